@@ -1,0 +1,111 @@
+#include "tests/support/TestSupport.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qtest {
+
+namespace {
+
+std::string MakeTempRoot() {
+    std::string tmpl = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    return buf.data();
+}
+
+}  // namespace
+
+void SandboxTest::SetUp() {
+    m_root = MakeTempRoot();
+    const char* dirs[][2] = {{"HOME", "home"},
+                             {"XDG_CONFIG_HOME", "home/.config"},
+                             {"XDG_DATA_HOME", "home/.local/share"},
+                             {"XDG_CACHE_HOME", "home/.cache"},
+                             {"XDG_STATE_HOME", "home/.local/state"},
+                             {"XDG_RUNTIME_DIR", "run"},
+                             {"TMPDIR", "tmp"}};
+    for (auto& d : dirs) {
+        fs::path p = fs::path(m_root) / d[1];
+        fs::create_directories(p);
+        setenv(d[0], p.c_str(), 1);
+    }
+    fs::permissions(fs::path(m_root) / "run", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+void SandboxTest::TearDown() {
+    std::error_code ec;
+    // Give back write access to anything a test made read-only before removing it.
+    for (auto it = fs::recursive_directory_iterator(m_root, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+    }
+    fs::remove_all(m_root, ec);
+}
+
+std::string SandboxTest::Path(const std::string& name) const {
+    return (fs::path(m_root) / name).string();
+}
+
+std::string SandboxTest::WriteFile(const std::string& name, const std::string& bytes) const {
+    fs::path p = fs::path(name).is_absolute() ? fs::path(name) : fs::path(m_root) / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+}
+
+std::string SandboxTest::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool SandboxTest::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+HiddenStc::HiddenStc() {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "test", wxDefaultPosition, wxSize(800, 600));
+    m_stc = new wxStyledTextCtrl(m_frame, wxID_ANY);
+    m_frame->Layout();
+}
+
+HiddenStc::~HiddenStc() {
+    m_frame->Destroy();
+    PumpEvents(2);
+}
+
+void PumpEvents(int rounds) {
+    if (!wxTheApp) return;
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            while (loop->Pending()) loop->Dispatch();
+        }
+        wxTheApp->ProcessIdle();
+    }
+}
+
+std::string BinaryFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+}  // namespace qtest

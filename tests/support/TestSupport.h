@@ -1,0 +1,55 @@
+// Shared helpers of the test binaries.
+//
+// Every test binary starts wx once (a display is needed: `make test` runs under
+// xvfb-run when there is none) and gives each test its own HOME and XDG folders
+// inside a fresh temporary folder, so nothing a test writes reaches the real user.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/stc/stc.h>
+
+#include <string>
+
+namespace qtest {
+
+// The folder of the current test: created empty before each test, removed after.
+// HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
+// TMPDIR point inside it for the length of the test.
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& Root() const { return m_root; }
+    // Absolute path of a name inside the sandbox.
+    std::string Path(const std::string& name) const;
+    // Writes bytes exactly (creating parent folders); returns the absolute path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
+    static std::string ReadFile(const std::string& path);
+    static bool Exists(const std::string& path);
+
+private:
+    std::string m_root;
+};
+
+// A hidden top-level frame holding one real editing component.
+class HiddenStc {
+public:
+    HiddenStc();
+    ~HiddenStc();
+    wxFrame* Frame() const { return m_frame; }
+    wxStyledTextCtrl* Stc() const { return m_stc; }
+
+private:
+    wxFrame* m_frame;
+    wxStyledTextCtrl* m_stc;
+};
+
+// Runs pending events and CallAfter work until none is left (bounded).
+void PumpEvents(int rounds = 5);
+
+// Folder of the running test binary (the "program folder" with the shipped files).
+std::string BinaryFolder();
+
+}  // namespace qtest
