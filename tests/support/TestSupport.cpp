@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -18,7 +20,9 @@ namespace qtest {
 namespace {
 
 std::string MakeTempRoot() {
-    std::string tmpl = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
+    // The real temporary folder, taken before any test points TMPDIR elsewhere.
+    static const fs::path base = fs::temp_directory_path();
+    std::string tmpl = (base / "quillet-test-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
@@ -48,6 +52,7 @@ void SandboxTest::SetUp() {
 
 void SandboxTest::TearDown() {
     std::error_code ec;
+    fs::current_path(fs::temp_directory_path(ec), ec);
     // Give back write access to anything a test made read-only before removing it.
     for (auto it = fs::recursive_directory_iterator(m_root, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -102,6 +107,19 @@ void PumpEvents(int rounds) {
         }
         wxTheApp->ProcessIdle();
     }
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = m_old;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    signal(SIGXFSZ, m_oldHandler);
 }
 
 std::string BinaryFolder() {

@@ -10,6 +10,7 @@
 #include <wx/stc/stc.h>
 
 #include <string>
+#include <sys/resource.h>
 
 namespace qtest {
 
@@ -44,6 +45,18 @@ public:
 private:
     wxFrame* m_frame;
     wxStyledTextCtrl* m_stc;
+};
+
+// While alive, any write that would make a file larger than `bytes` fails with
+// EFBIG, as on a full disk. Works for root too (read-only folders do not stop root).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    struct rlimit m_old;
+    void (*m_oldHandler)(int);
 };
 
 // Runs pending events and CallAfter work until none is left (bounded).

@@ -1,0 +1,48 @@
+#include "app/XmlFile.h"
+#include "platform/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <sys/stat.h>
+
+class XmlFileTest : public qtest::SandboxTest {};
+
+TEST_F(XmlFileTest, SaveThenLoadKeepsTextWhiteSpace) {
+    TiXmlDocument doc;
+    auto* root = new TiXmlElement("project");
+    root->SetAttribute("version", "020502");
+    auto* item = new TiXmlElement("item");
+    item->LinkEndChild(new TiXmlText("  two  spaces\tand tab "));
+    root->LinkEndChild(item);
+    doc.LinkEndChild(root);
+    std::string path = Path("a.xml");
+    ASSERT_TRUE(app::SaveXmlFile(path, doc));
+
+    TiXmlDocument back;
+    ASSERT_EQ(app::LoadXmlFile(path, back), app::XmlLoadResult::Loaded);
+    EXPECT_STREQ(back.RootElement()->Attribute("version"), "020502");
+    EXPECT_STREQ(back.RootElement()->FirstChildElement("item")->GetText(), "  two  spaces\tand tab ");
+    EXPECT_EQ(ReadFile(path).find('\r'), std::string::npos);
+}
+
+TEST_F(XmlFileTest, MissingAndUnreadableFiles) {
+    TiXmlDocument doc;
+    EXPECT_EQ(app::LoadXmlFile(Path("none.xml"), doc), app::XmlLoadResult::Missing);
+
+    std::string bad = WriteFile("bad.xml", "<project><open></project>");
+    std::string error;
+    EXPECT_EQ(app::LoadXmlFile(bad, doc, &error), app::XmlLoadResult::Unreadable);
+    EXPECT_FALSE(Exists(bad));
+    EXPECT_EQ(ReadFile(bad + ".bad"), "<project><open></project>");
+    EXPECT_NE(error.find("bad.xml"), std::string::npos);
+}
+
+TEST_F(XmlFileTest, FailedWriteKeepsOldFile) {
+    std::string path = WriteFile("keep.txt", "old");
+    std::string error;
+    {
+        qtest::ScopedFileSizeLimit full(2);  // the disk "fills" after two bytes
+        EXPECT_FALSE(platform::WriteFileAtomic(path, "new text", &error));
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_NE(error.find("keep.txt"), std::string::npos);
+}
