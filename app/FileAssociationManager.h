@@ -1,0 +1,39 @@
+// Makes the editor the handler of file extensions for the current user.
+//
+// This header is the interface the settings and the file-association options work
+// against; the desktop-specific store implements it and is installed at start-up.
+// Until one is installed, GetFileAssociationManager gives a manager that reports
+// nothing as associated and changes nothing.
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+
+class FileAssociationManager {
+public:
+    virtual ~FileAssociationManager() = default;
+
+    // True when files with `extension` (".txt") open with the editor for `verb`.
+    virtual bool IsAssociated(const wxString& extension, const wxString& verb) = 0;
+    // Makes the editor the extension's handler for the verb; true on success.
+    virtual bool Associate(const wxString& extension, const wxString& verb, bool backup) = 0;
+    // Removes what Associate wrote, putting back the previous handler.
+    virtual bool Unassociate(const wxString& extension) = 0;
+
+    // The file class name ("QuEditor.File") and its description ("Quillet Editor
+    // File"); empty until start-up names them.
+    void SetProgId(const wxString& progId) { m_progId = progId; }
+    const wxString& GetProgId() const { return m_progId; }
+    void SetDescription(const wxString& description) { m_description = description; }
+    const wxString& GetDescription() const { return m_description; }
+
+private:
+    wxString m_progId;
+    wxString m_description;
+};
+
+// The process-wide manager.
+FileAssociationManager* GetFileAssociationManager();
+// Installs the manager (or, with null, the do-nothing one); returns the previous one.
+std::unique_ptr<FileAssociationManager> SetFileAssociationManager(std::unique_ptr<FileAssociationManager> manager);
