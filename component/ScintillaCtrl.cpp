@@ -1,0 +1,950 @@
+#include "component/ScintillaCtrl.h"
+
+#include <wx/strconv.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+wxDEFINE_EVENT(wxEVT_QSCI_AUTOCLISTSIZE, wxStyledTextEvent);
+wxDEFINE_EVENT(wxEVT_QSCI_FOLDHOVER, wxStyledTextEvent);
+wxDEFINE_EVENT(wxEVT_QSCI_BUTTONDOWN, wxStyledTextEvent);
+wxDEFINE_EVENT(wxEVT_QSCI_STYLENEEDED, wxStyledTextEvent);
+
+namespace {
+
+// Scintilla message numbers used here (from the packaged control's set).
+enum : int {
+    kGetCharAt = 2007, kGetStyleAt = 2010, kGetCurrentPos = 2008, kGetLength = 2006,
+    kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
+    kSetSel = 2160, kGetSelText = 2161, kGetLine = 2153, kLineLength = 2350,
+    kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kGetEOLMode = 2030,
+    kGetLineState = 2093, kGetLineEndPosition = 2136, kInsertText = 2003,
+    kReplaceSel = 2170, kAutoCSetFillUps = 2112, kSetKeyWords = 4005,
+    kReplaceTarget = 2194, kReplaceTargetRE = 2195, kSearchInTarget = 2197,
+    kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
+    kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
+    kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
+    kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
+    kBraceMatch = 2353, kStartRecord = 3001, kStopRecord = 3002,
+    kGetLexer = 4002, kGetEndStyled = 2028, kColourise = 4003,
+    kGetFirstVisibleLine = 2152, kLinesOnScreen = 2370, kDocLineFromVisible = 2221,
+    kSetHScrollBar = 2130, kSetVScrollBar = 2280, kGetFoldLevel = 2223,
+    kGetFoldParent = 2225, kGetMarginMaskN = 2245, kGetMarginWidthN = 2243,
+    kPositionFromPoint = 2022, kLineEnd = 2314, kStyleGetFore = 2481,
+    kIndicSetStyle = 2080, kIndicSetFore = 2082, kSetIndicatorCurrent = 2500,
+    kIndicatorFillRange = 2504, kIndicatorClearRange = 2505, kGetLineIndentPosition = 2128,
+    kGetTextRange = 2162,
+};
+
+constexpr int kModInsertText = 0x1;
+constexpr int kModDeleteText = 0x2;
+constexpr int kFoldMarginMask = static_cast<int>(0xFF400000u);
+constexpr int kFoldLevelHeader = 0x2000;
+constexpr int kFoldLevelNumber = 0x0FFF;
+constexpr int kBraceRangeIndicator1 = 10;
+constexpr int kBraceRangeIndicator2 = 11;
+
+std::map<int, CScintillaCtrl::ExtensionHandler>& ExtensionHandlers() {
+    static std::map<int, CScintillaCtrl::ExtensionHandler> handlers;
+    return handlers;
+}
+
+// Decodes UTF-8; every byte that does not start a valid sequence becomes U+FFFD.
+wxString DecodeUtf8Lenient(const char* text, std::size_t len) {
+    std::wstring out;
+    out.reserve(len);
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    while (i < len) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<wchar_t>(c));
+            ++i;
+            continue;
+        }
+        int n = 0;
+        unsigned int cp = 0, min = 0;
+        if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; min = 0x80; }
+        else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; min = 0x800; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; min = 0x10000; }
+        bool ok = n > 0;
+        if (ok) {
+            for (int k = 1; k <= n; ++k) {
+                if (i + static_cast<std::size_t>(k) >= len || (s[i + k] & 0xC0) != 0x80) { ok = false; break; }
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+            }
+        }
+        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            out.push_back(static_cast<wchar_t>(0xFFFD));
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        i += static_cast<std::size_t>(n) + 1;
+    }
+    return wxString(out);
+}
+
+wxString CodePageName(int codePage) {
+    return wxString::Format("windows-%d", codePage);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Per-document fold stores. A store lives as long as some control shows its
+// document or the document holds a reference taken through this wrapper, so a
+// document address that Scintilla frees and reuses never finds stale data.
+
+namespace {
+
+struct DocStore {
+    component::LineFoldData data;
+    std::vector<CScintillaCtrl*> views;   // the first one follows the edits
+};
+
+struct DocRegistry {
+    std::map<sptr_t, std::weak_ptr<DocStore>> live;
+    std::map<sptr_t, std::pair<std::shared_ptr<DocStore>, int>> refs;
+
+    std::shared_ptr<DocStore> Find(sptr_t doc) {
+        auto it = live.find(doc);
+        if (it == live.end())
+            return nullptr;
+        auto sp = it->second.lock();
+        if (!sp)
+            live.erase(it);
+        return sp;
+    }
+    std::shared_ptr<DocStore> FindOrCreate(sptr_t doc) {
+        auto sp = Find(doc);
+        if (!sp) {
+            sp = std::make_shared<DocStore>();
+            live[doc] = sp;
+        }
+        return sp;
+    }
+    void AddRef(sptr_t doc, std::shared_ptr<DocStore> store) {
+        auto& entry = refs[doc];
+        entry.first = std::move(store);
+        ++entry.second;
+    }
+    void Release(sptr_t doc) {
+        auto it = refs.find(doc);
+        if (it != refs.end() && --it->second.second <= 0)
+            refs.erase(it);
+    }
+};
+
+DocRegistry& Registry() {
+    static DocRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+// The event handler pushed onto the control: it sees key, mouse and
+// modification events before the control's own handlers and anyone's Bind.
+class ScintillaCtrlHandler : public wxEvtHandler {
+public:
+    explicit ScintillaCtrlHandler(CScintillaCtrl* owner) : m_owner(owner) {}
+    CScintillaCtrl* m_owner;
+};
+
+struct CScintillaCtrl::Impl {
+    ScintillaCtrlHandler* handler = nullptr;
+    std::shared_ptr<DocStore> store;
+    sptr_t doc = 0;
+    int userModMask = 0x7FFFF;   // SC_MODEVENTMASKALL of the packaged control
+    bool recording = false;
+    bool styleNeededPending = false;
+    bool hasPlaceholder[8] = {true, true, true, true, true, true, false, false};
+    std::string placeholder[8] = {"...", "Comment", "Doc Comment", "imports", "class", "method", "", ""};
+    std::vector<bool> styleDefined = std::vector<bool>(256, false);
+
+    static int KindSlot(int kind) {
+        switch (kind) {
+        case FOLDKIND_DEFAULT: return 0;
+        case FOLDKIND_COMMENT: return 1;
+        case FOLDKIND_DOCCOMMENT: return 2;
+        case FOLDKIND_IMPORTS: return 3;
+        case FOLDKIND_CLASS: return 4;
+        case FOLDKIND_METHOD: return 5;
+        case FOLDKIND_MARKUP1: return 6;
+        case FOLDKIND_MARKUP2: return 7;
+        default: return -1;
+        }
+    }
+};
+
+struct CScintillaCtrlAccess {
+    static void Attach(CScintillaCtrl& c) {
+        auto& impl = *c.m_impl;
+        const sptr_t doc = c.Direct(kGetDocPointer);
+        if (impl.store && impl.doc == doc)
+            return;
+        Detach(c);
+        impl.doc = doc;
+        impl.store = Registry().FindOrCreate(doc);
+        impl.store->views.push_back(&c);
+    }
+    static void Detach(CScintillaCtrl& c) {
+        auto& impl = *c.m_impl;
+        if (impl.store) {
+            auto& v = impl.store->views;
+            v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        }
+        impl.store.reset();
+        impl.doc = 0;
+    }
+    static bool IsPrimary(CScintillaCtrl& c) {
+        auto& impl = *c.m_impl;
+        return impl.store && !impl.store->views.empty() && impl.store->views.front() == &c;
+    }
+    static void OnModified(CScintillaCtrl& c, wxStyledTextEvent& e);
+    static void OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e);
+    static void OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e);
+    static void OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e);
+    static void ScheduleStyleNeeded(CScintillaCtrl& c);
+    static void RunStyleNeeded(CScintillaCtrl& c);
+    static int FoldHeaderAt(CScintillaCtrl& c, int x, int y);
+    static int BraceMatchByPredicate(CScintillaCtrl& c, int pos, bool forward, bool returnOther,
+                                     BraceStylePredicate pred);
+    static void SetBraceRange(CScintillaCtrl& c, int which, int start, int end, int style);
+    static void SetHoveredFoldHeader(CScintillaCtrl& c, int line);
+};
+
+void CScintillaCtrlAccess::OnModified(CScintillaCtrl& c, wxStyledTextEvent& e) {
+    const int type = e.GetModificationType();
+    if (type & (kModInsertText | kModDeleteText)) {
+        Attach(c);   // the document may have been swapped behind our back
+        if (IsPrimary(c)) {
+            auto& data = c.m_impl->store->data;
+            const int pos = e.GetPosition();
+            const int len = e.GetLength();
+            const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
+            const bool atLineStart = c.Direct(kPositionFromLine, static_cast<uptr_t>(line)) == pos;
+            const int added = e.GetLinesAdded();
+            if (type & kModInsertText) {
+                if (added > 0)
+                    data.InsertLines(line, atLineStart, added);
+                data.ShiftPositions(pos, len, line);
+            } else {
+                if (added < 0)
+                    data.DeleteLines(line, atLineStart, -added);
+                data.ShiftPositions(pos, -len, line);
+            }
+        }
+        if (c.Direct(kGetLexer) != 0)
+            ScheduleStyleNeeded(c);
+    }
+    // Insert and delete events are always on for the stores; pass on only
+    // what the control's user asked for.
+    if (type & c.m_impl->userModMask)
+        e.Skip();
+}
+
+void CScintillaCtrlAccess::ScheduleStyleNeeded(CScintillaCtrl& c) {
+    if (c.m_impl->styleNeededPending || !c.m_stc)
+        return;
+    c.m_impl->styleNeededPending = true;
+    // Handlers of this notification edit the text, which is not allowed
+    // inside the modification callback: raise it once the edit is done.
+    c.m_stc->CallAfter([&c]() { RunStyleNeeded(c); });
+}
+
+void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
+    c.m_impl->styleNeededPending = false;
+    if (!c.m_stc || c.Direct(kGetLexer) == 0)
+        return;
+    const int lines = static_cast<int>(c.Direct(kGetLineCount));
+    const int firstVisible = static_cast<int>(c.Direct(kGetFirstVisibleLine));
+    const int onScreen = std::max(1, static_cast<int>(c.Direct(kLinesOnScreen)));
+    int lastLine = static_cast<int>(c.Direct(kDocLineFromVisible, static_cast<uptr_t>(firstVisible + onScreen)));
+    const int caretLine = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(c.Direct(kGetCurrentPos))));
+    lastLine = std::max(lastLine, caretLine);
+    const int length = static_cast<int>(c.Direct(kGetLength));
+    const int needed = lastLine + 1 >= lines ? length
+                                             : static_cast<int>(c.Direct(kPositionFromLine, static_cast<uptr_t>(lastLine + 1)));
+    const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
+    const int from = static_cast<int>(c.Direct(kPositionFromLine, c.Direct(kLineFromPosition, static_cast<uptr_t>(endStyled))));
+    if (from < needed)
+        c.Direct(kColourise, static_cast<uptr_t>(from), needed);
+    c.RaiseNotification(wxEVT_QSCI_STYLENEEDED, needed);
+}
+
+int CScintillaCtrlAccess::FoldHeaderAt(CScintillaCtrl& c, int x, int y) {
+    // Is x inside a fold margin (a margin showing fold markers)?
+    int left = 0;
+    bool inFoldMargin = false;
+    for (int m = 0; m < 5; ++m) {
+        const int width = static_cast<int>(c.Direct(kGetMarginWidthN, static_cast<uptr_t>(m)));
+        if (x >= left && x < left + width) {
+            inFoldMargin = (static_cast<int>(c.Direct(kGetMarginMaskN, static_cast<uptr_t>(m))) & kFoldMarginMask) != 0;
+            break;
+        }
+        left += width;
+    }
+    if (!inFoldMargin)
+        return -1;
+    const int pos = static_cast<int>(c.Direct(kPositionFromPoint, static_cast<uptr_t>(left), y));
+    const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
+    if (c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)) & kFoldLevelHeader)
+        return line;
+    return static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+}
+
+void CScintillaCtrlAccess::SetHoveredFoldHeader(CScintillaCtrl& c, int line) {
+    if (line == c.m_hoveredFoldHeader)
+        return;
+    c.m_hoveredFoldHeader = line;
+    c.RaiseNotification(wxEVT_QSCI_FOLDHOVER, 0, line);
+}
+
+void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
+    c.RaiseNotification(wxEVT_QSCI_BUTTONDOWN);
+    e.Skip();
+}
+
+void CScintillaCtrlAccess::OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e) {
+    SetHoveredFoldHeader(c, FoldHeaderAt(c, e.GetX(), e.GetY()));
+    e.Skip();
+}
+
+void CScintillaCtrlAccess::OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e) {
+    SetHoveredFoldHeader(c, -1);
+    e.Skip();
+}
+
+int CScintillaCtrlAccess::BraceMatchByPredicate(CScintillaCtrl& c, int pos, bool forward, bool returnOther,
+                                                BraceStylePredicate pred) {
+    const int length = static_cast<int>(c.Direct(kGetLength));
+    if (pos < 0 || pos > length)
+        return -1;
+    const char* text = c.GetCharacterPointer();
+    const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
+    auto isBrace = [](char ch) {
+        return ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
+    };
+    auto isOpening = [](char ch) { return ch == '(' || ch == '[' || ch == '{'; };
+    auto ignored = [&](int p) {
+        return pred && p < endStyled && pred(static_cast<int>(c.Direct(kGetStyleAt, static_cast<uptr_t>(p))) & 0xFF);
+    };
+    const int dir = forward ? 1 : -1;
+    int b = -1;
+    if (pos < length && isBrace(text[pos]))
+        b = pos;
+    else if (pos > 0 && isBrace(text[pos - 1]))
+        b = pos - 1;
+    if (b >= 0 && !ignored(b)) {
+        const bool opening = isOpening(text[b]);
+        if (opening == forward)
+            return static_cast<int>(c.Direct(kBraceMatch, static_cast<uptr_t>(b), 0));
+        if (returnOther)
+            return b;
+        if (opening && b == pos - 1 && !forward)
+            return b;
+    }
+    // Multi-byte UTF-8 characters consist of bytes >= 0x80, never braces, so
+    // stepping bytes cannot split one into a false brace.
+    int depth = dir;
+    for (int p = pos + dir; p >= 0 && p < length; p += dir) {
+        const char ch = text[p];
+        if (!isBrace(ch) || ignored(p))
+            continue;
+        depth += isOpening(ch) ? 1 : -1;
+        if (depth == 0)
+            return p;
+    }
+    return -1;
+}
+
+void CScintillaCtrlAccess::SetBraceRange(CScintillaCtrl& c, int which, int start, int end, int style) {
+    if (which == 1)
+        c.m_braceRangeMode = true;
+    int& s = which == 1 ? c.m_braceStart1 : c.m_braceStart2;
+    int& e = which == 1 ? c.m_braceEnd1 : c.m_braceEnd2;
+    if (s == start && e == end && c.m_braceMatchStyle == style)
+        return;
+    const int indicator = which == 1 ? kBraceRangeIndicator1 : kBraceRangeIndicator2;
+    const int length = static_cast<int>(c.Direct(kGetLength));
+    c.Direct(kSetIndicatorCurrent, static_cast<uptr_t>(indicator));
+    c.Direct(kIndicatorClearRange, 0, length);
+    s = start;
+    e = end;
+    c.m_braceMatchStyle = style;
+    // The range is shown in the match style's text colour.
+    c.Direct(kIndicSetStyle, static_cast<uptr_t>(indicator), 17 /* INDIC_TEXTFORE */);
+    c.Direct(kIndicSetFore, static_cast<uptr_t>(indicator), c.Direct(kStyleGetFore, static_cast<uptr_t>(style)));
+    if (start >= 0 && end > start && start < length)
+        c.Direct(kIndicatorFillRange, static_cast<uptr_t>(start), std::min(end, length) - start);
+}
+
+// ---------------------------------------------------------------------------
+
+CScintillaCtrl::CScintillaCtrl() : m_impl(std::make_unique<Impl>()) {}
+
+CScintillaCtrl::~CScintillaCtrl() {
+    if (m_stc) {
+        wxStyledTextCtrl* stc = m_stc;
+        OnWindowDestroyed();
+        stc->Destroy();
+    }
+}
+
+void CScintillaCtrl::OnWindowDestroyed() {
+    if (!m_stc)
+        return;
+    if (!m_releaseDocument) {
+        // Keep the document alive beyond the control: hold one reference on
+        // it, which the control's own release then leaves in place.
+        const sptr_t doc = Direct(kGetDocPointer);
+        Direct(kAddRefDocument, 0, doc);
+        if (m_impl->store)
+            Registry().AddRef(doc, m_impl->store);
+    }
+    CScintillaCtrlAccess::Detach(*this);
+    if (m_impl->handler) {
+        m_stc->RemoveEventHandler(m_impl->handler);
+        delete m_impl->handler;
+        m_impl->handler = nullptr;
+    }
+    m_stc = nullptr;
+    m_direct = nullptr;
+    m_directPtr = 0;
+}
+
+bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
+    if (m_stc || !parent)
+        return false;
+    auto* stc = new wxStyledTextCtrl();
+    if (!stc->Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS)) {
+        delete stc;
+        return false;
+    }
+    m_stc = stc;
+    m_direct = reinterpret_cast<DirectFunction>(stc->GetDirectFunction());
+    m_directPtr = reinterpret_cast<sptr_t>(stc->GetDirectPointer());
+    if (!m_direct || !m_directPtr) {
+        m_stc = nullptr;
+        stc->Destroy();
+        return false;
+    }
+
+    auto* handler = new ScintillaCtrlHandler(this);
+    m_impl->handler = handler;
+    handler->Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnModified(*this, e); });
+    auto down = [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseDown(*this, e); };
+    handler->Bind(wxEVT_LEFT_DOWN, down);
+    handler->Bind(wxEVT_RIGHT_DOWN, down);
+    handler->Bind(wxEVT_MIDDLE_DOWN, down);
+    handler->Bind(wxEVT_LEFT_DCLICK, down);
+    handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
+    handler->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseLeave(*this, e); });
+    handler->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == m_stc)
+            OnWindowDestroyed();
+        e.Skip();
+    });
+    stc->PushEventHandler(handler);
+
+    CScintillaCtrlAccess::Attach(*this);
+    SetCodePage(65001);
+    return true;
+}
+
+CScintillaCtrl* CScintillaCtrl::FromControl(const wxWindow* window) {
+    if (!window)
+        return nullptr;
+    for (wxEvtHandler* h = window->GetEventHandler(); h; h = h->GetNextHandler()) {
+        if (auto* ours = dynamic_cast<ScintillaCtrlHandler*>(h))
+            return ours->m_owner;
+        if (h == window)
+            break;
+    }
+    return nullptr;
+}
+
+sptr_t CScintillaCtrl::Direct(int msg, uptr_t wParam, sptr_t lParam) {
+    if (!m_direct)
+        return 0;
+    return m_direct(m_directPtr, static_cast<unsigned int>(msg), wParam, lParam);
+}
+
+bool CScintillaCtrl::IsAddedMessage(int msg) {
+    return msg == 2062 || msg == 2472 || (msg >= 2520 && msg <= 2547) || msg == 2600 || msg == 2700 ||
+           msg == 2701 || msg == 4012;
+}
+
+void CScintillaCtrl::SetExtensionHandler(int msg, ExtensionHandler handler) {
+    if (handler)
+        ExtensionHandlers()[msg] = std::move(handler);
+    else
+        ExtensionHandlers().erase(msg);
+}
+
+sptr_t CScintillaCtrl::SendMessage(int msg, uptr_t wParam, sptr_t lParam) {
+    if (!m_stc)
+        return 0;
+    bool handled = false;
+    const sptr_t result = Dispatch(msg, wParam, lParam, handled);
+    if (handled)
+        return result;
+    return Direct(msg, wParam, lParam);
+}
+
+sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& handled) {
+    handled = true;
+    const int line = static_cast<int>(static_cast<sptr_t>(wParam));
+    auto lineLimit = [this]() { return static_cast<int>(Direct(kGetLineCount)); };
+    auto extension = [&]() -> sptr_t {
+        auto it = ExtensionHandlers().find(msg);
+        return it != ExtensionHandlers().end() ? it->second(*this, wParam, lParam) : 0;
+    };
+    switch (msg) {
+    case SCI_AUTOCSETLISTHEIGHT:
+        m_autoCListHeightStored = static_cast<int>(wParam);
+        if (lParam != 0)
+            m_autoCListHeight = static_cast<int>(lParam);
+        extension();
+        return 0;
+    case SCI_LINEENDSMART:
+        if (m_impl->recording) {
+            wxStyledTextEvent rec(wxEVT_STC_MACRORECORD, m_stc->GetId());
+            rec.SetEventObject(m_stc);
+            rec.SetMessage(msg);
+            rec.SetWParam(static_cast<int>(wParam));
+            rec.SetLParam(static_cast<int>(lParam));
+            m_stc->ProcessWindowEvent(rec);
+        }
+        Direct(kLineEnd);
+        return 0;
+    case SCI_GETFOLDSTARTPOS:
+        return FoldData().GetFoldStartPos(line);
+    case SCI_SETFOLDSTARTPOS:
+        return FoldData().SetFoldStartPos(line, static_cast<int>(lParam), lineLimit());
+    case SCI_GETFOLDENDPOS:
+        return FoldData().GetFoldEndPos(line, static_cast<int>(lParam));
+    case SCI_SETFOLDENDPOS:
+        return FoldData().SetFoldEndPos(line, static_cast<int>(lParam), 0, lineLimit());
+    case SCI_GETFOLDKIND:
+        return FoldData().GetFoldKind(line);
+    case SCI_SETFOLDKIND:
+        return FoldData().SetFoldKind(line, static_cast<int>(lParam), lineLimit());
+    case SCI_SETPLACEHOLDERMODE:
+        m_placeholderMode = wParam != 0;
+        m_stc->Refresh(false);
+        return 0;
+    case SCI_GETPLACEHOLDERMODE:
+        return m_placeholderMode ? 1 : 0;
+    case SCI_SETPLACEHOLDERTEXT: {
+        const int slot = Impl::KindSlot(static_cast<int>(wParam));
+        if (slot >= 0 && lParam != 0) {
+            // Copied: the caller's buffer may be gone by the time it is drawn.
+            m_impl->placeholder[slot] = reinterpret_cast<const char*>(lParam);
+            m_impl->hasPlaceholder[slot] = true;
+            m_stc->Refresh(false);
+        }
+        return 0;
+    }
+    case SCI_BRACEBLOCKSTART:
+    case SCI_BRACEBLOCKEND:
+    case SCI_BRACEMATCHBACK:
+    case SCI_BRACEMATCHFORWARD:
+        return CScintillaCtrlAccess::BraceMatchByPredicate(
+            *this, static_cast<int>(wParam), msg == SCI_BRACEBLOCKEND || msg == SCI_BRACEMATCHFORWARD,
+            msg == SCI_BRACEBLOCKSTART || msg == SCI_BRACEBLOCKEND, reinterpret_cast<BraceStylePredicate>(lParam));
+    case SCI_BRACERANGEHIGHLIGHT:
+        CScintillaCtrlAccess::SetBraceRange(*this, 1, static_cast<int>(wParam), static_cast<int>(lParam), STYLE_BRACERANGELIGHT);
+        return 0;
+    case SCI_BRACERANGEHIGHLIGHT2:
+        CScintillaCtrlAccess::SetBraceRange(*this, 2, static_cast<int>(wParam), static_cast<int>(lParam), STYLE_BRACERANGELIGHT);
+        return 0;
+    case SCI_BRACERANGEBADLIGHT:
+        CScintillaCtrlAccess::SetBraceRange(*this, 1, static_cast<int>(wParam), static_cast<int>(lParam), STYLE_BRACERANGEBAD);
+        CScintillaCtrlAccess::SetBraceRange(*this, 2, -1, -1, STYLE_BRACERANGEBAD);
+        return 0;
+    case SCI_GETBRACEHIGHLIGHTSTYLE:
+        return m_braceMatchStyle;
+    case SCI_SETHOTSPOTHOVER:
+        m_hotspotHover = wParam != 0;
+        return 0;
+    case SCI_SETANCHORMODE:
+        m_anchorMode = wParam != 0;
+        return 0;
+    case SCI_EXPORTRTF:
+    case SCI_EXPORTHTML:
+    case SCI_EXPORTXML:
+    case SCI_COPYRTF:
+        return extension();
+    case SCI_STYLESETDEFINED:
+        if (wParam < 256) {
+            m_impl->styleDefined[wParam] = lParam != 0;
+            m_stc->Refresh(false);
+        }
+        return 0;
+    case SCI_SETUSERFLAG:
+        m_userFlag = wParam != 0;
+        return 0;
+    case SCI_GETUSERFLAG:
+        return m_userFlag ? 1 : 0;
+    case SCI_SETPARENTSCROLLBARS:
+        m_parentScrollBars = wParam != 0;
+        Direct(kSetHScrollBar, m_parentScrollBars ? 0 : 1);
+        Direct(kSetVScrollBar, m_parentScrollBars ? 0 : 1);
+        m_stc->SendSizeEvent();
+        return 0;
+    case SCI_SETRELEASEDOCUMENT:
+        m_releaseDocument = lParam != 0;
+        return 0;
+    default:
+        break;
+    }
+    if (IsAddedMessage(msg))
+        return extension();   // 2520, 2539, the parent messages and the rest of the range
+
+    // Messages of the packaged control that the additions must observe.
+    handled = false;
+    switch (msg) {
+    case kSetDocPointer: {
+        handled = true;
+        CScintillaCtrlAccess::Detach(*this);
+        const sptr_t r = Direct(msg, wParam, lParam);
+        CScintillaCtrlAccess::Attach(*this);
+        m_braceRangeMode = false;
+        m_braceStart1 = m_braceEnd1 = m_braceStart2 = m_braceEnd2 = -1;
+        return r;
+    }
+    case kCreateDocument: {
+        handled = true;
+        const sptr_t doc = Direct(msg, wParam, lParam);
+        if (doc) {
+            auto store = std::make_shared<DocStore>();
+            Registry().live[doc] = store;
+            Registry().refs.erase(doc);
+            Registry().AddRef(doc, store);
+        }
+        return doc;
+    }
+    case kAddRefDocument: {
+        handled = true;
+        const sptr_t r = Direct(msg, wParam, lParam);
+        if (auto store = Registry().Find(lParam))
+            Registry().AddRef(lParam, store);
+        return r;
+    }
+    case kReleaseDocument: {
+        handled = true;
+        const sptr_t r = Direct(msg, wParam, lParam);
+        Registry().Release(lParam);
+        return r;
+    }
+    case kSetModEventMask:
+        handled = true;
+        m_impl->userModMask = static_cast<int>(wParam);
+        return Direct(msg, wParam | kModInsertText | kModDeleteText, lParam);
+    case kGetModEventMask:
+        handled = true;
+        return m_impl->userModMask;
+    case kBraceHighlight:
+    case kBraceBadLight:
+        if (m_braceRangeMode) {
+            CScintillaCtrlAccess::SetBraceRange(*this, 1, -1, -1, m_braceMatchStyle);
+            CScintillaCtrlAccess::SetBraceRange(*this, 2, -1, -1, m_braceMatchStyle);
+        }
+        m_braceRangeMode = false;
+        m_braceMatchStyle = msg == kBraceHighlight ? 34 : 35;
+        return 0;   // passes through
+    case kStartRecord:
+        m_impl->recording = true;
+        return 0;
+    case kStopRecord:
+        m_impl->recording = false;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CScintillaCtrl::SetCodePage(int codePage) {
+    m_codePage = codePage;
+    Direct(kSetCodePage, static_cast<uptr_t>(codePage == 65001 ? 65001 : 0));
+}
+
+std::string CScintillaCtrl::WideToCodePage(const wxString& text, int length) const {
+    const wxString part = length < 0 ? text : text.Left(static_cast<size_t>(length));
+    if (m_codePage == 65001) {
+        const wxScopedCharBuffer buf = part.utf8_str();
+        return std::string(buf.data(), strnlen(buf.data(), buf.length()));
+    }
+    wxCSConv conv(CodePageName(m_codePage));
+    std::string out;
+    out.reserve(part.length());
+    // Character by character, so one unmappable character becomes '?' instead
+    // of failing the whole conversion.
+    const wxScopedCharBuffer whole = part.mb_str(conv);
+    if (whole.length() > 0 || part.empty())
+        return std::string(whole.data(), strnlen(whole.data(), whole.length()));
+    for (wxUniChar ch : part) {
+        const wxScopedCharBuffer one = wxString(ch).mb_str(conv);
+        out += one.length() > 0 ? std::string(one.data(), one.length()) : std::string("?");
+    }
+    return out.substr(0, strnlen(out.c_str(), out.size()));
+}
+
+wxString CScintillaCtrl::CodePageToWide(const char* text, int length) const {
+    if (!text)
+        return wxString();
+    const std::size_t len = length < 0 ? strlen(text) : strnlen(text, static_cast<std::size_t>(length));
+    if (m_codePage == 65001)
+        return DecodeUtf8Lenient(text, len);
+    wxCSConv conv(CodePageName(m_codePage));
+    wxString out(text, conv, len);
+    if (out.empty() && len > 0)
+        return DecodeUtf8Lenient(text, len);
+    return out;
+}
+
+void CScintillaCtrl::InsertText(int pos, const wxString& text) {
+    const std::string bytes = WideToCodePage(text);
+    SendMessage(kInsertText, static_cast<uptr_t>(pos), reinterpret_cast<sptr_t>(bytes.c_str()));
+}
+
+void CScintillaCtrl::ReplaceSel(const wxString& text) {
+    const std::string bytes = WideToCodePage(text);
+    SendMessage(kReplaceSel, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
+}
+
+void CScintillaCtrl::AutoCSetFillUps(const wxString& chars) {
+    const std::string bytes = WideToCodePage(chars);
+    SendMessage(kAutoCSetFillUps, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
+}
+
+void CScintillaCtrl::SetKeyWords(int set, const wxString& words) {
+    const std::string bytes = WideToCodePage(words);
+    SendMessage(kSetKeyWords, static_cast<uptr_t>(set), reinterpret_cast<sptr_t>(bytes.c_str()));
+}
+
+int CScintillaCtrl::ReplaceTarget(const wxString& text, int length) {
+    const std::string bytes = WideToCodePage(text, length);
+    return static_cast<int>(SendMessage(kReplaceTarget, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+}
+
+int CScintillaCtrl::ReplaceTargetRE(const wxString& text, int length) {
+    const std::string bytes = WideToCodePage(text, length);
+    return static_cast<int>(SendMessage(kReplaceTargetRE, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+}
+
+int CScintillaCtrl::SearchInTarget(const wxString& text, int length) {
+    const std::string bytes = WideToCodePage(text, length);
+    return static_cast<int>(SendMessage(kSearchInTarget, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+}
+
+wxString CScintillaCtrl::GetSelText() {
+    const int needed = static_cast<int>(Direct(kGetSelText, 0, 0));
+    if (needed <= 1)
+        return wxString();
+    std::vector<char> buf(static_cast<std::size_t>(needed) + 1, '\0');
+    Direct(kGetSelText, 0, reinterpret_cast<sptr_t>(buf.data()));
+    return CodePageToWide(buf.data(), needed);
+}
+
+wxString CScintillaCtrl::GetLine(int line) {
+    const int len = static_cast<int>(Direct(kLineLength, static_cast<uptr_t>(line)));
+    if (len <= 0)
+        return wxString();
+    std::vector<char> buf(static_cast<std::size_t>(len) + 1, '\0');
+    Direct(kGetLine, static_cast<uptr_t>(line), reinterpret_cast<sptr_t>(buf.data()));
+    return CodePageToWide(buf.data(), len);
+}
+
+int CScintillaCtrl::GetCharAt(int pos) {
+    return static_cast<int>(static_cast<signed char>(Direct(kGetCharAt, static_cast<uptr_t>(pos))));
+}
+int CScintillaCtrl::GetStyleAt(int pos) { return static_cast<int>(Direct(kGetStyleAt, static_cast<uptr_t>(pos))); }
+int CScintillaCtrl::GetEOLMode() { return static_cast<int>(Direct(kGetEOLMode)); }
+int CScintillaCtrl::GetLineState(int line) { return static_cast<int>(Direct(kGetLineState, static_cast<uptr_t>(line))); }
+int CScintillaCtrl::GetLineEndPosition(int line) {
+    return static_cast<int>(Direct(kGetLineEndPosition, static_cast<uptr_t>(line)));
+}
+int CScintillaCtrl::GetSelectionStart() { return static_cast<int>(Direct(kGetSelectionStart)); }
+int CScintillaCtrl::GetSelectionEnd() { return static_cast<int>(Direct(kGetSelectionEnd)); }
+int CScintillaCtrl::GetLength() { return static_cast<int>(Direct(kGetLength)); }
+int CScintillaCtrl::GetLineCount() { return static_cast<int>(Direct(kGetLineCount)); }
+int CScintillaCtrl::LineFromPosition(int pos) {
+    return static_cast<int>(Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
+}
+int CScintillaCtrl::PositionFromLine(int line) {
+    return static_cast<int>(Direct(kPositionFromLine, static_cast<uptr_t>(line)));
+}
+int CScintillaCtrl::GetCurrentPos() { return static_cast<int>(Direct(kGetCurrentPos)); }
+void CScintillaCtrl::SetSel(int start, int end) { Direct(kSetSel, static_cast<uptr_t>(start), end); }
+
+void CScintillaCtrl::SetText(const std::string& bytes) {
+    // SCI_SETTEXT stops at a zero byte; clearing and adding keeps every byte.
+    Direct(kClearAll);
+    AddTextBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void CScintillaCtrl::SetText(const wxString& text) { SetText(WideToCodePage(text)); }
+
+wxString CScintillaCtrl::GetText() {
+    const std::string bytes = GetTextBytes();
+    return CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+const char* CScintillaCtrl::GetCharacterPointer() { return m_stc ? m_stc->GetCharacterPointer() : ""; }
+
+const char* CScintillaCtrl::GetRangePointer(int pos, int length) {
+    return m_stc ? m_stc->GetRangePointer(pos, length) : "";
+}
+
+std::string CScintillaCtrl::GetTextBytes() {
+    const int len = GetLength();
+    if (len <= 0)
+        return std::string();
+    return std::string(GetCharacterPointer(), static_cast<std::size_t>(len));
+}
+
+std::string CScintillaCtrl::GetTextRangeBytes(int start, int end) {
+    const int len = GetLength();
+    start = std::max(0, std::min(start, len));
+    end = std::max(start, std::min(end, len));
+    if (end == start)
+        return std::string();
+    return std::string(GetRangePointer(start, end - start), static_cast<std::size_t>(end - start));
+}
+
+void CScintillaCtrl::AddTextBytes(const char* data, int length) {
+    if (length > 0)
+        Direct(kAddText, static_cast<uptr_t>(length), reinterpret_cast<sptr_t>(data));
+}
+
+component::LineFoldData& CScintillaCtrl::FoldData() {
+    static component::LineFoldData detached;
+    if (!m_stc) {
+        detached.Clear();
+        return detached;
+    }
+    CScintillaCtrlAccess::Attach(*this);
+    return m_impl->store->data;
+}
+
+int CScintillaCtrl::SetFoldKind(int line, int kind) { return FoldData().SetFoldKind(line, kind, GetLineCount()); }
+int CScintillaCtrl::SetFoldStartPos(int line, int pos) {
+    return FoldData().SetFoldStartPos(line, pos, GetLineCount());
+}
+int CScintillaCtrl::SetFoldEndPos(int line, int pos, int key) {
+    return FoldData().SetFoldEndPos(line, pos, key, GetLineCount());
+}
+void CScintillaCtrl::ClearFoldData(int firstLine, int lastLine) { FoldData().ClearRange(firstLine, lastLine); }
+
+std::string CScintillaCtrl::GetPlaceholderText(int kind) const {
+    const int slot = Impl::KindSlot(kind);
+    return slot >= 0 ? m_impl->placeholder[slot] : std::string();
+}
+
+bool CScintillaCtrl::HasPlaceholderText(int kind) const {
+    const int slot = Impl::KindSlot(kind);
+    return slot >= 0 && m_impl->hasPlaceholder[slot];
+}
+
+bool CScintillaCtrl::IsStyleDefined(int style) const {
+    return style >= 0 && style < 256 && m_impl->styleDefined[static_cast<std::size_t>(style)];
+}
+
+void CScintillaCtrl::GetBraceRanges(int& start1, int& end1, int& start2, int& end2) const {
+    start1 = m_braceStart1;
+    end1 = m_braceEnd1;
+    start2 = m_braceStart2;
+    end2 = m_braceEnd2;
+}
+
+void CScintillaCtrl::RaiseNotification(const wxEventType& type, int position, int line, int x, int y) {
+    if (!m_stc)
+        return;
+    wxStyledTextEvent e(type, m_stc->GetId());
+    e.SetEventObject(m_stc);
+    e.SetPosition(position);
+    e.SetLine(line);
+    e.SetX(x);
+    e.SetY(y);
+    m_stc->ProcessWindowEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers over a control.
+
+int FindMatchingBraceOnLine(CScintillaCtrl& ctrl, int pos) {
+    const int line = ctrl.LineFromPosition(pos);
+    const int lineLength = static_cast<int>(ctrl.SendMessage(kLineLength, static_cast<uptr_t>(line)));
+    const int match = static_cast<int>(ctrl.SendMessage(kBraceMatch, static_cast<uptr_t>(pos), lineLength));
+    if (match == -1 || ctrl.LineFromPosition(match) != line)
+        return -1;
+    return match;
+}
+
+int EnsureStyledToLine(CScintillaCtrl& ctrl, int line) {
+    const int endStyled = static_cast<int>(ctrl.SendMessage(kGetEndStyled));
+    const int from = ctrl.PositionFromLine(ctrl.LineFromPosition(endStyled));
+    const int to = ctrl.PositionFromLine(line + 1);
+    if (from < to || to == -1)
+        return static_cast<int>(ctrl.SendMessage(kColourise, static_cast<uptr_t>(from), to));
+    return to;
+}
+
+int GetSelectionEndLine(CScintillaCtrl& ctrl) {
+    const int start = ctrl.GetSelectionStart();
+    const int end = ctrl.GetSelectionEnd();
+    int line = ctrl.LineFromPosition(end);
+    if (start != end && ctrl.PositionFromLine(line) == end && line > 0)
+        --line;
+    return line;
+}
+
+int GetLineFoldDepth(CScintillaCtrl& ctrl, int line) {
+    if (line <= 0)
+        return 0;
+    const int above = static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line - 1)));
+    const int upper = (above >> 16) & 0xFFFF;
+    if (upper != 0)
+        return upper - 1024;
+    return (static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line))) & kFoldLevelNumber) - 1024;
+}
+
+int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB) {
+    if (line < 0)
+        return 0;
+    auto level = [&](int l) { return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(l))); };
+    auto upperOf = [](int lv) { return (lv >> 16) & 0xFFFF; };
+    auto kind = [&](int l) {
+        if (l < 0)
+            return 0;
+        const int indentPos = static_cast<int>(ctrl.SendMessage(kGetLineIndentPosition, static_cast<uptr_t>(l)));
+        const int style = ctrl.GetStyleAt(indentPos);
+        if (style == commentStyleA)
+            return 1;
+        if (style == commentStyleB)
+            return 2;
+        if (ctrl.SendMessage(kGetLexer) == 89 && ctrl.GetLineState(l) == 100)
+            return 3;
+        return 0;
+    };
+    int own = level(line);
+    int next = upperOf(own) != 0 ? upperOf(own) : (level(line + 1) & kFoldLevelNumber);
+    const int k = kind(line);
+    if (k != 0 && !(own & kFoldLevelHeader)) {
+        for (int l = line; l > 0 && kind(l - 1) == k; --l) {
+            const int above = level(l - 1);
+            next = upperOf(above) != 0 ? upperOf(above) : (own & kFoldLevelNumber);
+            own = above;
+            if (own & kFoldLevelHeader)
+                break;
+        }
+    }
+    return std::min(own & kFoldLevelNumber, next) - 1024;
+}

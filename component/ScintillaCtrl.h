@@ -1,0 +1,234 @@
+// CScintillaCtrl: the one door to the editing component.
+//
+// It owns a wxStyledTextCtrl and sends every message through the component's
+// direct function. Messages that the editor adds to the component's set are
+// answered here by one dispatcher and never reach the packaged control, whose
+// Scintilla already gives several of those numbers other meanings (some of
+// them read a pointer from the arguments). Every other number passes through.
+//
+// Notifications the editor adds arrive as the wx event types declared below,
+// raised on the control (they propagate to its parents like the stc events).
+#pragma once
+
+#include "component/LineFoldData.h"
+
+#include <wx/stc/stc.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxWindow;
+
+// Arguments and results of component messages, as Scintilla types them.
+using sptr_t = std::intptr_t;
+using uptr_t = std::uintptr_t;
+
+// Added message numbers.
+enum : int {
+    SCI_AUTOCSETLISTHEIGHT = 2062,
+    SCI_LINEENDSMART = 2472,
+    SCI_GETFOLDSTARTPOS = 2521,
+    SCI_SETFOLDSTARTPOS = 2522,
+    SCI_GETFOLDENDPOS = 2523,
+    SCI_SETFOLDENDPOS = 2524,
+    SCI_SETPLACEHOLDERMODE = 2525,
+    SCI_SETPLACEHOLDERTEXT = 2526,
+    SCI_GETFOLDKIND = 2527,
+    SCI_SETFOLDKIND = 2528,
+    SCI_GETPLACEHOLDERMODE = 2529,
+    SCI_BRACEBLOCKSTART = 2530,
+    SCI_BRACEBLOCKEND = 2531,
+    SCI_BRACEMATCHBACK = 2532,
+    SCI_BRACEMATCHFORWARD = 2533,
+    SCI_BRACERANGEHIGHLIGHT = 2534,
+    SCI_BRACERANGEHIGHLIGHT2 = 2535,
+    SCI_GETBRACEHIGHLIGHTSTYLE = 2536,
+    SCI_BRACERANGEBADLIGHT = 2537,
+    SCI_SETHOTSPOTHOVER = 2538,
+    SCI_SETANCHORMODE = 2540,
+    SCI_EXPORTRTF = 2541,
+    SCI_EXPORTHTML = 2542,
+    SCI_EXPORTXML = 2543,
+    SCI_STYLESETDEFINED = 2544,
+    SCI_COPYRTF = 2545,
+    SCI_SETUSERFLAG = 2546,
+    SCI_GETUSERFLAG = 2547,
+    SCI_SETPARENTSCROLLBARS = 2600,
+    SCM_GETSCROLLINFO = 2700,
+    SCM_SETSCROLLINFO = 2701,
+    SCI_SETRELEASEDOCUMENT = 4012,
+};
+
+// Added notification codes (carried by the event types below).
+enum : int {
+    SCN_AUTOCLISTSIZE = 2061,
+    SCN_FOLDHOVER = 2063,
+    SCN_BUTTONDOWN = 2529,
+};
+
+// Added styles drawn by the brace-range messages.
+enum : int {
+    STYLE_BRACERANGELIGHT = 134,
+    STYLE_BRACERANGEBAD = 135,
+};
+
+// Fold kinds written by the folders; they choose the placeholder text.
+enum : int {
+    FOLDKIND_DEFAULT = 39,
+    FOLDKIND_COMMENT = 129,
+    FOLDKIND_DOCCOMMENT = 130,
+    FOLDKIND_IMPORTS = 131,
+    FOLDKIND_CLASS = 132,
+    FOLDKIND_METHOD = 133,
+    FOLDKIND_MARKUP1 = 137,
+    FOLDKIND_MARKUP2 = 138,
+};
+
+// Brace predicate of messages 2530-2533 (passed as lParam): takes a style
+// number and answers true when a brace in that style is to be ignored.
+typedef bool (*BraceStylePredicate)(int style);
+
+// SCN_AUTOCLISTSIZE: GetX()/GetY() = width/height of the list.
+wxDECLARE_EVENT(wxEVT_QSCI_AUTOCLISTSIZE, wxStyledTextEvent);
+// SCN_FOLDHOVER: GetLine() = fold header under the pointer in a fold margin, -1 none.
+wxDECLARE_EVENT(wxEVT_QSCI_FOLDHOVER, wxStyledTextEvent);
+// SCN_BUTTONDOWN: raised at every mouse-button press, before the press is handled.
+wxDECLARE_EVENT(wxEVT_QSCI_BUTTONDOWN, wxStyledTextEvent);
+// Styling-needed while a lexer is set: raised deferred after edits, once the
+// lexer has coloured up to GetPosition(). Handlers may edit the text.
+wxDECLARE_EVENT(wxEVT_QSCI_STYLENEEDED, wxStyledTextEvent);
+
+class CScintillaCtrl {
+public:
+    // A message handler for an added number that another part of the
+    // component supplies (exporters, RTF copy, auto-completion list height).
+    using ExtensionHandler = std::function<sptr_t(CScintillaCtrl&, uptr_t, sptr_t)>;
+
+    CScintillaCtrl();
+    ~CScintillaCtrl();   // destroys the control's window if it still exists
+    CScintillaCtrl(const CScintillaCtrl&) = delete;
+    CScintillaCtrl& operator=(const CScintillaCtrl&) = delete;
+
+    // Creates the component as a child of `parent`; code page 65001 afterwards.
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    bool IsCreated() const { return m_stc != nullptr; }
+    wxStyledTextCtrl* GetControl() const { return m_stc; }
+    // The wrapper of a control created by Create (null for any other window).
+    static CScintillaCtrl* FromControl(const wxWindow* window);
+
+    // The one call for every component message: added numbers are answered by
+    // the dispatcher, all others go to the component's direct function.
+    sptr_t SendMessage(int msg, uptr_t wParam = 0, sptr_t lParam = 0);
+    sptr_t Call(int msg, uptr_t wParam = 0, sptr_t lParam = 0) { return SendMessage(msg, wParam, lParam); }
+    // True for every number the dispatcher answers itself.
+    static bool IsAddedMessage(int msg);
+    static void SetExtensionHandler(int msg, ExtensionHandler handler);
+
+    // Code page of wide-string conversions (65001 = UTF-8; others are 8-bit
+    // code pages such as 1252). SetCodePage also sends SCI_SETCODEPAGE.
+    int GetCodePage() const { return m_codePage; }
+    void SetCodePage(int codePage);
+    std::string WideToCodePage(const wxString& text, int length = -1) const;
+    wxString CodePageToWide(const char* text, int length = -1) const;
+
+    // Typed calls.
+    void InsertText(int pos, const wxString& text);
+    void ReplaceSel(const wxString& text);
+    void AutoCSetFillUps(const wxString& chars);
+    void SetKeyWords(int set, const wxString& words);
+    int ReplaceTarget(const wxString& text, int length = -1);
+    int ReplaceTargetRE(const wxString& text, int length = -1);
+    int SearchInTarget(const wxString& text, int length = -1);
+    wxString GetSelText();
+    wxString GetLine(int line);
+    int GetCharAt(int pos);          // the byte, sign-extended
+    int GetStyleAt(int pos);
+    int GetEOLMode();                // 0 CR LF, 1 CR, 2 LF
+    int GetLineState(int line);
+    int GetLineEndPosition(int line);
+    int GetSelectionStart();
+    int GetSelectionEnd();
+    int GetLength();
+    int GetLineCount();
+    int LineFromPosition(int pos);
+    int PositionFromLine(int line);
+    int GetCurrentPos();
+    void SetSel(int start, int end);
+    void SetText(const std::string& bytes);   // bytes in the control's code page
+    void SetText(const wxString& text);
+    wxString GetText();
+
+    // Raw bytes of the document, for saving and searching (no conversion).
+    // The pointers stay valid until the next change of the text.
+    const char* GetCharacterPointer();
+    const char* GetRangePointer(int pos, int length);
+    std::string GetTextBytes();
+    std::string GetTextRangeBytes(int start, int end);
+    void AddTextBytes(const char* data, int length);
+
+    // Per-line fold data of the current document (shared by every control that
+    // shows it). Folders write here after styling; writers are bounded by the
+    // document's line count.
+    component::LineFoldData& FoldData();
+    int SetFoldKind(int line, int kind);
+    int SetFoldStartPos(int line, int pos);
+    int SetFoldEndPos(int line, int pos, int key);
+    void ClearFoldData(int firstLine, int lastLine);
+
+    // Added per-control state.
+    bool GetPlaceholderMode() const { return m_placeholderMode; }
+    // Text of a fold kind (FOLDKIND_*); empty for a kind without text.
+    std::string GetPlaceholderText(int kind) const;
+    bool HasPlaceholderText(int kind) const;
+    bool GetAnchorMode() const { return m_anchorMode; }
+    bool GetHotspotHover() const { return m_hotspotHover; }
+    bool GetReleaseDocument() const { return m_releaseDocument; }
+    bool GetParentScrollBars() const { return m_parentScrollBars; }
+    bool IsStyleDefined(int style) const;
+    int GetAutoCListHeight() const { return m_autoCListHeight; }
+    int GetHoveredFoldHeader() const { return m_hoveredFoldHeader; }
+    // Brace highlight state: range mode, the two ranges, the match style.
+    bool GetBraceRangeMode() const { return m_braceRangeMode; }
+    void GetBraceRanges(int& start1, int& end1, int& start2, int& end2) const;
+
+    // Raises one of the added notifications on the control (for the parts of
+    // the component that detect them, e.g. the auto-completion list).
+    void RaiseNotification(const wxEventType& type, int position = 0, int line = 0, int x = 0, int y = 0);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    wxStyledTextCtrl* m_stc = nullptr;
+    using DirectFunction = sptr_t (*)(sptr_t, unsigned int, uptr_t, sptr_t);
+    DirectFunction m_direct = nullptr;
+    sptr_t m_directPtr = 0;
+    int m_codePage = 65001;
+
+    bool m_placeholderMode = false;
+    bool m_anchorMode = false;
+    bool m_hotspotHover = true;
+    bool m_releaseDocument = true;
+    bool m_parentScrollBars = false;
+    bool m_userFlag = false;
+    bool m_braceRangeMode = false;
+    int m_braceStart1 = -1, m_braceEnd1 = -1, m_braceStart2 = -1, m_braceEnd2 = -1;
+    int m_braceMatchStyle = 35;
+    int m_autoCListHeight = 0, m_autoCListHeightStored = 0;
+    int m_hoveredFoldHeader = -1;
+
+    friend struct CScintillaCtrlAccess;
+    sptr_t Direct(int msg, uptr_t wParam = 0, sptr_t lParam = 0);
+    sptr_t Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& handled);
+    void OnWindowDestroyed();
+};
+
+// Helpers over a control used by the view commands.
+int FindMatchingBraceOnLine(CScintillaCtrl& ctrl, int pos);
+int EnsureStyledToLine(CScintillaCtrl& ctrl, int line);
+int GetSelectionEndLine(CScintillaCtrl& ctrl);
+int GetLineFoldDepth(CScintillaCtrl& ctrl, int line);
+int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB);
