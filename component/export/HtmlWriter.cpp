@@ -1,0 +1,251 @@
+#include "component/export/HtmlWriter.h"
+
+#include "component/export/Utf8.h"
+
+#include <cstdio>
+
+namespace exporter {
+
+namespace {
+
+std::string Format(const char* fmt, int a) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
+
+std::string Format(const char* fmt, int a, int b) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+bool IsLegalXmlChar(uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// Escaped text for element content and attribute values.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 1;
+        const uint32_t cp = DecodeUtf8(text, i, len);
+        switch (cp) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD); break;
+        }
+        i += len;
+    }
+    return out;
+}
+
+// A face name inside a quoted CSS string within the style element: only the
+// characters that could end the string, the rule or the element are dropped.
+std::string CssFontName(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '\'' || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == ';' ||
+            c == '{' || c == '}' || static_cast<unsigned char>(c) < 0x20) {
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+const char kFoldScript[] =
+    "<script language=\"JavaScript\" type=\"text/javascript\">\n"
+    "<!--\n"
+    "function symbol(id, sym) {\n"
+    "  if (id.textContent == undefined) {\n"
+    "    id.innerText = sym;\n"
+    "  } else {\n"
+    "    id.textContent = sym;\n"
+    "  }\n"
+    "}\n"
+    "function toggle(id) {\n"
+    "  var thislayer = document.getElementById('ln' + id);\n"
+    "  id -= 1;\n"
+    "  var togline = document.getElementById('hd' + id);\n"
+    "  var togsym = document.getElementById('bt' + id);\n"
+    "  if (thislayer.style.display == 'none') {\n"
+    "    thislayer.style.display = 'block';\n"
+    "    togline.style.textDecoration = 'none';\n"
+    "    symbol(togsym, '- ');\n"
+    "  } else {\n"
+    "    thislayer.style.display = 'none';\n"
+    "    togline.style.textDecoration = 'underline';\n"
+    "    symbol(togsym, '+ ');\n"
+    "  }\n"
+    "}\n"
+    "//-->\n"
+    "</script>\n";
+
+int Depth(int levelWord) { return (levelWord & 0xFFF) - 1024; }
+bool IsHeader(int levelWord) { return (levelWord & 0x2000) != 0; }
+
+}  // namespace
+
+std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
+    const bool wysiwyg = doc.PropertyInt("export.html.wysiwyg", 1) != 0;
+    const bool tabs = doc.PropertyInt("export.html.tabs", 0) != 0;
+    const bool folding = doc.PropertyInt("export.html.folding", 0) != 0;
+    const int tabWidth = doc.EffectiveTabWidth();
+    const int length = doc.Length();
+    const std::string& text = doc.text;
+
+    std::string out;
+    out += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n";
+    out += "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
+    out += "<head>\n";
+    out += "<title>" + Escape(title) + "</title>\n";
+    out += "<meta name=\"Generator\" content=\"Quillet Editor\" />\n";
+    // The component holds UTF-8, and every character the page carries is written as such.
+    out += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n";
+    if (folding) out += kFoldScript;
+    out += "<style type=\"text/css\">\n";
+    for (int s = 0; s <= kStyleDefault; ++s) {
+        const ExportStyle& st = doc.style[s];
+        if (!st.defined) continue;
+        out += s == kStyleDefault ? std::string("span {\n") : Format(".S%0d {\n", s);
+        if (st.italic) out += "\tfont-style: italic;\n";
+        if (st.bold) out += "\tfont-weight: bold;\n";
+        if (st.fontCreated && !st.font.empty()) out += "\tfont-family: '" + CssFontName(st.font) + "';\n";
+        if (st.fore != 0) {
+            out += "\tcolor: " + ColourText(st.fore) + ";\n";
+        } else if (s == kStyleDefault) {
+            out += "\tcolor: #000000;\n";
+        }
+        if (st.back != 0) {
+            out += "\tbackground: " + ColourText(st.back) + ";\n";
+            out += "\ttext-decoration: inherit;\n";
+        }
+        if (wysiwyg && st.size != 0) out += Format("\tfont-size: %0dpt;\n", st.size);
+        out += "}\n";
+    }
+    out += "</style>\n";
+    out += "</head>\n";
+    out += "<body bgcolor=\"" + ColourText(doc.style[0].back) + "\">\n";
+
+    int level = Depth(doc.FoldLevel(0));
+    int current = doc.StyleAt(0);
+    bool styleOpen = false;
+    bool foldOpen = false;
+    out += wysiwyg ? "<span>" : "<pre>";
+    auto openFoldHeader = [&](int line) {
+        if (IsHeader(doc.FoldLevel(line))) {
+            out += Format("<span id=\"hd%d\" onclick=\"toggle('%d')\">", line, line + 1);
+            out += Format("<span id=\"bt%d\">- </span>", line);
+            foldOpen = true;
+        } else {
+            out += "&nbsp; ";
+        }
+    };
+    auto openStyle = [&](int style) {
+        if (doc.style[style].visible) {
+            out += Format("<span class=\"S%0d\">", style);
+            styleOpen = true;
+        }
+    };
+    auto closeStyle = [&]() {
+        if (styleOpen) {
+            out += "</span>";
+            styleOpen = false;
+        }
+    };
+    if (folding) openFoldHeader(0);
+    openStyle(current);
+
+    int column = 0;
+    for (int i = 0; i < length; ++i) {
+        const char ch = text[static_cast<size_t>(i)];
+        const int style = doc.StyleAt(i);
+        if (style != current) {
+            closeStyle();
+            if (ch != '\r' && ch != '\n') {
+                openStyle(style);
+                current = style;
+            }
+        }
+        if (ch == ' ') {
+            if (wysiwyg) {
+                char prev = column == 0 ? ' ' : '\0';
+                while (i < length && text[static_cast<size_t>(i)] == ' ') {
+                    out += prev == ' ' ? "&nbsp;" : " ";
+                    prev = text[static_cast<size_t>(i)];
+                    ++i;
+                    ++column;
+                }
+                --i;
+            } else {
+                out += ' ';
+                ++column;
+            }
+        } else if (ch == '\t') {
+            const int n = tabWidth - (column % tabWidth);
+            if (wysiwyg) {
+                for (int k = 0; k < n; ++k) out += k % 2 == 0 ? "&nbsp;" : " ";
+                column += n;
+            } else if (tabs) {
+                out += '\t';
+                ++column;
+            } else {
+                out.append(static_cast<size_t>(n), ' ');
+                column += n;
+            }
+        } else if (ch == '\r' || ch == '\n') {
+            closeStyle();
+            if (foldOpen) {
+                out += "</span>";
+                foldOpen = false;
+            }
+            if (ch == '\r' && doc.CharAt(i + 1) == '\n') ++i;
+            column = 0;
+            if (wysiwyg) out += "<br />";
+            current = doc.StyleAt(i + 1);
+            if (folding) {
+                const int line = doc.LineFromPosition(i + 1);
+                const int newLevel = Depth(doc.FoldLevel(line));
+                if (newLevel < level) out += "</span>";
+                out += '\n';
+                if (newLevel > level) out += Format("<span id=\"ln%d\">", line);
+                openFoldHeader(line);
+                level = newLevel;
+            } else {
+                out += '\n';
+            }
+            const char next = doc.CharAt(i + 1);
+            if (next != '\r' && next != '\n') openStyle(current);
+        } else if (ch == '<') {
+            out += "&lt;";
+            ++column;
+        } else if (ch == '>') {
+            out += "&gt;";
+            ++column;
+        } else if (ch == '&') {
+            out += "&amp;";
+            ++column;
+        } else {
+            size_t len = 1;
+            uint32_t cp = DecodeUtf8(text, static_cast<size_t>(i), len);
+            AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD);
+            i += static_cast<int>(len) - 1;
+            ++column;
+        }
+    }
+    closeStyle();
+    if (folding) {
+        for (int k = 0; k < level; ++k) out += "</span>";
+    }
+    out += wysiwyg ? "</span>" : "</pre>";
+    out += "\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace exporter

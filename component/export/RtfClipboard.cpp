@@ -1,0 +1,130 @@
+#include "component/export/RtfClipboard.h"
+
+#include "component/ScintillaCtrl.h"
+
+#include "component/export/RtfWriter.h"
+#include "component/export/StyledDocument.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <algorithm>
+
+namespace exporter {
+
+const char kRtfMimeFormat[] = "text/rtf";
+const char kRtfWindowsFormat[] = "Rich Text Format";
+
+namespace {
+
+enum : int {
+    kGetCurrentPos = 2008, kGetAnchor = 2009, kBeginUndoAction = 2078, kEndUndoAction = 2079,
+    kSelectionIsRectangle = 2372, kGetPasteConvertEndings = 2468, kGetSelections = 2570,
+    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587,
+};
+
+// Locks the clipboard for the scope; Open fails while another user has it.
+class ClipboardLock {
+public:
+    ClipboardLock() : m_open(wxTheClipboard && wxTheClipboard->Open()) {}
+    ~ClipboardLock() {
+        if (m_open) wxTheClipboard->Close();
+    }
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+std::string ConvertLineEnds(const std::string& text, int eolMode) {
+    const char* eol = eolMode == 0 ? "\r\n" : eolMode == 1 ? "\r" : "\n";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += eol;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PutRtfOnClipboard(const std::string& rtf) {
+    ClipboardLock lock;
+    if (!lock.IsOpen()) return false;
+    // The data ends with one NUL byte, as RTF readers of the Windows format expect.
+    std::string data = rtf;
+    data += '\0';
+    auto* composite = new wxDataObjectComposite;
+    for (const char* name : {kRtfMimeFormat, kRtfWindowsFormat}) {
+        auto* part = new wxCustomDataObject(wxDataFormat(name));
+        part->SetData(data.size(), data.data());
+        composite->Add(part);
+    }
+    return wxTheClipboard->SetData(composite);
+}
+
+bool CopyRtf(CScintillaCtrl& ctrl) {
+    std::vector<RtfRange> ranges;
+    const bool rectangular = ctrl.Call(kSelectionIsRectangle) != 0;
+    if (rectangular) {
+        const int count = static_cast<int>(ctrl.Call(kGetSelections));
+        for (int i = 0; i < count; ++i) {
+            ranges.push_back({static_cast<int>(ctrl.Call(kGetSelectionNStart, static_cast<uptr_t>(i))),
+                              static_cast<int>(ctrl.Call(kGetSelectionNEnd, static_cast<uptr_t>(i)))});
+        }
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const RtfRange& a, const RtfRange& b) { return a.start < b.start; });
+    } else {
+        const int caret = static_cast<int>(ctrl.Call(kGetCurrentPos));
+        const int anchor = static_cast<int>(ctrl.Call(kGetAnchor));
+        ranges.push_back({std::min(caret, anchor), std::max(caret, anchor)});
+    }
+    bool empty = true;
+    for (const RtfRange& r : ranges) empty = empty && r.start == r.end;
+    // Nothing selected: the clipboard keeps what it holds.
+    if (empty) return false;
+    const StyledDocument doc = ReadStyledDocument(ctrl);
+    return PutRtfOnClipboard(BuildRtfSelection(doc, ranges, rectangular));
+}
+
+bool ClipboardHasRtf() {
+    ClipboardLock lock;
+    if (!lock.IsOpen()) return false;
+    return wxTheClipboard->IsSupported(wxDataFormat(kRtfMimeFormat)) ||
+           wxTheClipboard->IsSupported(wxDataFormat(kRtfWindowsFormat));
+}
+
+bool GetClipboardRtf(std::string& rtf) {
+    ClipboardLock lock;
+    if (!lock.IsOpen()) return false;
+    for (const char* name : {kRtfMimeFormat, kRtfWindowsFormat}) {
+        wxDataFormat format(name);
+        if (!wxTheClipboard->IsSupported(format)) continue;
+        wxCustomDataObject data(format);
+        if (!wxTheClipboard->GetData(data)) continue;
+        rtf.assign(static_cast<const char*>(data.GetData()), data.GetSize());
+        const size_t nul = rtf.find('\0');
+        if (nul != std::string::npos) rtf.resize(nul);
+        return true;
+    }
+    return false;
+}
+
+bool PasteRtf(CScintillaCtrl& ctrl) {
+    std::string rtf;
+    if (!GetClipboardRtf(rtf)) return false;
+    std::string text;
+    RtfToText(rtf.c_str(), text);
+    if (text.empty()) return true;
+    if (ctrl.Call(kGetPasteConvertEndings) != 0) text = ConvertLineEnds(text, ctrl.GetEOLMode());
+    ctrl.Call(kBeginUndoAction);
+    ctrl.ReplaceSel(wxString::FromUTF8(text.data(), text.size()));
+    ctrl.Call(kEndUndoAction);
+    return true;
+}
+
+}  // namespace exporter

@@ -1,0 +1,43 @@
+// Rich Text Format writer and reader.
+//
+// The writer renders a range of a styled document as RTF coloured like the styles
+// on screen: a font table (entry 0 is "Courier New"), a colour table (entries 0
+// and 1 are the default style's foreground and background), then the text with
+// the control words of each style written only where they change. Characters
+// outside ASCII are written as Unicode escapes (\uN?), so other programs show them
+// whatever their code page.
+//
+// The reader turns such RTF back into plain UTF-8 text.
+#pragma once
+
+#include "component/export/StyledDocument.h"
+
+#include <string>
+#include <vector>
+
+namespace exporter {
+
+struct RtfRange {
+    int start = 0;
+    int end = 0;
+};
+
+// RTF of a selection, as copy to the clipboard places it: every defined style
+// 0-127 gets a definition. With `paragraphAfterEachRange` (a rectangular block)
+// each range ends with a paragraph mark.
+std::string BuildRtfSelection(const StyledDocument& doc, const std::vector<RtfRange>& ranges,
+                              bool paragraphAfterEachRange = false);
+
+// RTF of the whole document, as the file export writes it: definitions for the
+// defined styles 0-31; styles above 32 are written like style 0, style 32 has none.
+// Line ends are single LF bytes; the file writer turns them into CR LF.
+std::string BuildRtfDocument(const StyledDocument& doc);
+
+// Appends the plain text of `rtf` (NUL-terminated) to `out` as UTF-8. The header
+// line (everything up to the first line feed) is skipped and the last byte (the
+// closing brace) is never converted. Control words are dropped except: \par keeps
+// the line ends that follow it, \tab gives a TAB, \uN (with \ucN fallback skipping)
+// and \'hh (windows-1252) give their characters. Groups are not interpreted.
+void RtfToText(const char* rtf, std::string& out);
+
+}  // namespace exporter

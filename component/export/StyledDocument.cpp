@@ -1,0 +1,130 @@
+#include "component/export/StyledDocument.h"
+
+#include "component/ScintillaCtrl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace exporter {
+
+char StyledDocument::CharAt(int pos) const {
+    return pos >= 0 && pos < Length() ? text[static_cast<size_t>(pos)] : '\0';
+}
+
+int StyledDocument::StyleAt(int pos) const {
+    if (pos < 0 || pos >= static_cast<int>(styles.size())) return 0;
+    return static_cast<unsigned char>(styles[static_cast<size_t>(pos)]) & 0x7F;
+}
+
+int StyledDocument::PropertyInt(const std::string& name, int def) const {
+    auto it = properties.find(name);
+    if (it == properties.end() || it->second.empty()) return def;
+    char* end = nullptr;
+    long v = std::strtol(it->second.c_str(), &end, 10);
+    if (end == it->second.c_str()) return def;
+    return static_cast<int>(v);
+}
+
+int StyledDocument::LineFromPosition(int pos) const {
+    if (m_lineStarts.empty()) {
+        m_lineStarts.push_back(0);
+        const int n = Length();
+        for (int i = 0; i < n; ++i) {
+            char c = text[static_cast<size_t>(i)];
+            if (c == '\r' && i + 1 < n && text[static_cast<size_t>(i) + 1] == '\n') ++i;
+            if (c == '\r' || c == '\n') m_lineStarts.push_back(i + 1);
+        }
+    }
+    auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), pos);
+    return static_cast<int>(it - m_lineStarts.begin()) - 1;
+}
+
+int StyledDocument::FoldLevel(int line) const {
+    if (line < 0 || line >= static_cast<int>(foldLevels.size())) return 1024;
+    return foldLevels[static_cast<size_t>(line)];
+}
+
+std::string ColourText(uint32_t colour) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return buf;
+}
+
+namespace {
+
+// Component messages read here.
+enum : int {
+    kGetLength = 2006, kGetStyledText = 2015, kGetTabWidth = 2121, kGetLineCount = 2154,
+    kGetFoldLevel = 2223, kStyleGetFore = 2481, kStyleGetBack = 2482, kStyleGetBold = 2483,
+    kStyleGetItalic = 2484, kStyleGetSize = 2485, kStyleGetFont = 2486, kStyleGetUnderline = 2488,
+    kStyleGetCharacterSet = 2490, kStyleGetVisible = 2491, kColourise = 4003, kGetProperty = 4008,
+};
+
+// The component's text-range record (character range and the caller's buffer).
+struct TextRange {
+    long cpMin;
+    long cpMax;
+    char* text;
+};
+
+const char* const kProperties[] = {
+    "export.rtf.tabs", "export.html.wysiwyg", "export.html.tabs", "export.html.folding",
+    "tabsize", "export.xml.collapse.spaces", "export.xml.collapse.lines",
+};
+
+}  // namespace
+
+StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
+    StyledDocument doc;
+    ctrl.Call(kColourise, 0, -1);
+    const int length = static_cast<int>(ctrl.Call(kGetLength));
+    // The styled text comes as byte and style interleaved, with two closing NULs.
+    std::vector<char> cells(2 * static_cast<size_t>(length) + 2, '\0');
+    TextRange range{0, length, cells.data()};
+    ctrl.Call(kGetStyledText, 0, reinterpret_cast<sptr_t>(&range));
+    doc.text.resize(static_cast<size_t>(length));
+    doc.styles.resize(static_cast<size_t>(length));
+    for (size_t i = 0; i < static_cast<size_t>(length); ++i) {
+        doc.text[i] = cells[2 * i];
+        doc.styles[i] = cells[2 * i + 1];
+    }
+    const int lines = static_cast<int>(ctrl.Call(kGetLineCount));
+    doc.foldLevels.resize(static_cast<size_t>(lines));
+    for (int line = 0; line < lines; ++line) {
+        doc.foldLevels[static_cast<size_t>(line)] = static_cast<int>(ctrl.Call(kGetFoldLevel, static_cast<uptr_t>(line)));
+    }
+    doc.tabWidth = static_cast<int>(ctrl.Call(kGetTabWidth));
+    for (int s = 0; s < kStyleCount; ++s) {
+        const uptr_t style = static_cast<uptr_t>(s);
+        ExportStyle& st = doc.style[s];
+        st.defined = ctrl.IsStyleDefined(s);
+        st.visible = ctrl.Call(kStyleGetVisible, style) != 0;
+        const sptr_t fontLength = ctrl.Call(kStyleGetFont, style, 0);
+        if (fontLength > 0) {
+            std::vector<char> face(static_cast<size_t>(fontLength) + 1, '\0');
+            ctrl.Call(kStyleGetFont, style, reinterpret_cast<sptr_t>(face.data()));
+            st.font = face.data();
+        }
+        st.fontCreated = !st.font.empty();
+        st.size = static_cast<int>(ctrl.Call(kStyleGetSize, style));
+        st.fore = static_cast<uint32_t>(ctrl.Call(kStyleGetFore, style)) & 0xFFFFFF;
+        st.back = static_cast<uint32_t>(ctrl.Call(kStyleGetBack, style)) & 0xFFFFFF;
+        st.bold = ctrl.Call(kStyleGetBold, style) != 0;
+        st.italic = ctrl.Call(kStyleGetItalic, style) != 0;
+        st.underline = ctrl.Call(kStyleGetUnderline, style) != 0;
+        st.characterSet = static_cast<int>(ctrl.Call(kStyleGetCharacterSet, style));
+    }
+    for (const char* name : kProperties) {
+        const uptr_t key = reinterpret_cast<uptr_t>(name);
+        const sptr_t valueLength = ctrl.Call(kGetProperty, key, 0);
+        if (valueLength <= 0) continue;
+        std::vector<char> value(static_cast<size_t>(valueLength) + 1, '\0');
+        ctrl.Call(kGetProperty, key, reinterpret_cast<sptr_t>(value.data()));
+        doc.properties[name] = value.data();
+    }
+    return doc;
+}
+
+}  // namespace exporter

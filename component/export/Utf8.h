@@ -1,0 +1,16 @@
+// Small UTF-8 helpers shared by the writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace exporter {
+
+// Decodes the character that starts at text[pos]. Sets `length` to the bytes it
+// takes (at least 1). A malformed or truncated sequence gives U+FFFD for its
+// first byte only, so the scan goes on with the next byte.
+uint32_t DecodeUtf8(const std::string& text, size_t pos, size_t& length);
+
+void AppendUtf8(std::string& out, uint32_t codePoint);
+
+}  // namespace exporter
