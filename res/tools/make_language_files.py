@@ -29,38 +29,45 @@ PREPROCESSOR PREPROC CHARACTER CHAR VERBATIM REGEX GLOBAL CLASS RAW TRIPLE HASH 
 USER LITERAL TASK MARKER ESCAPE SEQUENCE DEFAULT TAG UNKNOWN ATTRIBUTE DOUBLE SINGLE
 OTHER ENTITY END START SCRIPT CDATA QUESTION VALUE BLOCK VARIABLE LABEL DATE CONSTANT
 NESTED TYPEDEF INSTRUCTION REGISTER DIRECTIVE OPERAND EXTINSTRUCTION MATH COMMAND
-SPECIAL GROUP SYMBOL TEXT TARGET SECTION KEY ASSIGNMENT PARAMETER PARAM IP EXTENSION
-ADDED DELETED CHANGED HEADER POSITION FUNCTION BACKTICKS HERE DELIM HERE Q QQ QX QR QW
-POD INTERPOLATED SUB ARRAY SCALAR LONGQUOTE BRACE BRACKET SQ DQ DATA FORMAT IDENT VAR
-STD BASE PROCEDURE SUBROUTINE DECORATOR STRINGEOL CONTINUATION DIRECTIVEOPERAND
+SPECIAL GROUP SYMBOL TEXT TARGET SECTION KEY ASSIGNMENT PARAMETER PARAM EXTENSION
+ADDED DELETED CHANGED HEADER POSITION FUNCTION BACKTICKS HERE DELIM HERE POD INTERPOLATED SUB ARRAY SCALAR LONGQUOTE BRACE BRACKET DATA FORMAT IDENT VAR
+STD BASE PROCEDURE SUBROUTINE DECORATOR CONTINUATION DIRECTIVEOPERAND
 EXPAND MACRO SENT SPACE INTEGER SORT PAR BOOL CONST BOOLEAN MODULE INSTANCE RESERVED
-PRAGMA IMPORT CAPITAL HEX BIN BINARY OCTAL FLOAT ATOM NODE CHARACTER SHEBANG UUID
+PRAGMA IMPORT DOCUMENT QUOTE DESCRIPTOR PROCEDURES FUNCTIONS OPERANDS SYMBOLS
+SUBSTITUTION DELIMITER PAREN KWORD SQL  SQLPLUS PROTOTYPE EQUATE STANDARD BUILTIN INLINE
+MODULES DICT PROC ARRAY PROMPT BANG BOX NAME EOL VERB STMT PORT CONNECT EXPRESSIONS
+RUNTIME COMPILER DATA DEFINITION WORDS OBJECT ERR OUT IN PACKAGE ITEM MULTI CHARACTER
+PICTURE REAL STRUCTURE BAD DSC HYPER LONG PRE POST VALID DEF INTEGER DIRECTIVE TABLE CAPITAL HEX BIN BINARY OCTAL FLOAT ATOM NODE CHARACTER SHEBANG UUID
 STRUCTURE TYPE TYPES SPECIFIER PROPERTY PSEUDO CLASS ELEMENT MEDIA VARIABLES IMPORTANT
-VENDOR EXTENDED PSEUDOELEMENT IDENTIFIER2 IDENTIFIER3 ASP ASPAT XML XC SGML PHP
-SIMPLE COMPLEX WORD2 MODULE NAME CALL RECORD MACRO FUNCTION2 DIRECTIVE2 ENUM
-OPERATOR2 CONTROL EVENT HIGHLIGHT HIDDEN REFERENCE PARAMETERS COMMANDS STRINGDQ
+VENDOR EXTENDED PSEUDOELEMENT ASP ASPAT XML XC SGML PHP
+SIMPLE COMPLEX MODULE NAME CALL RECORD MACRO ENUM
+CONTROL EVENT HIGHLIGHT HIDDEN REFERENCE PARAMETERS COMMANDS STRINGDQ
 STRINGLQ STRINGRQ WHILEDEF FOREACHDEF IFDEFINEDEF MACRODEF STRINGVAR USERDEFINED
 """.split(), key=len, reverse=True)
 
 
+def split_words(part):
+    """Splits a run-together name into known words, or keeps it whole."""
+    best = {0: []}
+    for i in range(len(part)):
+        if i not in best:
+            continue
+        for tok in TOKENS:
+            if part.startswith(tok, i):
+                j = i + len(tok)
+                if j not in best or len(best[j]) > len(best[i]) + 1:
+                    best[j] = best[i] + [tok]
+        m = re.match(r"\d+", part[i:])
+        if m:
+            j = i + len(m.group(0))
+            if j not in best or len(best[j]) > len(best[i]) + 1:
+                best[j] = best[i] + [m.group(0)]
+    return best.get(len(part), [part])
+
+
 def readable_name(suffix):
     """"COMMENTLINEDOC" -> "Comment line doc"."""
-    words = []
-    for part in suffix.split("_"):
-        pending, rest = "", part
-        while rest:
-            tok = next((t for t in TOKENS if rest.startswith(t)), None)
-            if tok is None:
-                pending += rest[0]
-                rest = rest[1:]
-                continue
-            if pending:
-                words.append(pending)
-                pending = ""
-            words.append(tok)
-            rest = rest[len(tok):]
-        if pending:
-            words.append(pending)
+    words = [w for part in suffix.split("_") if part for w in split_words(part)]
     text = " ".join(w.lower() for w in words)
     return text[:1].upper() + text[1:]
 
@@ -88,7 +95,7 @@ def style_look(suffix):
     if has("CDATA"):
         return ("#800000", "#ffffff", False, False)
     if has("STRING", "CHARACTER", "CHAR", "VERBATIM", "QUOTE", "HEREDOC", "HERE_", "BACKTICK",
-           "LITERAL", "SQ", "DQ", "STR", "_Q", "_QQ", "_QX", "_QW", "_QR") or s in ("Q", "QQ", "QX", "QW", "QR"):
+           "LITERAL", "TRIPLE", "SQ", "DQ", "STR", "_Q", "_QQ", "_QX", "_QW", "_QR") or s in ("Q", "QQ", "QX", "QW", "QR"):
         return ("#a31515", "#ffffff", False, False)
     if has("NUMBER", "INTEGER", "HEX", "BINNUMBER", "FLOAT", "DATE", "NUM"):
         return ("#ff6600", "#ffffff", False, False)
@@ -115,7 +122,7 @@ def style_look(suffix):
                 "#ffffff", True, False)
     if has("GLOBALCLASS", "CLASS", "TYPEDEF", "TYPE", "SORT", "STRUCT"):
         return ("#2b91af", "#ffffff", True, False)
-    if has("FUNCTION", "PROCEDURE", "SUBROUTINE", "CMDLET", "OPCODE", "BUILTIN", "FUNC", "COMMAND",
+    if has("FUNCTION", "DEFNAME", "PROCEDURE", "SUBROUTINE", "CMDLET", "OPCODE", "BUILTIN", "FUNC", "COMMAND",
            "INSTRUCTION", "INSTR", "STATEMENT"):
         return ("#800040", "#ffffff", True, False)
     if has("WORD", "KEYWORD", "KWORD", "RESERVED", "KEY"):
@@ -202,8 +209,8 @@ def write_style_xml(stc, path):
 
 
 def wrap_words(words):
-    words = " ".join(words.split())
-    return words
+    """One blank between words, each word once, in the order given."""
+    return " ".join(dict.fromkeys(words.split()))
 
 
 def write_keywords_xml(path):
@@ -215,9 +222,6 @@ def write_keywords_xml(path):
         out.append(f'    <Lang id="{lang.lid}"{comments}>\n')
         for index, desc, words in lang.keywords:
             words = wrap_words(words)
-            if len(set(words.split())) != len(words.split()):
-                dup = sorted({w for w in words.split() if words.split().count(w) > 1})
-                print(f"note: {lang.name} set {index} repeats {dup}", file=sys.stderr)
             out.append(f'        <wordlist index="{index}"{attr("desc", desc)}>'
                        f"{escape_text(words)}</wordlist>\n")
         out.append("    </Lang>\n")
