@@ -1,0 +1,191 @@
+// The small interface through which our lexers and folders see a document.
+//
+// A lexer or folder is a pure function of the document's bytes, the styles before
+// its range and the previous line's state. It reaches the document only through
+// `Accessor`, which buffers reads and styling over a `DocumentSource`. Two sources
+// exist: an in-memory document (tests, benchmarks) and the adapter over a real
+// editing component (StcLexerHost).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lexers {
+
+enum : int {
+    kFoldLevelBase = 0x400,
+    kFoldLevelWhiteFlag = 0x1000,
+    kFoldLevelHeaderFlag = 0x2000,
+    kFoldLevelNumberMask = 0x0FFF,
+};
+
+// Default fold kind and the kinds the folders write (placeholder selectors).
+enum FoldKind : int {
+    kFoldKindDefault = 39,
+    kFoldKindComment = 129,
+    kFoldKindDocComment = 130,
+    kFoldKindImports = 131,
+    kFoldKindClass = 132,
+    kFoldKindMethod = 133,
+    kFoldKindCData = 137,
+    kFoldKindScriptDocComment = 138,
+};
+
+// What a document must offer to the lexers. Positions are byte positions.
+class DocumentSource {
+public:
+    virtual ~DocumentSource() = default;
+
+    virtual int Length() = 0;
+    // Copies bytes and styles of [start, start + len) (the range lies inside the text).
+    virtual void Read(int start, int len, char* chars, unsigned char* styles) = 0;
+    virtual void SetStyles(int start, int len, const unsigned char* styles) = 0;
+
+    virtual int LineCount() = 0;
+    virtual int LineFromPosition(int pos) = 0;
+    virtual int LineStart(int line) = 0;
+
+    virtual int GetLevel(int line) = 0;
+    virtual void SetLevel(int line, int level) = 0;
+    virtual int GetLineState(int line) = 0;
+    virtual void SetLineState(int line, int state) = 0;
+
+    // Per-line fold data (fold start position, fold-end list, fold kind).
+    virtual int GetFoldStartPos(int line) = 0;
+    virtual int SetFoldStartPos(int line, int pos) = 0;
+    virtual int GetFoldEndPos(int line, int depth) = 0;
+    virtual int SetFoldEndPos(int line, int pos, int depth) = 0;
+    virtual int SetFoldKind(int line, int kind) = 0;
+    virtual int GetFoldKind(int line) = 0;
+};
+
+// Lexer properties ("fold", "fold.comment", ...), read as integers.
+class PropertySet {
+public:
+    void Set(const std::string& name, const std::string& value) { m_values[name] = value; }
+    int GetInt(const std::string& name, int defaultValue = 0) const;
+    std::string Get(const std::string& name) const;
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+// A keyword list. Words are separated by blanks, line ends or zero bytes; the
+// list keeps the byte length of its text so that words appended with `Add`
+// (each followed by a zero byte) are split like the others.
+class WordList {
+public:
+    void Set(const std::string& text);
+    void Clear();
+    // Appends one word; it takes part in the next look-up.
+    void Add(const std::string& word);
+    bool InList(const char* word) const;
+    bool InList(const std::string& word) const { return InList(word.c_str()); }
+    bool Empty() const { return m_words.empty(); }
+    size_t TextLength() const { return m_text.size(); }
+    const std::vector<std::string>& Words() const;
+
+private:
+    void Split();
+    std::string m_text;  // whole list text, zero bytes included
+    mutable std::vector<std::string> m_words;
+    mutable bool m_sorted = false;
+};
+
+using KeywordSets = std::vector<WordList*>;
+
+// Buffered window onto a document for one lexing or folding run.
+class Accessor {
+public:
+    // Reads ahead stop at readLimit (default: the document's end), so a run over a
+    // short range reads little more than that range.
+    Accessor(DocumentSource& doc, const PropertySet& props, int readLimit = -1);
+    ~Accessor();
+    Accessor(const Accessor&) = delete;
+    Accessor& operator=(const Accessor&) = delete;
+
+    int Length() const { return m_length; }
+    // Byte at pos; a blank outside the document.
+    char CharAt(int pos) {
+        if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
+        return (pos < 0 || pos >= m_length) ? ' ' : m_chars[pos - m_bufStart];
+    }
+    // Style at pos, including styles set in this run and not yet flushed.
+    int StyleAt(int pos);
+    char SafeGetCharAt(int pos, char outside = ' ') {
+        return (pos < 0 || pos >= m_length) ? outside : CharAt(pos);
+    }
+
+    int LineCount() { return m_doc.LineCount(); }
+    int GetLine(int pos) { return m_doc.LineFromPosition(pos); }
+    int LineStart(int line) { return m_doc.LineStart(line); }
+    int LineEnd(int line);  // position of the line's end characters
+    int LevelAt(int line) { return line < 0 || line >= m_doc.LineCount() ? kFoldLevelBase : m_doc.GetLevel(line); }
+    void SetLevel(int line, int level) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLevel(line, level); }
+    int GetLineState(int line) { return line < 0 || line >= m_doc.LineCount() ? 0 : m_doc.GetLineState(line); }
+    void SetLineState(int line, int state) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLineState(line, state); }
+
+    int GetPropertyInt(const std::string& name, int defaultValue = 0) const { return m_props.GetInt(name, defaultValue); }
+    std::string GetProperty(const std::string& name) const { return m_props.Get(name); }
+
+    // Styling: StartAt once, then ColourTo with increasing positions.
+    void StartAt(int pos);
+    void ColourTo(int pos, int style);
+    int GetStartSegment() const { return m_segStart; }
+    void Flush();
+
+    // Per-line fold data, acting on the document at once.
+    int GetFoldStartPos(int line) { return m_doc.GetFoldStartPos(line); }
+    int SetFoldStartPos(int line, int pos) { return m_doc.SetFoldStartPos(line, pos); }
+    int GetFoldEndPos(int line, int depth) { return m_doc.GetFoldEndPos(line, depth); }
+    int SetFoldEndPos(int line, int pos, int depth) { return m_doc.SetFoldEndPos(line, pos, depth); }
+    int SetFoldKind(int line, int kind) { return m_doc.SetFoldKind(line, kind); }
+    int GetFoldKind(int line) { return m_doc.GetFoldKind(line); }
+
+private:
+    void Fill(int pos);
+
+    DocumentSource& m_doc;
+    const PropertySet& m_props;
+    int m_length;
+    int m_readLimit;
+    static constexpr int kBufferSize = 65536;
+    std::vector<char> m_chars;
+    std::vector<unsigned char> m_styles;
+    int m_bufStart = 0;
+    int m_bufEnd = 0;
+    // Pending styles of this run: [m_styleStart, m_styleStart + m_pending.size()).
+    int m_styleStart = 0;
+    int m_segStart = 0;
+    std::vector<unsigned char> m_pending;
+};
+
+// Per-line fold data kept in memory: the fold start position, the fold-end list
+// (depth -> end position, with an expanded flag) and the fold kind of each line.
+class FoldLineStore {
+public:
+    int GetFoldStartPos(int line);
+    int SetFoldStartPos(int line, int pos);
+    int GetFoldEndPos(int line, int depth);
+    int SetFoldEndPos(int line, int pos, int depth);
+    int SetFoldKind(int line, int kind);
+    int GetFoldKind(int line);
+    // The fold-end list of a line in insertion order: (depth, position) pairs.
+    std::vector<std::pair<int, int>> FoldEnds(int line);
+    bool HasFoldEndList(int line);
+
+private:
+    struct FoldEnd {
+        int depth;
+        int pos;
+        bool expanded;
+    };
+    void Grow(int line);
+    std::vector<int> m_start;
+    std::vector<int> m_kind;
+    std::vector<std::unique_ptr<std::vector<FoldEnd>>> m_ends;  // null: no list
+};
+
+}  // namespace lexers

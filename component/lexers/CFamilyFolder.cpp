@@ -1,0 +1,156 @@
+// Folder of the C family (C, C++, JavaScript) and of Java.
+//
+// Levels follow braces and, with "fold.comment", stream comments. Besides the
+// levels, every line gets its fold data: where the fold it heads begins (the
+// opening brace or comment start), which folds close on it (closing position and
+// the depth after closing) and the fold kind that picks a collapsed placeholder.
+// The level word carries the level at the end of the line in its upper 16 bits,
+// so a run can start on any line without looking further back.
+#include "component/lexers/Lexers.h"
+
+#include "component/lexers/StyleContext.h"
+
+namespace lexers {
+namespace {
+
+bool IsStreamCommentStyle(int style) {
+    return style == kCComment || style == kCCommentDoc || style == kCCommentDocKeyword ||
+           style == kCCommentDocKeywordError;
+}
+
+bool ContinuesComment(int style) { return IsStreamCommentStyle(style) || style == kCCommentLineDoc; }
+
+void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java) {
+    const bool foldComment = styler.GetPropertyInt("fold.comment", 0) != 0;
+    const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+    const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
+    const bool foldImport = java && styler.GetPropertyInt("fold.import", 0) != 0;
+    const bool foldInnerClass = java && styler.GetPropertyInt("fold.innerclass", 0) != 0;
+    const bool foldMethod = java && styler.GetPropertyInt("fold.method", 0) != 0;
+
+    const int endPos = startPos + length;
+    int line = styler.GetLine(startPos);
+    int levelCurrent = line > 0 ? (styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
+    int levelMin = levelCurrent;
+    int levelNext = levelCurrent;
+    int foldStart = -1;
+    int kind = kFoldKindDefault;
+    int foldEnd = -1;
+    int foldEndWritten = -1;
+    int visibleChars = 0;
+    int lineState = java ? styler.GetLineState(line) : 0;
+
+    char chNext = styler.SafeGetCharAt(startPos);
+    int styleNext = styler.StyleAt(startPos);
+    int style = initStyle;
+    auto takeStart = [&](int pos) {
+        if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) {
+            foldStart = pos;
+            return true;
+        }
+        return false;
+    };
+
+    for (int i = startPos; i <= endPos; ++i) {
+        const char ch = chNext;
+        chNext = styler.SafeGetCharAt(i + 1);
+        const int stylePrev = style;
+        style = styleNext;
+        styleNext = styler.StyleAt(i + 1);
+        const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
+
+        if (foldComment && IsStreamCommentStyle(style)) {
+            if (!ContinuesComment(stylePrev)) {
+                ++levelNext;
+                if (takeStart(i))
+                    kind = (java && style != kCComment) ? kFoldKindDocComment : kFoldKindComment;
+            } else if (!ContinuesComment(styleNext) && !atEOL) {
+                // A comment that runs to the line end may go on: the next character is
+                // not styled yet.
+                --levelNext;
+                foldEnd = i;
+            }
+        }
+
+        if (foldImport && atEOL && lineState == kJavaImportLine) {
+            if (line == 0 || styler.GetLineState(line - 1) != kJavaImportLine) {
+                levelNext = kFoldLevelBase + 1;
+                if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) {
+                    int p = -1;
+                    for (int q = styler.LineStart(line); q + 6 <= endPos && q <= i; ++q) {
+                        if (styler.CharAt(q) == 'i' && styler.CharAt(q + 1) == 'm' && styler.CharAt(q + 2) == 'p' &&
+                            styler.CharAt(q + 3) == 'o' && styler.CharAt(q + 4) == 'r' && styler.CharAt(q + 5) == 't') {
+                            p = q;
+                            break;
+                        }
+                    }
+                    foldStart = p >= 0 ? p : startPos;
+                    kind = kFoldKindImports;
+                }
+            }
+            // The run's last line closes the block at its last ';'.
+            if (styler.GetLineState(line + 1) != kJavaImportLine || line + 1 >= styler.LineCount()) {
+                levelNext = kFoldLevelBase;
+                int e = startPos;
+                for (int q = i; q > startPos; --q) {
+                    if (styler.CharAt(q) == ';' && styler.StyleAt(q) == kCOperator) {
+                        e = q;
+                        break;
+                    }
+                }
+                foldEnd = e;
+            }
+        }
+
+        if (style == kCOperator) {
+            if (ch == '{') {
+                if (levelMin > levelNext) levelMin = levelNext;
+                ++levelNext;
+                takeStart(i);
+            } else if (ch == '}') {
+                --levelNext;
+                foldEnd = i;
+            }
+        }
+
+        if (!IsASpace(static_cast<unsigned char>(ch))) ++visibleChars;
+
+        if (foldEnd != foldEndWritten) {
+            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
+            styler.SetFoldEndPos(line, foldEnd, (levelNext & kFoldLevelNumberMask) - kFoldLevelBase);
+            foldEndWritten = foldEnd;
+        }
+
+        if (atEOL || i == endPos) {
+            if (foldInnerClass && lineState == kJavaClassLine) kind = kFoldKindClass;
+            if (foldMethod && lineState == kJavaMethodMarkerLine) kind = kFoldKindMethod;
+            const int levelUse = foldAtElse ? levelMin : levelCurrent;
+            int lev = levelUse | (levelNext << 16);
+            if (visibleChars == 0 && foldCompact) lev |= kFoldLevelWhiteFlag;
+            if (levelUse < levelNext) lev |= kFoldLevelHeaderFlag;
+            if (lev != styler.LevelAt(line)) styler.SetLevel(line, lev);
+            if (foldStart != styler.GetFoldStartPos(line)) styler.SetFoldStartPos(line, foldStart);
+            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
+            if (kind != styler.GetFoldKind(line)) styler.SetFoldKind(line, kind);
+
+            ++line;
+            levelCurrent = levelMin = levelNext;
+            visibleChars = 0;
+            foldStart = foldEnd = foldEndWritten = -1;
+            kind = kFoldKindDefault;
+            if (java) lineState = styler.GetLineState(line);
+        }
+    }
+}
+
+}  // namespace
+
+void FoldCFamily(int startPos, int length, int initStyle, KeywordSets&, Accessor& styler) {
+    FoldC(startPos, length, initStyle, styler, false);
+}
+
+void FoldJava(int startPos, int length, int initStyle, KeywordSets&, Accessor& styler) {
+    FoldC(startPos, length, initStyle, styler, true);
+}
+
+}  // namespace lexers

@@ -1,0 +1,261 @@
+// Folder of HTML and XML documents, run after the hypertext colouriser.
+//
+// Opening tags, markup comments, server-side blocks, CDATA and SGML sections and
+// the braces and block comments of scripts open folds; each line gets its level
+// word (next level in the upper 16 bits) and its fold data: where the fold it
+// heads begins, the folds that close on it, and a kind that picks the collapsed
+// placeholder (comment, server block, CDATA, script block ...).
+#include "component/lexers/Lexers.h"
+
+#include "component/lexers/StyleContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lexers {
+namespace {
+
+enum : int {
+    kHTag = 1, kHTagUnknown = 2, kHTagEnd = 11, kHComment = 9, kHAsp = 15, kHCData = 17,
+    kHQuestion = 18, kHAspComment = 20, kHSgmlDefault = 21,
+    kHjComment = 42, kHjCommentDoc = 44, kHjSymbols = 50,
+    kHjaComment = 57, kHjaCommentDoc = 59, kHjaSymbols = 65, kHphpOperator = 127,
+};
+
+// Elements that never have content and so never open a fold in HTML.
+const char kVoidElements[] = " meta link img area br hr input base param col embed frame ";
+constexpr size_t kMaxTagName = 30;
+
+bool IsTagStyle(int style) { return style == kHTag || style == kHTagUnknown || style == kHTagEnd; }
+
+bool IsInTagStyle(int style) { return (style >= 1 && style <= 8) || style == kHTagEnd || style == 14 || style == 19; }
+
+// Name of the tag starting at pos, lower-cased; at most kMaxTagName bytes are kept.
+std::string TagName(Accessor& styler, int pos, int endPos, bool stopAtSlash) {
+    std::string name;
+    for (int p = pos; p < endPos && name.size() < kMaxTagName; ++p) {
+        char c = styler.CharAt(p);
+        if (c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || (stopAtSlash && c == '/')) break;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        name.push_back(c);
+    }
+    return name;
+}
+
+bool IsVoidElement(const std::string& name) {
+    if (name.empty() || name.size() >= kMaxTagName) return false;
+    const std::string key = " " + name + " ";
+    return std::strstr(kVoidElements, key.c_str()) != nullptr;
+}
+
+struct TagFlags {
+    bool inTag = false;
+    bool closingTag = false;
+    bool noFold = false;
+};
+
+void OpenTagFlags(Accessor& styler, int i, int length, bool isXml, TagFlags& f) {
+    f.inTag = true;
+    const int next = static_cast<unsigned char>(styler.SafeGetCharAt(i + 1));
+    if (styler.SafeGetCharAt(i + 1) == '/') {
+        f.closingTag = true;
+        return;
+    }
+    if (!IsAnAlpha(next))
+        f.noFold = true;
+    else if (!isXml)
+        f.noFold = IsVoidElement(TagName(styler, i + 1, length, true));
+}
+
+// A run may begin inside a tag that started on an earlier line: find where it began.
+TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
+    TagFlags f;
+    for (int j = startPos - 1; j >= 0 && IsInTagStyle(styler.StyleAt(j)); --j) {
+        const char c = styler.CharAt(j);
+        if (IsTagStyle(styler.StyleAt(j)) && (c == '<' || c == '>')) {
+            if (c == '<') OpenTagFlags(styler, j, styler.Length(), isXml, f);
+            break;
+        }
+    }
+    return f;
+}
+
+void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool isXml) {
+    const bool foldAtElse = styler.GetPropertyInt("fold.at.else", 0) != 0;
+    const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
+    const int endPos = startPos + length;
+    if (endPos < startPos) return;
+    const int docLength = styler.Length();
+
+    int line = styler.GetLine(startPos);
+    int levelPrev = line > 0 ? (styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
+    int levelMin = levelPrev;
+    int levelNext = levelPrev;
+    int foldStart = -1;
+    int foldEnd = -1;
+    int foldEndWritten = -1;
+    int kind = kFoldKindDefault;
+    int visibleChars = 0;
+    TagFlags tag = FlagsBefore(styler, startPos, isXml);
+
+    auto takeStart = [&](int pos) {
+        if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) foldStart = pos;
+    };
+    auto open = [&](int pos, bool lowerMin) {
+        if (lowerMin) levelMin = std::min(levelMin, levelNext);
+        ++levelNext;
+        takeStart(pos);
+    };
+    auto close = [&](int pos) {
+        --levelNext;
+        foldEnd = pos;
+    };
+
+    char chPrev = ' ';
+    char ch = ' ';
+    char chNext = styler.SafeGetCharAt(startPos);
+    int style = initStyle;
+    int styleNext = styler.StyleAt(startPos);
+    for (int i = startPos; i <= endPos; ++i) {
+        chPrev = ch;
+        ch = chNext;
+        chNext = styler.SafeGetCharAt(i + 1);
+        const int stylePrev = style;
+        style = styleNext;
+        styleNext = styler.StyleAt(i + 1);
+        const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
+
+        if (ch == '<' || ch == '>') {
+            if (IsTagStyle(style)) {
+                if (ch == '>') {
+                    tag.inTag = false;
+                    if (tag.closingTag) {
+                        tag.closingTag = false;
+                    } else if (chPrev == '/') {
+                        // an empty element
+                    } else if (tag.noFold) {
+                        tag.noFold = false;
+                    } else if (style != kHTagEnd) {
+                        open(i + 1, true);
+                    }
+                } else if (chNext == '/') {
+                    tag.inTag = true;
+                    tag.closingTag = true;
+                    const bool folds = isXml || !IsVoidElement(TagName(styler, i + 2, docLength, false));
+                    if (folds) close(i);
+                } else {
+                    const bool keepNoFold = tag.noFold;
+                    tag.noFold = false;
+                    OpenTagFlags(styler, i, docLength, isXml, tag);
+                    if (isXml && IsAnAlpha(static_cast<unsigned char>(chNext))) tag.noFold = keepNoFold;
+                }
+                kind = kFoldKindDefault;
+            } else if (!tag.inTag && (style == kHComment || style == kHAsp || style == kHQuestion ||
+                                      style == kHAspComment)) {
+                const char opener = style == kHComment ? '!' : style == kHQuestion ? '?' : '%';
+                const char closer = style == kHComment ? '-' : style == kHQuestion ? '?' : '%';
+                if (ch == '<' && chNext == opener && style != stylePrev) {
+                    open(i, true);
+                    kind = style == kHComment ? kFoldKindComment
+                           : style == kHAsp   ? kFoldKindImports
+                           : style == kHAspComment ? kFoldKindDocComment
+                                                   : kFoldKindDefault;
+                } else if (ch == '>' && chPrev == closer && style != styleNext) {
+                    close(i);
+                    kind = kFoldKindDefault;
+                }
+            } else if (style == kHCData || style == kHSgmlDefault) {
+                if (ch == '<')
+                    open(i, true);
+                else
+                    close(i);
+                kind = style == kHCData ? kFoldKindCData : kFoldKindDefault;
+            }
+        }
+
+        // Script blocks and comments; they do not lower the minimum level.
+        if (style == kHjComment || style == kHjCommentDoc || style == kHjaComment || style == kHjaCommentDoc) {
+            const bool docOpen = style == kHjaCommentDoc;
+            if (ch == '/' && chNext == '*' && style != stylePrev &&
+                (!docOpen || styler.SafeGetCharAt(i + 2) == '*')) {
+                open(i, false);
+                kind = docOpen ? kFoldKindScriptDocComment : kFoldKindMethod;
+            } else if (ch == '/' && chPrev == '*' && style != styleNext) {
+                close(i);
+                kind = docOpen ? kFoldKindScriptDocComment : kFoldKindMethod;
+            }
+        } else if (style == kHjSymbols || style == kHjaSymbols || style == kHphpOperator) {
+            if (ch == '{') {
+                open(i, false);
+                kind = kFoldKindClass;
+            } else if (ch == '}') {
+                close(i);
+                kind = kFoldKindClass;
+            }
+        }
+
+        if ((levelNext & kFoldLevelNumberMask) < kFoldLevelBase) levelNext = kFoldLevelBase;
+        if (levelMin < kFoldLevelBase) levelMin = kFoldLevelBase;
+
+        if (foldCompact ? !IsASpace(static_cast<unsigned char>(ch)) : (ch != '\r' && ch != '\n'))
+            ++visibleChars;
+
+        if (foldEnd != foldEndWritten) {
+            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
+            styler.SetFoldEndPos(line, foldEnd, (levelNext & kFoldLevelNumberMask) - kFoldLevelBase);
+            foldEndWritten = foldEnd;
+        }
+
+        if (atEOL || i == endPos) {
+            if (levelNext - levelMin > 1) kind = kFoldKindDefault;
+            int lev = levelPrev | (levelNext << 16);
+            if (visibleChars == 0) lev |= kFoldLevelWhiteFlag;
+            if (levelNext > levelPrev && visibleChars > 0) lev |= kFoldLevelHeaderFlag;
+            if (foldAtElse && levelMin < levelPrev) {
+                lev = (lev & 0xFFFFD000) | (levelMin & kFoldLevelNumberMask);
+                if (levelMin < levelNext) lev |= kFoldLevelHeaderFlag;
+            }
+            if (lev != styler.LevelAt(line)) styler.SetLevel(line, lev);
+            if (foldStart != styler.GetFoldStartPos(line)) styler.SetFoldStartPos(line, foldStart);
+            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
+            if (kind != styler.GetFoldKind(line)) styler.SetFoldKind(line, kind);
+
+            ++line;
+            levelPrev = levelMin = levelNext;
+            foldStart = foldEnd = foldEndWritten = -1;
+            kind = kFoldKindDefault;
+            visibleChars = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void FoldHypertext(int startPos, int length, int initStyle, KeywordSets&, Accessor& styler) {
+    FoldMarkup(startPos, length, initStyle, styler, false);
+}
+
+void FoldXml(int startPos, int length, int initStyle, KeywordSets&, Accessor& styler) {
+    FoldMarkup(startPos, length, initStyle, styler, true);
+}
+
+// PHP and JSP documents fold by their scripts' levels alone: the per-line fold
+// data is cleared so that no stale placeholder data survives.
+void FoldPhpJsp(int startPos, int length, int, KeywordSets&, Accessor& styler) {
+    const int endPos = startPos + length;
+    int line = styler.GetLine(startPos);
+    char chNext = styler.SafeGetCharAt(startPos);
+    for (int i = startPos; i <= endPos; ++i) {
+        const char ch = chNext;
+        chNext = styler.SafeGetCharAt(i + 1);
+        const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
+        if (atEOL || i == endPos) {
+            if (styler.GetFoldStartPos(line) != -1) styler.SetFoldStartPos(line, -1);
+            if (styler.GetFoldKind(line) != kFoldKindDefault) styler.SetFoldKind(line, kFoldKindDefault);
+            styler.SetFoldEndPos(line, -1, 0);
+            ++line;
+        }
+    }
+}
+
+}  // namespace lexers

@@ -1,0 +1,202 @@
+#include "component/lexers/StcLexerHost.h"
+
+#include <algorithm>
+#include <map>
+
+namespace lexers {
+namespace {
+
+std::map<wxStyledTextCtrl*, std::unique_ptr<StcLexerHost>>& Hosts() {
+    static std::map<wxStyledTextCtrl*, std::unique_ptr<StcLexerHost>> hosts;
+    return hosts;
+}
+
+// Properties our colourisers and folders read.
+const char* const kPropertyNames[] = {
+    "fold", "fold.html", "fold.comment", "fold.compact", "fold.at.else", "fold.preprocessor",
+    "fold.import", "fold.innerclass", "fold.method", "fold.html.preprocessor",
+    "styling.within.preprocessor", "asp.default.language", "html.tags.case.sensitive",
+};
+
+}  // namespace
+
+void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* styles) {
+    wxMemoryBuffer buf = m_stc.GetStyledText(start, start + len);
+    const unsigned char* p = static_cast<const unsigned char*>(buf.GetData());
+    const int n = std::min<int>(len, static_cast<int>(buf.GetDataLen() / 2));
+    for (int i = 0; i < n; ++i) {
+        chars[i] = static_cast<char>(p[2 * i]);
+        styles[i] = p[2 * i + 1];
+    }
+    for (int i = n; i < len; ++i) {
+        chars[i] = ' ';
+        styles[i] = 0;
+    }
+}
+
+void StcDocumentSource::SetStyles(int start, int len, const unsigned char* styles) {
+    m_stc.StartStyling(start);
+    m_stc.SetStyleBytes(len, reinterpret_cast<char*>(const_cast<unsigned char*>(styles)));
+}
+
+int StcDocumentSource::LineStart(int line) {
+    if (line < 0) return 0;
+    if (line >= m_stc.GetLineCount()) return m_stc.GetLength();
+    return m_stc.PositionFromLine(line);
+}
+
+// ---------------------------------------------------------------------------
+
+StcLexerHost* StcLexerHost::Find(wxStyledTextCtrl& stc) {
+    auto it = Hosts().find(&stc);
+    return it == Hosts().end() ? nullptr : it->second.get();
+}
+
+StcLexerHost::StcLexerHost(wxStyledTextCtrl& stc, const LexerModule& module)
+    : m_stc(stc), m_module(module), m_source(stc), m_words(9) {
+    for (WordList& w : m_words) m_wordPtrs.push_back(&w);
+}
+
+StcLexerHost::~StcLexerHost() { Unbind(); }
+
+void StcLexerHost::Bind() {
+    m_stc.Bind(wxEVT_STC_STYLENEEDED, &StcLexerHost::OnStyleNeeded, this);
+    m_stc.Bind(wxEVT_STC_MODIFIED, &StcLexerHost::OnModified, this);
+    m_stc.Bind(wxEVT_STC_PAINTED, &StcLexerHost::OnPainted, this);
+    m_stc.Bind(wxEVT_DESTROY, &StcLexerHost::OnDestroy, this);
+}
+
+void StcLexerHost::Unbind() {
+    m_stc.Unbind(wxEVT_STC_STYLENEEDED, &StcLexerHost::OnStyleNeeded, this);
+    m_stc.Unbind(wxEVT_STC_MODIFIED, &StcLexerHost::OnModified, this);
+    m_stc.Unbind(wxEVT_STC_PAINTED, &StcLexerHost::OnPainted, this);
+    m_stc.Unbind(wxEVT_DESTROY, &StcLexerHost::OnDestroy, this);
+}
+
+void StcLexerHost::SetKeyWords(int set, const std::string& words) {
+    if (set < 0 || set >= static_cast<int>(m_words.size())) return;
+    m_words[set].Set(words);
+    if (m_module.packagedLexer >= 0) m_stc.SetKeyWords(set, wxString::FromUTF8(words));
+    // Everything must be coloured again with the new words.
+    m_foldedTo = 0;
+    m_stc.StartStyling(0);
+    m_stc.Refresh(false);
+}
+
+void StcLexerHost::SetProperty(const std::string& name, const std::string& value) {
+    auto it = std::find_if(m_ownProps.begin(), m_ownProps.end(), [&](const auto& p) { return p.first == name; });
+    if (it != m_ownProps.end())
+        it->second = value;
+    else
+        m_ownProps.emplace_back(name, value);
+    const auto& switches = m_module.packagedFoldSwitches;
+    const bool isSwitch = std::any_of(switches.begin(), switches.end(), [&](const char* s) { return name == s; });
+    if (!isSwitch) m_stc.SetProperty(wxString::FromUTF8(name), wxString::FromUTF8(value));
+    m_foldedTo = 0;
+    m_stc.StartStyling(0);
+    m_stc.Refresh(false);
+}
+
+void StcLexerHost::RefreshProperties() {
+    m_props = PropertySet();
+    for (const char* name : kPropertyNames) {
+        const wxString v = m_stc.GetProperty(name);
+        if (!v.empty()) m_props.Set(name, v.ToStdString());
+    }
+    for (const auto& p : m_ownProps) m_props.Set(p.first, p.second);
+}
+
+void StcLexerHost::ColouriseTo(int pos) {
+    const int length = m_stc.GetLength();
+    if (pos < 0 || pos > length) pos = length;
+    const int start = m_stc.PositionFromLine(m_stc.LineFromPosition(m_stc.GetEndStyled()));
+    // Whole lines, so that line states are complete.
+    const int lastLine = m_stc.LineFromPosition(pos);
+    const int end = pos == m_stc.PositionFromLine(lastLine) ? pos : m_source.LineStart(lastLine + 1);
+    if (end <= start && length > 0) return;
+    RefreshProperties();
+    LexDocumentRange(m_module, m_source, m_props, m_wordPtrs, start, end);
+    // An empty document still counts as styled.
+    if (end == start) {
+        m_stc.StartStyling(end);
+        m_stc.SetStyling(0, 0);
+    }
+}
+
+void StcLexerHost::FoldStyledLines() {
+    if (m_folding) return;
+    const int endStyled = m_stc.GetEndStyled();
+    const int end = endStyled >= m_stc.GetLength()
+                        ? m_stc.GetLength()
+                        : m_stc.PositionFromLine(m_stc.LineFromPosition(endStyled));
+    if (end <= m_foldedTo && !(end == 0 && m_foldedTo == 0 && m_stc.GetLength() == 0)) return;
+    m_folding = true;
+    RefreshProperties();
+    FoldDocumentRange(m_module, m_source, m_props, m_wordPtrs, m_foldedTo, end);
+    m_foldedTo = std::max(end, 1);
+    m_folding = false;
+}
+
+void StcLexerHost::StyleTo(int pos) {
+    if (m_module.packagedLexer < 0) {
+        ColouriseTo(pos);
+        return;
+    }
+    const int start = m_stc.PositionFromLine(m_stc.LineFromPosition(m_stc.GetEndStyled()));
+    m_stc.Colourise(start, pos);
+    FoldStyledLines();
+}
+
+void StcLexerHost::OnStyleNeeded(wxStyledTextEvent& event) {
+    if (m_module.packagedLexer < 0) ColouriseTo(event.GetPosition());
+    event.Skip();
+}
+
+void StcLexerHost::OnModified(wxStyledTextEvent& event) {
+    const int type = event.GetModificationType();
+    if (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) {
+        const int lineStart = m_stc.PositionFromLine(m_stc.LineFromPosition(event.GetPosition()));
+        m_foldedTo = std::min(m_foldedTo, lineStart);
+    } else if ((type & wxSTC_MOD_CHANGESTYLE) && m_module.packagedLexer >= 0 && !m_folding) {
+        const int lineStart = m_stc.PositionFromLine(m_stc.LineFromPosition(event.GetPosition()));
+        m_foldedTo = std::min(m_foldedTo, lineStart);
+        FoldStyledLines();
+    }
+    event.Skip();
+}
+
+void StcLexerHost::OnPainted(wxStyledTextEvent& event) {
+    if (m_module.packagedLexer >= 0) FoldStyledLines();
+    event.Skip();
+}
+
+void StcLexerHost::OnDestroy(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == &m_stc) {
+        // Deletes this host: nothing may touch members afterwards.
+        Hosts().erase(&m_stc);
+    }
+}
+
+StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId) {
+    const LexerModule* module = FindLexerModule(languageId);
+    if (!module) return nullptr;
+    DetachLexer(stc);
+    std::unique_ptr<StcLexerHost> host(new StcLexerHost(stc, *module));
+    if (module->packagedLexer >= 0) {
+        stc.SetLexer(module->packagedLexer);
+        for (const char* name : module->packagedFoldSwitches) stc.SetProperty(name, "0");
+    } else {
+        stc.SetLexer(wxSTC_LEX_CONTAINER);
+    }
+    host->Bind();
+    StcLexerHost* raw = host.get();
+    Hosts()[&stc] = std::move(host);
+    stc.StartStyling(0);
+    stc.Refresh(false);
+    return raw;
+}
+
+void DetachLexer(wxStyledTextCtrl& stc) { Hosts().erase(&stc); }
+
+}  // namespace lexers

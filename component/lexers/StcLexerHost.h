@@ -1,0 +1,104 @@
+// Runs our lexers and folders on a real editing component.
+//
+// `AttachLexer` gives a control one of the modules of LexerModules.h:
+// - where the packaged lexer colours (C, C++, JavaScript, HTML, XML), that lexer
+//   is selected with its own folding switched off, and our folder runs over each
+//   range it has styled (complete lines only), following the control's
+//   modification notifications;
+// - where we colour (Java, PHP, JSP), the control becomes a container lexer and
+//   every style request colours and folds the requested lines only, so a large
+//   file is styled as far as it is shown.
+// Keyword lists and lexer properties for our modules go through the host
+// (SetKeyWords, SetProperty): the control keeps none for a container lexer, and
+// the host must keep the packaged lexer's own folding off.
+#pragma once
+
+#include "component/lexers/Accessor.h"
+#include "component/lexers/LexerModules.h"
+
+#include <wx/stc/stc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lexers {
+
+// The control's text, styles, levels and line states as a DocumentSource; fold
+// data lives in a per-control store.
+class StcDocumentSource : public DocumentSource {
+public:
+    explicit StcDocumentSource(wxStyledTextCtrl& stc) : m_stc(stc) {}
+    FoldLineStore& FoldData() { return m_fold; }
+
+    int Length() override { return m_stc.GetLength(); }
+    void Read(int start, int len, char* chars, unsigned char* styles) override;
+    void SetStyles(int start, int len, const unsigned char* styles) override;
+    int LineCount() override { return m_stc.GetLineCount(); }
+    int LineFromPosition(int pos) override { return m_stc.LineFromPosition(pos); }
+    int LineStart(int line) override;
+    int GetLevel(int line) override { return m_stc.GetFoldLevel(line); }
+    void SetLevel(int line, int level) override { m_stc.SetFoldLevel(line, level); }
+    int GetLineState(int line) override { return m_stc.GetLineState(line); }
+    void SetLineState(int line, int state) override { m_stc.SetLineState(line, state); }
+    int GetFoldStartPos(int line) override { return m_fold.GetFoldStartPos(line); }
+    int SetFoldStartPos(int line, int pos) override { return m_fold.SetFoldStartPos(line, pos); }
+    int GetFoldEndPos(int line, int depth) override { return m_fold.GetFoldEndPos(line, depth); }
+    int SetFoldEndPos(int line, int pos, int depth) override { return m_fold.SetFoldEndPos(line, pos, depth); }
+    int SetFoldKind(int line, int kind) override { return m_fold.SetFoldKind(line, kind); }
+    int GetFoldKind(int line) override { return m_fold.GetFoldKind(line); }
+
+private:
+    wxStyledTextCtrl& m_stc;
+    FoldLineStore m_fold;
+};
+
+class StcLexerHost {
+public:
+    // The host attached to a control, or null.
+    static StcLexerHost* Find(wxStyledTextCtrl& stc);
+
+    const LexerModule& Module() const { return m_module; }
+    StcDocumentSource& Source() { return m_source; }
+    FoldLineStore& FoldData() { return m_source.FoldData(); }
+
+    void SetKeyWords(int set, const std::string& words);
+    WordList& KeyWords(int set) { return m_words[set]; }
+    void SetProperty(const std::string& name, const std::string& value);
+    // Styles and folds everything up to pos now (-1: the whole document).
+    void StyleTo(int pos = -1);
+
+    ~StcLexerHost();
+
+private:
+    friend StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId);
+    friend void DetachLexer(wxStyledTextCtrl& stc);
+    StcLexerHost(wxStyledTextCtrl& stc, const LexerModule& module);
+    void Bind();
+    void Unbind();
+    void OnStyleNeeded(wxStyledTextEvent& event);
+    void OnModified(wxStyledTextEvent& event);
+    void OnPainted(wxStyledTextEvent& event);
+    void OnDestroy(wxWindowDestroyEvent& event);
+    void ColouriseTo(int pos);
+    void FoldStyledLines();
+    void RefreshProperties();
+
+    wxStyledTextCtrl& m_stc;
+    const LexerModule& m_module;
+    StcDocumentSource m_source;
+    PropertySet m_props;
+    std::vector<std::pair<std::string, std::string>> m_ownProps;
+    std::vector<WordList> m_words;
+    KeywordSets m_wordPtrs;
+    int m_foldedTo = 0;  // lines from here on need folding again
+    bool m_folding = false;
+};
+
+// Gives the control the lexer of a language id; returns the host, or null when the
+// id is not one of ours (the control is left unchanged then). A control has at
+// most one host: attaching again replaces it.
+StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId);
+void DetachLexer(wxStyledTextCtrl& stc);
+
+}  // namespace lexers
