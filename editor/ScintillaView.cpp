@@ -1,0 +1,561 @@
+#include "editor/ScintillaView.h"
+
+#include "platform/AtomicFile.h"
+
+#include <wx/display.h>
+#include <wx/docview.h>
+#include <wx/fdrepdlg.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    kAddText = 2001, kClearAll = 2004, kSelectAll = 2013, kGetLength = 2006, kRedo = 2011,
+    kSetUndoCollection = 2012, kSetSavePoint = 2014, kCanRedo = 2016, kGotoPos = 2025,
+    kBeginUndoAction = 2078, kEndUndoAction = 2079, kGetTextLength = 2183, kFindText = 2150,
+    kSetSel = 2160, kHideSelection = 2163, kPointXFromPosition = 2164, kPointYFromPosition = 2165,
+    kLineFromPosition = 2166, kSetReadOnly = 2171, kCanPaste = 2173, kCanUndo = 2174,
+    kEmptyUndoBuffer = 2175, kUndo = 2176, kCut = 2177, kCopy = 2178, kPaste = 2179, kClear = 2180,
+    kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetTargetEnd = 2193, kSetSearchFlags = 2198,
+    kToggleFold = 2231, kTargetFromSelection = 2287, kCancel = 2325, kPositionAfter = 2418,
+    kGetSelectionStart = 2143, kGetSelectionEnd = 2145,
+};
+
+// The component's search record: range in, match out.
+struct TextToFind {
+    struct Range {
+        long cpMin;
+        long cpMax;
+    };
+    Range chrg;
+    const char* lpstrText;
+    Range chrgText;
+};
+
+CScintillaView::FrameFactory& FrameFactoryHook() {
+    static CScintillaView::FrameFactory factory;
+    return factory;
+}
+
+CScintillaView::FindDialogFactory& FindDialogFactoryHook() {
+    static CScintillaView::FindDialogFactory factory;
+    return factory;
+}
+
+// Maps the wx standard ids onto the framework command ids.
+int NormalizeEditId(int id) {
+    switch (id) {
+    case wxID_UNDO: return ID_EDIT_UNDO;
+    case wxID_REDO: return ID_EDIT_REDO;
+    case wxID_CUT: return ID_EDIT_CUT;
+    case wxID_COPY: return ID_EDIT_COPY;
+    case wxID_PASTE: return ID_EDIT_PASTE;
+    case wxID_CLEAR:
+    case wxID_DELETE: return ID_EDIT_CLEAR;
+    case wxID_SELECTALL: return ID_EDIT_SELECT_ALL;
+    case wxID_FIND: return ID_EDIT_FIND;
+    case wxID_REPLACE: return ID_EDIT_REPLACE;
+    default: return id;
+    }
+}
+
+const int kEditIds[] = {ID_EDIT_CLEAR, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_FIND, ID_EDIT_PASTE,
+                        ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_EDIT_REDO,
+                        wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR,
+                        wxID_DELETE, wxID_SELECTALL, wxID_FIND, wxID_REPLACE};
+
+int SearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
+    return (matchCase ? QFIND_MATCHCASE : 0) | (wholeWord ? QFIND_WHOLEWORD : 0) |
+           (regularExpression ? QFIND_REGEXP : 0);
+}
+
+}  // namespace
+
+FindReplaceState& GetFindReplaceState() {
+    static FindReplaceState state;
+    return state;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CScintillaView, wxView);
+
+CScintillaView::CScintillaView() {
+    for (int id : kEditIds) {
+        Bind(wxEVT_MENU, &CScintillaView::OnMenuCommand, this, id);
+        Bind(wxEVT_UPDATE_UI, &CScintillaView::OnUpdateCommand, this, id);
+    }
+    auto findEvent = [this](wxFindDialogEvent& e) {
+        const int flags = e.GetFlags();
+        const bool down = (flags & wxFR_DOWN) != 0;
+        const bool matchCase = (flags & wxFR_MATCHCASE) != 0;
+        const bool wholeWord = (flags & wxFR_WHOLEWORD) != 0;
+        const bool regex = (flags & QFR_REGULAREXPRESSION) != 0;
+        const wxEventType type = e.GetEventType();
+        if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT)
+            OnFindNext(e.GetFindString(), down, matchCase, wholeWord, regex);
+        else if (type == wxEVT_FIND_REPLACE)
+            OnReplaceSel(e.GetFindString(), down, matchCase, wholeWord, regex, e.GetReplaceString());
+        else if (type == wxEVT_FIND_REPLACE_ALL)
+            OnReplaceAll(e.GetFindString(), e.GetReplaceString(), matchCase, wholeWord, regex);
+        else if (type == wxEVT_FIND_CLOSE)
+            GetFindReplaceState().dialog = nullptr;
+    };
+    Bind(wxEVT_FIND, findEvent);
+    Bind(wxEVT_FIND_NEXT, findEvent);
+    Bind(wxEVT_FIND_REPLACE, findEvent);
+    Bind(wxEVT_FIND_REPLACE_ALL, findEvent);
+    Bind(wxEVT_FIND_CLOSE, findEvent);
+}
+
+CScintillaView::~CScintillaView() {
+    m_live = false;
+    CloseFindDialogIfLast();
+}
+
+void CScintillaView::SetFrameFactory(FrameFactory factory) { FrameFactoryHook() = std::move(factory); }
+void CScintillaView::SetFindDialogFactory(FindDialogFactory factory) { FindDialogFactoryHook() = std::move(factory); }
+
+bool CScintillaView::OnCreate(wxDocument* doc, long flags) {
+    wxWindow* host = nullptr;
+    if (FrameFactoryHook()) {
+        host = FrameFactoryHook()(*this, doc, flags);
+    } else {
+        auto* parent = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame);
+        auto* frame = new wxDocChildFrame(doc, this, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString());
+        SetFrame(frame);
+        host = frame;
+    }
+    if (!host || !CreateControl(host))
+        return false;
+    if (wxWindow* frame = GetFrame())
+        frame->Show();
+    return true;
+}
+
+bool CScintillaView::CreateControl(wxWindow* parent) {
+    if (!parent)
+        return false;
+    const wxSize size = parent->GetClientSize();
+    if (!m_ctrl.Create(parent, wxID_ANY, wxPoint(0, 0), size))
+        return false;
+    // The control covers the host's client area whenever it is the host's
+    // only child (hosts with more panes lay them out themselves).
+    parent->Bind(wxEVT_SIZE, [this, parent](wxSizeEvent& e) {
+        wxStyledTextCtrl* stc = GetStc();
+        if (m_live && stc && stc->GetParent() == parent && parent->GetChildren().GetCount() == 1)
+            stc->SetSize(parent->GetClientSize());
+        e.Skip();
+    });
+    BindNotifications();
+    return true;
+}
+
+void CScintillaView::BindNotifications() {
+    wxStyledTextCtrl* stc = GetStc();
+    struct Route {
+        wxEventTypeTag<wxStyledTextEvent> type;
+        void (CScintillaView::*op)(wxStyledTextEvent&);
+    };
+    const Route routes[] = {
+        {wxEVT_QSCI_STYLENEEDED, &CScintillaView::OnStyleNeeded},
+        {wxEVT_STC_CHARADDED, &CScintillaView::OnCharAdded},
+        {wxEVT_STC_SAVEPOINTREACHED, &CScintillaView::OnSavePointReached},
+        {wxEVT_STC_SAVEPOINTLEFT, &CScintillaView::OnSavePointLeft},
+        {wxEVT_STC_ROMODIFYATTEMPT, &CScintillaView::OnModifyAttemptRO},
+        {wxEVT_STC_DOUBLECLICK, &CScintillaView::OnDoubleClick},
+        {wxEVT_STC_UPDATEUI, &CScintillaView::OnUpdateUI},
+        {wxEVT_STC_MODIFIED, &CScintillaView::OnModified},
+        {wxEVT_STC_MACRORECORD, &CScintillaView::OnMacroRecord},
+        {wxEVT_STC_MARGINCLICK, &CScintillaView::OnMarginClick},
+        {wxEVT_STC_NEEDSHOWN, &CScintillaView::OnNeedShown},
+        {wxEVT_STC_PAINTED, &CScintillaView::OnPainted},
+        {wxEVT_STC_USERLISTSELECTION, &CScintillaView::OnUserListSelection},
+        {wxEVT_STC_DWELLSTART, &CScintillaView::OnDwellStart},
+        {wxEVT_STC_DWELLEND, &CScintillaView::OnDwellEnd},
+        {wxEVT_STC_ZOOM, &CScintillaView::OnZoom},
+        {wxEVT_STC_HOTSPOT_CLICK, &CScintillaView::OnHotSpotClick},
+        {wxEVT_STC_HOTSPOT_DCLICK, &CScintillaView::OnHotSpotDoubleClick},
+        {wxEVT_STC_CALLTIP_CLICK, &CScintillaView::OnCallTipClick},
+        {wxEVT_STC_AUTOCOMP_SELECTION, &CScintillaView::OnAutoCSelection},
+        {wxEVT_QSCI_AUTOCLISTSIZE, &CScintillaView::OnAutoCListSize},
+        {wxEVT_QSCI_FOLDHOVER, &CScintillaView::OnFoldHover},
+        {wxEVT_QSCI_BUTTONDOWN, &CScintillaView::OnButtonDown},
+    };
+    for (const Route& r : routes) {
+        auto op = r.op;
+        stc->Bind(r.type, [this, op, stc](wxStyledTextEvent& e) {
+            // Only the view's own control; the event is not passed further up.
+            if (m_live && e.GetEventObject() == stc)
+                (this->*op)(e);
+            else
+                e.Skip();
+        });
+    }
+    stc->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& e) {
+        if (m_live)
+            OnSciChange();
+        e.Skip();
+    });
+    stc->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        if (m_live)
+            OnSciSetFocus();
+        e.Skip();
+    });
+    stc->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        if (m_live)
+            OnSciKillFocus();
+        e.Skip();
+    });
+}
+
+void CScintillaView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+    FindReplaceState& state = GetFindReplaceState();
+    if (activate && activeView == this && state.dialog && GetFrame() && state.dialog->GetParent() != GetFrame())
+        state.dialog->Reparent(GetFrame());
+    if (activate && GetStc())
+        GetStc()->SetFocus();
+    wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+bool CScintillaView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    CloseFindDialogIfLast();
+    return true;
+}
+
+void CScintillaView::CloseFindDialogIfLast() {
+    FindReplaceState& state = GetFindReplaceState();
+    if (!state.dialog)
+        return;
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager()) {
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            for (wxView* view : doc->GetViewsVector()) {
+                auto* other = wxDynamicCast(view, CScintillaView);
+                if (other && other != this && other->GetStc())
+                    return;
+            }
+    }
+    wxFindReplaceDialog* dialog = state.dialog;
+    state.dialog = nullptr;
+    dialog->Destroy();
+}
+
+// ---------------------------------------------------------------------------
+// Edit commands
+
+void CScintillaView::OnMenuCommand(wxCommandEvent& event) {
+    if (!DoEditCommand(event.GetId()))
+        event.Skip();
+}
+
+void CScintillaView::OnUpdateCommand(wxUpdateUIEvent& event) {
+    if (!GetStc()) {
+        event.Skip();
+        return;
+    }
+    event.Enable(IsEditCommandEnabled(event.GetId()));
+}
+
+bool CScintillaView::IsEditCommandEnabled(int id) {
+    if (!GetStc())
+        return false;
+    const bool hasText = Send(kGetTextLength) > 0;
+    switch (NormalizeEditId(id)) {
+    case ID_EDIT_UNDO: return Send(kCanUndo) != 0;
+    case ID_EDIT_REDO: return Send(kCanRedo) != 0;
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY: return true;
+    case ID_EDIT_PASTE: return Send(kCanPaste) != 0;
+    case ID_EDIT_CLEAR: return hasText && Send(kGetSelectionStart) != Send(kGetTextLength);
+    case ID_EDIT_SELECT_ALL:
+    case ID_EDIT_FIND:
+    case ID_EDIT_REPLACE: return hasText;
+    case ID_EDIT_REPEAT: return hasText && !GetFindReplaceState().findText.empty();
+    default: return false;
+    }
+}
+
+bool CScintillaView::DoEditCommand(int id) {
+    if (!GetStc())
+        return false;
+    switch (NormalizeEditId(id)) {
+    case ID_EDIT_UNDO: Send(kUndo); return true;
+    case ID_EDIT_REDO: Send(kRedo); return true;
+    case ID_EDIT_CUT: Cut(); return true;
+    case ID_EDIT_COPY: Copy(); return true;
+    case ID_EDIT_PASTE: Send(kPaste); return true;
+    case ID_EDIT_CLEAR: Send(kClear); return true;
+    case ID_EDIT_SELECT_ALL: Send(kSelectAll); return true;
+    case ID_EDIT_FIND: OnEditFindReplace(true); return true;
+    case ID_EDIT_REPLACE: OnEditFindReplace(false); return true;
+    case ID_EDIT_REPEAT: {
+        const FindReplaceState& s = GetFindReplaceState();
+        if (!FindText(s.findText, s.searchDown, s.matchCase, s.wholeWord, s.regularExpression))
+            OnTextNotFound();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CScintillaView::Cut() { Send(kCut); }
+void CScintillaView::Copy() { Send(kCopy); }
+
+void CScintillaView::ClearContents() {
+    Send(kClearAll);
+    Send(kEmptyUndoBuffer);
+}
+
+void CScintillaView::OnMarginClick(wxStyledTextEvent& event) {
+    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(event.GetPosition())));
+    Send(kToggleFold, static_cast<uptr_t>(line));
+}
+
+// ---------------------------------------------------------------------------
+// Load and save
+
+bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
+    std::string bytes;
+    std::string why;
+    if (!platform::ReadWholeFile(path.utf8_string(), bytes, &why)) {
+        if (error)
+            *error = wxString::FromUTF8(why);
+        return false;
+    }
+    Send(kCancel);
+    Send(kSetReadOnly, 0);
+    Send(kSetUndoCollection, 0);
+    Send(kClearAll);
+    const std::size_t block = 4096;
+    for (std::size_t at = 0; at < bytes.size(); at += block) {
+        const std::size_t n = std::min(block, bytes.size() - at);
+        Send(kAddText, n, reinterpret_cast<sptr_t>(bytes.data() + at));
+    }
+    const bool readOnly = m_useReadOnlyAttribute && !wxFileName(path).IsFileWritable();
+    Send(kSetReadOnly, readOnly ? 1 : 0);
+    Send(kSetUndoCollection, 1);
+    Send(kEmptyUndoBuffer);
+    Send(kSetSavePoint);
+    Send(kGotoPos, 0);
+    return true;
+}
+
+bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
+    std::string why;
+    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why)) {
+        if (error)
+            *error = wxString::FromUTF8(why);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Find and replace
+
+wxString CScintillaView::InitialFindText() {
+    const wxString sel = m_ctrl.GetSelText();
+    if (!sel.empty() && sel.find_first_of("\r\n") == wxString::npos)
+        return sel;
+    return GetFindReplaceState().findText;
+}
+
+void CScintillaView::OnEditFindReplace(bool findOnly) {
+    FindReplaceState& state = GetFindReplaceState();
+    if (state.dialog) {
+        if (state.findOnly == findOnly) {
+            state.dialog->Show();
+            state.dialog->Raise();
+            return;
+        }
+        wxFindReplaceDialog* old = state.dialog;
+        state.dialog = nullptr;
+        old->Destroy();
+    }
+    wxFindReplaceDialog* dialog = CreateFindReplaceDialog(findOnly);
+    if (!dialog)
+        return;
+    state.dialog = dialog;
+    state.findOnly = findOnly;
+    dialog->Show();
+    dialog->Raise();
+}
+
+wxFindReplaceDialog* CScintillaView::CreateFindReplaceDialog(bool findOnly) {
+    return FindDialogFactoryHook() ? FindDialogFactoryHook()(*this, findOnly) : nullptr;
+}
+
+void CScintillaView::OnFindNext(const wxString& text, bool down, bool matchCase, bool wholeWord,
+                                bool regularExpression) {
+    FindReplaceState& state = GetFindReplaceState();
+    state.findText = text;
+    state.searchDown = down;
+    state.matchCase = matchCase;
+    state.wholeWord = wholeWord;
+    state.regularExpression = regularExpression;
+    if (FindText(text, down, matchCase, wholeWord, regularExpression))
+        AdjustFindReplaceDialogPosition();
+    else
+        OnTextNotFound();
+}
+
+void CScintillaView::OnTextNotFound() { wxBell(); }
+
+bool CScintillaView::FindText(const wxString& text, bool down, bool matchCase, bool wholeWord,
+                              bool regularExpression) {
+    wxBusyCursor wait;
+    return FindTextSimple(text, down, matchCase, wholeWord, regularExpression);
+}
+
+bool CScintillaView::FindTextSimple(const wxString& text, bool down, bool matchCase, bool wholeWord,
+                                    bool regularExpression) {
+    int s = static_cast<int>(Send(kGetSelectionStart));
+    int e = static_cast<int>(Send(kGetSelectionEnd));
+    if (s != e) {
+        if (down)
+            ++s;
+        else
+            --e;
+    }
+    const int length = static_cast<int>(Send(kGetLength));
+    const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
+    const std::string bytes = m_ctrl.WideToCodePage(text);
+    return down ? FindAndSelect(flags, s, length, bytes) != -1 : FindAndSelect(flags, e, 0, bytes) != -1;
+}
+
+int CScintillaView::SearchBytes(int flags, int start, int end, const std::string& text, int& matchEnd) {
+    TextToFind ft{};
+    ft.chrg.cpMin = start;
+    ft.chrg.cpMax = end;
+    ft.lpstrText = text.c_str();
+    const int pos = static_cast<int>(Send(kFindText, static_cast<uptr_t>(flags), reinterpret_cast<sptr_t>(&ft)));
+    matchEnd = pos >= 0 ? static_cast<int>(ft.chrgText.cpMax) : -1;
+    return pos;
+}
+
+int CScintillaView::FindAndSelect(int flags, int start, int end, const std::string& text) {
+    int matchEnd = -1;
+    const int pos = SearchBytes(flags, start, end, text, matchEnd);
+    if (pos >= 0)
+        Send(kSetSel, static_cast<uptr_t>(pos), matchEnd);
+    return pos;
+}
+
+bool CScintillaView::SameAsSelected(const wxString& text, bool matchCase, bool wholeWord, bool regularExpression) {
+    const int s = static_cast<int>(Send(kGetSelectionStart));
+    const int e = static_cast<int>(Send(kGetSelectionEnd));
+    if (!regularExpression) {
+        // Same number of characters first: cheap, and it keeps a longer
+        // selection that merely starts with the text from counting.
+        std::size_t chars = 0;
+        for (int p = s; p < e; p = static_cast<int>(Send(kPositionAfter, static_cast<uptr_t>(p))))
+            ++chars;
+        if (chars != text.length())
+            return false;
+    }
+    Send(kSetSearchFlags, static_cast<uptr_t>(SearchFlags(matchCase, wholeWord, regularExpression)));
+    Send(kTargetFromSelection);
+    const int found = m_ctrl.SearchInTarget(text);
+    return found == s && Send(kGetTargetEnd) == e;
+}
+
+void CScintillaView::OnReplaceSel(const wxString& text, bool down, bool matchCase, bool wholeWord,
+                                  bool regularExpression, const wxString& replaceText) {
+    FindReplaceState& state = GetFindReplaceState();
+    state.findText = text;
+    state.searchDown = down;
+    state.matchCase = matchCase;
+    state.wholeWord = wholeWord;
+    state.regularExpression = regularExpression;
+    state.replaceText = replaceText;
+    if (SameAsSelected(text, matchCase, wholeWord, regularExpression)) {
+        if (regularExpression) {
+            Send(kTargetFromSelection);
+            const int start = static_cast<int>(Send(kGetSelectionStart));
+            const int inserted = m_ctrl.ReplaceTargetRE(replaceText);
+            // Continue after the replacement, never inside it.
+            Send(kSetSel, static_cast<uptr_t>(start + inserted), start + inserted);
+        } else {
+            m_ctrl.ReplaceSel(replaceText);
+        }
+    }
+    if (FindText(text, down, matchCase, wholeWord, regularExpression))
+        AdjustFindReplaceDialogPosition();
+    else
+        OnTextNotFound();
+}
+
+int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceText, bool matchCase, bool wholeWord,
+                                 bool regularExpression) {
+    FindReplaceState& state = GetFindReplaceState();
+    state.findText = text;
+    state.replaceText = replaceText;
+    state.searchDown = true;
+    state.matchCase = matchCase;
+    state.wholeWord = wholeWord;
+    state.regularExpression = regularExpression;
+
+    wxBusyCursor wait;
+    const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
+    const std::string bytes = m_ctrl.WideToCodePage(text);
+    const std::string replacement = m_ctrl.WideToCodePage(replaceText);
+    Send(kSetSel, 0, 0);
+    Send(kHideSelection, 1);
+    Send(kBeginUndoAction);
+    int count = 0;
+    int pos = 0;
+    int caret = 0;
+    while (pos <= static_cast<int>(Send(kGetLength))) {
+        int matchEnd = -1;
+        const int found = SearchBytes(flags, pos, static_cast<int>(Send(kGetLength)), bytes, matchEnd);
+        if (found < 0)
+            break;
+        Send(kSetTargetStart, static_cast<uptr_t>(found));
+        Send(kSetTargetEnd, static_cast<uptr_t>(matchEnd));
+        const int inserted = static_cast<int>(regularExpression
+            ? Send(2195 /* SCI_REPLACETARGETRE */, replacement.size(), reinterpret_cast<sptr_t>(replacement.c_str()))
+            : Send(2194 /* SCI_REPLACETARGET */, replacement.size(), reinterpret_cast<sptr_t>(replacement.c_str())));
+        ++count;
+        caret = found + inserted;
+        // The search always resumes after the replaced text; after an empty
+        // match it steps one character on, so every pattern comes to an end.
+        pos = caret;
+        if (matchEnd == found) {
+            if (pos >= static_cast<int>(Send(kGetLength)))
+                break;
+            pos = static_cast<int>(Send(kPositionAfter, static_cast<uptr_t>(pos)));
+        }
+    }
+    Send(kEndUndoAction);
+    Send(kHideSelection, 0);
+    if (count == 0)
+        OnTextNotFound();
+    else
+        Send(kSetSel, static_cast<uptr_t>(caret), caret);
+    return count;
+}
+
+void CScintillaView::AdjustFindReplaceDialogPosition() {
+    wxFindReplaceDialog* dialog = GetFindReplaceState().dialog;
+    wxStyledTextCtrl* stc = GetStc();
+    if (!dialog || !stc)
+        return;
+    const int start = static_cast<int>(Send(kGetSelectionStart));
+    const wxPoint client(static_cast<int>(Send(kPointXFromPosition, 0, start)),
+                         static_cast<int>(Send(kPointYFromPosition, 0, start)));
+    const wxPoint pt = stc->ClientToScreen(client);
+    wxRect r = dialog->GetScreenRect();
+    if (!r.Contains(pt))
+        return;
+    if (r.height < pt.y) {
+        r.y = pt.y - r.height - 20;
+    } else {
+        const int screenHeight = wxDisplay(dialog).GetGeometry().GetHeight();
+        if (pt.y + r.height < screenHeight)
+            r.y = pt.y + 40;
+    }
+    dialog->Move(r.GetPosition());
+}
