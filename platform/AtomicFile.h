@@ -20,4 +20,38 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // unreadable file aside instead of overwriting it.
 bool KeepAside(const std::string& path, const std::string& suffix = ".bad");
 
+
+// Streaming form of WriteFileAtomic for large files (a document being saved).
+// Open, Write in blocks, Commit. Until Commit succeeds the file on disk is the old
+// one; a writer destroyed without Commit removes what it wrote.
+//
+// A symlink is followed and its target replaced. Where a rename would break the
+// file's identity (a file with several hard links) or cannot be done (the folder
+// does not take new files), the file is written in place instead, after a copy
+// of it was kept in `backupFolder`; a failed write then puts the copy back.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(const std::string& path, std::string* error = nullptr, const std::string& backupFolder = std::string());
+    bool Write(const char* data, size_t size, std::string* error = nullptr);
+    bool Commit(std::string* error = nullptr);
+    void Abort();
+    // True when Open chose to write in place.
+    bool InPlace() const { return m_inPlace; }
+
+private:
+    bool Restore();
+
+    std::string m_path;      // the file finally written (symlinks resolved)
+    std::string m_temp;      // temporary file beside it (atomic mode)
+    std::string m_backup;    // copy of the old file (in-place mode)
+    int m_fd = -1;
+    bool m_inPlace = false;
+    bool m_hadFile = false;
+};
+
 }  // namespace platform

@@ -1,0 +1,140 @@
+#include "editor/QuilletEditorDoc.h"
+
+#include "app/AppSettings.h"
+#include "editor/DocumentPrompt.h"
+#include "editor/QuilletEditorView.h"
+#include "editor/TextFile.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorDoc, TovDoc);
+
+CQuilletEditorDoc::CQuilletEditorDoc() {
+    if (CAppSettings* settings = GetAppSettings()) SetRawLimit(settings->bufferSizeForBinaryRead);
+}
+
+CQuilletEditorDoc::~CQuilletEditorDoc() = default;
+
+CQuilletEditorView* CQuilletEditorDoc::GetEditorView() const { return wxDynamicCast(GetView(), CQuilletEditorView); }
+
+void CQuilletEditorDoc::AddToRecentFiles(const wxString& path) {
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager()) {
+        if (manager->GetFileHistory()) manager->AddFileToHistory(path);
+    }
+}
+
+bool CQuilletEditorDoc::OnSaveModified() {
+    if (m_modifiedState != 1) return true;
+    const int answer = GetDocumentPrompt().Ask("Save file: " + GetUserReadableName() + " ?", wxString(),
+                                               wxYES_NO | wxCANCEL | wxICON_QUESTION, "Save ", "Don't Save");
+    if (answer == wxID_YES) {
+        if (!DoFileSave()) return false;  // a failed or cancelled save keeps the document open
+        SetModified(0);
+        return true;
+    }
+    if (answer == wxID_NO) {
+        SetModified(2);
+        return true;
+    }
+    return false;
+}
+
+bool CQuilletEditorDoc::OnCloseDocument() {
+    const wxString path = GetFilename();
+    if (!path.empty() && !IsRemote() && wxFileExists(path)) AddToRecentFiles(path);
+    return TovDoc::OnCloseDocument();
+}
+
+bool CQuilletEditorDoc::SaveAs(bool askForName) {
+    bool ok;
+    if (askForName || GetFilename().empty()) {
+        wxString folder;
+        if (!GetFilename().empty()) {
+            folder = wxFileName(GetFilename()).GetPath();
+        } else if (CAppSettings* settings = GetAppSettings()) {
+            folder = settings->GetSavePath();
+        }
+        const wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetUserReadableName());
+        if (chosen.empty()) return false;
+        ok = DoSave(chosen, true);
+    } else {
+        ok = DoSave(GetFilename(), true);
+    }
+    if (ok) {
+        m_storedWriteTime = GetFileWriteTime();
+        m_lastSeenWriteTime = m_storedWriteTime;
+        m_declinedReload = false;
+        SetModified(0);
+    }
+    return ok;
+}
+
+bool CQuilletEditorDoc::DoSave(const wxString& path, bool replace) {
+    const wxString former = GetFilename();
+    if (!TovDoc::DoSave(path, replace)) return false;
+    if (former != path && !former.empty() && wxFileExists(former)) AddToRecentFiles(former);
+    return true;
+}
+
+void CQuilletEditorDoc::CheckExternalModification() {
+    const wxString path = GetFilename();
+    if (path.empty() || IsRemote() || !wxFileExists(path)) return;
+    const int64_t now = GetFileWriteTime();
+    const bool changed = m_storedWriteTime != 0 && now != 0 && std::llabs(m_storedWriteTime - now) >= 5;
+    TovView* view = GetTovView();
+    if (!changed || !view || GetHexView()) return;
+
+    CAppSettings* settings = GetAppSettings();
+    const bool autoRefresh = settings && settings->autoRefresh;
+    // Unsaved edits are never thrown away without a question.
+    const bool unsaved = m_modifiedState != 0;
+    bool reload = false;
+    if (autoRefresh && !unsaved) {
+        reload = true;
+    } else if (!(m_declinedReload && now == m_lastSeenWriteTime)) {
+        wxString message = "Warning: The file has been modified externally.";
+        if (unsaved) message += "\n\nReloading discards the changes you have not saved.";
+        message += "\n" + path;
+        if (GetDocumentPrompt().Ask(message, wxString(), wxYES_NO | wxICON_QUESTION, "Reload", "Cancel") == wxID_YES)
+            reload = true;
+        else
+            m_declinedReload = true;
+    }
+    if (reload && OnOpenDocument(path)) view->DetectEolMode();
+    m_lastSeenWriteTime = now;
+}
+
+bool CQuilletEditorDoc::SwitchToHexView() {
+    TovView* view = GetTovView();
+    if (!view || !view->GetStc()) return false;
+    // The bytes are what a save would write; the text is dropped only once they
+    // are in hand.
+    std::string bytes;
+    wxString error;
+    {
+        wxBusyCursor wait;
+        if (!view->EncodeDocument(bytes, &error)) {
+            ReportFileError(error + "\nThe document stays in the text view.", true);
+            return false;
+        }
+    }
+    DeleteContents();
+    SetRawBytes(std::move(bytes));
+    return true;
+}
+
+bool CQuilletEditorDoc::SaveCopyTo(const wxString& path) {
+    TovView* view = GetTovView();
+    if (!view) return false;
+    wxString error;
+    bool ok;
+    {
+        wxBusyCursor wait;
+        ok = view->SaveFile(path, &error);
+    }
+    if (!ok) ReportFileError(error.empty() ? wxString("Failed to save document.") : error, true);
+    return ok;
+}

@@ -1,0 +1,44 @@
+// CQuilletEditorDoc: the document class of the application's document template:
+// the close question, Save As, the check for changes made outside the editor and
+// the switch to the hex view.
+#pragma once
+
+#include "editor/TovDoc.h"
+
+class CQuilletEditorView;
+
+class CQuilletEditorDoc : public TovDoc {
+    wxDECLARE_DYNAMIC_CLASS(CQuilletEditorDoc);
+
+public:
+    CQuilletEditorDoc();
+    ~CQuilletEditorDoc() override;
+
+    CQuilletEditorView* GetEditorView() const;
+
+    // The close question ("Save file: <title> ?" with Save / Don't Save / Cancel).
+    // False keeps the document open.
+    bool OnSaveModified() override;
+    bool OnCloseDocument() override;
+
+    using TovDoc::SaveAs;
+    bool SaveAs(bool askForName) override;
+    bool DoSave(const wxString& path, bool replace) override;
+
+    // Runs at each activation of the application: a file changed on disk (write
+    // time moved by 5 seconds or more) is reloaded or the user is asked. A
+    // document with unsaved edits is never reloaded without asking.
+    void CheckExternalModification();
+
+    // Fills the raw buffer with the document's bytes in its encoding and empties
+    // the text, for the hex view. Nothing changes when the text cannot be
+    // encoded or written.
+    bool SwitchToHexView();
+
+    // Writes the document's text as it would be saved to `path`; the document's
+    // path, title and modified state stay as they are.
+    bool SaveCopyTo(const wxString& path);
+
+    // The frame's recent-file list, when there is one.
+    static void AddToRecentFiles(const wxString& path);
+};

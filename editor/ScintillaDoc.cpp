@@ -1,0 +1,58 @@
+#include "editor/ScintillaDoc.h"
+
+#include "editor/DocumentPrompt.h"
+#include "editor/ScintillaView.h"
+
+#include <wx/utils.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CScintillaDoc, wxDocument);
+
+namespace {
+enum : int { kSetReadOnly = 2171, kGetModify = 2159, kSetSavePoint = 2014 };
+}
+
+CScintillaView* CScintillaDoc::GetView() const {
+    for (wxView* view : GetViewsVector()) {
+        if (auto* sv = wxDynamicCast(view, CScintillaView)) return sv;
+    }
+    return nullptr;
+}
+
+bool CScintillaDoc::IsModified() const {
+    if (wxDocument::IsModified()) return true;
+    CScintillaView* view = GetView();
+    return view && view->GetStc() && view->Send(kGetModify) != 0;
+}
+
+void CScintillaDoc::Modify(bool modified) {
+    CScintillaView* view = GetView();
+    if (!modified && view && view->GetStc()) view->Send(kSetSavePoint);
+    wxDocument::Modify(modified);
+}
+
+bool CScintillaDoc::DeleteContents() {
+    if (CScintillaView* view = GetView()) {
+        wxBusyCursor wait;
+        view->ClearContents();
+    }
+    return true;
+}
+
+bool CScintillaDoc::OnSaveDocument(const wxString& path) {
+    CScintillaView* view = GetView();
+    if (!view || !view->GetStc()) return false;
+    wxString error;
+    if (!view->SaveFile(path, &error)) {
+        ReportFileError(error.empty() ? "Failed to save document." : error, true);
+        return false;
+    }
+    view->Send(kSetSavePoint);
+    view->Send(kSetReadOnly, 0);
+    wxDocument::Modify(false);
+    SetDocumentSaved(true);
+    return true;
+}
+
+void CScintillaDoc::ReportFileError(const wxString& message, bool saving) const {
+    GetDocumentPrompt().Report(message, saving ? "Save" : "Open", wxICON_ERROR);
+}

@@ -1,0 +1,248 @@
+#include "editor/TextFile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Cause(const std::string& what, const std::string& path, int err) {
+    return what + " \"" + path + "\": " + std::strerror(err);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+
+// Reads up to `size` bytes; returns the count, or -1 on a read error.
+long ReadBlock(std::FILE* f, char* buf, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        size_t n = std::fread(buf + got, 1, size - got, f);
+        got += n;
+        if (n == 0) {
+            if (std::ferror(f)) {
+                if (errno == EINTR) {
+                    std::clearerr(f);
+                    continue;
+                }
+                return -1;
+            }
+            break;
+        }
+    }
+    return static_cast<long>(got);
+}
+
+// Runs the first block through detection and the check; starts the decoder.
+bool StartDecoding(const char* block, size_t length, TextLoadInfo& info, const FirstBlockCheck& check, int& markLength) {
+    int code = kEncodingAnsi;
+    markLength = length >= 2 ? DetectEncoding(length, reinterpret_cast<const unsigned char*>(block), code) : 0;
+    info.encoding = code;
+    if (check && !check(block, length, code)) {
+        info.refused = true;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& info, std::string* error,
+                  const FirstBlockCheck& check) {
+    info = TextLoadInfo();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        if (error) *error = Cause("Cannot open", path, errno);
+        return false;
+    }
+    std::vector<char> buf(kReadBlockSize);
+    long n = ReadBlock(file.get(), buf.data(), kFirstBlockSize);
+    if (n < 0) {
+        if (error) *error = Cause("Cannot read", path, errno);
+        return false;
+    }
+    int markLength = 0;
+    if (!StartDecoding(buf.data(), static_cast<size_t>(n), info, check, markLength)) return true;
+
+    FileTextDecoder decoder;
+    int code = info.encoding;
+    while (n > 0) {
+        info.fileSize += static_cast<uint64_t>(n);
+        size_t out = DecodeFileText(decoder, code, markLength, static_cast<size_t>(n), buf.data());
+        if (out > 0 && !sink(decoder.output, out)) {
+            if (error) *error = "Cannot load \"" + path + "\": the editor refused the text";
+            return false;
+        }
+        n = ReadBlock(file.get(), buf.data(), buf.size());
+        if (n < 0) {
+            if (error) *error = Cause("Cannot read", path, errno);
+            return false;
+        }
+    }
+    size_t out = FinishFileText(decoder);
+    if (out > 0 && !sink(decoder.output, out)) {
+        if (error) *error = "Cannot load \"" + path + "\": the editor refused the text";
+        return false;
+    }
+    info.oddByte = decoder.oddByte;
+    return true;
+}
+
+void DecodeTextBytes(const char* bytes, size_t length, const TextSink& sink, TextLoadInfo& info) {
+    info = TextLoadInfo();
+    info.fileSize = length;
+    int markLength = 0;
+    StartDecoding(bytes, std::min(length, kFirstBlockSize), info, FirstBlockCheck(), markLength);
+    FileTextDecoder decoder;
+    size_t out = DecodeFileText(decoder, info.encoding, markLength, length, bytes);
+    if (out > 0) sink(decoder.output, out);
+    out = FinishFileText(decoder);
+    if (out > 0) sink(decoder.output, out);
+    info.oddByte = decoder.oddByte;
+}
+
+namespace {
+
+// Encodes the text block by block and hands each encoded block to `put`.
+TextSaveResult EncodeBlocks(const char* utf8, size_t length, int encoding, int oddByte,
+                            const std::function<bool(const char*, size_t)>& put) {
+    TextSaveResult result;
+    if (length == 0) return result;
+    bool unicode16 = encoding == kEncodingUcs2BigEndian || encoding == kEncodingUcs2LittleEndian;
+    if (encoding == kEncodingUtf8NoMark || (encoding == kEncodingUtf8 && length > 0)) {
+        // The component's bytes go out as they are, without a copy.
+        if (encoding == kEncodingUtf8 && !put(reinterpret_cast<const char*>(ByteOrderMark(kEncodingUtf8)), 3)) {
+            result.ok = false;
+            return result;
+        }
+        if (!put(utf8, length)) result.ok = false;
+        return result;
+    }
+    FileTextEncoder encoder;
+    StartFileText(encoder, encoding);
+    std::string out;
+    const size_t kBlock = 1 << 20;
+    for (size_t off = 0; off < length; off += kBlock) {
+        out.clear();
+        if (!EncodeFileText(encoder, std::min(kBlock, length - off), utf8 + off, out)) break;
+        if (!out.empty() && !put(out.data(), out.size())) {
+            result.ok = false;
+            return result;
+        }
+    }
+    out.clear();
+    if (encoder.failed || !FinishEncodeFileText(encoder, out)) {
+        result.ok = false;
+        result.unencodable = true;
+        result.badOffset = encoder.failedOffset;
+        return result;
+    }
+    if (unicode16 && oddByte >= 0) out.push_back(static_cast<char>(oddByte));
+    if (!out.empty() && !put(out.data(), out.size())) result.ok = false;
+    return result;
+}
+
+}  // namespace
+
+TextSaveResult EncodeText(const char* utf8, size_t length, int encoding, int oddByte, std::string& out) {
+    out.clear();
+    TextSaveResult r = EncodeBlocks(utf8, length, encoding, oddByte, [&](const char* p, size_t n) {
+        out.append(p, n);
+        return true;
+    });
+    if (!r.ok) out.clear();
+    return r;
+}
+
+TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t length, int encoding, int oddByte) {
+    TextSaveResult result;
+    // Characters the encoding cannot hold are found before the file is touched,
+    // so that a file written in place is never left half written.
+    if (encoding != kEncodingUtf8 && encoding != kEncodingUtf8NoMark) {
+        long long bad = FindUnencodable(utf8, length, encoding);
+        if (bad >= 0) {
+            result.ok = false;
+            result.unencodable = true;
+            result.badOffset = static_cast<uint64_t>(bad);
+            int line = 0, column = 0;
+            OffsetToLineColumn(utf8, length, result.badOffset, line, column);
+            result.error = "Cannot save \"" + path + "\" as " + EncodingName(encoding) + ": the character at line " +
+                           std::to_string(line) + ", column " + std::to_string(column) +
+                           " cannot be stored in that encoding.";
+            return result;
+        }
+    }
+    platform::AtomicFileWriter writer;
+    std::string error;
+    if (!writer.Open(path, &error, GetDocumentTempFolder())) {
+        result.ok = false;
+        result.error = error;
+        return result;
+    }
+    bool writeFailed = false;
+    TextSaveResult enc = EncodeBlocks(utf8, length, encoding, oddByte, [&](const char* p, size_t n) {
+        if (!writer.Write(p, n, &error)) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    });
+    if (!enc.ok) {
+        writer.Abort();
+        result = enc;
+        result.ok = false;
+        if (!writeFailed && result.error.empty()) result.error = "Cannot save \"" + path + "\": the text cannot be stored in " + EncodingName(encoding);
+        if (writeFailed) result.error = error;
+        return result;
+    }
+    if (!writer.Commit(&error)) {
+        result.ok = false;
+        result.error = error;
+    }
+    return result;
+}
+
+std::string GetDocumentTempFolder() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) return std::string();
+    fs::path folder = base / ("QuEditor_tmp-" + std::string(wxGetUserId().utf8_str()));
+    fs::file_status st = fs::symlink_status(folder, ec);
+    if (!fs::exists(st)) {
+        if (!fs::create_directory(folder, ec)) return std::string();
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec) return std::string();
+        st = fs::symlink_status(folder, ec);
+    }
+    // Someone else's folder or a link planted under the expected name is not used.
+    if (!fs::is_directory(st) || fs::is_symlink(st)) return std::string();
+    if ((st.permissions() & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) return std::string();
+    return folder.string();
+}
+
+void OffsetToLineColumn(const char* text, size_t length, uint64_t offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    for (size_t i = 0; i < length && i < offset; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || (c == '\r' && (i + 1 >= length || text[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}

@@ -1,0 +1,63 @@
+// Reading a text file into UTF-8 and writing UTF-8 back in the file's encoding.
+//
+// Reading detects the encoding on the first block of 4096 bytes and hands the
+// decoded text to a sink in blocks. Writing encodes block by block into a
+// temporary file beside the target that replaces it only when everything was
+// written (platform::AtomicFileWriter), so a failed save leaves the old file.
+#pragma once
+
+#include "editor/Encoding.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Size of the first block, on which the encoding is detected.
+const size_t kFirstBlockSize = 4096;
+// Size of the later blocks.
+const size_t kReadBlockSize = 1 << 20;
+
+struct TextLoadInfo {
+    int encoding = kEncodingAnsi;   // detected code
+    int oddByte = -1;               // a UCS-2 file ended with this half unit (kept for saving)
+    bool refused = false;           // the first-block check declined to take the file as text
+    uint64_t fileSize = 0;
+};
+
+// Receives the decoded text; returning false stops the read (an error).
+using TextSink = std::function<bool(const char* utf8, size_t length)>;
+// Sees the first block and its detected code before anything is decoded;
+// returning false stops the load (the file is taken as binary, for example).
+using FirstBlockCheck = std::function<bool(const char* block, size_t length, int code)>;
+
+// Reads and decodes a file. False with a readable cause when it cannot be read.
+bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& info, std::string* error,
+                  const FirstBlockCheck& check = FirstBlockCheck());
+
+// Decodes bytes held in memory as a file would be (detection on the first 4096).
+void DecodeTextBytes(const char* bytes, size_t length, const TextSink& sink, TextLoadInfo& info);
+
+struct TextSaveResult {
+    bool ok = true;
+    bool unencodable = false;     // a character the encoding cannot hold; nothing was written
+    uint64_t badOffset = 0;       // its byte offset in the text
+    std::string error;            // readable cause, naming the file
+};
+
+// Writes `length` bytes of UTF-8 to `path` in `encoding`. `oddByte` (>= 0) is a
+// half unit a UCS-2 file ended with; it is written back after the text. An empty
+// text writes an empty file (no byte-order mark).
+TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t length, int encoding,
+                             int oddByte = -1);
+
+// Encodes the text into memory (for the hex view and copies).
+TextSaveResult EncodeText(const char* utf8, size_t length, int encoding, int oddByte, std::string& out);
+
+// The private folder of the editor's temporary files ("QuEditor_tmp" under the
+// system's temporary folder; only the user can enter it). Created on first use.
+// Empty when it cannot be made safely.
+std::string GetDocumentTempFolder();
+
+// Line and column (1-based, in characters) of a byte offset of UTF-8 text, for
+// messages that point at a character.
+void OffsetToLineColumn(const char* text, size_t length, uint64_t offset, int& line, int& column);

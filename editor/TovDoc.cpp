@@ -1,0 +1,211 @@
+#include "editor/TovDoc.h"
+
+#include "editor/DocumentPrompt.h"
+#include "editor/TextFile.h"
+#include "editor/TovView.h"
+#include "platform/AtomicFile.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TovDoc, CScintillaDoc);
+
+namespace {
+enum : int { kGetReadOnly = 2140, kSetReadOnly = 2171, kGetDocPointer = 2357, kSetDocPointer = 2358 };
+}
+
+int64_t GetFileWriteTimeOf(const wxString& path) {
+    if (path.empty()) return 0;
+    wxFileName name(path);
+    if (!name.FileExists()) return 0;
+    wxDateTime modified;
+    if (!name.GetTimes(nullptr, &modified, nullptr) || !modified.IsValid()) return 0;
+    return static_cast<int64_t>(modified.GetTicks());
+}
+
+TovDoc::TovDoc() = default;
+TovDoc::~TovDoc() = default;
+
+TovView* TovDoc::GetTovView() const { return wxDynamicCast(GetView(), TovView); }
+
+bool TovDoc::IsModified() const { return m_modifiedState != 0; }
+
+void TovDoc::Modify(bool modified) {
+    if (GetTovView()) CScintillaDoc::Modify(modified);
+    m_modifiedState = modified ? (m_modifiedState ? m_modifiedState : 1) : 0;
+}
+
+void TovDoc::SetModified(int value) {
+    if (m_modifiedState == value) return;
+    m_modifiedState = value;
+    // Tab titles and the open-documents list show the state.
+    wxDocument::Modify(value != 0);
+}
+
+bool TovDoc::DeleteContents() {
+    if (GetTovView()) CScintillaDoc::DeleteContents();
+    m_raw.clear();
+    m_raw.shrink_to_fit();
+    m_rawLoaded = false;
+    return true;
+}
+
+bool TovDoc::OnNewDocument() {
+    if (!wxDocument::OnNewDocument()) return false;
+    for (wxView* v : GetViewsVector()) {
+        auto* view = wxDynamicCast(v, TovView);
+        if (view && !view->IsReady()) view->OnInitialUpdate();
+    }
+    SetModified(0);
+    return true;
+}
+
+bool TovDoc::OnOpenDocument(const wxString& path) {
+    TovView* view = GetTovView();
+    if (!view) return false;
+    wxString error;
+    bool ok;
+    {
+        wxBusyCursor wait;
+        ok = view->LoadFile(path, &error);
+    }
+    if (!ok) {
+        ReportFileError(error.empty() ? wxString("Failed to open document.") : error, false);
+        return false;
+    }
+    SetPathName(path, false);  // the framework adds an opened file to the recent files itself
+    SetDocumentSaved(true);
+    m_storedWriteTime = GetFileWriteTime();
+    m_lastSeenWriteTime = m_storedWriteTime;
+    m_declinedReload = false;
+    for (wxView* v : GetViewsVector()) {
+        auto* tv = wxDynamicCast(v, TovView);
+        if (tv && !tv->IsReady()) tv->OnInitialUpdate();
+    }
+    SetModified(0);
+    UpdateAllViews();
+    return true;
+}
+
+bool TovDoc::OnSaveDocument(const wxString& path) {
+    if (!GetView()) return false;
+    if (!CScintillaDoc::OnSaveDocument(path)) return false;
+    SetModified(0);
+    return true;
+}
+
+bool TovDoc::DoSave(const wxString& path, bool replace) {
+    if (path.empty()) return false;
+    if (!OnSaveDocument(path)) return false;
+    if (replace && path != GetFilename()) SetPathName(path, true);
+    return true;
+}
+
+bool TovDoc::SaveAs(bool askForName) {
+    if (!askForName && !GetFilename().empty()) return DoSave(GetFilename(), true);
+    wxString folder = GetFilename().empty() ? wxString() : wxFileName(GetFilename()).GetPath();
+    wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetUserReadableName());
+    if (chosen.empty()) return false;
+    return DoSave(chosen, true);
+}
+
+bool TovDoc::DoFileSave() {
+    TovView* view = GetTovView();
+    if (!m_hexView && !(view && view->GetStc())) return false;
+    bool ok;
+    if (m_hexView && m_rawLoaded) {
+        wxString error;
+        ok = !GetFilename().empty() && SaveRawBytes(GetFilename(), &error);
+        if (!ok && !error.empty()) ReportFileError(error, true);
+        if (ok) SetModified(0);
+    } else {
+        const bool readOnly = view->Send(kGetReadOnly) != 0;
+        const wxString path = GetFilename();
+        bool fileReadOnly = !path.empty() && wxFileExists(path) && !wxFileName(path).IsFileWritable();
+        if (path.empty() || fileReadOnly)
+            ok = SaveAs(true);
+        else
+            ok = DoSave(path, true);
+        if (readOnly && view->Send(kGetReadOnly) == 0) view->Send(kSetReadOnly, 1);
+    }
+    if (ok) {
+        m_declinedReload = false;
+        m_storedWriteTime = GetFileWriteTime();
+        m_lastSeenWriteTime = m_storedWriteTime;
+    }
+    return ok;
+}
+
+size_t TovDoc::AppendRawBytes(const char* bytes, size_t count, const wxString& path) {
+    std::string collected;
+    if (bytes && count > 0) collected.assign(bytes, count);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.utf8_str(), "rb"), std::fclose);
+    if (file) {
+        if (count > 0) std::fseek(file.get(), static_cast<long>(count), SEEK_SET);
+        std::vector<char> buf(static_cast<size_t>(std::max(m_rawLimit, 4096)));
+        for (;;) {
+            size_t n = std::fread(buf.data(), 1, buf.size(), file.get());
+            if (n == 0) break;
+            collected.append(buf.data(), n);
+        }
+    }
+    m_raw += collected;
+    m_rawLoaded = true;
+    return m_raw.size();
+}
+
+bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
+    std::string why;
+    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
+        if (error) *error = wxString::FromUTF8(why);
+        return false;
+    }
+    return true;
+}
+
+void TovDoc::ShareComponentDocument(CScintillaCtrl& ctrl) {
+    if (!m_componentDocument) {
+        m_componentDocument = reinterpret_cast<void*>(ctrl.SendMessage(kGetDocPointer));
+    } else if (reinterpret_cast<void*>(ctrl.SendMessage(kGetDocPointer)) != m_componentDocument) {
+        ctrl.SendMessage(kSetDocPointer, 0, reinterpret_cast<sptr_t>(m_componentDocument));
+    }
+}
+
+void TovDoc::SetComponentDocument(void* document) {
+    if (m_componentDocument == document) return;
+    m_componentDocument = document;
+    for (wxView* v : GetViewsVector()) {
+        auto* view = wxDynamicCast(v, TovView);
+        if (view && view->GetStc() && reinterpret_cast<void*>(view->Send(kGetDocPointer)) != document)
+            view->Send(kSetDocPointer, 0, reinterpret_cast<sptr_t>(document));
+    }
+}
+
+int64_t TovDoc::GetFileWriteTime() const { return GetFileWriteTimeOf(GetFilename()); }
+
+void TovDoc::MakeLocal(const wxString& path) {
+    SetPathName(path, true);
+    m_remoteInfo.reset();
+}
+
+void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
+    if (IsRemote()) {
+        SetTitle(wxFileName(path, wxPATH_UNIX).GetFullName());
+        SetFilename(path, true);
+        return;
+    }
+    SetFilename(path, true);
+    SetTitle(wxFileName(path).GetFullName());
+    if (addToRecentFiles) {
+        if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+            if (manager->GetFileHistory()) manager->AddFileToHistory(path);
+    }
+}
+
+void TovDoc::SetRawBytes(std::string bytes) {
+    m_raw = std::move(bytes);
+    m_rawLoaded = true;
+}

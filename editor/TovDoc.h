@@ -1,0 +1,102 @@
+// TovDoc: the editor's document around a file: its own modified state, the raw
+// bytes of the hex view, the file's write time for detecting outside changes, the
+// link to an FTP origin, and the save entry points.
+#pragma once
+
+#include "editor/ScintillaDoc.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CScintillaCtrl;
+class TovView;
+class RemoteDocumentInfo;
+
+class TovDoc : public CScintillaDoc {
+    wxDECLARE_DYNAMIC_CLASS(TovDoc);
+
+public:
+    TovDoc();
+    ~TovDoc() override;
+
+    // The first view when it is an editor view.
+    TovView* GetTovView() const;
+
+    // Modified state: 0 not modified, 1 modified, 2 the user chose not to save
+    // while closing. IsModified is true for 1 and 2.
+    bool IsModified() const override;
+    void Modify(bool modified) override;
+    virtual void SetModified(int value);
+    int GetModifiedState() const { return m_modifiedState; }
+
+    bool DeleteContents() override;
+    bool OnNewDocument() override;
+    // Loads the file through the first editor view; the first load ends with the
+    // views' initial update. A failed read is reported and changes nothing.
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveDocument(const wxString& path) override;
+
+    // File Save: to the document's path, or with a name asked for when there is
+    // none or the file is read-only. The component's read-only state survives.
+    virtual bool DoFileSave();
+    bool Save() override { return DoFileSave(); }
+    // Save, asking for a name when `askForName` or when the document has none.
+    virtual bool SaveAs(bool askForName);
+    bool SaveAs() override { return SaveAs(true); }
+    bool SaveDocument(bool askForName) { return SaveAs(askForName); }
+    // Saves under `path` (replace: the document takes that path).
+    virtual bool DoSave(const wxString& path, bool replace);
+
+    // Raw bytes (hex view). AppendRawBytes takes the bytes in hand and then reads
+    // the rest of `path` to its end, so the buffer always holds a whole file and a
+    // save from it never cuts the file short.
+    size_t AppendRawBytes(const char* bytes, size_t count, const wxString& path);
+    bool HasRawBytes() const { return m_rawLoaded; }
+    const std::string& GetRawBytes() const { return m_raw; }
+    std::string& RawBytes() { return m_raw; }
+    void SetRawLimit(int limit) { m_rawLimit = limit > 0 ? limit : 4096; }
+    // Writes the raw bytes to the document's file (the hex view's save).
+    bool SaveRawBytes(const wxString& path, wxString* error = nullptr);
+    wxView* GetHexView() const { return m_hexView; }
+    void SetHexView(wxView* view) { m_hexView = view; }
+
+    // Makes every editor view of the document show one component document.
+    void ShareComponentDocument(CScintillaCtrl& ctrl);
+    void* GetComponentDocument() const { return m_componentDocument; }
+    void SetComponentDocument(void* document);
+
+    // Last-write time of the file (seconds), 0 when it cannot be read.
+    int64_t GetFileWriteTime() const;
+    int64_t GetStoredWriteTime() const { return m_storedWriteTime; }
+    void SetStoredWriteTime(int64_t t) { m_storedWriteTime = t; }
+
+    // Remote documents (opened from an FTP server).
+    bool IsRemote() const { return static_cast<bool>(m_remoteInfo); }
+    RemoteDocumentInfo* GetRemoteInfo() const { return m_remoteInfo.get(); }
+    void SetRemoteInfo(std::shared_ptr<RemoteDocumentInfo> info) { m_remoteInfo = std::move(info); }
+    void MakeLocal(const wxString& path);
+
+    // Sets the document's path: local paths as the framework does (and added to the
+    // recent files when asked); a remote path is kept exactly as given.
+    virtual void SetPathName(const wxString& path, bool addToRecentFiles);
+    // Takes ready raw bytes (the hex view's buffer).
+    void SetRawBytes(std::string bytes);
+
+protected:
+    int m_modifiedState = 0;
+    bool m_declinedReload = false;
+    int64_t m_storedWriteTime = 0;
+    int64_t m_lastSeenWriteTime = 0;
+    int m_rawLimit = 4096;
+
+private:
+    void* m_componentDocument = nullptr;
+    std::string m_raw;
+    bool m_rawLoaded = false;
+    wxView* m_hexView = nullptr;
+    std::shared_ptr<RemoteDocumentInfo> m_remoteInfo;
+};
+
+// Last-write time of a file in seconds, 0 when it cannot be read.
+int64_t GetFileWriteTimeOf(const wxString& path);

@@ -1,0 +1,547 @@
+#include "editor/TovView.h"
+
+#include "app/AppSettings.h"
+#include "editor/DocumentPrompt.h"
+#include "editor/Encoding.h"
+#include "editor/TextFile.h"
+#include "editor/TovDoc.h"
+
+#include <wx/mdi.h>
+
+#include <chrono>
+#include <filesystem>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TovView, CScintillaView);
+
+namespace {
+
+enum : int {
+    SCI_ADDTEXT = 2001,
+    SCI_CLEARALL = 2004,
+    SCI_GETLENGTH = 2006,
+    SCI_GETCURRENTPOS = 2008,
+    SCI_SETUNDOCOLLECTION = 2012,
+    SCI_SELECTALL = 2013,
+    SCI_SETSAVEPOINT = 2014,
+    SCI_GOTOLINE = 2024,
+    SCI_GOTOPOS = 2025,
+    SCI_CONVERTEOLS = 2029,
+    SCI_GETEOLMODE = 2030,
+    SCI_SETEOLMODE = 2031,
+    SCI_SETTABWIDTH = 2036,
+    SCI_MARKERDEFINEPIXMAP = 2049,
+    SCI_INDICSETSTYLE = 2080,
+    SCI_INDICSETFORE = 2082,
+    SCI_GETTABWIDTH = 2121,
+    SCI_SETINDENT = 2122,
+    SCI_GETINDENT = 2123,
+    SCI_SETUSETABS = 2124,
+    SCI_GETUSETABS = 2125,
+    SCI_GETCODEPAGE = 2137,
+    SCI_GETREADONLY = 2140,
+    SCI_GETLINECOUNT = 2154,
+    SCI_SETSEL = 2160,
+    SCI_LINEFROMPOSITION = 2166,
+    SCI_POSITIONFROMLINE = 2167,
+    SCI_SETREADONLY = 2171,
+    SCI_EMPTYUNDOBUFFER = 2175,
+    SCI_SETFOLDFLAGS = 2233,
+    SCI_ENSUREVISIBLEENFORCEPOLICY = 2234,
+    SCI_SETMARGINTYPEN = 2240,
+    SCI_SETMARGINWIDTHN = 2242,
+    SCI_SETMARGINMASKN = 2244,
+    SCI_SETMARGINSENSITIVEN = 2246,
+    SCI_SETTABINDENTS = 2260,
+    SCI_GETTABINDENTS = 2261,
+    SCI_SETBACKSPACEUNINDENTS = 2262,
+    SCI_GETBACKSPACEUNINDENTS = 2263,
+    SCI_SETWRAPMODE = 2268,
+    SCI_CANCEL = 2325,
+    SCI_GETDOCPOINTER = 2357,
+    SCI_SETDOCPOINTER = 2358,
+    SCI_RELEASEDOCUMENT = 2377,
+    SCI_CREATELOADER = 2632,
+    SCI_SETLEXER = 4001,
+    SCI_GETLEXER = 4002,
+};
+
+const int kUtf8CodePage = 65001;
+
+// The component's loader: a document filled off-screen and attached in one step.
+class ComponentLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(char* data, int length) = 0;
+    virtual void* ConvertToDocument() = 0;
+};
+
+// Bookmark marker: a small green rounded square.
+const char* const kBookmarkXpm[] = {
+    "16 16 3 1", "  c None", ". c #2E8B57", "+ c #7CCD7C",
+    "                ", "                ", "   ..........   ", "  .++++++++++.  ",
+    "  .++++++++++.  ", "  .++++++++++.  ", "  .++++++++++.  ", "  .++++++++++.  ",
+    "  .++++++++++.  ", "  .++++++++++.  ", "  .++++++++++.  ", "  .++++++++++.  ",
+    "  .++++++++++.  ", "   ..........   ", "                ", "                "};
+
+// Pixmap text for SCI_MARKERDEFINEPIXMAP: the XPM lines joined as one C source.
+std::string XpmSource() {
+    std::string s = "/* XPM */\nstatic char * bookmark[] = {\n";
+    for (size_t i = 0; i < sizeof kBookmarkXpm / sizeof kBookmarkXpm[0]; ++i) {
+        s += "\"";
+        s += kBookmarkXpm[i];
+        s += "\",\n";
+    }
+    s += "};\n";
+    return s;
+}
+
+TovView::EolQuestion& EolQuestionHook() {
+    static TovView::EolQuestion question;
+    return question;
+}
+
+bool FileIsReadOnly(const wxString& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::perms p = fs::status(std::string(path.utf8_str()), ec).permissions();
+    if (ec) return false;
+    return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
+}
+
+}  // namespace
+
+uint32_t DocumentModification::Now() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TovView::TovView() {
+    m_lastOccurrenceTick = DocumentModification::Now();
+    Bind(wxEVT_MENU, &TovView::OnCommand, this, ID_EOL_DOS, ID_EOL_MAC);
+    Bind(wxEVT_MENU, &TovView::OnCommand, this, ID_ENCODING_ANSI, ID_READONLY_MODE);
+    Bind(wxEVT_MENU, &TovView::OnCommand, this, ID_SELECT_ALL);
+    Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateCommand, this, ID_READONLY_MODE);
+}
+
+TovView::~TovView() = default;
+
+void TovView::SetEolQuestion(EolQuestion question) { EolQuestionHook() = std::move(question); }
+
+TovDoc* TovView::GetTovDoc() const { return wxDynamicCast(GetDocument(), TovDoc); }
+
+bool TovView::OnCreate(wxDocument* doc, long flags) {
+    if (!CScintillaView::OnCreate(doc, flags)) return false;
+    // Every view of a document edits one text, unless the document holds raw
+    // bytes for the hex view.
+    if (TovDoc* tovDoc = wxDynamicCast(doc, TovDoc)) {
+        if (!tovDoc->HasRawBytes()) tovDoc->ShareComponentDocument(GetCtrl());
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Loading and saving
+
+bool TovView::CanLoadAsText(const wxString&, const char*, size_t, int) { return true; }
+
+void TovView::ApplyReadOnlyAttribute(const wxString& path) {
+    TovDoc* doc = GetTovDoc();
+    if (GetUseReadOnlyAttribute() && !(doc && doc->IsRemote())) Send(SCI_SETREADONLY, FileIsReadOnly(path) ? 1 : 0);
+}
+
+void TovView::EndLoad() {
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETSAVEPOINT);
+    Send(SCI_GOTOPOS, 0);
+}
+
+// First load of a fresh view: the text is built in a component document off
+// screen and attached whole, which is many times faster than adding it to a
+// shown control block by block, and gives the same text, undo state and save point.
+bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused) {
+    const std::string file(path.utf8_str());
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) size = 0;
+    ComponentLoader* loader = nullptr;
+    bool loaderFailed = false;
+    bool firstLoad = !m_ready;
+    TextLoadInfo info;
+    std::string why;
+    auto check = [&](const char* block, size_t length, int code) {
+        if (firstLoad && !CanLoadAsText(path, block, length, code)) return false;
+        size_t estimate = size;
+        if (code == kEncodingUcs2BigEndian || code == kEncodingUcs2LittleEndian) estimate = size / 2 * 3;
+        if (estimate > 0x7FFFFFF0u) estimate = 0x7FFFFFF0u;
+        loader = reinterpret_cast<ComponentLoader*>(Send(SCI_CREATELOADER, estimate));
+        return true;
+    };
+    auto sink = [&](const char* utf8, size_t length) {
+        if (!loader || length > 0x7FFFFFFFu) return false;
+        if (loader->AddData(const_cast<char*>(utf8), static_cast<int>(length)) != 0) {
+            loaderFailed = true;
+            return false;
+        }
+        return true;
+    };
+    bool ok = ReadTextFile(file, sink, info, &why, check);
+    if (info.refused) {
+        refused = true;
+        m_encoding = info.encoding;
+        return true;
+    }
+    if (!ok || !loader) {
+        if (loader) loader->Release();
+        if (error) *error = loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
+        return false;
+    }
+    m_encoding = info.encoding;
+    m_oddByte = info.oddByte;
+
+    // Per-document settings of the old document that the new one must keep.
+    const int eolMode = static_cast<int>(Send(SCI_GETEOLMODE));
+    const int tabWidth = static_cast<int>(Send(SCI_GETTABWIDTH));
+    const int indent = static_cast<int>(Send(SCI_GETINDENT));
+    const int useTabs = static_cast<int>(Send(SCI_GETUSETABS));
+    const int tabIndents = static_cast<int>(Send(SCI_GETTABINDENTS));
+    const int backspaceUnindents = static_cast<int>(Send(SCI_GETBACKSPACEUNINDENTS));
+    const int lexer = static_cast<int>(Send(SCI_GETLEXER));
+
+    void* document = loader->ConvertToDocument();
+    Send(SCI_CANCEL);
+    Send(SCI_SETDOCPOINTER, 0, reinterpret_cast<sptr_t>(document));
+    Send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<sptr_t>(document));  // the view holds it now
+    if (TovDoc* doc = GetTovDoc()) doc->SetComponentDocument(document);
+
+    GetCtrl().SetCodePage(kUtf8CodePage);
+    Send(SCI_SETEOLMODE, eolMode);
+    Send(SCI_SETTABWIDTH, tabWidth);
+    Send(SCI_SETINDENT, indent);
+    Send(SCI_SETUSETABS, useTabs);
+    Send(SCI_SETTABINDENTS, tabIndents);
+    Send(SCI_SETBACKSPACEUNINDENTS, backspaceUnindents);
+    if (lexer != 0) Send(SCI_SETLEXER, lexer);
+    OnComponentDocumentReplaced();
+
+    ApplyReadOnlyAttribute(path);
+    EndLoad();
+    return true;
+}
+
+void TovView::OnComponentDocumentReplaced() {}
+
+bool TovView::LoadFile(const wxString& path, wxString* error) {
+    if (!GetStc()) return false;
+    TovDoc* doc = GetTovDoc();
+    bool shared = false;
+    if (doc) {
+        for (wxView* v : doc->GetViewsVector())
+            if (v != this && wxDynamicCast(v, CScintillaView)) shared = true;
+    }
+    if (!m_ready && !shared && Send(SCI_GETLENGTH) == 0) {
+        bool refused = false;
+        return LoadIntoNewDocument(path, error, refused);
+    }
+
+    // A reload: read everything first; the text is replaced only when the read
+    // succeeded.
+    std::string text;
+    TextLoadInfo info;
+    std::string why;
+    bool firstLoad = !m_ready;
+    auto check = [&](const char* block, size_t length, int code) {
+        return !firstLoad || CanLoadAsText(path, block, length, code);
+    };
+    bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
+        text.append(p, n);
+        return true;
+    }, info, &why, check);
+    if (!ok) {
+        if (error) *error = wxString::FromUTF8(why);
+        return false;
+    }
+    m_encoding = info.encoding;
+    if (info.refused) return true;
+    m_oddByte = info.oddByte;
+    Send(SCI_CANCEL);
+    Send(SCI_SETREADONLY, 0);
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    Send(SCI_CLEARALL);
+    const size_t kBlock = 1 << 20;
+    for (size_t at = 0; at < text.size(); at += kBlock) {
+        size_t n = std::min(kBlock, text.size() - at);
+        Send(SCI_ADDTEXT, n, reinterpret_cast<sptr_t>(text.data() + at));
+    }
+    GetCtrl().SetCodePage(kUtf8CodePage);
+    ApplyReadOnlyAttribute(path);
+    EndLoad();
+    return true;
+}
+
+bool TovView::EncodeDocument(std::string& bytes, wxString* error) {
+    const int length = static_cast<int>(Send(SCI_GETLENGTH));
+    const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
+    TextSaveResult r = EncodeText(text, static_cast<size_t>(length), m_encoding, m_oddByte, bytes);
+    if (!r.ok && error) {
+        int line = 0, column = 0;
+        OffsetToLineColumn(text, static_cast<size_t>(length), r.badOffset, line, column);
+        *error = wxString::Format("The character at line %d, column %d cannot be stored as %s.", line, column,
+                                  EncodingName(m_encoding));
+    }
+    return r.ok;
+}
+
+bool TovView::SaveFile(const wxString& path, wxString* error) {
+    if (!GetStc()) return false;
+    const int length = static_cast<int>(Send(SCI_GETLENGTH));
+    // The component's own bytes: a wide-string copy would lose any byte that is
+    // not UTF-8.
+    const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
+    TextSaveResult r = WriteTextFile(std::string(path.utf8_str()), text, static_cast<size_t>(length), m_encoding, m_oddByte);
+    if (!r.ok && error) {
+        *error = wxString::FromUTF8(r.error);
+        if (r.unencodable) *error += "\nThe file was not changed. Choose another encoding (Format > Encoding) and save again.";
+    }
+    return r.ok;
+}
+
+void TovView::LoadTextFromBytes(size_t length, const char* bytes) {
+    std::string text;
+    TextLoadInfo info;
+    DecodeTextBytes(bytes, length, [&](const char* p, size_t n) {
+        text.append(p, n);
+        return true;
+    }, info);
+    m_encoding = info.encoding;
+    m_oddByte = info.oddByte;
+    Send(SCI_CANCEL);
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    GetCtrl().SetCodePage(kUtf8CodePage);
+    Send(SCI_CLEARALL);
+    if (!text.empty()) Send(SCI_ADDTEXT, text.size(), reinterpret_cast<sptr_t>(text.data()));
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+}
+
+// ---------------------------------------------------------------------------
+// Initial update
+
+void TovView::OnInitialUpdate() {
+    if (!GetStc()) return;
+    Send(SCI_SETMARGINWIDTHN, 0, 32);
+    Send(SCI_SETMARGINSENSITIVEN, 0, 0);
+    Send(SCI_SETMARGINTYPEN, 0, 1 /* SC_MARGIN_NUMBER */);
+    if (GetDocument()) {
+        Send(SCI_SETMARGINWIDTHN, 1, 16);
+        Send(SCI_SETMARGINSENSITIVEN, 1, 1);
+        Send(SCI_SETMARGINTYPEN, 1, 0 /* SC_MARGIN_SYMBOL */);
+        Send(SCI_SETMARGINMASKN, 1, 0xAAAAAA);
+    }
+    Send(SCI_SETMARGINWIDTHN, 2, 11);
+    Send(SCI_SETMARGINSENSITIVEN, 2, 1);
+    Send(SCI_SETMARGINTYPEN, 2, 0);
+    Send(SCI_SETMARGINMASKN, 2, static_cast<sptr_t>(0xFF400000u));
+    Send(SCI_SETFOLDFLAGS, 16);
+    static const std::string xpm = XpmSource();
+    Send(SCI_MARKERDEFINEPIXMAP, 1, reinterpret_cast<sptr_t>(xpm.c_str()));
+    Send(SCI_INDICSETFORE, 8, 0x00FFFF);
+    Send(SCI_INDICSETSTYLE, 8, 7 /* INDIC_ROUNDBOX */);
+    if (CAppSettings* settings = GetAppSettings()) Send(SCI_SETWRAPMODE, settings->wrapFile);
+    m_ready = true;
+    DetectEolMode();
+}
+
+// ---------------------------------------------------------------------------
+// Encoding and end-of-line commands
+
+void TovView::ConvertEncoding(int code) {
+    if (code < 0 || code >= kEncodingCount || code == m_encoding || !GetStc()) return;
+    if (Send(SCI_GETREADONLY) || !GetTovDoc()) return;
+    if (m_encoding == kEncodingAnsi || code == kEncodingAnsi) {
+        if (code == kEncodingAnsi) {
+            // The text stays as it is; only characters the code page cannot hold
+            // would be lost, so they stop the conversion before anything changes.
+            const int length = static_cast<int>(Send(SCI_GETLENGTH));
+            const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
+            long long bad = FindUnencodable(text, static_cast<size_t>(length), kEncodingAnsi);
+            if (bad >= 0) {
+                int line = 0, column = 0;
+                OffsetToLineColumn(text, static_cast<size_t>(length), static_cast<uint64_t>(bad), line, column);
+                GetDocumentPrompt().Report(
+                    wxString::Format("The document cannot be converted to ANSI: the character at line %d, column %d "
+                                     "has no place in code page %d. The document was not changed.",
+                                     line, column, AnsiCodePage::Process().Number()),
+                    "Warning", wxICON_WARNING);
+                return;
+            }
+        }
+        if (GetDocumentPrompt().Ask("The undo buffer will be cleared. Do you wish to continue?", "Warning",
+                                    wxYES_NO | wxICON_WARNING, "Continue", "Cancel") != wxID_YES)
+            return;
+        const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
+        Send(SCI_EMPTYUNDOBUFFER);
+        Send(SCI_SETSEL, caret, caret);
+    }
+    m_encoding = code;
+    if (code != kEncodingUcs2BigEndian && code != kEncodingUcs2LittleEndian) m_oddByte = -1;
+    if (TovDoc* doc = GetTovDoc()) doc->SetModified(1);
+}
+
+void TovView::ConvertEolMode(int mode) {
+    if (!GetStc() || Send(SCI_GETREADONLY)) return;
+    Send(SCI_CONVERTEOLS, mode);
+    Send(SCI_SETEOLMODE, mode);
+}
+
+void TovView::DetectEolMode() {
+    wxDocument* doc = GetDocument();
+    if (!doc || !GetStc() || doc->GetFilename().empty() || !wxFileExists(doc->GetFilename())) return;
+    const int lines = static_cast<int>(Send(SCI_GETLINECOUNT));
+    const int scanned = std::min(lines, 100);
+    // The first 100 lines and the line end of the last of them.
+    int end = scanned < lines ? static_cast<int>(Send(SCI_POSITIONFROMLINE, scanned)) : static_cast<int>(Send(SCI_GETLENGTH));
+    const char* text = end > 0 ? GetCtrl().GetRangePointer(0, end) : "";
+    const int mode = SingleEolMode(ScanLineEnds(text, static_cast<size_t>(end), scanned));
+    if (mode >= 0) {
+        Send(SCI_SETEOLMODE, mode);
+        return;
+    }
+    CAppSettings* settings = GetAppSettings();
+    const int defaultEol = settings ? settings->defaultEOL : 0;
+    if (lines <= 1) {
+        Send(SCI_SETEOLMODE, defaultEol);
+    } else if (settings && settings->autoConvert) {
+        Send(SCI_SETEOLMODE, defaultEol);
+        Send(SCI_CONVERTEOLS, defaultEol);
+    } else {
+        int chosen = defaultEol;
+        bool convert = false;
+        if (EolQuestionHook()) {
+            if (!EolQuestionHook()(*this, chosen, convert)) return;
+        }
+        Send(SCI_SETEOLMODE, chosen);
+        if (convert) Send(SCI_CONVERTEOLS, chosen);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void TovView::GotoLine(int line) {
+    if (line >= 0 && GetStc()) Send(SCI_GOTOLINE, line);
+}
+
+int TovView::GetCurrentLine() { return static_cast<int>(Send(SCI_LINEFROMPOSITION, Send(SCI_GETCURRENTPOS))); }
+
+int TovView::GetCodePage() { return static_cast<int>(Send(SCI_GETCODEPAGE)); }
+
+void TovView::GotoLineVisible(int line) {
+    Send(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    Send(SCI_GOTOLINE, line);
+}
+
+int TovView::MapTrackedPosition(int p, uint32_t tick) const {
+    // Later changes in log order; an undo step cancels the change just before it.
+    std::vector<const DocumentModification*> later;
+    for (const DocumentModification& m : m_editLog) {
+        if (static_cast<int32_t>(m.tick - tick) <= 0) continue;
+        if ((m.type & DocumentModification::kUndo) && !later.empty() && !(later.back()->type & DocumentModification::kUndo)) {
+            later.pop_back();
+            continue;
+        }
+        later.push_back(&m);
+    }
+    for (const DocumentModification* m : later) {
+        if (p == -1) break;
+        if (m->position > p) continue;
+        if (m->type & DocumentModification::kInsert) {
+            p += m->length;
+        } else if (m->type & DocumentModification::kDelete) {
+            if (m->position + m->length > p)
+                p = -1;
+            else
+                p -= m->length;
+        }
+    }
+    return p;
+}
+
+void TovView::GotoTrackedPosition(int position, uint32_t tick) {
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(std::max(0, MapTrackedPosition(position, tick))));
+}
+
+void TovView::ActivateParentFrame() {
+    wxWindow* w = GetStc() ? GetStc()->GetParent() : nullptr;
+    for (int level = 0; w && level < 3; ++level, w = w->GetParent()) {
+        if (auto* child = wxDynamicCast(w, wxMDIChildFrame)) {
+            child->Activate();
+            return;
+        }
+        if (auto* frame = wxDynamicCast(w, wxFrame)) {
+            if (frame->IsKindOf(wxCLASSINFO(wxDocChildFrame))) {
+                frame->Raise();
+                return;
+            }
+        }
+    }
+}
+
+void TovView::OnReadOnlyMode() {
+    if (!GetStc()) return;
+    Send(SCI_SETREADONLY, Send(SCI_GETREADONLY) ? 0 : 1);
+}
+
+void TovView::SelectAll() {
+    if (GetStc()) Send(SCI_SELECTALL);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void TovView::OnModified(wxStyledTextEvent& event) {
+    if (!m_ready) return;
+    const int type = event.GetModificationType();
+    if (!(type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT))) return;
+    DocumentModification m;
+    m.type = static_cast<uint32_t>(type) & (DocumentModification::kInsert | DocumentModification::kDelete | DocumentModification::kUndo);
+    m.position = event.GetPosition();
+    m.length = event.GetLength();
+    m.tick = DocumentModification::Now();
+    m_editLog.push_back(m);
+    if (m_anchorMode) {
+        m_anchorMode = false;
+        Send(SCI_SETANCHORMODE, 0);
+    }
+    m_lastCaretPosition = -1;
+    if (TovDoc* doc = GetTovDoc()) doc->SetModified(1);
+}
+
+void TovView::OnSavePointReached(wxStyledTextEvent&) {
+    if (TovDoc* doc = GetTovDoc()) doc->SetModified(0);
+}
+
+void TovView::OnButtonDown(wxStyledTextEvent&) { m_pendingClosers.clear(); }
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TovView::OnCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case ID_EOL_DOS: ConvertEolMode(kEolCrLf); break;
+    case ID_EOL_UNIX: ConvertEolMode(kEolLf); break;
+    case ID_EOL_MAC: ConvertEolMode(kEolCr); break;
+    case ID_ENCODING_ANSI: ConvertEncoding(kEncodingAnsi); break;
+    case ID_ENCODING_UTF8: ConvertEncoding(kEncodingUtf8); break;
+    case ID_ENCODING_UTF8_NOBOM: ConvertEncoding(kEncodingUtf8NoMark); break;
+    case ID_ENCODING_UCS2_BE: ConvertEncoding(kEncodingUcs2BigEndian); break;
+    case ID_ENCODING_UCS2_LE: ConvertEncoding(kEncodingUcs2LittleEndian); break;
+    case ID_READONLY_MODE: OnReadOnlyMode(); break;
+    case ID_SELECT_ALL: SelectAll(); break;
+    default: event.Skip(); break;
+    }
+}
+
+void TovView::OnUpdateCommand(wxUpdateUIEvent& event) {
+    if (event.GetId() == ID_READONLY_MODE) event.Check(GetStc() && Send(SCI_GETREADONLY) != 0);
+}

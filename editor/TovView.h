@@ -1,0 +1,133 @@
+// TovView: the editor view. It loads and saves its document's text in the file's
+// encoding, keeps the encoding and end-of-line commands, the edit log through which
+// remembered positions follow later edits, and the state that the editing commands
+// of the derived views share.
+#pragma once
+
+#include "editor/DocumentModification.h"
+#include "editor/ScintillaView.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct TALBOOKMARK;
+class TovDoc;
+
+// Command ids of the end-of-line, encoding and view commands handled here.
+enum : int {
+    ID_EOL_DOS = 35031,
+    ID_EOL_UNIX = 35032,
+    ID_EOL_MAC = 35033,
+    ID_ENCODING_ANSI = 35054,
+    ID_ENCODING_UTF8 = 35055,
+    ID_ENCODING_UTF8_NOBOM = 35056,
+    ID_ENCODING_UCS2_BE = 35057,
+    ID_ENCODING_UCS2_LE = 35058,
+    ID_READONLY_MODE = 35059,
+    ID_SELECT_ALL = 35026,
+};
+
+class TovView : public CScintillaView {
+    wxDECLARE_DYNAMIC_CLASS(TovView);
+
+public:
+    TovView();
+    ~TovView() override;
+
+    TovDoc* GetTovDoc() const;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+
+    // Load and save in the view's encoding. A load reads the whole file before it
+    // touches the text, so a failed read leaves the text as it was.
+    bool LoadFile(const wxString& path, wxString* error = nullptr) override;
+    bool SaveFile(const wxString& path, wxString* error = nullptr) override;
+    // The text encoded as SaveFile writes it; false (with a reason) when a
+    // character cannot be stored in the view's encoding.
+    bool EncodeDocument(std::string& bytes, wxString* error = nullptr);
+    // Puts bytes into the view as text, detecting the encoding as a load does
+    // (switching back from the hex view). Empty undo history afterwards.
+    void LoadTextFromBytes(size_t length, const char* bytes);
+    // Called once, on the first load, with the first block and its encoding; the
+    // editor view answers false to take the file as binary data instead.
+    virtual bool CanLoadAsText(const wxString& path, const char* firstBlock, size_t length, int encoding);
+
+    // Runs after the first load or for a new document: margins, indicator, wrap;
+    // the view is ready from then on and the end-of-line style is detected.
+    virtual void OnInitialUpdate();
+    bool IsReady() const { return m_ready; }
+
+    // Encoding code (0-4) and its conversion command.
+    int GetEncoding() const { return m_encoding; }
+    void SetEncoding(int code) { m_encoding = code; }
+    void ConvertEncoding(int code);
+    // A half unit a UCS-2 file ended with (kept and written back), or -1.
+    int GetOddTrailingByte() const { return m_oddByte; }
+    // End-of-line commands: convert every line end and set the mode.
+    void ConvertEolMode(int mode);
+    // Sets the end-of-line mode from the first 100 lines of the text.
+    void DetectEolMode();
+
+    // Navigation used by the panes and the search engine.
+    void GotoLine(int line);
+    int GetCurrentLine();
+    int GetCodePage();
+    void GotoLineVisible(int line);
+    void GotoTrackedPosition(int position, uint32_t tick);
+    // Maps a position recorded at `tick` through the later edits (-1 when the
+    // text around it was deleted).
+    int MapTrackedPosition(int position, uint32_t tick) const;
+    const std::vector<DocumentModification>& GetEditLog() const { return m_editLog; }
+    void ActivateParentFrame();
+
+    void OnReadOnlyMode();
+    void SelectAll();
+
+    // Notifications.
+    void OnModified(wxStyledTextEvent& event) override;
+    void OnSavePointReached(wxStyledTextEvent& event) override;
+    void OnButtonDown(wxStyledTextEvent& event) override;
+
+    // Called after the view's editing component got a new component document (a
+    // first load); the base puts back code page, end-of-line mode, tab settings
+    // and lexer. Derived views re-apply what else they keep per document.
+    virtual void OnComponentDocumentReplaced();
+
+    // Bookmarks of this view (records owned by the main frame's list).
+    std::vector<TALBOOKMARK*>& GetBookmarks() { return m_bookmarks; }
+    int GetPendingLine() const { return m_pendingLine; }
+    void SetPendingLine(int line) { m_pendingLine = line; }
+
+    // How the mixed-line-end question is answered: the chosen mode and whether to
+    // convert; false when the user cancelled. The main window installs its
+    // dialog; without one the default mode is set and nothing converted.
+    using EolQuestion = std::function<bool(TovView& view, int& mode, bool& convert)>;
+    static void SetEolQuestion(EolQuestion question);
+
+protected:
+    // Shared state of the editing commands of the derived views.
+    int m_bracePosition = -1;
+    int m_braceMatchPosition = -1;
+    int m_lastCaretPosition = -1;
+    bool m_lineNumbersShown = false;
+    wxString m_lastOccurrenceText;
+    uint32_t m_lastOccurrenceTick = 0;
+    int m_anchorPosition = -1;
+    bool m_anchorMode = false;
+    int m_pendingLine = -1;
+    std::deque<wchar_t> m_pendingClosers;
+
+private:
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    bool LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused);
+    void ApplyReadOnlyAttribute(const wxString& path);
+    void EndLoad();
+
+    std::vector<DocumentModification> m_editLog;
+    std::vector<TALBOOKMARK*> m_bookmarks;
+    int m_encoding = 3;
+    int m_oddByte = -1;
+    bool m_ready = false;
+};
