@@ -343,7 +343,10 @@ bool SaveSettingsElement(const TiXmlElement& element, wxString* error = nullptr)
 
 // The text told to the user when settings.xml could not be read (`path` the file,
 // `keptAs` where it was kept, `cause` the parser's reason).
+// `keptAs` empty: the file was left where it is (an import source).
 wxString FormatSettingsUnreadableMessage(const wxString& path, const wxString& keptAs, const wxString& cause);
+// The text told to the user when settings.xml could not be written.
+wxString FormatSettingsWriteFailedMessage(const wxString& cause);
 
 // Language data files
 // Read style.xml (customFile false, program folder) or custom_style.xml (user
