@@ -21,6 +21,7 @@
 #include "app/TextConvert.h"
 #include "app/XmlFile.h"
 #include "platform/AtomicFile.h"
+#include "res/ResStrings.h"
 
 #include <tinyxml.h>
 
@@ -412,15 +413,15 @@ wxString GetSettingsFilePath()
 
 wxString FormatSettingsUnreadableMessage(const wxString& path, const wxString& keptAs, const wxString& cause)
 {
-    wxString text = "Error occurs while loading settings.\nDescription: " + cause + "\nLocation: " + path;
+    wxString text = FormatMessageString(LoadResString(IDS_SETTINGS_LOAD_FAILED), cause, path);
     if (!keptAs.empty())
-        text += "\nThe file has been kept as " + keptAs + " and the default settings are used.";
+        text += "\n" + FormatMessageString(LoadResString(IDS_SETTINGS_KEPT_AS), keptAs);
     return text;
 }
 
 wxString FormatSettingsWriteFailedMessage(const wxString& cause)
 {
-    return "Error occurs while saving settings.\nDescription: " + cause;
+    return FormatMessageString(LoadResString(IDS_SETTINGS_SAVE_FAILED), cause);
 }
 
 SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool import)
@@ -454,7 +455,13 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
                 readAssociations = true;
             }
             auto find = [&](const char* name) { return options->FirstChildElement(name); };
-            auto after = [&](const char*) {};
+            // The file manager's "open with" entry follows the option as read.
+            auto after = [&](const char* name) {
+                if (std::strcmp(name, "systemGeneral") == 0 && options->FirstChildElement(name)) {
+                    if (FileAssociationManager* manager = GetFileAssociationManager())
+                        manager->RegisterShellOpenWith(s->showcontextmenu);
+                }
+            };
             ReadRows(Place::Options, *s, find, after);
             ReadPrintItems(options->FirstChildElement("PrintHeaders"), "PrintHeader", s->printHeaders);
             ReadPrintItems(options->FirstChildElement("PrintFooters"), "PrintFooter", s->printFooters);

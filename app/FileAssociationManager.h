@@ -21,6 +21,10 @@ public:
     // Removes what Associate wrote, putting back the previous handler.
     virtual bool Unassociate(const wxString& extension) = 0;
 
+    // The file manager's entry that opens any file with the editor: created (on) or
+    // removed (off); true on success. The do-nothing manager has no such entry.
+    virtual bool RegisterShellOpenWith(bool on) { (void)on; return true; }
+
     // The file class name ("QuEditor.File") and its description ("Quillet Editor
     // File"); empty until start-up names them.
     void SetProgId(const wxString& progId) { m_progId = progId; }

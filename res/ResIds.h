@@ -40,6 +40,11 @@ constexpr unsigned IDS_BTN_REMOVE = 10250;
 constexpr unsigned IDS_MAKER_NAME = 10200;
 constexpr unsigned IDS_INVALID_PATH = 10261;
 
+// Settings file
+constexpr unsigned IDS_SETTINGS_LOAD_FAILED = 10270;    // "%1" cause, "%2" file
+constexpr unsigned IDS_SETTINGS_KEPT_AS = 10271;        // "%1" the kept copy
+constexpr unsigned IDS_SETTINGS_SAVE_FAILED = 10272;    // "%1" cause
+
 // Editor
 constexpr unsigned IDS_PRINT_HEADER = 130;              // "%1 - Printed on %2"
 constexpr unsigned IDS_PRINT_FOOTER = 131;              // "Page %1"

@@ -25,6 +25,13 @@ public:
     }
     bool Associate(const wxString&, const wxString&, bool) override { return true; }
     bool Unassociate(const wxString&) override { return true; }
+    bool RegisterShellOpenWith(bool on) override
+    {
+        shellEntryCalls.push_back(on);
+        return true;
+    }
+
+    std::vector<bool> shellEntryCalls;
 
 private:
     std::vector<wxString> m_associated;
@@ -33,12 +40,16 @@ private:
 class ScopedAssociations {
 public:
     explicit ScopedAssociations(std::vector<wxString> associated)
-        : m_old(SetFileAssociationManager(std::make_unique<FakeAssociations>(std::move(associated))))
     {
+        auto fake = std::make_unique<FakeAssociations>(std::move(associated));
+        m_fake = fake.get();
+        m_old = SetFileAssociationManager(std::move(fake));
     }
     ~ScopedAssociations() { SetFileAssociationManager(std::move(m_old)); }
+    FakeAssociations& Fake() { return *m_fake; }
 
 private:
+    FakeAssociations* m_fake = nullptr;
     std::unique_ptr<FileAssociationManager> m_old;
 };
 
@@ -383,9 +394,13 @@ TEST_F(SettingsFileTest, FileAssociationsComeFromTheFileOrTheDefaults)
     EXPECT_EQ(group.types[1]->action, "Open");  // default action
     EXPECT_EQ(group.types[2]->extension, "");
 
-    // A file without fileAssociation replaces the list with the five defaults.
-    WriteSettings("<options><systemGeneral/></options>");
+    EXPECT_TRUE(associations.Fake().shellEntryCalls.empty());  // no systemGeneral, nothing to align
+
+    // A file without fileAssociation replaces the list with the five defaults; the
+    // file manager's entry follows showcontextmenu.
+    WriteSettings("<options><systemGeneral showcontextmenu=\"0\"/></options>");
     LoadSettings(&s);
+    EXPECT_EQ(associations.Fake().shellEntryCalls, std::vector<bool>{false});
     ASSERT_EQ(s.fileAssoGroups.size(), 5u);
     EXPECT_EQ(s.fileAssoGroups[0]->name, "General");
     EXPECT_EQ(s.fileAssoGroups[4]->types.size(), 0u);
