@@ -1,0 +1,41 @@
+// The questions and reports of the file operations and of the save-before-close
+// walk go through this one interface, so that tests can answer them.
+#pragma once
+
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class IMessageBox {
+public:
+    virtual ~IMessageBox() = default;
+
+    // Shows `text` with one button per caption (left to right) and returns the
+    // index of the button chosen, or -1 when the box was closed without one
+    // (Escape, the window's close box). `icon` is one of wxICON_*; an empty caption
+    // shows the program's name.
+    virtual int Ask(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons) = 0;
+
+    // The rename dialog: shows the file name of `fullPath` for editing. Returns
+    // false when cancelled; else `newFullPath` is the folder of `fullPath` joined
+    // with the entered name. In remote mode the name is not checked on the local disk.
+    virtual bool AskRename(const wxString& fullPath, bool remote, wxString& newFullPath) = 0;
+
+    // The Save Files dialog: one row per title, all checked at first. Returns
+    // wxID_OK with `checked` set per row ("Discard All" clears every row), or
+    // wxID_CANCEL.
+    virtual int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
+                                  std::vector<bool>& checked) = 0;
+
+    // A message with an OK button only.
+    void Report(const wxString& text, long icon = wxICON_WARNING)
+    {
+        Ask(text, wxString(), icon, {"OK"});
+    }
+};
+
+// The message boxes in use: real dialogs unless a test installed its own.
+IMessageBox& GetMessageBox();
+// Installs `box` (not owned); null restores the real dialogs.
+void SetMessageBox(IMessageBox* box);

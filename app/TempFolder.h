@@ -1,0 +1,30 @@
+// The program's private temporary folder and its per-user runtime folder.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// The temporary folder of this user ("QuEditor_tmp-<uid>" below $TMPDIR or /tmp),
+// ending with "/". Created with mode 0700 when missing; refused (empty result and
+// one message) when it is a symbolic link, someone else's or not a folder.
+wxString GetTagsTempFolder();
+
+// The temporary folder + "$" + the file name of `documentPath`; empty when there
+// is no temporary folder.
+wxString GetTempCopyPath(const wxString& documentPath);
+
+// Creates a new file in the temporary folder (never over an existing name).
+bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxString* error = nullptr);
+
+// A private per-user folder for the instances' socket and locks:
+// $XDG_RUNTIME_DIR/quillet-editor, or a per-user folder below the temporary base.
+// Empty when none can be had safely.
+wxString GetRuntimeFolder();
+
+// Every running instance registers at start-up; at exit the temporary folder is
+// emptied only by the last instance that still runs.
+void RegisterRunningInstance();
+// Empties the temporary folder (the folder stays) when no other registered
+// instance runs; returns true when it was emptied.
+bool EmptyTempFolderIfLastInstance();

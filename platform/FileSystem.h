@@ -1,0 +1,52 @@
+// File-system services the portable code reaches only through here: private
+// folders, exclusive creation, renames that never replace, the desktop trash.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Makes sure `path` is a folder that only the current user can use: created with
+// mode 0700 when missing; refused (false, with a reason in `error`) when it is a
+// symbolic link, not a folder, owned by someone else, or open to others.
+bool EnsurePrivateFolder(const std::string& path, std::string* error = nullptr);
+
+// Creates a new file with mode 0600 and writes `bytes`; fails when the name exists
+// already (also as a dangling link).
+bool CreateFileExclusive(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Renames `from` to `to`. Without `replace`, an existing `to` is left alone and the
+// call fails with `*targetExists` set.
+bool RenamePath(const std::string& from, const std::string& to, bool replace, bool* targetExists = nullptr,
+                std::string* error = nullptr);
+
+// Moves a file or folder to the user's trash (freedesktop trash through GIO).
+bool MoveToTrash(const std::string& path, std::string* error = nullptr);
+
+// Deletes everything inside `folder` (not the folder itself), never following a
+// symbolic link out of it. False when something could not be deleted.
+bool RemoveFolderContents(const std::string& folder);
+
+// A shared lock on a file that every running instance holds for its lifetime, so
+// that one instance can tell whether others still run.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes a shared lock on `path` (created when missing).
+    bool Acquire(const std::string& path);
+    // True when no other process holds the lock (this one then holds it alone).
+    bool IsOnlyHolder();
+    void Release();
+
+private:
+    int m_fd = -1;
+};
+
+// The user's id as text, for names of per-user folders.
+std::string CurrentUserId();
+
+}  // namespace platform
