@@ -1,0 +1,150 @@
+// Exports and RTF copy and paste on a real component: the wrapper's messages,
+// the clipboard, failed writes and the user's marks.
+#include "component/export/ExportFile.h"
+#include "component/export/RtfClipboard.h"
+#include "component/export/RtfWriter.h"
+#include "tests/export/ExportFixture.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+namespace {
+
+using exporter::ExportFormat;
+using exporttest::StyledControl;
+
+class ControlExportTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override {
+        qtest::SandboxTest::SetUp();
+        exporter::InstallComponentHandlers();
+    }
+    void TearDown() override {
+        for (int msg : {SCI_EXPORTRTF, SCI_EXPORTHTML, SCI_EXPORTXML, SCI_COPYRTF}) {
+            CScintillaCtrl::SetExtensionHandler(msg, nullptr);
+        }
+        qtest::SandboxTest::TearDown();
+    }
+
+    static void Select(CScintillaCtrl& ctrl, int anchor, int caret) {
+        ctrl.Call(exporttest::kSetAnchor, static_cast<uptr_t>(anchor));
+        ctrl.Call(exporttest::kSetCurrentPos, static_cast<uptr_t>(caret));
+    }
+
+    static void PutText(const wxString& text) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+
+    static wxString ClipboardText() {
+        wxTextDataObject data;
+        if (!wxTheClipboard->Open()) return "<busy>";
+        const bool ok = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        return ok ? data.GetText() : wxString("<none>");
+    }
+
+    StyledControl m_source;
+    StyledControl m_target;
+};
+
+TEST_F(ControlExportTest, CopyAsRtfPastesBackAsTheSelectedText) {
+    const std::string text = "int x = 1; /* caf\xc3\xa9 {\\} \xf0\x9f\x98\x80 */\nreturn x;\n";
+    m_source.SetC(text);
+    Select(m_source.Ctrl(), 4, static_cast<int>(text.size()) - 1);   // backwards works too
+    EXPECT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 1);
+    EXPECT_TRUE(exporter::ClipboardHasRtf());
+
+    // Both format names carry the same RTF, which holds only ASCII.
+    std::string rtf;
+    ASSERT_TRUE(exporter::GetClipboardRtf(rtf));
+    EXPECT_EQ(rtf.find_first_of("\x80\xff"), std::string::npos);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    for (const char* name : {exporter::kRtfMimeFormat, exporter::kRtfWindowsFormat}) {
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(name))) << name;
+    }
+    EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
+    wxTheClipboard->Close();
+
+    m_target.SetPlain("<>");
+    Select(m_target.Ctrl(), 1, 1);
+    ASSERT_TRUE(exporter::PasteRtf(m_target.Ctrl()));
+    EXPECT_EQ(m_target.Text(), "<" + text.substr(4, text.size() - 5) + ">");
+    // One undo step takes the whole paste away.
+    m_target.Ctrl().Call(exporttest::kUndo);
+    EXPECT_EQ(m_target.Text(), "<>");
+}
+
+TEST_F(ControlExportTest, CopyAsRtfWithNothingSelectedKeepsTheClipboard) {
+    PutText("kept");
+    m_source.SetC("int x;");
+    Select(m_source.Ctrl(), 2, 2);
+    EXPECT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 0);
+    EXPECT_EQ(ClipboardText(), "kept");
+    EXPECT_FALSE(exporter::ClipboardHasRtf());
+}
+
+TEST_F(ControlExportTest, PasteOfRtfWithoutTextInsertsNothing) {
+    ASSERT_TRUE(exporter::PutRtfOnClipboard("{\\rtf1\\ansi{\\fonttbl}}\n}"));
+    m_target.SetPlain("abc");
+    Select(m_target.Ctrl(), 1, 1);
+    EXPECT_TRUE(exporter::PasteRtf(m_target.Ctrl()));
+    EXPECT_EQ(m_target.Text(), "abc");
+}
+
+TEST_F(ControlExportTest, ExportMessagesWriteTheFileOrAnswerZero) {
+    m_source.SetC("int main(void) { return 0; }\n");
+    const struct {
+        int msg;
+        const char* name;
+        const char* start;
+    } rows[] = {
+        {SCI_EXPORTRTF, "out.rtf", "{\\rtf1"},
+        {SCI_EXPORTHTML, "out.html", "<!DOCTYPE html"},
+        {SCI_EXPORTXML, "out.xml", "<?xml version='1.0' encoding='utf-8'?>\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Path(row.name);
+        EXPECT_EQ(m_source.Ctrl().Call(row.msg, reinterpret_cast<uptr_t>(path.c_str())), 1);
+        const std::string bytes = ReadFile(path);
+        EXPECT_EQ(bytes.rfind(row.start, 0), 0u);
+        // Every line end in the file is CR LF.
+        for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1)) {
+            ASSERT_EQ(bytes[i - 1], '\r') << "at byte " << i;
+        }
+        const std::string missing = Path("no such folder/") + row.name;
+        EXPECT_EQ(m_source.Ctrl().Call(row.msg, reinterpret_cast<uptr_t>(missing.c_str())), 0);
+        EXPECT_FALSE(Exists(missing));
+    }
+}
+
+TEST_F(ControlExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    m_source.SetPlain(std::string(20000, 'x'));
+    const std::string path = WriteFile("old.html", "old export");
+    std::string error;
+    {
+        qtest::ScopedFileSizeLimit limit(4096);
+        EXPECT_FALSE(exporter::ExportToFile(m_source.Ctrl(), ExportFormat::Html, path, &error));
+    }
+    EXPECT_NE(error.find("old.html"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(path), "old export");
+}
+
+TEST_F(ControlExportTest, ExportKeepsTheMarkAllMarks) {
+    m_source.SetPlain("find me, find me");
+    CScintillaCtrl& ctrl = m_source.Ctrl();
+    ctrl.Call(exporttest::kSetIndicatorCurrent, 8);
+    ctrl.Call(exporttest::kIndicatorFillRange, 0, 4);
+    ctrl.Call(exporttest::kIndicatorFillRange, 9, 4);
+    for (int msg : {SCI_EXPORTRTF, SCI_EXPORTHTML, SCI_EXPORTXML}) {
+        const std::string path = Path("marks.out");
+        ASSERT_EQ(ctrl.Call(msg, reinterpret_cast<uptr_t>(path.c_str())), 1);
+    }
+    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 0), 1);
+    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 10), 1);
+    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 5), 0);
+}
+
+}  // namespace
