@@ -1,0 +1,109 @@
+// Start-up cost of the language files: style.xml, snippet.xml and keywords.xml of
+// the program folder read into a fresh settings object. Goal: under 50 ms for all
+// three. The baseline is parsing the same files with TinyXML alone.
+#include "app/AppSettings.h"
+#include "app/LanguageFiles.h"
+#include "app/QuilletEditorApp.h"
+#include "app/TextConvert.h"
+#include "app/XmlFile.h"
+#include "platform/AtomicFile.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+wxString Shipped(const char* name) { return GetProgramFolder() + name; }
+
+void ParseOnly()
+{
+    for (const char* name : {"style.xml", "snippet.xml", "keywords.xml"}) {
+        std::string bytes;
+        platform::ReadWholeFile(CStringToUtf8(Shipped(name)), bytes);
+        TiXmlDocument doc;
+        app::ParseXmlText(bytes, doc);
+        benchmark::DoNotOptimize(doc.RootElement());
+    }
+}
+
+void LoadAll(CAppSettings& settings)
+{
+    langdata::LoadLexerStylesFrom(settings, Shipped("style.xml"), false);
+    langdata::LoadSnippetsFrom(settings, "", Shipped("snippet.xml"), true);
+    langdata::LoadKeywordsFrom(settings, Shipped("keywords.xml"));
+}
+
+void BM_ParseShippedFiles(benchmark::State& state)
+{
+    for (auto _ : state)
+        ParseOnly();
+}
+BENCHMARK(BM_ParseShippedFiles)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShippedLanguageFiles(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto settings = std::make_unique<CAppSettings>();
+        state.ResumeTiming();
+        LoadAll(*settings);
+        benchmark::DoNotOptimize(settings->lexers[3].styles[5].defined);
+        state.PauseTiming();
+        settings.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadShippedLanguageFiles)->Unit(benchmark::kMillisecond);
+
+template <typename F>
+double MeanMs(int runs, F&& work)
+{
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    return total / runs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Keep the user's folders out of it: the settings object makes its documents folder.
+    char folder[] = "/tmp/bench_language_files_XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    std::string root = folder;
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
+
+    wxInitializer wx;
+    if (!wx.IsOk())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    const int runs = 20;
+    double parse = MeanMs(runs, ParseOnly);
+    double load = 0;
+    for (int i = 0; i < runs; ++i) {
+        CAppSettings settings;
+        load += MeanMs(1, [&settings] { LoadAll(settings); }) / runs;
+    }
+    std::printf("language files: load %.2f ms (goal < 50 ms, %s), parse only %.2f ms, ratio %.2f\n", load,
+                load < 50 ? "met" : "MISSED", parse, parse > 0 ? load / parse : 0.0);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}
