@@ -35,7 +35,20 @@ enum : int {
     kPositionFromPoint = 2022, kLineEnd = 2314, kStyleGetFore = 2481,
     kIndicSetStyle = 2080, kIndicSetFore = 2082, kSetIndicatorCurrent = 2500,
     kIndicatorFillRange = 2504, kIndicatorClearRange = 2505, kGetLineIndentPosition = 2128,
-    kGetTextRange = 2162,
+    kGetTextRange = 2162, kFindText = 2150, kGetTargetStart = 2191, kGetTargetEnd = 2193,
+    kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetSearchFlags = 2199, kSearchAnchor = 2366,
+    kSearchNext = 2367, kSearchPrev = 2368, kScrollCaret = 2169,
+};
+
+// The component's search record: range in, match out.
+struct TextToFind {
+    struct Range {
+        long cpMin;
+        long cpMax;
+    };
+    Range chrg;
+    const char* lpstrText;
+    Range chrgText;
 };
 
 constexpr int kModInsertText = 0x1;
@@ -104,6 +117,7 @@ namespace {
 
 struct DocStore {
     component::LineFoldData data;
+    component::DocumentSearch search;
     std::vector<CScintillaCtrl*> views;   // the first one follows the edits
 };
 
@@ -394,6 +408,7 @@ CScintillaCtrl::~CScintillaCtrl() {
         OnWindowDestroyed();
         stc->Destroy();
     }
+    delete m_impl->handler;
 }
 
 void CScintillaCtrl::OnWindowDestroyed() {
@@ -408,11 +423,10 @@ void CScintillaCtrl::OnWindowDestroyed() {
             Registry().AddRef(doc, m_impl->store);
     }
     CScintillaCtrlAccess::Detach(*this);
-    if (m_impl->handler) {
+    // The handler may be the one running this (the destroy event): unhook
+    // it now, free it with the wrapper.
+    if (m_impl->handler)
         m_stc->RemoveEventHandler(m_impl->handler);
-        delete m_impl->handler;
-        m_impl->handler = nullptr;
-    }
     m_stc = nullptr;
     m_direct = nullptr;
     m_directPtr = 0;
@@ -514,12 +528,17 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return 0;
     case SCI_LINEENDSMART:
         if (m_impl->recording) {
+            // Recorded as itself, not as the caret move it makes.
+            Direct(kStopRecord);
+            Direct(kLineEnd);
+            Direct(kStartRecord);
             wxStyledTextEvent rec(wxEVT_STC_MACRORECORD, m_stc->GetId());
             rec.SetEventObject(m_stc);
             rec.SetMessage(msg);
             rec.SetWParam(static_cast<int>(wParam));
             rec.SetLParam(static_cast<int>(lParam));
             m_stc->ProcessWindowEvent(rec);
+            return 0;
         }
         Direct(kLineEnd);
         return 0;
@@ -659,6 +678,64 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         m_braceRangeMode = false;
         m_braceMatchStyle = msg == kBraceHighlight ? 34 : 35;
         return 0;   // passes through
+    case kFindText: {
+        handled = true;
+        auto* ft = reinterpret_cast<TextToFind*>(lParam);
+        if (!ft || !ft->lpstrText)
+            return -1;
+        int length = 0;
+        const int pos = FindText(static_cast<int>(ft->chrg.cpMin), static_cast<int>(ft->chrg.cpMax), ft->lpstrText,
+                                 static_cast<int>(wParam), &length);
+        if (pos >= 0) {
+            ft->chrgText.cpMin = pos;
+            ft->chrgText.cpMax = pos + length;
+        }
+        return pos;
+    }
+    case kSearchInTarget: {
+        handled = true;
+        if (!lParam)
+            return -1;
+        int length = 0;
+        const std::string text(reinterpret_cast<const char*>(lParam), wParam);
+        const int pos = FindText(static_cast<int>(Direct(kGetTargetStart)), static_cast<int>(Direct(kGetTargetEnd)),
+                                 text, static_cast<int>(Direct(kGetSearchFlags)), &length);
+        if (pos >= 0) {
+            Direct(kSetTargetStart, static_cast<uptr_t>(pos));
+            Direct(kSetTargetEnd, static_cast<uptr_t>(pos + length));
+        }
+        return pos;
+    }
+    case kReplaceTargetRE: {
+        handled = true;
+        if (!lParam)
+            return 0;
+        const std::size_t n = static_cast<sptr_t>(wParam) < 0 ? strlen(reinterpret_cast<const char*>(lParam)) : wParam;
+        std::string result;
+        if (!GetDocumentSearch().SubstituteByPosition(GetByteSource(), reinterpret_cast<const char*>(lParam),
+                                                      static_cast<int>(n), result))
+            return 0;
+        Direct(kReplaceTarget, result.size(), reinterpret_cast<sptr_t>(result.data()));
+        return static_cast<sptr_t>(result.size());
+    }
+    case kSearchAnchor:
+        handled = true;
+        m_searchAnchor = static_cast<int>(Direct(kGetSelectionStart));
+        return 0;
+    case kSearchNext:
+    case kSearchPrev: {
+        handled = true;
+        if (!lParam)
+            return -1;
+        int length = 0;
+        const int pos = FindText(m_searchAnchor, msg == kSearchNext ? static_cast<int>(Direct(kGetLength)) : 0,
+                                 reinterpret_cast<const char*>(lParam), static_cast<int>(wParam), &length);
+        if (pos >= 0) {
+            Direct(kSetSel, static_cast<uptr_t>(pos), pos + length);
+            Direct(kScrollCaret);
+        }
+        return pos;
+    }
     case kStartRecord:
         m_impl->recording = true;
         return 0;
@@ -842,6 +919,35 @@ int CScintillaCtrl::SetFoldEndPos(int line, int pos, int key) {
     return FoldData().SetFoldEndPos(line, pos, key, GetLineCount());
 }
 void CScintillaCtrl::ClearFoldData(int firstLine, int lastLine) { FoldData().ClearRange(firstLine, lastLine); }
+
+component::ByteSource CScintillaCtrl::GetByteSource() {
+    if (!m_stc)
+        return component::ByteSource();
+    const int length = GetLength();
+    return component::ByteSource(GetCharacterPointer(), length, m_codePage);
+}
+
+component::DocumentSearch& CScintillaCtrl::GetDocumentSearch() {
+    static component::DocumentSearch detached;
+    if (!m_stc)
+        return detached;
+    CScintillaCtrlAccess::Attach(*this);
+    return m_impl->store->search;
+}
+
+int CScintillaCtrl::FindText(int minPos, int maxPos, const std::string& text, int flags, int* matchLength) {
+    const component::ByteSource src = GetByteSource();
+    auto clamp = [&](int p) { return std::max(0, std::min(p, src.length)); };
+    return GetDocumentSearch().FindText(src, clamp(minPos), clamp(maxPos), text.data(), static_cast<int>(text.size()),
+                                        flags, matchLength);
+}
+
+std::string CScintillaCtrl::SubstituteByPosition(const std::string& replacement) {
+    std::string result;
+    GetDocumentSearch().SubstituteByPosition(GetByteSource(), replacement.data(), static_cast<int>(replacement.size()),
+                                             result);
+    return result;
+}
 
 std::string CScintillaCtrl::GetPlaceholderText(int kind) const {
     const int slot = Impl::KindSlot(kind);

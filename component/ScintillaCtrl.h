@@ -10,6 +10,7 @@
 // raised on the control (they propagate to its parents like the stc events).
 #pragma once
 
+#include "component/DocumentSearch.h"
 #include "component/LineFoldData.h"
 
 #include <wx/stc/stc.h>
@@ -179,6 +180,19 @@ public:
     int SetFoldEndPos(int line, int pos, int key);
     void ClearFoldData(int firstLine, int lastLine);
 
+    // Searching the document: the bytes as a search source (valid until the
+    // next change of the text) and the document's searcher, which keeps the
+    // last regular-expression match for substitutions. SCI_FINDTEXT,
+    // SCI_SEARCHINTARGET, SCI_SEARCHNEXT/PREV and SCI_REPLACETARGETRE all run
+    // through it.
+    component::ByteSource GetByteSource();
+    component::DocumentSearch& GetDocumentSearch();
+    // Searches from minPos towards maxPos (backward when maxPos < minPos) with
+    // the component's search flags; returns the position or -1.
+    int FindText(int minPos, int maxPos, const std::string& text, int flags, int* matchLength = nullptr);
+    // Expands a replacement against the last regular-expression match.
+    std::string SubstituteByPosition(const std::string& replacement);
+
     // Added per-control state.
     bool GetPlaceholderMode() const { return m_placeholderMode; }
     // Text of a fold kind (FOLDKIND_*); empty for a kind without text.
@@ -219,6 +233,7 @@ private:
     int m_braceMatchStyle = 35;
     int m_autoCListHeight = 0, m_autoCListHeightStored = 0;
     int m_hoveredFoldHeader = -1;
+    int m_searchAnchor = 0;
 
     friend struct CScintillaCtrlAccess;
     sptr_t Direct(int msg, uptr_t wParam = 0, sptr_t lParam = 0);

@@ -21,7 +21,7 @@ enum : int {
     kEmptyUndoBuffer = 2175, kUndo = 2176, kCut = 2177, kCopy = 2178, kPaste = 2179, kClear = 2180,
     kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetTargetEnd = 2193, kSetSearchFlags = 2198,
     kToggleFold = 2231, kTargetFromSelection = 2287, kCancel = 2325, kPositionAfter = 2418,
-    kGetSelectionStart = 2143, kGetSelectionEnd = 2145,
+    kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kReplaceTarget = 2194,
 };
 
 // The component's search record: range in, match out.
@@ -504,38 +504,55 @@ int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceTe
     const std::string replacement = m_ctrl.WideToCodePage(replaceText);
     Send(kSetSel, 0, 0);
     Send(kHideSelection, 1);
-    Send(kBeginUndoAction);
-    int count = 0;
+
+    // Find every match in the text as it stands, each search resuming after
+    // the previous match (one character on after an empty one), then replace
+    // from the last match to the first: the replacements never feed the
+    // search, every pattern comes to an end, and the buffer's gap moves only
+    // once over the text.
+    struct Hit {
+        int start;
+        int end;
+        std::string text;
+    };
+    std::vector<Hit> hits;
+    const int length = static_cast<int>(Send(kGetLength));
     int pos = 0;
-    int caret = 0;
-    while (pos <= static_cast<int>(Send(kGetLength))) {
-        int matchEnd = -1;
-        const int found = SearchBytes(flags, pos, static_cast<int>(Send(kGetLength)), bytes, matchEnd);
+    while (pos <= length) {
+        int matchLength = 0;
+        const int found = m_ctrl.FindText(pos, length, bytes, flags, &matchLength);
         if (found < 0)
             break;
-        Send(kSetTargetStart, static_cast<uptr_t>(found));
-        Send(kSetTargetEnd, static_cast<uptr_t>(matchEnd));
-        const int inserted = static_cast<int>(regularExpression
-            ? Send(2195 /* SCI_REPLACETARGETRE */, replacement.size(), reinterpret_cast<sptr_t>(replacement.c_str()))
-            : Send(2194 /* SCI_REPLACETARGET */, replacement.size(), reinterpret_cast<sptr_t>(replacement.c_str())));
-        ++count;
-        caret = found + inserted;
-        // The search always resumes after the replaced text; after an empty
-        // match it steps one character on, so every pattern comes to an end.
-        pos = caret;
-        if (matchEnd == found) {
-            if (pos >= static_cast<int>(Send(kGetLength)))
+        hits.push_back({found, found + matchLength,
+                        regularExpression ? m_ctrl.SubstituteByPosition(replacement) : replacement});
+        pos = found + matchLength;
+        if (matchLength == 0) {
+            if (pos >= length)
                 break;
             pos = static_cast<int>(Send(kPositionAfter, static_cast<uptr_t>(pos)));
         }
     }
-    Send(kEndUndoAction);
+    if (!hits.empty()) {
+        Send(kBeginUndoAction);
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+            Send(kSetTargetStart, static_cast<uptr_t>(it->start));
+            Send(kSetTargetEnd, static_cast<uptr_t>(it->end));
+            Send(kReplaceTarget, it->text.size(), reinterpret_cast<sptr_t>(it->text.data()));
+        }
+        Send(kEndUndoAction);
+    }
     Send(kHideSelection, 0);
-    if (count == 0)
+    if (hits.empty()) {
         OnTextNotFound();
-    else
-        Send(kSetSel, static_cast<uptr_t>(caret), caret);
-    return count;
+        return 0;
+    }
+    // Caret after the last replacement.
+    long delta = 0;
+    for (const Hit& h : hits)
+        delta += static_cast<long>(h.text.size()) - (h.end - h.start);
+    const int caret = static_cast<int>(hits.back().end + delta);
+    Send(kSetSel, static_cast<uptr_t>(caret), caret);
+    return static_cast<int>(hits.size());
 }
 
 void CScintillaView::AdjustFindReplaceDialogPosition() {
