@@ -13,6 +13,19 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TovView, CScintillaView);
 
+// The component's loader (SCI_CREATELOADER): a document filled off screen and
+// attached in one step. The class must not have internal linkage: the compiler
+// would then see that nothing implements it and drop the calls.
+class ComponentLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(char* data, int length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~ComponentLoader() = default;
+};
+
 namespace {
 
 enum : int {
@@ -66,14 +79,6 @@ enum : int {
 };
 
 const int kUtf8CodePage = 65001;
-
-// The component's loader: a document filled off-screen and attached in one step.
-class ComponentLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(char* data, int length) = 0;
-    virtual void* ConvertToDocument() = 0;
-};
 
 // Bookmark marker: a small green rounded square.
 const char* const kBookmarkXpm[] = {
