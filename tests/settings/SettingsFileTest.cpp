@@ -455,6 +455,8 @@ TEST_F(SettingsFileTest, UnreadableFileIsKeptAsideAndReported)
                 s += "<a>";
             return s;
         }(),
+        // Larger than any settings file the editor writes.
+        "<settings>" + std::string(33u * 1024 * 1024, ' ') + "</settings>",
     };
     for (const std::string& bytes : cases) {
         WriteFile("home/.config/Quillet Editor/settings.xml", bytes);
