@@ -55,6 +55,9 @@ bool TovDoc::DeleteContents() {
 
 bool TovDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
+    // The framework names a new document's file after its title ("unnamed1");
+    // here an untitled document has no path, so that saving it asks for one.
+    SetFilename(wxString(), false);
     for (wxView* v : GetViewsVector()) {
         auto* view = wxDynamicCast(v, TovView);
         if (view && !view->IsReady()) view->OnInitialUpdate();

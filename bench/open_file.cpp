@@ -1,0 +1,212 @@
+// Opening and saving large files, against the component's own floor measured in
+// the same run: reading the file and building a document with the component's
+// loader, then attaching it to a view.
+//
+// Goals: a 100 MB UTF-8 file opens in at most 1.3x the floor with at most 2.5
+// bytes of memory per file byte; UCS-2 and ANSI files in at most 2x; a save takes
+// at most 1.3x one write + fsync of the same bytes.
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+#include "editor/TextFile.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const size_t kFileSize = 100u << 20;
+
+class Loader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(char* data, int length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~Loader() = default;
+};
+
+fs::path Folder() {
+    static fs::path folder = [] {
+        fs::path p = fs::temp_directory_path() / "quillet-bench-open";
+        fs::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+// 100 MB of source-like lines, in the given encoding.
+std::string MakeFile(int encoding) {
+    fs::path path = Folder() / ("file" + std::to_string(encoding) + ".txt");
+    if (fs::exists(path) && fs::file_size(path) >= kFileSize) return path.string();
+    std::string line = encoding == kEncodingAnsi ? "    int caf\xE9 = compute(value, \"text\"); // comment\r\n"
+                                                 : "    int caf\xC3\xA9 = compute(value, \"text\"); // comment\r\n";
+    std::string text;
+    text.reserve(kFileSize + line.size());
+    while (text.size() < (encoding == 1 || encoding == 2 ? kFileSize / 2 : kFileSize)) text += line;
+    std::string bytes;
+    if (encoding == kEncodingAnsi || encoding == kEncodingUtf8NoMark) {
+        bytes.swap(text);
+    } else {
+        EncodeText(text.data(), text.size(), encoding, -1, bytes);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+size_t ResidentBytes() {
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * 4096;
+}
+
+double Seconds(const std::function<void()>& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Fixture {
+    wxFrame* frame = nullptr;
+    wxStyledTextCtrl* stc = nullptr;
+    wxDocManager* manager = nullptr;
+
+    Fixture() {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+        stc = new wxStyledTextCtrl(frame, wxID_ANY);
+        frame->Show();
+        manager = new wxDocManager;
+        new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
+                          wxCLASSINFO(CQuilletEditorView));
+    }
+};
+
+Fixture& Fix() {
+    static Fixture* f = new Fixture;
+    return *f;
+}
+
+// The floor: read, build with the loader, attach.
+void FloorOpen(const std::string& path) {
+    wxStyledTextCtrl* stc = Fix().stc;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    auto* loader = reinterpret_cast<Loader*>(stc->CreateLoader(static_cast<int>(fs::file_size(path))));
+    std::vector<char> buf(16u << 20);
+    for (;;) {
+        size_t n = std::fread(buf.data(), 1, buf.size(), f);
+        if (n == 0) break;
+        loader->AddData(buf.data(), static_cast<int>(n));
+    }
+    std::fclose(f);
+    void* doc = loader->ConvertToDocument();
+    stc->SetDocPointer(doc);
+    stc->ReleaseDocument(doc);
+    stc->SetDocPointer(nullptr);  // back to an empty document
+}
+
+void EditorOpen(const std::string& path, size_t* residentGrowth = nullptr) {
+    size_t before = ResidentBytes();
+    wxDocument* doc = Fix().manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    if (residentGrowth) *residentGrowth = ResidentBytes() - before;
+    if (doc) Fix().manager->CloseDocument(doc, true);
+}
+
+void BM_FloorOpen(benchmark::State& state) {
+    std::string path = MakeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) FloorOpen(path);
+}
+
+void BM_EditorOpen(benchmark::State& state) {
+    std::string path = MakeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) EditorOpen(path);
+}
+
+void BM_WriteFsync(benchmark::State& state) {
+    std::string text(kFileSize, 'x');
+    std::string path = (Folder() / "raw.out").string();
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+    }
+}
+
+void BM_EditorSave(benchmark::State& state) {
+    std::string text(kFileSize, 'x');
+    std::string path = (Folder() / "saved.out").string();
+    for (auto _ : state) WriteTextFile(path, text.data(), text.size(), static_cast<int>(state.range(0)));
+}
+
+BENCHMARK(BM_FloorOpen)->Arg(kEncodingUtf8NoMark)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorOpen)->Arg(kEncodingUtf8NoMark)->Arg(kEncodingUcs2LittleEndian)->Arg(kEncodingAnsi)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorSave)->Arg(kEncodingUtf8NoMark)->Arg(kEncodingUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ratios against the floor, best of three runs each.
+void PrintRatios() {
+    auto best = [](const std::function<void()>& f) {
+        double b = 1e9;
+        for (int i = 0; i < 3; ++i) b = std::min(b, Seconds(f));
+        return b;
+    };
+    std::string utf8 = MakeFile(kEncodingUtf8NoMark);
+    double floor = best([&] { FloorOpen(utf8); });
+    std::printf("\nfloor (loader) open of 100 MB: %.0f ms\n", floor * 1000);
+    struct {
+        const char* name;
+        int encoding;
+        double goal;
+    } opens[] = {{"UTF-8", kEncodingUtf8NoMark, 1.3}, {"UCS-2", kEncodingUcs2LittleEndian, 2.0}, {"ANSI", kEncodingAnsi, 2.0}};
+    for (auto& o : opens) {
+        std::string path = MakeFile(o.encoding);
+        double t = best([&] { EditorOpen(path); });
+        std::printf("open %-6s %6.0f ms  ratio %.2f (goal <= %.1f)\n", o.name, t * 1000, t / floor, o.goal);
+    }
+    size_t growth = 0;
+    EditorOpen(utf8, &growth);
+    std::printf("open UTF-8 memory: %.2f bytes per file byte (goal <= 2.5)\n", double(growth) / fs::file_size(utf8));
+
+    std::string text(kFileSize, 'x');
+    std::string raw = (Folder() / "raw.out").string(), saved = (Folder() / "saved.out").string();
+    double write = best([&] {
+        std::FILE* f = std::fopen(raw.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+    });
+    double save = best([&] { WriteTextFile(saved, text.data(), text.size(), kEncodingUtf8NoMark); });
+    std::printf("save UTF-8 %6.0f ms  ratio %.2f to write+fsync (goal <= 1.3)\n", save * 1000, save / write);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
+    benchmark::Shutdown();
+    fs::remove_all(Folder());
+    wxEntryCleanup();
+    return 0;
+}
