@@ -1,14 +1,4 @@
-// The editor executable only wires the libraries together.
-#include <wx/app.h>
-#include <wx/frame.h>
-
-class CQuilletEditorApp : public wxApp {
-public:
-    bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Quillet Editor");
-        frame->Show();
-        return true;
-    }
-};
+// The editor executable: the application object does all the work.
+#include "app/QuilletEditorApp.h"
 
 wxIMPLEMENT_APP(CQuilletEditorApp);

@@ -1,0 +1,118 @@
+// The application object: start-up in a fixed order, the one entry through which
+// every file is opened, per-idle work of the editor views and the shut-down.
+//
+// Nothing here depends on being wxTheApp: the executable runs it through
+// OnInit/OnExit, and tests create one and call InitInstance/ExitInstance.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class wxDocManager;
+class wxDocTemplate;
+class wxDocument;
+class wxFileHistory;
+class wxConfigBase;
+class SingleInstance;
+
+extern const char* const kAppName;       // "Quillet Editor"
+extern const char* const kAppShortName;  // "QuEditor"
+extern const char* const kAppVersion;    // "2.5.2"
+extern const char* const kRegistryKey;   // "Ortolan"
+
+// The command line: every argument after the program name, in order, with one
+// leading "-" dropped. A leading "/" is kept: it starts an absolute path.
+class CCustomCommandLineInfo {
+public:
+    void ParseParam(const wxString& param, bool isFlag, bool isLast);
+    void Parse(const wxArrayString& args);
+
+    std::vector<wxString> m_params;
+};
+
+class CQuilletEditorApp : public wxApp {
+public:
+    CQuilletEditorApp();
+    ~CQuilletEditorApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The start-up steps; false when start-up must end (the frame is gone then).
+    bool InitInstance();
+    // The shut-down steps after the main frame closed.
+    int ExitInstance();
+
+    // Opens `path`, or activates it when it is already open. Null when the path
+    // does not exist, the user declined a file over the size limit, or the
+    // document could not be loaded.
+    wxDocument* OpenDocumentFile(const wxString& path);
+    // A new untitled document in a new tab.
+    virtual wxDocument* NewDocument();
+
+    // Asks about modified documents before they are closed; false when the user
+    // cancelled. `documents` (may be null) narrows the list the Save Files dialog
+    // shows.
+    bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents);
+
+    // The per-idle work: every editor view's idle handler, once per idle call.
+    void RunIdleWork();
+
+    void OnAppAbout();
+
+    // The arguments after the program name; InitInstance parses them.
+    void SetCommandLine(const wxArrayString& args) { m_args = args; }
+    // The document and view classes of the one document template; set before
+    // InitInstance to replace the editor's own (tests use stand-ins).
+    void SetDocumentClasses(wxClassInfo* docClass, wxClassInfo* viewClass);
+
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    wxDocManager* GetDocManager() const { return m_docManager; }
+    wxDocTemplate* GetDocTemplate() const { return m_docTemplate; }
+    wxFileHistory* GetRecentFileList() const { return m_recentFiles.get(); }
+    const CCustomCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+    bool StartupCompleted() const { return m_startupCompleted; }
+
+    // Removes the first entry naming the same file from the own recent-file list.
+    void RemoveRecentFile(const wxString& path);
+
+private:
+    void OpenRegistry();
+    void CopyDefaultUserFiles();
+    void LoadLanguageData();
+    void ApplyWindowPlacement();
+    bool HandOverToRunningInstance();
+    void LoadRecentFileLists();
+    void SaveRecentFileLists();
+    void OnIdleEvent(wxIdleEvent& event);
+
+    wxArrayString m_args;
+    CCustomCommandLineInfo m_cmdInfo;
+    wxDocManager* m_docManager = nullptr;
+    wxDocTemplate* m_docTemplate = nullptr;
+    wxClassInfo* m_docClass = nullptr;
+    wxClassInfo* m_viewClass = nullptr;
+    CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<wxFileHistory> m_recentFiles;
+    std::unique_ptr<wxConfigBase> m_config;
+    wxConfigBase* m_previousConfig = nullptr;
+    std::unique_ptr<SingleInstance> m_singleInstance;
+    bool m_startupCompleted = false;
+    bool m_exited = false;
+};
+
+// The application object, or null outside one's life.
+CQuilletEditorApp* GetQuilletApp();
+
+// The executable's folder with a trailing "/".
+wxString GetProgramFolder();
+// The tags file of the global ctags run: "<user data folder>/tags".
+wxString GetTagsFilePath();
+// Shows or hides the caret-line highlight in every editor view.
+void ShowCurrentLineMarkerInAllViews(bool show);

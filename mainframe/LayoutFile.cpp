@@ -1,0 +1,98 @@
+#include "mainframe/LayoutFile.h"
+
+#include "app/Paths.h"
+#include "app/XmlFile.h"
+#include "platform/AtomicFile.h"
+
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <tinyxml.h>
+
+namespace {
+
+const char* const kVersionText = "2.5.2";
+
+}  // namespace
+
+wxString GetLayoutFilePath()
+{
+    return GetAppDataFolder(false) + "/layout_" + kVersionText + ".xml";
+}
+
+bool ReadLayoutFile(const wxString& path, WindowLayout& layout)
+{
+    std::string bytes;
+    if (!platform::ReadWholeFile(path.utf8_string(), bytes))
+        return false;
+    TiXmlDocument doc;
+    if (!app::ParseXmlText(bytes, doc))
+        return false;
+    const TiXmlElement* root = doc.RootElement();
+    if (!root || root->ValueStr() != "Layout")
+        return false;
+    const TiXmlElement* docking = root->FirstChildElement("DockingPane");
+    if (!docking || !docking->Attribute("perspective"))
+        return false;
+
+    WindowLayout result;
+    result.dockingPerspective = wxString::FromUTF8(docking->Attribute("perspective"));
+    if (const TiXmlElement* bars = root->FirstChildElement("CommandBars")) {
+        for (const TiXmlElement* bar = bars->FirstChildElement("ToolBar"); bar;
+             bar = bar->NextSiblingElement("ToolBar")) {
+            ToolbarLayout tb;
+            if (const char* name = bar->Attribute("name"))
+                tb.name = wxString::FromUTF8(name);
+            bar->QueryIntAttribute("id", &tb.id);
+            if (const char* pane = bar->Attribute("pane"))
+                tb.paneInfo = wxString::FromUTF8(pane);
+            if (const char* controls = bar->Attribute("controls")) {
+                wxStringTokenizer tok(wxString::FromUTF8(controls), " ");
+                while (tok.HasMoreTokens()) {
+                    long v = 0;
+                    if (tok.GetNextToken().ToLong(&v))
+                        tb.controls.push_back(static_cast<int>(v));
+                }
+            }
+            if (!tb.name.empty())
+                result.toolbars.push_back(std::move(tb));
+        }
+    }
+    layout = std::move(result);
+    return true;
+}
+
+bool WriteLayoutFile(const wxString& path, const WindowLayout& layout, wxString* error)
+{
+    TiXmlDocument doc;
+    auto* root = new TiXmlElement("Layout");
+    doc.LinkEndChild(root);
+    auto* bars = new TiXmlElement("CommandBars");
+    root->LinkEndChild(bars);
+    for (const auto& tb : layout.toolbars) {
+        auto* bar = new TiXmlElement("ToolBar");
+        bar->SetAttribute("name", tb.name.utf8_string());
+        bar->SetAttribute("id", tb.id);
+        bar->SetAttribute("pane", tb.paneInfo.utf8_string());
+        wxString controls;
+        for (int id : tb.controls) {
+            if (!controls.empty())
+                controls += ' ';
+            controls << id;
+        }
+        bar->SetAttribute("controls", controls.utf8_string());
+        bars->LinkEndChild(bar);
+    }
+    auto* docking = new TiXmlElement("DockingPane");
+    docking->SetAttribute("perspective", layout.dockingPerspective.utf8_string());
+    root->LinkEndChild(docking);
+
+    wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    std::string cause;
+    if (!app::SaveXmlFile(path.utf8_string(), doc, &cause)) {
+        if (error)
+            *error = wxString::FromUTF8(cause);
+        return false;
+    }
+    return true;
+}

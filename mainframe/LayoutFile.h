@@ -1,0 +1,41 @@
+// The window-layout file: "layout_" + version + ".xml" in the user data folder.
+//
+//   <Layout>
+//     <CommandBars>
+//       <ToolBar name="File" id="219" pane="...AUI pane info..." controls="57600 10186 0 ..."/>
+//       ...
+//     </CommandBars>
+//     <DockingPane perspective="...AUI perspective..."/>
+//   </Layout>
+//
+// The pane info and perspective strings are the docking manager's own format; the
+// "controls" list keeps the toolbar's command ids in order (0 a separator).
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+struct ToolbarLayout {
+    wxString name;
+    int id = 0;
+    wxString paneInfo;
+    std::vector<int> controls;
+};
+
+struct WindowLayout {
+    std::vector<ToolbarLayout> toolbars;
+    wxString dockingPerspective;
+};
+
+// "<user data folder>/layout_2.5.2.xml".
+wxString GetLayoutFilePath();
+
+// Reads the file. False (and `layout` untouched) when it is missing, unreadable,
+// not XML, or lacks the "Layout" root or its "DockingPane" section. A file that is
+// not XML is left where it is: the caller falls back to the default layout and the
+// next save replaces it.
+bool ReadLayoutFile(const wxString& path, WindowLayout& layout);
+
+// Writes the file atomically (creating the folder); false with a cause on failure.
+bool WriteLayoutFile(const wxString& path, const WindowLayout& layout, wxString* error = nullptr);

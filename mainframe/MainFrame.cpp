@@ -1,0 +1,896 @@
+#include "mainframe/MainFrame.h"
+
+#include "app/AppSettings.h"
+#include "app/DocEnumeration.h"
+#include "app/Paths.h"
+#include "app/QuilletEditorApp.h"
+#include "editor/ScintillaView.h"
+#include "mainframe/Commands.h"
+#include "mainframe/PanClipboard.h"
+#include "mainframe/PanExplorer.h"
+#include "mainframe/PanFTP.h"
+#include "mainframe/PanOpenedDoc.h"
+#include "mainframe/PanOutline.h"
+#include "mainframe/PanOutputSearch.h"
+#include "mainframe/TovPanBookmark.h"
+#include "mainframe/TovStatusBar.h"
+
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+CMainFrame* s_mainFrame = nullptr;
+
+wxString PaneName(int paneId)
+{
+    return wxString::Format("Pane%d", paneId);
+}
+
+// The menu text of a command: its table text, the first default shortcut shown
+// after a tab.
+wxString MenuLabel(int id, const char* overrideText)
+{
+    const CommandInfo* info = FindCommand(id);
+    wxString text = overrideText ? wxString::FromUTF8(overrideText)
+                                 : (info ? wxString::FromUTF8(info->text) : wxString::Format("%d", id));
+    for (const auto& acc : DefaultAccelerators()) {
+        if (acc.id != id)
+            continue;
+        // Keys that GTK menus cannot show stay in the accelerator table only.
+        bool showable = (acc.key >= 'A' && acc.key <= 'Z') || (acc.key >= WXK_F1 && acc.key <= WXK_F4);
+        if (showable)
+            text += "\t" + AcceleratorText(acc);
+        break;
+    }
+    return text;
+}
+
+wxString PromptText(int id)
+{
+    const CommandInfo* info = FindCommand(id);
+    if (!info)
+        return wxString();
+    return wxString::FromUTF8(info->prompt).BeforeFirst('\n');
+}
+
+wxString TooltipText(int id)
+{
+    const CommandInfo* info = FindCommand(id);
+    if (!info)
+        return wxString();
+    wxString tip = wxString::FromUTF8(info->prompt).AfterFirst('\n');
+    if (tip.empty()) {
+        tip = wxString::FromUTF8(info->text);
+        tip.Replace("&", "");
+        tip.Replace("...", "");
+    }
+    return tip;
+}
+
+// A small icon with the command's initials, for commands the stock art lacks.
+wxBitmap LetterIcon(const wxString& label, const wxSize& size)
+{
+    wxString letters;
+    for (const wxString& word : wxSplit(label, ' ')) {
+        for (wxUniChar c : word) {
+            if (wxIsalnum(c)) {
+                letters += c;
+                break;
+            }
+        }
+        if (letters.length() == 2)
+            break;
+    }
+    wxBitmap bmp(size);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 110, 150)));
+    dc.SetBrush(wxBrush(wxColour(220, 228, 240)));
+    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 3);
+    wxFont font(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold());
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(30, 40, 80));
+    wxSize ext = dc.GetTextExtent(letters);
+    dc.DrawText(letters, (size.x - ext.x) / 2, (size.y - ext.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+wxBitmap ToolIcon(int id)
+{
+    static const std::map<int, wxArtID> art = {
+        {cmd::ID_FILE_NEW, wxART_NEW},
+        {cmd::ID_FILE_OPEN, wxART_FILE_OPEN},
+        {cmd::ID_FILE_SAVE, wxART_FILE_SAVE},
+        {cmd::ID_FILE_SAVE_ALL, wxART_FILE_SAVE_AS},
+        {cmd::ID_FILE_CLOSE, wxART_CLOSE},
+        {cmd::ID_FILE_PRINT, wxART_PRINT},
+        {cmd::ID_EDIT_CUT, wxART_CUT},
+        {cmd::ID_EDIT_COPY, wxART_COPY},
+        {cmd::ID_EDIT_PASTE, wxART_PASTE},
+        {cmd::ID_EDIT_UNDO, wxART_UNDO},
+        {cmd::ID_EDIT_REDO, wxART_REDO},
+        {cmd::ID_FIND, wxART_FIND},
+        {cmd::ID_REPLACE, wxART_FIND_AND_REPLACE},
+        {cmd::ID_FIND_NEXT, wxART_GO_FORWARD},
+        {cmd::ID_FIND_PREVIOUS, wxART_GO_BACK},
+        {cmd::ID_INC_SEARCH_NEXT, wxART_GO_DOWN},
+        {cmd::ID_INC_SEARCH_PREVIOUS, wxART_GO_UP},
+        {cmd::ID_EDIT_FAVORITES, wxART_ADD_BOOKMARK},
+        {cmd::ID_ADD_TO_FAVORITES, wxART_PLUS},
+    };
+    const wxSize size(16, 16);
+    auto it = art.find(id);
+    if (it != art.end()) {
+        wxBitmap bmp = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, size);
+        if (bmp.IsOk())
+            return bmp;
+    }
+    const CommandInfo* info = FindCommand(id);
+    wxString label = info ? wxString::FromUTF8(info->text) : wxString("?");
+    label.Replace("&", "");
+    return LetterIcon(label, size);
+}
+
+// Commands the frame or the application answers itself; every other command
+// belongs to the active view or document and is offered only while one exists.
+const std::set<int>& FrameCommands()
+{
+    static const std::set<int> ids = {
+        cmd::ID_FILE_NEW, cmd::ID_FILE_OPEN, cmd::ID_FILE_CLOSE, cmd::ID_FILE_SAVE, cmd::ID_FILE_SAVE_AS,
+        cmd::ID_FILE_CLOSE_ALL, cmd::ID_FILE_SAVE_ALL, cmd::ID_APP_EXIT, cmd::ID_APP_ABOUT,
+        cmd::ID_PANE_EXPLORER, cmd::ID_PANE_OPEN_FILE, cmd::ID_PANE_OUTLINE, cmd::ID_PANE_SEARCH,
+        cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
+        cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
+        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR,
+    };
+    return ids;
+}
+
+// Menu commands of the panes' toggles, by pane id.
+int PaneForToggle(int command)
+{
+    for (const auto& pane : CMainFrame::PaneTable()) {
+        if (pane.toggleCommand == command)
+            return pane.id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CMainFrame* GetMainFrame()
+{
+    return s_mainFrame;
+}
+
+CDocumentChildFrame::CDocumentChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
+    : wxDocChildFrameAny(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString())
+{
+}
+
+wxFrame* CreateDocumentChildFrame(wxDocument* doc, wxView* view)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return nullptr;
+    return new CDocumentChildFrame(doc, view, frame);
+}
+
+void ActivateDocumentFrame(wxDocument* doc)
+{
+    if (!doc)
+        return;
+    wxView* view = doc->GetFirstView();
+    if (!view)
+        return;
+    if (auto* child = wxDynamicCast(view->GetFrame(), wxAuiMDIChildFrame))
+        child->Activate();
+    else if (wxWindow* frame = view->GetFrame())
+        frame->Raise();
+}
+
+const std::vector<PaneDef>& CMainFrame::PaneTable()
+{
+    // Pane-id list order. Panes sharing a side share its dock, side by side.
+    static const std::vector<PaneDef> panes = {
+        {cmd::ID_PANE_ID_EXPLORER, "Explorer", wxLEFT, 200, 200, 0, true, cmd::ID_PANE_EXPLORER},
+        {cmd::ID_PANE_ID_OPEN_FILE, "Open File", wxLEFT, 200, 200, 1, true, cmd::ID_PANE_OPEN_FILE},
+        {cmd::ID_PANE_ID_BOOKMARKS, "Bookmarks", wxBOTTOM, 150, 150, 1, true, cmd::ID_PANE_BOOKMARKS},
+        {cmd::ID_PANE_ID_SEARCH, "Search", wxBOTTOM, 150, 150, 0, true, cmd::ID_PANE_SEARCH},
+        {cmd::ID_PANE_ID_OUTLINE, "Outline", wxLEFT, 200, 200, 2, true, cmd::ID_PANE_OUTLINE},
+        {cmd::ID_PANE_ID_FTP, "FTP", wxLEFT, 200, 200, 3, false, cmd::ID_PANE_FTP},
+        {cmd::ID_PANE_ID_CLIPBOARD, "Clipboard Monitor", wxRIGHT, 200, 200, 0, false, cmd::ID_PANE_CLIPBOARD},
+    };
+    return panes;
+}
+
+CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
+
+CMainFrame::~CMainFrame()
+{
+    m_timer.Stop();
+    m_mgr.UnInit();
+    if (s_mainFrame == this) {
+        s_mainFrame = nullptr;
+        CScintillaView::SetFrameFactory(nullptr);
+    }
+}
+
+bool CMainFrame::LoadFrame(wxDocManager* manager)
+{
+    if (!Create(manager, nullptr, wxID_ANY, GetApplicationName(), wxDefaultPosition, wxSize(1000, 760),
+                wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN)) {
+        return false;
+    }
+    s_mainFrame = this;
+    // Every editor view opens in a tab of this frame.
+    CScintillaView::SetFrameFactory([](CScintillaView& view, wxDocument* doc, long) -> wxWindow* {
+        CMainFrame* frame = GetMainFrame();
+        if (!frame)
+            return nullptr;
+        auto* child = new CDocumentChildFrame(doc, &view, frame);
+        view.SetFrame(child);
+        return child;
+    });
+    if (!OnCreate()) {
+        s_mainFrame = nullptr;
+        return false;
+    }
+    DragAcceptFiles(true);
+    return true;
+}
+
+bool CMainFrame::OnCreate()
+{
+    m_statusBar = new TovStatusBar(this, cmd::ID_STATUS_BAR);
+    SetStatusBar(m_statusBar);
+
+    m_mgr.SetManagedWindow(this);
+    m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+
+    SetDefaultAccelerators();
+    CreateToolbars();
+    CreatePanes();
+
+    if (LoadLayout()) {
+        if (wxAuiPaneInfo* ftp = FindPane(cmd::ID_PANE_ID_FTP))
+            ftp->Caption("FTP");
+        m_mgr.Update();
+        SaveLayout();
+    } else {
+        OnRestoreDefaultToolbars();
+        OnRestoreDefaultPanes();
+    }
+
+    m_paneIds.clear();
+    for (const auto& pane : PaneTable())
+        m_paneIds.push_back(pane.id);
+
+    if (GetAppSettings()->hideAllPanes)
+        HideAllPanes();
+
+    // The search engine, the bookmark list (bookmarks.xml) and the find dialog join
+    // the frame here as their modules land.
+
+    m_timer.Start(5000);
+
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, cmd::ID_FRAME_TIMER);
+    Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
+    Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+        Raise();
+        for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+            if (CQuilletEditorApp* app = GetQuilletApp())
+                app->OpenDocumentFile(event.GetFiles()[i]);
+        }
+    });
+    return true;
+}
+
+void CMainFrame::SetDefaultAccelerators()
+{
+    std::vector<wxAcceleratorEntry> entries;
+    for (const auto& row : DefaultAccelerators()) {
+        // Esc stays with the editor (auto-completion, call tips) unless full
+        // screen mode is on; the frame watches for it there.
+        if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
+            continue;
+        entries.emplace_back(row.flags, row.key, row.id);
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+wxMenuBar* CMainFrame::BuildMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    std::vector<std::pair<wxMenu*, wxString>> stack;
+    for (const auto& row : MainMenuRows()) {
+        switch (row.kind) {
+        case MenuRowKind::Popup:
+            stack.emplace_back(new wxMenu, wxString::FromUTF8(row.text));
+            break;
+        case MenuRowKind::EndPopup: {
+            auto [menu, title] = stack.back();
+            stack.pop_back();
+            if (title == "&Language")
+                m_languageMenu = menu;
+            if (stack.empty())
+                bar->Append(menu, title);
+            else
+                stack.back().first->AppendSubMenu(menu, title);
+            break;
+        }
+        case MenuRowKind::Separator:
+            stack.back().first->AppendSeparator();
+            break;
+        case MenuRowKind::Item:
+        case MenuRowKind::CheckItem:
+        case MenuRowKind::RadioItem: {
+            wxItemKind kind = row.kind == MenuRowKind::CheckItem   ? wxITEM_CHECK
+                              : row.kind == MenuRowKind::RadioItem ? wxITEM_RADIO
+                                                                   : wxITEM_NORMAL;
+            stack.back().first->Append(row.id, MenuLabel(row.id, row.text), PromptText(row.id), kind);
+            break;
+        }
+        }
+    }
+    return bar;
+}
+
+wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector<int>& controls)
+{
+    long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_GRIPPER;
+    if (GetAppSettings()->customizeToolbar)
+        style |= wxAUI_TB_OVERFLOW;
+    auto* tb = new wxAuiToolBar(this, def.id, wxDefaultPosition, wxDefaultSize, style);
+    tb->SetName(def.name);
+    tb->SetToolBitmapSize(wxSize(16, 16));
+    for (int id : controls) {
+        if (id == 0) {
+            tb->AddSeparator();
+        } else if (id == TOOL_LABEL_LOCATION) {
+            tb->AddLabel(wxID_ANY, "Location:");
+        } else if (id == TOOL_ADDRESS_COMBO) {
+            m_addressCombo = new wxComboBox(tb, cmd::ID_ADDRESS_COMBO, wxString(), wxDefaultPosition,
+                                            wxSize(400, -1));
+            tb->AddControl(m_addressCombo);
+        } else {
+            const CommandInfo* info = FindCommand(id);
+            if (!info)
+                continue;
+            wxString label = wxString::FromUTF8(info->text);
+            label.Replace("&", "");
+            bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
+                          id == cmd::ID_TABS_AND_SPACES || id == cmd::ID_LINE_BREAKS ||
+                          id == cmd::ID_INDENT_GUIDE || id == cmd::ID_HIDE_ALL_PANES;
+            tb->AddTool(id, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+            tb->SetToolLongHelp(id, PromptText(id));
+            // Open and Add to Favorites carry a drop-down list (recent files, favourites).
+            if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
+                tb->SetToolDropDown(id, true);
+        }
+    }
+    tb->Realize();
+    m_toolbarControls[def.id] = controls;
+    return tb;
+}
+
+void CMainFrame::CreateToolbars()
+{
+    // The menu bar has its own window menu; the tabbed parent must not add another.
+    SetWindowMenu(nullptr);
+    SetMenuBar(BuildMenuBar());
+
+    // A layout file may carry a customised set of controls per toolbar.
+    WindowLayout saved;
+    bool haveSaved = ReadLayoutFile(GetLayoutFilePath(), saved);
+    for (const auto& def : MainToolbars()) {
+        std::vector<int> controls = def.commands;
+        if (haveSaved) {
+            for (const auto& tb : saved.toolbars) {
+                if (tb.name == def.name && !tb.controls.empty())
+                    controls = tb.controls;
+            }
+        }
+        wxAuiToolBar* tb = CreateToolbar(def, controls);
+        m_toolbars.push_back(tb);
+        m_mgr.AddPane(tb, wxAuiPaneInfo().Name(def.name).Caption(def.name).ToolbarPane().Top());
+    }
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_panExplorer = new PanExplorer(this, wxID_ANY);
+    m_panOutline = new PanOutline(this, wxID_ANY);
+    m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
+    m_panBookmark = new TovPanBookmark(this, cmd::ID_PANE_ID_BOOKMARKS);
+    m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
+    m_panFTP = new PanFTP(this, wxID_ANY);
+    m_panClipboard = new PanClipboard(this, wxID_ANY);
+
+    m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
+    for (const auto& pane : PaneTable()) {
+        m_mgr.AddPane(PaneWindow(pane.id), wxAuiPaneInfo()
+                                               .Name(PaneName(pane.id))
+                                               .Caption(pane.title)
+                                               .Direction(pane.place)
+                                               .Position(pane.position)
+                                               .BestSize(pane.width, pane.height)
+                                               .Hide());
+    }
+}
+
+wxWindow* CMainFrame::PaneWindow(int paneId) const
+{
+    switch (paneId) {
+    case cmd::ID_PANE_ID_EXPLORER: return m_panExplorer;
+    case cmd::ID_PANE_ID_OPEN_FILE: return m_panOpenedDoc;
+    case cmd::ID_PANE_ID_BOOKMARKS: return m_panBookmark;
+    case cmd::ID_PANE_ID_SEARCH: return m_panOutputSearch;
+    case cmd::ID_PANE_ID_OUTLINE: return m_panOutline;
+    case cmd::ID_PANE_ID_FTP: return m_panFTP;
+    case cmd::ID_PANE_ID_CLIPBOARD: return m_panClipboard;
+    default: return nullptr;
+    }
+}
+
+wxAuiPaneInfo* CMainFrame::FindPane(int paneId)
+{
+    wxAuiPaneInfo& info = m_mgr.GetPane(PaneName(paneId));
+    return info.IsOk() ? &info : nullptr;
+}
+
+wxAuiToolBar* CMainFrame::FindToolbar(const wxString& name) const
+{
+    for (wxAuiToolBar* tb : m_toolbars) {
+        if (tb->GetName() == name)
+            return tb;
+    }
+    return nullptr;
+}
+
+WindowLayout CMainFrame::CaptureLayout()
+{
+    WindowLayout layout;
+    for (const auto& def : MainToolbars()) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(def.name);
+        if (!info.IsOk())
+            continue;
+        ToolbarLayout tb;
+        tb.name = def.name;
+        tb.id = def.id;
+        tb.paneInfo = m_mgr.SavePaneInfo(info);
+        tb.controls = m_toolbarControls[def.id];
+        layout.toolbars.push_back(std::move(tb));
+    }
+    layout.dockingPerspective = m_mgr.SavePerspective();
+    return layout;
+}
+
+bool CMainFrame::LoadLayout()
+{
+    WindowLayout layout;
+    if (!ReadLayoutFile(GetLayoutFilePath(), layout))
+        return false;
+    if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
+        return false;
+    for (const auto& tb : layout.toolbars) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(tb.name);
+        if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty())
+            m_mgr.LoadPaneInfo(tb.paneInfo, info);
+    }
+    // Captions come from the pane table, whatever the file holds.
+    for (const auto& pane : PaneTable()) {
+        if (wxAuiPaneInfo* info = FindPane(pane.id))
+            info->Caption(pane.title);
+    }
+    m_mgr.Update();
+    return true;
+}
+
+bool CMainFrame::SaveLayout()
+{
+    wxString error;
+    if (!WriteLayoutFile(GetLayoutFilePath(), CaptureLayout(), &error)) {
+        wxLogWarning("%s", error);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::OnRestoreDefaultToolbars()
+{
+    static const char* const row1[] = {"File", "Edit", "Search", "View"};
+    static const char* const row2[] = {"Address", "Format", "Window"};
+    int pos = 0;
+    for (const char* name : row1) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(name);
+        if (info.IsOk())
+            info.ToolbarPane().Top().Layer(10).Row(0).Position(pos++).Show();
+    }
+    pos = 0;
+    for (const char* name : row2) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(name);
+        if (info.IsOk())
+            info.ToolbarPane().Top().Layer(10).Row(1).Position(pos++).Show();
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::OnRestoreDefaultPanes()
+{
+    Freeze();
+    for (const auto& pane : PaneTable()) {
+        wxAuiPaneInfo* info = FindPane(pane.id);
+        if (!info)
+            continue;
+        info->Caption(pane.title)
+            .Dock()
+            .Direction(pane.place)
+            .Layer(0)
+            .Row(0)
+            .Position(pane.position)
+            .BestSize(pane.width, pane.height)
+            .FloatingSize(pane.width, pane.height)
+            .Show();
+    }
+    ShowDefaultPanes();
+    Thaw();
+    Refresh();
+    if (m_panExplorer && !GetAppSettings()->hideAllPanes)
+        m_panExplorer->SetFocus();
+}
+
+void CMainFrame::ShowDefaultPanes()
+{
+    for (const auto& pane : PaneTable()) {
+        if (wxAuiPaneInfo* info = FindPane(pane.id))
+            info->Show(pane.openByDefault);
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::HideAllPanes()
+{
+    for (int id : m_paneIds) {
+        wxAuiPaneInfo* info = FindPane(id);
+        if (info && info->IsShown())
+            info->Hide();
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::ShowPane(int paneId)
+{
+    wxAuiPaneInfo* info = FindPane(paneId);
+    if (!info)
+        return;
+    // Any pane shown ends the hidden-panes state.
+    GetAppSettings()->hideAllPanes = false;
+    info->Show();
+    m_mgr.Update();
+}
+
+void CMainFrame::ClosePane(int paneId)
+{
+    wxAuiPaneInfo* info = FindPane(paneId);
+    if (!info)
+        return;
+    info->Hide();
+    m_mgr.Update();
+}
+
+bool CMainFrame::IsPaneClosed(int paneId)
+{
+    wxAuiPaneInfo* info = FindPane(paneId);
+    return !info || !info->IsShown();
+}
+
+void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
+{
+    // Closing only hides the pane; its window stays for the next show.
+    event.Skip();
+}
+
+void CMainFrame::SetOutlinePaneTitle(const wxString& text)
+{
+    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE)) {
+        info->Caption(text);
+        m_mgr.Update();
+    }
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    wxDocument* doc = GetActiveChildDocument();
+    wxString title = GetApplicationName();
+    if (doc) {
+        wxString name = doc->GetFilename();
+        if (!GetAppSettings()->showFullPath)
+            name = GetPathFileName(name);
+        if (name.empty())
+            name = doc->GetTitle();
+        title = wxString::Format("%s - %s", GetApplicationName(), name);
+    }
+    m_titleDoc = doc;
+    m_titleText = doc ? doc->GetFilename() + "\n" + doc->GetTitle() : wxString();
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
+void CMainFrame::BuildLanguageList()
+{
+    m_languages.clear();
+    CAppSettings* settings = GetAppSettings();
+    for (int id = 2; id < kLanguageCount; ++id) {
+        ScintillaLexer& lexer = settings->lexers[id];
+        if (lexer.loaded && lexer.shown)
+            m_languages.push_back(&lexer);
+    }
+    std::stable_sort(m_languages.begin(), m_languages.end(),
+                     [](const ScintillaLexer* a, const ScintillaLexer* b) { return a->name.CmpNoCase(b->name) < 0; });
+    if (!m_languageMenu)
+        return;
+    while (m_languageMenu->GetMenuItemCount() > 0)
+        m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
+    // The general language first, then the others by name.
+    const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
+    m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId,
+                                    general.name.empty() ? wxString("General") : general.name);
+    m_languageMenu->AppendSeparator();
+    for (const ScintillaLexer* lexer : m_languages) {
+        int index = static_cast<int>(lexer - &settings->lexers[0]);
+        m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + index, lexer->name);
+    }
+}
+
+void CMainFrame::CloseAllDocuments()
+{
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager)
+        return;
+    Freeze();
+    manager->CloseDocuments(true);
+    Thaw();
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+}
+
+void CMainFrame::StorePlacement()
+{
+    WindowPlacement& placement = GetAppSettings()->startupWindowPlacement;
+    // A minimised window is stored as a normal one.
+    placement.showCmd = IsMaximized() ? 3 : 1;
+    if (!IsMaximized() && !IsIconized()) {
+        wxRect r = GetRect();
+        placement.rcNormalPosition = {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+    }
+}
+
+bool CMainFrame::CloseFrame()
+{
+    CQuilletEditorApp* app = GetQuilletApp();
+    if (app && !app->SaveModifiedDocuments(false, nullptr))
+        return false;
+    m_closing = true;
+
+    // history.xml is written here once the session files land (SaveHistory).
+
+    if (!m_fullScreen)
+        StorePlacement();
+
+    CloseAllDocuments();
+
+    // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
+    // once the Bookmarks and FTP panes land.
+
+    if (!GetAppSettings()->hideAllPanes)
+        SaveLayout();
+    m_timer.Stop();
+    return true;
+}
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
+    // The close request runs the shut-down sequence before the document manager's
+    // own close handling, so that the save question comes first and is the only one.
+    if (event.GetEventType() == wxEVT_CLOSE_WINDOW && event.GetEventObject() == this) {
+        auto& close = static_cast<wxCloseEvent&>(event);
+        if (!m_closing && !CloseFrame() && close.CanVeto()) {
+            close.Veto();
+            return true;
+        }
+        Destroy();
+        return true;
+    }
+    return CMainFrameBase::TryBefore(event);
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    CQuilletEditorApp* app = GetQuilletApp();
+    if (int paneId = PaneForToggle(id)) {
+        if (IsPaneClosed(paneId))
+            ShowPane(paneId);
+        else
+            ClosePane(paneId);
+        return;
+    }
+    switch (id) {
+    case cmd::ID_FILE_NEW:
+        if (app)
+            app->NewDocument();
+        if (m_panOpenedDoc)
+            m_panOpenedDoc->RebuildList();
+        break;
+    case cmd::ID_FILE_OPEN: {
+        wxFileDialog dlg(this, "Open", GetAppSettings()->GetInitialDialogFolder(), wxString(), "(*.*)|*",
+                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+        if (dlg.ShowModal() != wxID_OK || !app)
+            break;
+        wxArrayString paths;
+        dlg.GetPaths(paths);
+        for (const wxString& path : paths)
+            app->OpenDocumentFile(path);
+        break;
+    }
+    // Close, Save and Save As reach the frame only when the document did not take them.
+    case cmd::ID_FILE_CLOSE:
+        if (wxDocument* doc = GetActiveChildDocument())
+            doc->GetDocumentManager()->CloseDocument(doc);
+        if (m_panOpenedDoc)
+            m_panOpenedDoc->RebuildList();
+        break;
+    case cmd::ID_FILE_SAVE:
+        if (wxDocument* doc = GetActiveChildDocument())
+            doc->Save();
+        break;
+    case cmd::ID_FILE_SAVE_AS:
+        if (wxDocument* doc = GetActiveChildDocument())
+            doc->SaveAs();
+        break;
+    case cmd::ID_FILE_CLOSE_ALL:
+        if (!app || app->SaveModifiedDocuments(false, nullptr))
+            CloseAllDocuments();
+        break;
+    case cmd::ID_FILE_SAVE_ALL: {
+        std::vector<wxDocument*> docs;
+        GetAllDocuments(docs);
+        for (wxDocument* doc : docs) {
+            if (doc->IsModified())
+                doc->Save();
+        }
+        break;
+    }
+    case cmd::ID_APP_EXIT:
+        Close();
+        break;
+    case cmd::ID_APP_ABOUT:
+        if (app)
+            app->OnAppAbout();
+        break;
+    case cmd::ID_RESTORE_TOOLBARS:
+        OnRestoreDefaultToolbars();
+        break;
+    case cmd::ID_RESTORE_PANES:
+        GetAppSettings()->hideAllPanes = false;
+        OnRestoreDefaultPanes();
+        break;
+    case cmd::ID_HIDE_ALL_PANES:
+        HideAllPanes();
+        GetAppSettings()->hideAllPanes = true;
+        break;
+    case cmd::ID_NEXT_WINDOW:
+        ActivateNext();
+        break;
+    case cmd::ID_PREVIOUS_WINDOW:
+        ActivatePrevious();
+        break;
+    case cmd::ID_ALWAYS_ON_TOP:
+        m_alwaysOnTop = !m_alwaysOnTop;
+        SetWindowStyleFlag(m_alwaysOnTop ? GetWindowStyleFlag() | wxSTAY_ON_TOP
+                                         : GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    const int id = event.GetId();
+    if (int paneId = PaneForToggle(id)) {
+        event.Check(!IsPaneClosed(paneId));
+        return;
+    }
+    switch (id) {
+    case cmd::ID_FILE_CLOSE_ALL:
+    case cmd::ID_FILE_CLOSE:
+    case cmd::ID_FILE_SAVE_AS:
+        event.Enable(GetActiveChildDocument() != nullptr);
+        return;
+    case cmd::ID_FILE_SAVE: {
+        wxDocument* doc = GetActiveChildDocument();
+        event.Enable(doc && doc->IsModified());
+        return;
+    }
+    case cmd::ID_FILE_SAVE_ALL: {
+        std::vector<wxDocument*> docs;
+        GetAllDocuments(docs);
+        event.Enable(std::any_of(docs.begin(), docs.end(), [](wxDocument* d) { return d->IsModified(); }));
+        return;
+    }
+    case cmd::ID_NEXT_WINDOW:
+    case cmd::ID_PREVIOUS_WINDOW:
+        event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 0);
+        return;
+    case cmd::ID_HIDE_ALL_PANES:
+        event.Check(GetAppSettings()->hideAllPanes);
+        return;
+    case cmd::ID_ALWAYS_ON_TOP:
+        event.Check(m_alwaysOnTop);
+        return;
+    case cmd::ID_INDICATOR_VIEW:
+        event.SetText(wxString());
+        return;
+    case cmd::ID_INDICATOR_OVR: {
+        auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
+        event.SetText(stc && stc->GetOvertype() ? "OVR" : "INS");
+        return;
+    }
+    default:
+        break;
+    }
+    if (FrameCommands().count(id) || FindCommand(id) == nullptr) {
+        event.Skip();
+        return;
+    }
+    // A view or document command that no view answered: offered only while a
+    // document window is active.
+    event.Enable(GetActiveChildView() != nullptr);
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    if (!m_statusBar)
+        return;
+    for (const auto& pane : TovStatusBar::Indicators()) {
+        if (pane.id == cmd::ID_SEPARATOR)
+            continue;
+        wxUpdateUIEvent event(pane.id);
+        event.SetEventObject(this);
+        ProcessWindowEvent(event);
+        m_statusBar->SetPaneTextById(pane.id, event.GetSetText() ? event.GetText() : wxString());
+    }
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_closing)
+        return;
+    UpdateStatusPanes();
+    wxDocument* doc = GetActiveChildDocument();
+    wxString key = doc ? doc->GetFilename() + "\n" + doc->GetTitle() : wxString();
+    if (doc != m_titleDoc || key != m_titleText)
+        OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&)
+{
+    // The tags-file cache sweep runs here once the tags cache lands.
+}

@@ -1,0 +1,155 @@
+// The main window: a tabbed document frame with the menu bar, seven toolbars,
+// the status bar and seven docking panes. It is the hub the other modules reach
+// through GetMainFrame().
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include <map>
+#include <vector>
+
+#include "mainframe/LayoutFile.h"
+
+class PanExplorer;
+class PanOpenedDoc;
+class TovPanBookmark;
+class PanOutputSearch;
+class PanOutline;
+class PanFTP;
+class PanClipboard;
+class TovStatusBar;
+class wxAuiToolBar;
+class wxComboBox;
+struct ScintillaLexer;
+
+using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+// The frame of one document window, a tab of the main frame.
+class CDocumentChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+public:
+    CDocumentChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
+};
+
+// One row of the pane table.
+struct PaneDef {
+    int id;
+    const char* title;
+    wxDirection place;  // default dock side
+    int width;
+    int height;
+    int position;       // order inside its dock
+    bool openByDefault;
+    int toggleCommand;  // the View menu item
+};
+
+class CMainFrame : public CMainFrameBase {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window and everything in it (status bar, menu bar, toolbars,
+    // panes, layout). False when the window could not be created; the caller
+    // then deletes the object.
+    bool LoadFrame(wxDocManager* manager);
+
+    // The seven panes, in the order of the pane-id list.
+    static const std::vector<PaneDef>& PaneTable();
+    const std::vector<int>& GetPaneIds() const { return m_paneIds; }
+
+    // Layout file
+    bool LoadLayout();
+    bool SaveLayout();
+    WindowLayout CaptureLayout();
+
+    // Default layouts and pane visibility
+    void OnRestoreDefaultToolbars();
+    void OnRestoreDefaultPanes();
+    void ShowDefaultPanes();
+    void HideAllPanes();
+    void ShowPane(int paneId);
+    void ClosePane(int paneId);
+    bool IsPaneClosed(int paneId);
+    wxAuiPaneInfo* FindPane(int paneId);
+    wxAuiToolBar* FindToolbar(const wxString& name) const;
+
+    // The title: "<frame title> - <document name>" while a document is active.
+    void OnUpdateFrameTitle();
+    void SetOutlinePaneTitle(const wxString& text);
+
+    // The enabled languages sorted by name, and the Language menu built from them.
+    void BuildLanguageList();
+    const std::vector<ScintillaLexer*>& GetLanguages() const { return m_languages; }
+
+    // Closes every document window without asking.
+    void CloseAllDocuments();
+
+    // The shut-down sequence of a close request; false when the user cancelled.
+    bool CloseFrame();
+
+    wxAuiManager& GetDockingPaneManager() { return m_mgr; }
+    TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
+    wxComboBox* GetAddressCombo() const { return m_addressCombo; }
+
+    PanExplorer* m_panExplorer = nullptr;
+    PanOpenedDoc* m_panOpenedDoc = nullptr;
+    TovPanBookmark* m_panBookmark = nullptr;
+    PanOutputSearch* m_panOutputSearch = nullptr;
+    PanOutline* m_panOutline = nullptr;
+    PanFTP* m_panFTP = nullptr;
+    PanClipboard* m_panClipboard = nullptr;
+
+    // Full screen and always-on-top state, shared with the window commands.
+    bool m_fullScreen = false;
+    bool m_alwaysOnTop = false;
+    // Incremental search switches.
+    bool m_incMatchCase = false;
+    bool m_incWrap = true;
+    int m_incSearchAnchor = -1;
+    int m_lastFindKind = 0;
+    int m_mainMenuId = 200;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    bool OnCreate();
+    void CreateToolbars();
+    wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
+    wxMenuBar* BuildMenuBar();
+    void SetDefaultAccelerators();
+    void CreatePanes();
+    wxWindow* PaneWindow(int paneId) const;
+    void StorePlacement();
+
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void UpdateStatusPanes();
+
+    wxAuiManager m_mgr;
+    TovStatusBar* m_statusBar = nullptr;
+    wxComboBox* m_addressCombo = nullptr;
+    std::vector<wxAuiToolBar*> m_toolbars;
+    std::map<int, std::vector<int>> m_toolbarControls;  // toolbar id -> command ids
+    std::vector<int> m_paneIds;
+    std::vector<ScintillaLexer*> m_languages;
+    wxMenu* m_languageMenu = nullptr;
+    wxTimer m_timer;
+    wxDocument* m_titleDoc = nullptr;
+    wxString m_titleText;
+    bool m_closing = false;
+};
+
+// The application's main frame, or null before it exists and after it closed.
+CMainFrame* GetMainFrame();
+
+// Brings the window of `doc` to the front (its first view's frame).
+void ActivateDocumentFrame(wxDocument* doc);
+
+// Used by the views: creates the tab frame that shows `view` of `doc`.
+wxFrame* CreateDocumentChildFrame(wxDocument* doc, wxView* view);

@@ -1,0 +1,66 @@
+#include "mainframe/TovStatusBar.h"
+
+#include "mainframe/Commands.h"
+
+#include <wx/dcclient.h>
+
+const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
+{
+    static const std::vector<Indicator> panes = {
+        {cmd::ID_SEPARATOR, ""},
+        {cmd::ID_INDICATOR_VIEW, "AAAAAAAAAA"},
+        {cmd::ID_INDICATOR_ENCODING, "UCS-2BE"},
+        {cmd::ID_INDICATOR_EOL, "Unix"},
+        {cmd::ID_INDICATOR_FOLD_LEVEL, "lv 99"},
+        {cmd::ID_INDICATOR_POSITION, "ln 9999, col 999, pos 9999"},
+        {cmd::ID_INDICATOR_ZOOM, "Zm: +99"},
+        {cmd::ID_INDICATOR_OVR, "OVR"},
+        {cmd::ID_INDICATOR_CAPS, "CAP"},
+        {cmd::ID_INDICATOR_READ_ONLY, "RO"},
+    };
+    return panes;
+}
+
+TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
+    : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
+{
+    const auto& panes = Indicators();
+    std::vector<int> widths;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    for (const auto& pane : panes) {
+        if (pane.id == cmd::ID_SEPARATOR) {
+            widths.push_back(-1);
+        } else {
+            // The sample plus room for the pane's borders.
+            widths.push_back(dc.GetTextExtent(pane.sample).GetWidth() + 12);
+        }
+    }
+    SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+}
+
+int TovStatusBar::CommandToIndex(int id) const
+{
+    const auto& panes = Indicators();
+    for (size_t i = 0; i < panes.size(); ++i) {
+        if (panes[i].id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
+{
+    int index = CommandToIndex(id);
+    if (index < 0)
+        return false;
+    if (GetStatusText(index) != text)
+        SetStatusText(text, index);
+    return true;
+}
+
+wxString TovStatusBar::GetPaneTextById(int id) const
+{
+    int index = CommandToIndex(id);
+    return index < 0 ? wxString() : GetStatusText(index);
+}

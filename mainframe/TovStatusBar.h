@@ -1,0 +1,26 @@
+// The main window's status bar: a stretchy message pane followed by the
+// indicator panes, each found by its command id and sized by its sample text.
+#pragma once
+
+#include <wx/statusbr.h>
+
+#include <vector>
+
+class TovStatusBar : public wxStatusBar {
+public:
+    struct Indicator {
+        int id;              // 0: the message pane
+        const char* sample;  // the widest text the pane shows
+    };
+
+    TovStatusBar(wxWindow* parent, wxWindowID id);
+
+    // The panes in order, as the frame creates them.
+    static const std::vector<Indicator>& Indicators();
+
+    // Index of the pane with this command id, or -1.
+    int CommandToIndex(int id) const;
+    // Sets the text of the pane with this id; false when there is no such pane.
+    bool SetPaneTextById(int id, const wxString& text);
+    wxString GetPaneTextById(int id) const;
+};
