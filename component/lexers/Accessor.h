@@ -59,6 +59,8 @@ public:
     virtual int SetFoldEndPos(int line, int pos, int depth) = 0;
     virtual int SetFoldKind(int line, int kind) = 0;
     virtual int GetFoldKind(int line) = 0;
+    // The fold-end list of a line in insertion order: (depth, position) pairs.
+    virtual std::vector<std::pair<int, int>> FoldEnds(int line) = 0;
 };
 
 // Lexer properties ("fold", "fold.comment", ...), read as integers.

@@ -101,8 +101,13 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                             styler.SetLineState(line, kJavaClassLine);
                     }
                     if (markers.InList(s)) styler.SetLineState(line, kJavaMethodMarkerLine);
-                    if (classNames.InList(s)) styler.SetLineState(line, kJavaMethodMarkerLine);
-                    if (previousIdentifier == "class" && !classNames.InList(s)) classNames.Add(s);
+                    // The name in its own declaration is not a use of it: colouring the
+                    // declaring line again must leave it a class line.
+                    if (previousIdentifier == "class") {
+                        if (!classNames.InList(s)) classNames.Add(s);
+                    } else if (classNames.InList(s)) {
+                        styler.SetLineState(line, kJavaMethodMarkerLine);
+                    }
                     previousIdentifier = s;
                     sc.SetState(kCDefault);
                 }

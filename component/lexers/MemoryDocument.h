@@ -34,6 +34,7 @@ public:
     int SetFoldEndPos(int line, int pos, int depth) override { return m_fold.SetFoldEndPos(line, pos, depth); }
     int SetFoldKind(int line, int kind) override { return m_fold.SetFoldKind(line, kind); }
     int GetFoldKind(int line) override { return m_fold.GetFoldKind(line); }
+    std::vector<std::pair<int, int>> FoldEnds(int line) override { return m_fold.FoldEnds(line); }
 
 private:
     std::string m_text;

@@ -1,5 +1,8 @@
 #include "component/lexers/StcLexerHost.h"
 
+#include "component/LineFoldData.h"
+#include "component/ScintillaCtrl.h"
+
 #include <algorithm>
 #include <map>
 
@@ -19,6 +22,43 @@ const char* const kPropertyNames[] = {
 };
 
 }  // namespace
+
+StcDocumentSource::StcDocumentSource(wxStyledTextCtrl& stc) : m_stc(stc) {
+    if (CScintillaCtrl* ctrl = CScintillaCtrl::FromControl(&stc)) m_shared = &ctrl->FoldData();
+}
+
+int StcDocumentSource::GetFoldStartPos(int line) {
+    return m_shared ? m_shared->GetFoldStartPos(line) : m_fold.GetFoldStartPos(line);
+}
+
+int StcDocumentSource::SetFoldStartPos(int line, int pos) {
+    return m_shared ? m_shared->SetFoldStartPos(line, pos, m_stc.GetLineCount()) : m_fold.SetFoldStartPos(line, pos);
+}
+
+int StcDocumentSource::GetFoldEndPos(int line, int depth) {
+    return m_shared ? m_shared->GetFoldEndPos(line, depth) : m_fold.GetFoldEndPos(line, depth);
+}
+
+int StcDocumentSource::SetFoldEndPos(int line, int pos, int depth) {
+    return m_shared ? m_shared->SetFoldEndPos(line, pos, depth, m_stc.GetLineCount())
+                    : m_fold.SetFoldEndPos(line, pos, depth);
+}
+
+int StcDocumentSource::SetFoldKind(int line, int kind) {
+    return m_shared ? m_shared->SetFoldKind(line, kind, m_stc.GetLineCount()) : m_fold.SetFoldKind(line, kind);
+}
+
+int StcDocumentSource::GetFoldKind(int line) {
+    return m_shared ? m_shared->GetFoldKind(line) : m_fold.GetFoldKind(line);
+}
+
+std::vector<std::pair<int, int>> StcDocumentSource::FoldEnds(int line) {
+    if (!m_shared) return m_fold.FoldEnds(line);
+    std::vector<std::pair<int, int>> out;
+    if (const auto* ends = m_shared->GetFoldEnds(line))
+        for (const auto& node : *ends) out.emplace_back(node.key, node.value);
+    return out;
+}
 
 void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* styles) {
     wxMemoryBuffer buf = m_stc.GetStyledText(start, start + len);
@@ -178,14 +218,12 @@ void StcLexerHost::OnDestroy(wxWindowDestroyEvent& event) {
     }
 }
 
-StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId) {
-    const LexerModule* module = FindLexerModule(languageId);
-    if (!module) return nullptr;
+StcLexerHost* AttachModule(wxStyledTextCtrl& stc, const LexerModule& module) {
     DetachLexer(stc);
-    std::unique_ptr<StcLexerHost> host(new StcLexerHost(stc, *module));
-    if (module->packagedLexer >= 0) {
-        stc.SetLexer(module->packagedLexer);
-        for (const char* name : module->packagedFoldSwitches) stc.SetProperty(name, "0");
+    std::unique_ptr<StcLexerHost> host(new StcLexerHost(stc, module));
+    if (module.packagedLexer >= 0) {
+        stc.SetLexer(module.packagedLexer);
+        for (const char* name : module.packagedFoldSwitches) stc.SetProperty(name, "0");
     } else {
         stc.SetLexer(wxSTC_LEX_CONTAINER);
     }
@@ -195,6 +233,16 @@ StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId) {
     stc.StartStyling(0);
     stc.Refresh(false);
     return raw;
+}
+
+StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId) {
+    const LexerModule* module = FindLexerModule(languageId);
+    return module ? AttachModule(stc, *module) : nullptr;
+}
+
+StcLexerHost* AttachLexerByName(wxStyledTextCtrl& stc, const std::string& name) {
+    const LexerModule* module = FindLexerModule(name);
+    return module ? AttachModule(stc, *module) : nullptr;
 }
 
 void DetachLexer(wxStyledTextCtrl& stc) { Hosts().erase(&stc); }

@@ -18,18 +18,25 @@
 
 #include <wx/stc/stc.h>
 
+namespace component {
+class LineFoldData;
+}
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace lexers {
 
-// The control's text, styles, levels and line states as a DocumentSource; fold
-// data lives in a per-control store.
+// The control's text, styles, levels and line states as a DocumentSource. Fold
+// data goes to the document's store of the control wrapper (CScintillaCtrl) when
+// the control has one, else to a store of this source.
 class StcDocumentSource : public DocumentSource {
 public:
-    explicit StcDocumentSource(wxStyledTextCtrl& stc) : m_stc(stc) {}
+    explicit StcDocumentSource(wxStyledTextCtrl& stc);
+    // The store of this source (used only for a control without a wrapper).
     FoldLineStore& FoldData() { return m_fold; }
+    bool UsesSharedFoldData() const { return m_shared != nullptr; }
 
     int Length() override { return m_stc.GetLength(); }
     void Read(int start, int len, char* chars, unsigned char* styles) override;
@@ -41,15 +48,17 @@ public:
     void SetLevel(int line, int level) override { m_stc.SetFoldLevel(line, level); }
     int GetLineState(int line) override { return m_stc.GetLineState(line); }
     void SetLineState(int line, int state) override { m_stc.SetLineState(line, state); }
-    int GetFoldStartPos(int line) override { return m_fold.GetFoldStartPos(line); }
-    int SetFoldStartPos(int line, int pos) override { return m_fold.SetFoldStartPos(line, pos); }
-    int GetFoldEndPos(int line, int depth) override { return m_fold.GetFoldEndPos(line, depth); }
-    int SetFoldEndPos(int line, int pos, int depth) override { return m_fold.SetFoldEndPos(line, pos, depth); }
-    int SetFoldKind(int line, int kind) override { return m_fold.SetFoldKind(line, kind); }
-    int GetFoldKind(int line) override { return m_fold.GetFoldKind(line); }
+    int GetFoldStartPos(int line) override;
+    int SetFoldStartPos(int line, int pos) override;
+    int GetFoldEndPos(int line, int depth) override;
+    int SetFoldEndPos(int line, int pos, int depth) override;
+    int SetFoldKind(int line, int kind) override;
+    int GetFoldKind(int line) override;
+    std::vector<std::pair<int, int>> FoldEnds(int line) override;
 
 private:
     wxStyledTextCtrl& m_stc;
+    component::LineFoldData* m_shared = nullptr;
     FoldLineStore m_fold;
 };
 
@@ -71,7 +80,7 @@ public:
     ~StcLexerHost();
 
 private:
-    friend StcLexerHost* AttachLexer(wxStyledTextCtrl& stc, int languageId);
+    friend StcLexerHost* AttachModule(wxStyledTextCtrl& stc, const LexerModule& module);
     friend void DetachLexer(wxStyledTextCtrl& stc);
     StcLexerHost(wxStyledTextCtrl& stc, const LexerModule& module);
     void Bind();
@@ -94,6 +103,10 @@ private:
     int m_foldedTo = 0;  // lines from here on need folding again
     bool m_folding = false;
 };
+
+// Gives the control one of our lexer modules by its name ("cpp", "java", ...); as
+// AttachLexer.
+StcLexerHost* AttachLexerByName(wxStyledTextCtrl& stc, const std::string& name);
 
 // Gives the control the lexer of a language id; returns the host, or null when the
 // id is not one of ours (the control is left unchanged then). A control has at
