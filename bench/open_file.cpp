@@ -26,19 +26,21 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const size_t kFileSize = 100u << 20;
-
-class Loader {
+// The component's loader interface; outside the unnamed namespace so that the
+// compiler cannot conclude that nothing implements it.
+class BenchLoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(char* data, int length) = 0;
     virtual void* ConvertToDocument() = 0;
 
 protected:
-    ~Loader() = default;
+    ~BenchLoader() = default;
 };
+
+namespace {
+
+const size_t kFileSize = 100u << 20;
 
 fs::path Folder() {
     static fs::path folder = [] {
@@ -105,7 +107,7 @@ Fixture& Fix() {
 void FloorOpen(const std::string& path) {
     wxStyledTextCtrl* stc = Fix().stc;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    auto* loader = reinterpret_cast<Loader*>(stc->CreateLoader(static_cast<int>(fs::file_size(path))));
+    auto* loader = reinterpret_cast<BenchLoader*>(stc->CreateLoader(static_cast<int>(fs::file_size(path))));
     std::vector<char> buf(16u << 20);
     for (;;) {
         size_t n = std::fread(buf.data(), 1, buf.size(), f);

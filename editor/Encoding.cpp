@@ -129,6 +129,12 @@ int DetectEncoding(size_t length, const unsigned char* bytes, int& code) {
     return 0;
 }
 
+int DetectEncoding(const unsigned char* bytes, size_t length) {
+    int code = kEncodingAnsi;
+    if (length >= 2) DetectEncoding(length, bytes, code);
+    return code;
+}
+
 // ---------------------------------------------------------------------------
 // ANSI code pages
 

@@ -38,6 +38,8 @@ int ByteOrderMarkLength(int code);
 // from 0). A lead byte as the last byte of the block passes, so a character cut
 // by the end of the block does not spoil the detection.
 int DetectEncoding(size_t length, const unsigned char* bytes, int& code);
+// The code alone (0 when nothing was recognised).
+int DetectEncoding(const unsigned char* bytes, size_t length);
 
 // A legacy single-byte code page ("ANSI"). Every byte value maps to one character
 // and back, so a file that was not edited is written back byte for byte. Byte

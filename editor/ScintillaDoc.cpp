@@ -53,6 +53,6 @@ bool CScintillaDoc::OnSaveDocument(const wxString& path) {
     return true;
 }
 
-void CScintillaDoc::ReportFileError(const wxString& message, bool saving) const {
-    GetDocumentPrompt().Report(message, saving ? "Save" : "Open", wxICON_ERROR);
+void CScintillaDoc::ReportFileError(const wxString& message, bool saving, long icon) const {
+    GetDocumentPrompt().Report(message, saving ? "Save" : "Open", icon);
 }

@@ -23,5 +23,5 @@ public:
 
 protected:
     // Shows a failed load or save to the user.
-    void ReportFileError(const wxString& message, bool saving) const;
+    void ReportFileError(const wxString& message, bool saving, long icon = wxICON_ERROR) const;
 };

@@ -90,6 +90,11 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     }
     SetModified(0);
     UpdateAllViews();
+    if (view->GetOddTrailingByte() >= 0) {
+        ReportFileError("The file \"" + path + "\" ends with a single byte that is not a whole UCS-2 character.\n"
+                        "The byte is kept and written back at the end of the file when it is saved as UCS-2.",
+                        false, wxICON_WARNING);
+    }
     return true;
 }
 

@@ -29,6 +29,11 @@ public:
     void Modify(bool modified) override;
     virtual void SetModified(int value);
     int GetModifiedState() const { return m_modifiedState; }
+    // The same state under the name the panes use.
+    void SetSaveAnswer(int value) { SetModified(value); }
+    // Set when the file was taken as binary data instead of text.
+    bool IsBinary() const { return m_binary; }
+    void SetBinary(bool binary) { m_binary = binary; }
 
     bool DeleteContents() override;
     bool OnNewDocument() override;
@@ -89,6 +94,7 @@ protected:
     int64_t m_storedWriteTime = 0;
     int64_t m_lastSeenWriteTime = 0;
     int m_rawLimit = 4096;
+    bool m_binary = false;
 
 private:
     void* m_componentDocument = nullptr;

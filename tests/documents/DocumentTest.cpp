@@ -102,17 +102,19 @@ TEST_F(DocumentTest, OpenAndSaveKeepEveryEncodingByteForByte) {
         std::string bytes;
         int encoding;
         std::string text;
+        size_t warnings;  // the odd final byte of a UCS-2 file is reported
     } cases[] = {
-        {"ansi", "caf\xE9\r\n\x80", kEncodingAnsi, "caf\xC3\xA9\r\n\xE2\x82\xAC"},
-        {"utf-8 mark", "\xEF\xBB\xBFz\xF0\x9F\x98\x80\n", kEncodingUtf8, "z\xF0\x9F\x98\x80\n"},
-        {"utf-8 across the first block", big, kEncodingUtf8NoMark, big},
-        {"utf-8 with a stray byte", "\xEF\xBB\xBF" "a\xFF" "b", kEncodingUtf8, "a\xFF" "b"},
+        {"ansi", "caf\xE9\r\n\x80", kEncodingAnsi, "caf\xC3\xA9\r\n\xE2\x82\xAC", 0},
+        {"utf-8 mark", "\xEF\xBB\xBFz\xF0\x9F\x98\x80\n", kEncodingUtf8, "z\xF0\x9F\x98\x80\n", 0},
+        {"utf-8 across the first block", big, kEncodingUtf8NoMark, big, 0},
+        {"utf-8 with a stray byte", "\xEF\xBB\xBF" "a\xFF" "b", kEncodingUtf8, "a\xFF" "b", 0},
         {"ucs-2 le, pair and odd end", std::string("\xFF\xFE" "a\0=\xD8\0\xDE" "b\0!", 11), kEncodingUcs2LittleEndian,
-         "a\xF0\x9F\x98\x80" "b"},
-        {"ucs-2 be", std::string("\xFE\xFF\0h\0\xE9", 6), kEncodingUcs2BigEndian, "h\xC3\xA9"},
+         "a\xF0\x9F\x98\x80" "b", 1},
+        {"ucs-2 be", std::string("\xFE\xFF\0h\0\xE9", 6), kEncodingUcs2BigEndian, "h\xC3\xA9", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        prompt.reports.clear();
         std::string path = WriteFile(std::string("f-") + c.name + ".txt", c.bytes);
         CQuilletEditorDoc* doc = Open(path);
         ASSERT_TRUE(doc);
@@ -125,7 +127,7 @@ TEST_F(DocumentTest, OpenAndSaveKeepEveryEncodingByteForByte) {
         EXPECT_TRUE(view.IsReady());
         ASSERT_TRUE(doc->DoFileSave());
         EXPECT_EQ(c.bytes, ReadFile(path));
-        EXPECT_TRUE(prompt.reports.empty());
+        EXPECT_EQ(c.warnings, prompt.reports.size());
         m_manager->CloseDocument(doc, true);
     }
 }
