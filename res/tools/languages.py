@@ -12,7 +12,7 @@ class Lang:
         self.lid = lid
         self.name = name
         self.ext = ext.split()
-        self.styles = styles.split()
+        self.styles = styles.split() if isinstance(styles, str) else list(styles)
         self.tp = tp
         self.sb = sb
         self.keywords = list(keywords)
@@ -305,7 +305,9 @@ visited
 
 # ---------------------------------------------------------------- languages
 
-HTML_STYLES = "H HJ HJA HB HBA HP HPA HPHP"
+# The hypertext lexer's own styles, then those of the scripts embedded in a page.
+HTML_STYLES = ["H", "HJ=JavaScript", "HJA=ASP JavaScript", "HB=VBScript", "HBA=ASP VBScript",
+               "HP=Python", "HPA=ASP Python", "HPHP=PHP"]
 
 LANGUAGES = [
     Lang(1, "Normal Text", "txt text log", "", sb=5),

@@ -152,15 +152,14 @@ def read_stc_styles(stc_path):
 
 
 def style_entries(stc, prefixes):
+    """[(number, suffix, label)]: a prefix "HJ=JavaScript" labels its styles' names."""
     seen = {}
     for prefix in prefixes:
-        key, _, start = prefix.partition("_")
+        key, _, label = prefix.partition("=")
         for number, suffix in stc.get(key, []):
-            if start and not suffix.startswith(start):
-                continue
             if 0 <= number <= 127 and not (32 <= number <= 39) and number not in seen:
-                seen[number] = suffix
-    return sorted(seen.items())
+                seen[number] = (suffix, label)
+    return [(number, suffix, label) for number, (suffix, label) in sorted(seen.items())]
 
 
 def general_styles():
@@ -200,8 +199,11 @@ def write_style_xml(stc, path):
             entries = style_entries(stc, lang.styles)
             if not entries:
                 raise SystemExit(f"no styles for {lang.name} ({lang.styles})")
-            for number, suffix in entries:
-                out.append(style_xml(number, readable_name(suffix), *style_look(suffix)))
+            for number, suffix, label in entries:
+                name = readable_name(suffix)
+                if label:
+                    name = f"{label} {name[:1].lower()}{name[1:]}"
+                out.append(style_xml(number, name, *style_look(suffix)))
         out.append("    </LexerType>\n")
     out.append("</LexerStyles>\n")
     with open(path, "w", encoding="utf-8", newline="\n") as f:

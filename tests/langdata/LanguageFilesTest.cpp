@@ -182,6 +182,24 @@ TEST_F(LanguageFilesTest, EveryListedLanguageHasALexerAndItsOwnExtensions)
     EXPECT_EQ(wxSTC_LEX_NULL, component::LexerForLanguage(-1).packagedId);
 }
 
+TEST_F(LanguageFilesTest, CtagsKnowsEveryShippedCtagsLanguage)
+{
+    if (!wxFileExists("/usr/bin/ctags"))
+        GTEST_SKIP() << "ctags is not installed";
+    wxArrayString output, errors;
+    ASSERT_EQ(0, wxExecute("/usr/bin/ctags --list-languages", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE));
+    std::set<wxString> known;
+    for (wxString line : output)
+        known.insert(line.BeforeFirst(' ').Trim());
+
+    CAppSettings settings;
+    langdata::LoadLexerStylesFrom(settings, Shipped("style.xml"), false);
+    for (const ScintillaLexer& lexer : settings.lexers) {
+        if (!lexer.ctagsLanguage.empty())
+            EXPECT_TRUE(known.count(lexer.ctagsLanguage)) << lexer.name << ": " << lexer.ctagsLanguage;
+    }
+}
+
 // ---------------------------------------------------------------- styles
 
 TEST_F(LanguageFilesTest, UserStyleFileOverridesExactlyTheLanguagesItLists)
