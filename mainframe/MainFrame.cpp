@@ -156,6 +156,16 @@ const std::set<int>& FrameCommands()
     return ids;
 }
 
+int AuiDockSide(wxDirection place)
+{
+    switch (place) {
+    case wxLEFT: return wxAUI_DOCK_LEFT;
+    case wxRIGHT: return wxAUI_DOCK_RIGHT;
+    case wxTOP: return wxAUI_DOCK_TOP;
+    default: return wxAUI_DOCK_BOTTOM;
+    }
+}
+
 // Menu commands of the panes' toggles, by pane id.
 int PaneForToggle(int command)
 {
@@ -425,7 +435,7 @@ void CMainFrame::CreatePanes()
         m_mgr.AddPane(PaneWindow(pane.id), wxAuiPaneInfo()
                                                .Name(PaneName(pane.id))
                                                .Caption(pane.title)
-                                               .Direction(pane.place)
+                                               .Direction(AuiDockSide(pane.place))
                                                .Position(pane.position)
                                                .BestSize(pane.width, pane.height)
                                                .Hide());
@@ -538,7 +548,7 @@ void CMainFrame::OnRestoreDefaultPanes()
             continue;
         info->Caption(pane.title)
             .Dock()
-            .Direction(pane.place)
+            .Direction(AuiDockSide(pane.place))
             .Layer(0)
             .Row(0)
             .Position(pane.position)
