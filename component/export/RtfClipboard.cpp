@@ -20,8 +20,10 @@ namespace {
 enum : int {
     kGetCurrentPos = 2008, kGetAnchor = 2009, kBeginUndoAction = 2078, kEndUndoAction = 2079,
     kSelectionIsRectangle = 2372, kGetPasteConvertEndings = 2468, kGetSelections = 2570,
-    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587,
+    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587, kCanPaste = 2173, kPaste = 2179,
+    kGetReadOnly = 2140,
 };
+
 
 // Locks the clipboard for the scope; Open fails while another user has it.
 class ClipboardLock {
@@ -35,6 +37,11 @@ public:
 private:
     bool m_open;
 };
+
+bool ClipboardHasText() {
+    ClipboardLock lock;
+    return lock.IsOpen() && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT));
+}
 
 std::string ConvertLineEnds(const std::string& text, int eolMode) {
     const char* eol = eolMode == 0 ? "\r\n" : eolMode == 1 ? "\r" : "\n";
@@ -125,6 +132,17 @@ bool PasteRtf(CScintillaCtrl& ctrl) {
     ctrl.ReplaceSel(wxString::FromUTF8(text.data(), text.size()));
     ctrl.Call(kEndUndoAction);
     return true;
+}
+
+void PasteWithRtfFallback(CScintillaCtrl& ctrl) {
+    if (ctrl.Call(kGetReadOnly) != 0) return;
+    if (!ClipboardHasText() && PasteRtf(ctrl)) return;
+    ctrl.Call(kPaste);
+}
+
+bool CanPasteWithRtf(CScintillaCtrl& ctrl) {
+    if (ctrl.Call(kCanPaste) != 0) return true;
+    return ctrl.Call(kGetReadOnly) == 0 && ClipboardHasRtf();
 }
 
 }  // namespace exporter

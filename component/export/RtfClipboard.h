@@ -33,4 +33,12 @@ bool GetClipboardRtf(std::string& rtf);
 // Returns whether the clipboard held RTF (an empty text inserts nothing).
 bool PasteRtf(CScintillaCtrl& ctrl);
 
+// The component's paste with the RTF fallback: text formats first (the component's
+// own paste), RTF converted to text when the clipboard offers no text.
+void PasteWithRtfFallback(CScintillaCtrl& ctrl);
+
+// The component's paste test, also true when the clipboard offers only RTF
+// (false in a read-only document).
+bool CanPasteWithRtf(CScintillaCtrl& ctrl);
+
 }  // namespace exporter

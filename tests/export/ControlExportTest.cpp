@@ -4,6 +4,8 @@
 #include "component/export/RtfClipboard.h"
 #include "component/export/RtfWriter.h"
 #include "tests/export/ExportFixture.h"
+#include "app/MessageBoxes.h"
+#include "editor/ExportCommands.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -145,6 +147,39 @@ TEST_F(ControlExportTest, ExportKeepsTheMarkAllMarks) {
     EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 0), 1);
     EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 10), 1);
     EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 5), 0);
+}
+
+class RecordingMessageBox : public IMessageBox {
+public:
+    int Ask(const wxString& text, const wxString&, long icon, const std::vector<wxString>&) override {
+        texts.push_back(text);
+        icons.push_back(icon);
+        return 0;
+    }
+    bool AskRename(const wxString&, bool, wxString&) override { return false; }
+    int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override {
+        return wxID_CANCEL;
+    }
+    std::vector<wxString> texts;
+    std::vector<long> icons;
+};
+
+TEST_F(ControlExportTest, ExportCommandReportsAFailureWithItsText) {
+    RecordingMessageBox box;
+    SetMessageBox(&box);
+    m_source.SetC("int x;\n");
+    const wxString good = wxString::FromUTF8(Path("caf\xc3\xa9.xml"));
+    EXPECT_TRUE(editor::ExportAndReport(m_source.Ctrl(), ExportFormat::Xml, good));
+    EXPECT_TRUE(Exists(good.utf8_string()));
+    EXPECT_TRUE(box.texts.empty());
+
+    const wxString bad = wxString::FromUTF8(Path("missing/out.html"));
+    EXPECT_FALSE(editor::ExportAndReport(m_source.Ctrl(), ExportFormat::Html, bad));
+    SetMessageBox(nullptr);
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_TRUE(box.texts[0].StartsWith("Export to HTML failed.\n\n")) << box.texts[0];
+    EXPECT_NE(box.texts[0].Find("missing/out.html"), wxNOT_FOUND) << box.texts[0];
+    EXPECT_EQ(box.icons[0], wxICON_ERROR);
 }
 
 }  // namespace

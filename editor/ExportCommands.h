@@ -1,0 +1,44 @@
+// The view's File > Export commands: "As &RTF...", "As &HTML..." and "As &XML...".
+//
+// Each asks for a file with a save dialog (proposing the document's title, in the
+// document's folder or else the default save folder) and writes the whole document
+// there, coloured by its current styles. A failed write is reported with the
+// command's failure text and the cause.
+#pragma once
+
+#include "component/export/ExportFile.h"
+
+#include <wx/string.h>
+
+class CScintillaCtrl;
+class wxWindow;
+
+namespace editor {
+
+// Command ids.
+enum : int {
+    ID_FILE_EXPORT_RTF = 10142,
+    ID_FILE_EXPORT_HTML = 10143,
+    ID_FILE_EXPORT_XML = 10144,
+};
+
+// What each command shows and proposes.
+struct ExportCommandInfo {
+    exporter::ExportFormat format;
+    const char* extension;     // default extension with its dot
+    const char* filter;        // file-type filter of the save dialog
+    const char* failureText;
+};
+const ExportCommandInfo& GetExportCommandInfo(exporter::ExportFormat format);
+
+// The whole command: the save dialog, then ExportAndReport. `documentPath` is the
+// document's full path, empty for a document never saved; `documentTitle` is used
+// for the proposed name when there is no path. Cancel does nothing.
+void RunExportCommand(CScintillaCtrl& ctrl, exporter::ExportFormat format, const wxString& documentPath,
+                      const wxString& documentTitle, wxWindow* parent = nullptr);
+
+// Writes the export to `path` (a full path, as the dialog returns it). On failure
+// the command's failure text and the cause go to the message box; returns success.
+bool ExportAndReport(CScintillaCtrl& ctrl, exporter::ExportFormat format, const wxString& path);
+
+}  // namespace editor
