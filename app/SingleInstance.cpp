@@ -1,0 +1,137 @@
+#include "app/SingleInstance.h"
+
+#include <wx/filename.h>
+#include <wx/snglinst.h>
+
+#include "app/Processes.h"
+#include "app/TempFolder.h"
+#include "app/TextConvert.h"
+#include "platform/LocalSocket.h"
+
+namespace {
+
+const char* const kCheckerName = "QuEditorSingleInstanceChecker";
+
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+}  // namespace
+
+SingleInstance::SingleInstance() = default;
+
+SingleInstance::~SingleInstance() { Stop(); }
+
+wxString SingleInstance::SocketPath()
+{
+    wxString folder = GetRuntimeFolder();
+    return folder.empty() ? wxString() : folder + "/" + kCheckerName + ".socket";
+}
+
+std::string SingleInstance::BuildMessage(const std::vector<wxString>& params, const wxString& currentFolder)
+{
+    wxString cwd = currentFolder.empty() ? wxGetCwd() : currentFolder;
+    wxString text;
+    for (const wxString& param : params) {
+        wxString path = param;
+        if (!param.Strip(wxString::both).empty() && !param.StartsWith("/")) {
+            wxFileName name(param);
+            name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, cwd);
+            path = name.GetFullPath();
+        }
+        text += "\"" + path + "\" ";
+    }
+    std::string bytes = WideToMultiByte(text, 1200);
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+std::vector<wxString> SingleInstance::ParseMessage(const std::string& message)
+{
+    // The text ends at its terminating zero (or with the message).
+    size_t units = message.size() / 2;
+    size_t end = 0;
+    while (end < units && (message[2 * end] != '\0' || message[2 * end + 1] != '\0'))
+        ++end;
+    wxString text = MultiByteBufferToCString(1200, message.data(), end * 2);
+    return SplitCommandLine(text);
+}
+
+SingleInstance::Outcome SingleInstance::Start(const std::vector<wxString>& params, const wxString& currentFolder)
+{
+    wxString folder = GetRuntimeFolder();
+    if (folder.empty())
+        return Outcome::Alone;
+    // Held until this start knows whether it is the first: a second start that
+    // comes at the same moment waits here and then finds the listener.
+    platform::ExclusiveFileLock startup;
+    if (!startup.Lock(Utf8(folder + "/startup.lock")))
+        return Outcome::Alone;
+
+    std::string socketPath = Utf8(SocketPath());
+    m_checker = std::make_unique<wxSingleInstanceChecker>();
+    bool checked = m_checker->Create(kCheckerName, folder);
+    if (checked && m_checker->IsAnotherRunning()) {
+        std::string message = BuildMessage(params, currentFolder);
+        if (platform::SendToLocalServer(socketPath, message) == platform::SendResult::Delivered) {
+            m_checker.reset();
+            return Outcome::HandedOver;
+        }
+        // The other instance does not answer (hung, or its socket is gone): this
+        // one goes on as the listener.
+    }
+
+    auto server = std::make_unique<platform::LocalServer>();
+    bool listening = server->Listen(socketPath, [this](std::string message) {
+        // On the server thread: hand the message to the UI thread.
+        m_events.CallAfter([this, message = std::move(message)]() mutable { Deliver(std::move(message)); });
+    });
+    if (!listening) {
+        // A live listener we could not reach a moment ago: try it once more.
+        std::string message = BuildMessage(params, currentFolder);
+        if (platform::SendToLocalServer(socketPath, message) == platform::SendResult::Delivered) {
+            m_checker.reset();
+            return Outcome::HandedOver;
+        }
+        return Outcome::Alone;
+    }
+    m_server = std::move(server);
+    return Outcome::First;
+}
+
+void SingleInstance::SetReceiver(OpenFile openFile, RaiseWindow raiseWindow)
+{
+    m_openFile = std::move(openFile);
+    m_raiseWindow = std::move(raiseWindow);
+    std::vector<std::string> waiting;
+    waiting.swap(m_waiting);
+    for (std::string& message : waiting)
+        HandleCopyData(message);
+}
+
+void SingleInstance::Stop()
+{
+    if (m_server) {
+        m_server->Stop();
+        m_server.reset();
+    }
+    m_checker.reset();
+}
+
+void SingleInstance::Deliver(std::string message)
+{
+    if (!m_openFile && !m_raiseWindow) {
+        m_waiting.push_back(std::move(message));
+        return;
+    }
+    HandleCopyData(message);
+}
+
+int SingleInstance::HandleCopyData(const std::string& message)
+{
+    for (const wxString& path : ParseMessage(message)) {
+        if (m_openFile)
+            m_openFile(path);
+    }
+    if (m_raiseWindow)
+        m_raiseWindow();
+    return 1;
+}

@@ -1,0 +1,191 @@
+#include "app/Processes.h"
+#include "tests/support/TestSupport.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+class ProcessesTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        qtest::SandboxTest::SetUp();
+        // Children inherit the current folder; a removed one makes the shell complain.
+        fs::current_path(Root());
+    }
+};
+
+TEST_F(ProcessesTest, ArgumentsReachTheProgramUnchanged)
+{
+    std::vector<wxString> args = {"printf", "[%s]\\n", "a b", "\"quoted\" 'single'", "x; rm -rf /tmp/never",
+                                  "$(id) `id` *", wxString::FromUTF8("\xC3\xA9t\xC3\xA9"), ""};
+    platform::ProcessResult r = RunProgram(args);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "[a b]\n[\"quoted\" 'single']\n[x; rm -rf /tmp/never]\n[$(id) `id` *]\n[\xC3\xA9t\xC3\xA9]\n[]\n");
+}
+
+TEST_F(ProcessesTest, CapturesStreamsExitCodeAndWorkingFolder)
+{
+    WriteFile("work dir/marker", "");
+    platform::ProcessOptions options;
+    options.workingFolder = Path("work dir");
+    platform::ProcessResult r = RunProgram({"sh", "-c", "ls; echo oops >&2; exit 3"}, options);
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.output, "marker\n");
+    EXPECT_EQ(r.errors, "oops\n");
+
+    platform::ProcessResult missing = RunProgram({Path("no such program")});
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_EQ(RunProcessAndCaptureOutput({Path("no such program")}), "");
+}
+
+TEST_F(ProcessesTest, HungChildIsKilledAtTheLimit)
+{
+    // The grandchild keeps the output pipe open: the whole group must go.
+    platform::ProcessOptions options;
+    options.timeoutMs = 300;
+    auto start = std::chrono::steady_clock::now();
+    platform::ProcessResult r = RunProgram({"sh", "-c", "echo started; sleep 30 & sleep 30"}, options);
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_EQ(r.output, "started\n");
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+TEST_F(ProcessesTest, CaptureKeepsTheFirst99BytesOfBothStreams)
+{
+    wxString first = RunProcessAndCaptureOutput({"sh", "-c", "echo warning: x >&2; printf '%0300d' 0"});
+    EXPECT_EQ(first.length(), 99u);
+    EXPECT_TRUE(first.StartsWith("warning: x\n000")) << first;
+    EXPECT_EQ(RunProcessAndCaptureOutput({"true"}), "");
+    // The program runs to its end even after the first block: its file is complete.
+    std::string out = Path("out.txt");
+    RunProcessAndCaptureOutput({"sh", "-c", "echo early; sleep 0.2; echo done > \"$0\"", out});
+    EXPECT_EQ(ReadFile(out), "done\n");
+}
+
+TEST_F(ProcessesTest, TextAndBinaryFiles)
+{
+    std::string big(5000, 'a');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool text;
+        bool binary;
+    } rows[] = {
+        {"plain", "line\r\n\ttab\f\v end", true, false},
+        {"empty", "", true, false},
+        {"utf16le", std::string("\xFF\xFE" "a\0b\0", 6), true, true},
+        {"utf16be", std::string("\xFE\xFF\0a", 4), true, true},
+        {"utf8 bom with escape", "\xEF\xBB\xBF" "a\x1B[0m", false, true},
+        {"utf8 bom", "\xEF\xBB\xBF" "caf\xC3\xA9", true, false},
+        {"late control byte", big + std::string(1, '\0'), false, true},
+        {"high bytes", "\x80\xFF\xA0", true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string path = WriteFile(r.name, r.bytes);
+        EXPECT_EQ(IsTextFile(path), r.text);
+        EXPECT_EQ(IsBinaryFile(path), r.binary);
+    }
+    EXPECT_TRUE(IsTextFile(Path("missing")));
+    EXPECT_FALSE(IsBinaryFile(Path("missing")));
+}
+
+TEST(SplitCommandLine, Cases)
+{
+    struct Row {
+        const char* text;
+        std::vector<wxString> args;
+    } rows[] = {
+        {"", {}},
+        {"   ", {}},
+        {"\"/a b/c.txt\" \"/d.txt\" ", {"/a b/c.txt", "/d.txt"}},
+        {"one  two", {"one", "two"}},
+        {"a\"b c", {"a\"b", "c"}},        // a quote inside an unquoted argument stays
+        {"\"open to the end", {"open to the end"}},
+        {"\"\" x", {"", "x"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(SplitCommandLine(r.text), r.args);
+    }
+}
+
+namespace {
+
+struct CopyWaiter {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    FolderCopyReport report;
+
+    std::function<void(const FolderCopyReport&)> Callback()
+    {
+        return [this](const FolderCopyReport& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            report = r;
+            done = true;
+            cv.notify_all();
+        };
+    }
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::seconds(20), [this] { return done; });
+    }
+};
+
+}  // namespace
+
+TEST_F(ProcessesTest, FolderCopyCopiesEveryLevelAndReports)
+{
+    WriteFile("src/a.txt", "A");
+    WriteFile("src/one/b.txt", "B");
+    WriteFile("src/one/two/three/c.txt", "C");
+    WriteFile("src/empty/.keep", "");
+    WriteFile("dst/a.txt", "old");  // replaced
+    fs::create_directory_symlink("..", Path("src/one/loop"));  // must not be followed
+
+    CopyWaiter waiter;
+    wxString error;
+    ASSERT_TRUE(StartFolderCopy(Path("src"), Path("dst"), waiter.Callback(), &error)) << error;
+    ASSERT_TRUE(waiter.Wait());
+    EXPECT_TRUE(waiter.report.failures.empty());
+    EXPECT_EQ(waiter.report.filesCopied, 5u);  // four files and the link
+    EXPECT_EQ(ReadFile(Path("dst/a.txt")), "A");
+    EXPECT_EQ(ReadFile(Path("dst/one/b.txt")), "B");
+    EXPECT_EQ(ReadFile(Path("dst/one/two/three/c.txt")), "C");
+    EXPECT_TRUE(fs::is_symlink(Path("dst/one/loop")));
+    EXPECT_EQ(fs::read_symlink(Path("dst/one/loop")), fs::path(".."));
+}
+
+TEST_F(ProcessesTest, FolderCopyRefusesItselfAndReportsFailures)
+{
+    WriteFile("src/sub/f.txt", "x");
+    wxString error;
+    CopyWaiter never;
+    EXPECT_FALSE(StartFolderCopy(Path("src"), Path("src/sub/inner"), never.Callback(), &error));
+    EXPECT_EQ(error, "Cannot copy folder to subfolder.");
+    EXPECT_FALSE(StartFolderCopy(Path("src"), Path("src"), never.Callback(), &error));
+    EXPECT_FALSE(StartFolderCopy(Path("missing"), Path("dst"), never.Callback(), &error));
+    EXPECT_FALSE(Exists(Path("src/sub/inner")));
+
+    // A file stands where a sub-folder must go: its content cannot be copied.
+    WriteFile("dst/sub", "a file");
+    CopyWaiter waiter;
+    ASSERT_TRUE(StartFolderCopy(Path("src"), Path("dst"), waiter.Callback(), &error));
+    ASSERT_TRUE(waiter.Wait());
+    ASSERT_EQ(waiter.report.failures.size(), 1u);
+    EXPECT_TRUE(waiter.report.failures[0].Contains("sub")) << waiter.report.failures[0];
+    EXPECT_EQ(ReadFile(Path("dst/sub")), "a file");
+}
