@@ -1,6 +1,7 @@
 // The language files: the shipped data end to end, the user's style file over the
 // shipped one, snippets and keywords, and bad input.
 #include "app/LanguageFiles.h"
+#include "app/Paths.h"
 #include "app/TextConvert.h"
 #include "component/LexerMap.h"
 #include "tests/support/TestSupport.h"
@@ -198,6 +199,36 @@ TEST_F(LanguageFilesTest, CtagsKnowsEveryShippedCtagsLanguage)
         if (!lexer.ctagsLanguage.empty())
             EXPECT_TRUE(known.count(lexer.ctagsLanguage)) << lexer.name << ": " << lexer.ctagsLanguage;
     }
+}
+
+TEST_F(LanguageFilesTest, StartUpLoadersReadTheProgramAndUserFolders)
+{
+    wxString userFolder = GetAppDataFolder(true);
+    ASSERT_TRUE(userFolder.StartsWith(Utf8ToCString(Root().c_str())));
+    WriteFile(CStringToUtf8(userFolder) + "/custom_style.xml",
+              "<LexerStyles><LexerType lid=\"3\" customized=\"1\" n=\"Mine\" /></LexerStyles>");
+    WriteFile(CStringToUtf8(userFolder) + "/snippet2.5.2.xml",
+              "<Snippets escape=\"1\"><Lexer lid=\"3\"><Snippet name=\"own\"><![CDATA[x\\ny]]></Snippet></Lexer></Snippets>");
+    EXPECT_EQ(userFolder + "/snippet2.5.2.xml", langdata::UserSnippetFilePath());
+
+    FreeAppSettings();
+    LoadLexerStyles(false, nullptr);
+    LoadLexerStyles(true, nullptr);
+    LoadSnippets(false);
+    LoadKeywords();
+    const ScintillaLexer& cpp = GetAppSettings()->lexers[3];
+    EXPECT_EQ("Mine", cpp.name);
+    EXPECT_TRUE(cpp.styles[wxSTC_C_COMMENT].defined);
+    ASSERT_EQ(1u, cpp.snippets.size());
+    EXPECT_EQ("x\ny", cpp.snippets[0]->text);
+    EXPECT_EQ("//", cpp.lineComment);
+    EXPECT_EQ("Python", GetAppSettings()->lexers[2].name);
+
+    for (auto& lexer : GetAppSettings()->lexers)
+        lexer.snippets.clear();
+    LoadSnippets(true);
+    EXPECT_NE(nullptr, FindSnippet(GetAppSettings()->lexers[3], "main"));
+    FreeAppSettings();
 }
 
 // ---------------------------------------------------------------- styles
