@@ -1,0 +1,101 @@
+#include "CtrlFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace ctest;
+
+namespace {
+
+class NotificationTest : public CtrlTest {};
+
+TEST_F(NotificationTest, StyleNeededUnderALexerIsRaisedAfterTheEdit) {
+    ctrl->SendMessage(kSetLexer, 3);   // the C++ lexer of the packaged control
+    SetText("int a;\n");
+    qtest::PumpEvents();
+    std::vector<int> positions;
+    int styledWhenRaised = -1;
+    ctrl->GetControl()->Bind(wxEVT_QSCI_STYLENEEDED, [&](wxStyledTextEvent& e) {
+        positions.push_back(e.GetPosition());
+        styledWhenRaised = static_cast<int>(ctrl->SendMessage(kGetEndStyled));
+        if (positions.size() == 1)
+            ctrl->InsertText(ctrl->GetLength(), "// added by the handler\n");   // editing here is allowed
+    });
+    ctrl->InsertText(ctrl->GetLength(), "int b;\n");
+    ctrl->InsertText(ctrl->GetLength(), "int c;\n");
+    EXPECT_TRUE(positions.empty());   // deferred, never inside the edit
+    qtest::PumpEvents();
+    // Two edits give one notification; the handler's own edit gives one more.
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions.back(), ctrl->GetLength());
+    EXPECT_GE(styledWhenRaised, positions.back());
+    EXPECT_EQ(Text(), "int a;\nint b;\nint c;\n// added by the handler\n");
+}
+
+TEST_F(NotificationTest, ButtonDownComesBeforeTheClick) {
+    SetText("abc\ndef");
+    std::vector<std::string> order;
+    ctrl->GetControl()->Bind(wxEVT_QSCI_BUTTONDOWN, [&](wxStyledTextEvent&) { order.push_back("notification"); });
+    // Handlers bound on the control, like the control's own, see the press
+    // after the notification (consumed here: a hidden window cannot capture
+    // the mouse).
+    auto press = [&](wxMouseEvent&) { order.push_back("press"); };
+    ctrl->GetControl()->Bind(wxEVT_LEFT_DOWN, press);
+    ctrl->GetControl()->Bind(wxEVT_RIGHT_DOWN, press);
+    ctrl->GetControl()->Bind(wxEVT_MIDDLE_DOWN, press);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN}) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(300, 2));
+        e.SetEventObject(ctrl->GetControl());
+        ctrl->GetControl()->GetEventHandler()->ProcessEvent(e);
+    }
+    const std::vector<std::string> expected = {"notification", "press", "notification", "press", "notification", "press"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(NotificationTest, FoldHoverReportsHeaderChangesOnly) {
+    SetText("head {\n  a\n  b\n}\nplain\n");
+    ctrl->SendMessage(kSetFoldLevel, 0, 1024 | 0x2000);
+    for (int line = 1; line <= 3; ++line)
+        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), 1025);
+    ctrl->SendMessage(kSetFoldLevel, 4, 1024);
+    ctrl->SendMessage(kSetMarginWidthN, 0, 0);
+    ctrl->SendMessage(kSetMarginWidthN, 1, 0);
+    ctrl->SendMessage(kSetMarginWidthN, 2, 16);
+    ctrl->SendMessage(kSetMarginMaskN, 2, static_cast<sptr_t>(0xFF400000u));
+
+    std::vector<int> lines;
+    ctrl->GetControl()->Bind(wxEVT_QSCI_FOLDHOVER, [&](wxStyledTextEvent& e) { lines.push_back(e.GetLine()); });
+    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    auto move = [&](int x, int line) {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(x, line * h + h / 2));
+        e.SetEventObject(ctrl->GetControl());
+        ctrl->GetControl()->GetEventHandler()->ProcessEvent(e);
+    };
+    move(5, 2);     // inside the block: its header
+    move(5, 1);     // same header: nothing new
+    move(5, 4);     // outside any fold
+    move(100, 0);   // text area, not a fold margin
+    move(5, 0);
+    const std::vector<int> expected = {0, -1, 0};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(ctrl->GetHoveredFoldHeader(), 0);
+}
+
+TEST_F(NotificationTest, ModificationMaskOfTheUserIsKept) {
+    int seen = 0;
+    ctrl->GetControl()->Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& e) {
+        ++seen;
+        e.Skip();
+    });
+    ctrl->SendMessage(kSetModEventMask, 0);
+    EXPECT_EQ(ctrl->SendMessage(kGetModEventMask), 0);
+    SetText("a\nb\n");
+    ctrl->SetFoldKind(1, 39);
+    ctrl->InsertText(0, "new\n");
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDKIND, 2), 39);   // stores still follow
+}
+
+}  // namespace
