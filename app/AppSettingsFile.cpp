@@ -34,63 +34,8 @@ using settings::OptionRow;
 using settings::Place;
 using settings::Rule;
 
-// Nothing the editor writes nests deeper than a few levels; a deeper file is
-// refused before the recursive parser could exhaust the stack.
-constexpr int kMaxXmlDepth = 100;
 // Nothing the editor writes comes near this size.
 constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
-
-// Depth of element nesting in XML text, without parsing it. Comments, CDATA,
-// processing instructions, declarations and quoted attribute values are skipped.
-int MaxNestingDepth(const std::string& text)
-{
-    int depth = 0, deepest = 0;
-    size_t i = 0, n = text.size();
-    auto skipPast = [&](const char* marker) {
-        size_t at = text.find(marker, i);
-        i = (at == std::string::npos) ? n : at + std::strlen(marker);
-    };
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            skipPast("?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            skipPast(">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
-            skipPast(">");
-        } else {
-            // An opening tag: find its end outside quoted values.
-            ++i;
-            char quote = 0;
-            bool selfClosing = false;
-            while (i < n) {
-                char c = text[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    selfClosing = i > 0 && text[i - 1] == '/';
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            if (!selfClosing && ++depth > deepest)
-                deepest = depth;
-        }
-    }
-    return deepest;
-}
 
 enum class LoadStatus { Loaded, Missing, Unreadable };
 
@@ -105,9 +50,6 @@ LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, boo
     bool usable = platform::ReadWholeFile(path, bytes, &error);
     if (usable && bytes.size() > kMaxSettingsFileBytes) {
         error = "\"" + path + "\" is too large to be a settings file";
-        usable = false;
-    } else if (usable && MaxNestingDepth(bytes) > kMaxXmlDepth) {
-        error = "\"" + path + "\" is nested too deeply";
         usable = false;
     } else if (usable && !app::ParseXmlText(bytes, doc, &error)) {
         error = "\"" + path + "\" cannot be read: " + error;

@@ -46,3 +46,15 @@ TEST_F(XmlFileTest, FailedWriteKeepsOldFile) {
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_NE(error.find("keep.txt"), std::string::npos);
 }
+
+TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedWithoutCrash) {
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    TiXmlDocument doc;
+    std::string error;
+    EXPECT_FALSE(app::ParseXmlText(deep, doc, &error));
+    EXPECT_NE(error.find("nested"), std::string::npos);
+    // Comments, CDATA and quoted '>' do not count as nesting.
+    EXPECT_TRUE(app::ParseXmlText("<r a=\"x>y\"><!-- <b> --><![CDATA[<c>]]><d/></r>", doc, &error)) << error;
+}
