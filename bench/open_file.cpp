@@ -118,24 +118,40 @@ void FloorOpen(const std::string& path) {
     void* doc = loader->ConvertToDocument();
     stc->SetDocPointer(doc);
     stc->ReleaseDocument(doc);
-    stc->SetDocPointer(nullptr);  // back to an empty document
 }
 
-void EditorOpen(const std::string& path, size_t* residentGrowth = nullptr) {
+void FloorRelease() { Fix().stc->SetDocPointer(nullptr); }  // back to an empty document
+
+wxDocument* EditorOpen(const std::string& path, size_t* residentGrowth = nullptr) {
     size_t before = ResidentBytes();
     wxDocument* doc = Fix().manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     if (residentGrowth) *residentGrowth = ResidentBytes() - before;
+    return doc;
+}
+
+void Close(wxDocument* doc) {
     if (doc) Fix().manager->CloseDocument(doc, true);
+    wxTheApp->ProcessPendingEvents();
 }
 
 void BM_FloorOpen(benchmark::State& state) {
     std::string path = MakeFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) FloorOpen(path);
+    for (auto _ : state) {
+        FloorOpen(path);
+        state.PauseTiming();
+        FloorRelease();
+        state.ResumeTiming();
+    }
 }
 
 void BM_EditorOpen(benchmark::State& state) {
     std::string path = MakeFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) EditorOpen(path);
+    for (auto _ : state) {
+        wxDocument* doc = EditorOpen(path);
+        state.PauseTiming();
+        Close(doc);
+        state.ResumeTiming();
+    }
 }
 
 void BM_WriteFsync(benchmark::State& state) {
@@ -170,7 +186,11 @@ void PrintRatios() {
         return b;
     };
     std::string utf8 = MakeFile(kEncodingUtf8NoMark);
-    double floor = best([&] { FloorOpen(utf8); });
+    double floor = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        floor = std::min(floor, Seconds([&] { FloorOpen(utf8); }));
+        FloorRelease();
+    }
     std::printf("\nfloor (loader) open of 100 MB: %.0f ms\n", floor * 1000);
     struct {
         const char* name;
@@ -179,11 +199,16 @@ void PrintRatios() {
     } opens[] = {{"UTF-8", kEncodingUtf8NoMark, 1.3}, {"UCS-2", kEncodingUcs2LittleEndian, 2.0}, {"ANSI", kEncodingAnsi, 2.0}};
     for (auto& o : opens) {
         std::string path = MakeFile(o.encoding);
-        double t = best([&] { EditorOpen(path); });
+        double t = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            wxDocument* doc = nullptr;
+            t = std::min(t, Seconds([&] { doc = EditorOpen(path); }));
+            Close(doc);
+        }
         std::printf("open %-6s %6.0f ms  ratio %.2f (goal <= %.1f)\n", o.name, t * 1000, t / floor, o.goal);
     }
     size_t growth = 0;
-    EditorOpen(utf8, &growth);
+    Close(EditorOpen(utf8, &growth));
     std::printf("open UTF-8 memory: %.2f bytes per file byte (goal <= 2.5)\n", double(growth) / fs::file_size(utf8));
 
     std::string text(kFileSize, 'x');

@@ -46,11 +46,20 @@ void TovDoc::SetModified(int value) {
 }
 
 bool TovDoc::DeleteContents() {
-    if (GetTovView()) CScintillaDoc::DeleteContents();
+    // A closing document's views go away with their text; emptying it first
+    // would only cost time on a large file.
+    if (GetTovView() && !m_closing) CScintillaDoc::DeleteContents();
     m_raw.clear();
     m_raw.shrink_to_fit();
     m_rawLoaded = false;
     return true;
+}
+
+bool TovDoc::OnCloseDocument() {
+    m_closing = true;
+    const bool closed = CScintillaDoc::OnCloseDocument();
+    m_closing = false;
+    return closed;
 }
 
 bool TovDoc::OnNewDocument() {

@@ -36,6 +36,7 @@ public:
     void SetBinary(bool binary) { m_binary = binary; }
 
     bool DeleteContents() override;
+    bool OnCloseDocument() override;
     bool OnNewDocument() override;
     // Loads the file through the first editor view; the first load ends with the
     // views' initial update. A failed read is reported and changes nothing.
@@ -95,6 +96,7 @@ protected:
     int64_t m_lastSeenWriteTime = 0;
     int m_rawLimit = 4096;
     bool m_binary = false;
+    bool m_closing = false;
 
 private:
     void* m_componentDocument = nullptr;

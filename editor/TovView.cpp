@@ -236,6 +236,14 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
 
 void TovView::OnComponentDocumentReplaced() {}
 
+void TovView::ClearContents() {
+    if (!GetStc()) return;
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    Send(SCI_CLEARALL);
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+}
+
 bool TovView::LoadFile(const wxString& path, wxString* error) {
     if (!GetStc()) return false;
     TovDoc* doc = GetTovDoc();

@@ -42,6 +42,8 @@ public:
     // Load and save in the view's encoding. A load reads the whole file before it
     // touches the text, so a failed read leaves the text as it was.
     bool LoadFile(const wxString& path, wxString* error = nullptr) override;
+    // Empties the text without copying it into the undo history.
+    void ClearContents() override;
     bool SaveFile(const wxString& path, wxString* error = nullptr) override;
     // The text encoded as SaveFile writes it; false (with a reason) when a
     // character cannot be stored in the view's encoding.
