@@ -37,8 +37,14 @@ enum : int {
     kIndicatorFillRange = 2504, kIndicatorClearRange = 2505, kGetLineIndentPosition = 2128,
     kGetTextRange = 2162, kFindText = 2150, kGetTargetStart = 2191, kGetTargetEnd = 2193,
     kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetSearchFlags = 2199, kSearchAnchor = 2366,
-    kSearchNext = 2367, kSearchPrev = 2368, kScrollCaret = 2169,
+    kSearchNext = 2367, kSearchPrev = 2368, kScrollCaret = 2169, kGetLastChild = 2224,
+    kShowLines = 2226, kHideLines = 2227, kGetLineVisible = 2228, kSetFoldExpanded = 2229,
+    kGetFoldExpanded = 2230, kToggleFold = 2231, kEnsureVisible = 2232, kGotoPos = 2025,
+    kChooseCaretX = 2399, kVCHome = 2331, kGetAnchor = 2009, kSetAnchor = 2026, kSetCurrentPos = 2141,
+    kGetSelectionEmpty = 2650,
 };
+
+constexpr int kFoldLevelWhite = 0x1000;
 
 // The component's search record: range in, match out.
 struct TextToFind {
@@ -230,7 +236,207 @@ struct CScintillaCtrlAccess {
                                      BraceStylePredicate pred);
     static void SetBraceRange(CScintillaCtrl& c, int which, int start, int end, int style);
     static void SetHoveredFoldHeader(CScintillaCtrl& c, int line);
+    static void OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e);
+    static void OnHotspotClick(CScintillaCtrl& c, wxStyledTextEvent& e);
+    static int Level(CScintillaCtrl& c, int line);
+    static bool IsCollapsedHeader(CScintillaCtrl& c, int line);
+    static void MoveCaret(CScintillaCtrl& c, int pos);
+    static void LineEnd(CScintillaCtrl& c);
+    static void VCHome(CScintillaCtrl& c);
+    static void LineEndSmart(CScintillaCtrl& c);
+    static void BackspaceOpensFold(CScintillaCtrl& c);
+    static void ToggleContraction(CScintillaCtrl& c, int line);
+    static void Expand(CScintillaCtrl& c, int& line, bool doExpand);
 };
+
+int CScintillaCtrlAccess::Level(CScintillaCtrl& c, int line) {
+    if (line < 0 || line >= static_cast<int>(c.Direct(kGetLineCount)))
+        return 1024;
+    return static_cast<int>(c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)));
+}
+
+bool CScintillaCtrlAccess::IsCollapsedHeader(CScintillaCtrl& c, int line) {
+    return line >= 0 && (Level(c, line) & kFoldLevelHeader) && !c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line));
+}
+
+void CScintillaCtrlAccess::MoveCaret(CScintillaCtrl& c, int pos) {
+    c.Direct(kGotoPos, static_cast<uptr_t>(pos));
+    c.Direct(kChooseCaretX);
+}
+
+void CScintillaCtrlAccess::LineEnd(CScintillaCtrl& c) {
+    const int line = c.LineFromPosition(c.GetCurrentPos());
+    int target = line;
+    if (IsCollapsedHeader(c, line)) {
+        // The end of the last line the collapsed fold hides.
+        const int own = Level(c, line) & kFoldLevelNumber;
+        target = line + 1;
+        while ((Level(c, target) & kFoldLevelNumber) > own)
+            ++target;
+        --target;
+    }
+    MoveCaret(c, c.GetLineEndPosition(target));
+}
+
+void CScintillaCtrlAccess::VCHome(CScintillaCtrl& c) {
+    const int header = GetFoldHeaderForPosition(c, c.GetCurrentPos());
+    if (IsCollapsedHeader(c, header)) {
+        MoveCaret(c, static_cast<int>(c.Direct(kGetLineIndentPosition, static_cast<uptr_t>(header))));
+        return;
+    }
+    c.Direct(kVCHome);
+}
+
+void CScintillaCtrlAccess::LineEndSmart(CScintillaCtrl& c) {
+    auto smartEnd = [&c](int pos) {
+        const int line = c.LineFromPosition(pos);
+        const int start = c.PositionFromLine(line);
+        const int end = c.GetLineEndPosition(line);
+        int p = end;
+        while (p > start) {
+            const int ch = c.GetCharAt(p - 1);
+            if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
+                break;
+            --p;
+        }
+        return pos == p ? end : p;
+    };
+    const int caret = c.GetCurrentPos();
+    const int line = c.LineFromPosition(caret);
+    if (IsCollapsedHeader(c, line)) {
+        const int last = GetLastChild(c, line, -1, true, c.m_placeholderMode);
+        MoveCaret(c, smartEnd(c.GetLineEndPosition(last)));
+    } else {
+        MoveCaret(c, smartEnd(caret));
+    }
+}
+
+void CScintillaCtrlAccess::BackspaceOpensFold(CScintillaCtrl& c) {
+    if (c.GetSelectionStart() != c.GetSelectionEnd())
+        return;
+    const int pos = c.GetCurrentPos();
+    if (pos <= 0)
+        return;
+    const int line = c.LineFromPosition(pos);
+    if (c.GetStyleAt(pos - 1) == 0 || c.Direct(kGetLineVisible, static_cast<uptr_t>(line)))
+        return;
+    const int header = GetFoldHeaderForPosition(c, pos - 1);
+    if (!IsCollapsedHeader(c, header))
+        return;
+    const int w = Level(c, header);
+    const int last = GetLastChild(c, header, w, false, c.m_placeholderMode);
+    const int end = c.FoldData().GetFoldEndPos(last, (w & kFoldLevelNumber) - 1024);
+    if (pos <= end)
+        ToggleContraction(c, header);
+}
+
+void CScintillaCtrlAccess::Expand(CScintillaCtrl& c, int& line, bool doExpand) {
+    const int lastChild = GetLastChild(c, line, -1, true, c.m_placeholderMode);
+    ++line;
+    while (line <= lastChild) {
+        if (doExpand)
+            c.Direct(kShowLines, static_cast<uptr_t>(line), line);
+        if (Level(c, line) & kFoldLevelHeader) {
+            const bool open = doExpand && c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line));
+            Expand(c, line, open);
+        } else {
+            ++line;
+        }
+    }
+}
+
+void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
+    if (line < 0)
+        return;
+    if (!(Level(c, line) & kFoldLevelHeader)) {
+        line = static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+        if (line < 0)
+            return;
+    }
+    const bool placeholder = c.m_placeholderMode;
+    const int w = Level(c, line);
+    const int depth = (w & kFoldLevelNumber) - 1024;
+    auto& data = c.FoldData();
+    if (c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line))) {
+        const int last = GetLastChild(c, line, -1, true, placeholder);
+        c.Direct(kSetFoldExpanded, static_cast<uptr_t>(line), 0);
+        if (last > line) {
+            if (placeholder && IsCollapsedHeader(c, last)) {
+                // The block ends on a line that opens the next one (an else
+                // line) and that one is collapsed: open it first.
+                const int lastOfLast = GetLastChild(c, last, -1, true, placeholder);
+                data.SetFoldExpanded(lastOfLast, (Level(c, last) & kFoldLevelNumber) - 1024, true);
+                c.Direct(kSetFoldExpanded, static_cast<uptr_t>(last), 1);
+                int l = last;
+                Expand(c, l, true);
+            }
+            c.Direct(kHideLines, static_cast<uptr_t>(line + 1), last);
+            const int caretLine = c.LineFromPosition(c.GetCurrentPos());
+            if (caretLine > line && caretLine <= last)
+                c.Direct(kScrollCaret);
+        }
+        data.SetFoldExpanded(last, depth, false);
+        if (placeholder) {
+            // A selection end inside the hidden text moves out of it.
+            const int s = data.GetFoldStartPos(line);
+            const int e = data.GetFoldEndPos(GetLastChild(c, line, w, false, placeholder), depth);
+            const int caret = c.GetCurrentPos();
+            const int anchor = static_cast<int>(c.Direct(kGetAnchor));
+            auto inside = [s, e](int p) { return p > s && p <= e; };
+            const component::ByteSource src = c.GetByteSource();
+            const int after = component::MovePositionOutsideChar(src, e + 1, 1);
+            if (inside(caret) && inside(anchor)) {
+                c.SetSel(s, s);
+            } else if (inside(caret)) {
+                c.Direct(kSetCurrentPos, static_cast<uptr_t>(anchor < caret ? s : after));
+            } else if (inside(anchor)) {
+                c.Direct(kSetAnchor, static_cast<uptr_t>(caret > anchor ? after : s));
+            }
+        }
+    } else {
+        const int last = GetLastChild(c, line, -1, true, placeholder);
+        data.SetFoldExpanded(last, depth, true);
+        if (!c.Direct(kGetLineVisible, static_cast<uptr_t>(line))) {
+            c.Direct(kEnsureVisible, static_cast<uptr_t>(line));
+            MoveCaret(c, c.PositionFromLine(line));
+        }
+        c.Direct(kSetFoldExpanded, static_cast<uptr_t>(line), 1);
+        int l = line;
+        Expand(c, l, true);
+    }
+    c.m_stc->Refresh(false);
+}
+
+void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
+    if (c.m_anchorMode)
+        e.SetShiftDown(true);   // every key extends the selection from the anchor
+    const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
+    if (plain && !c.m_stc->AutoCompActive()) {
+        switch (e.GetKeyCode()) {
+        case WXK_END:
+        case WXK_NUMPAD_END:
+            LineEnd(c);
+            return;
+        case WXK_HOME:
+        case WXK_NUMPAD_HOME:
+            VCHome(c);
+            return;
+        case WXK_BACK:
+            BackspaceOpensFold(c);
+            break;
+        default:
+            break;
+        }
+    }
+    e.Skip();
+}
+
+void CScintillaCtrlAccess::OnHotspotClick(CScintillaCtrl& c, wxStyledTextEvent& e) {
+    (void)c;
+    // Hotspots answer only while Ctrl is held.
+    if (e.GetModifiers() & 2 /* SCMOD_CTRL */)
+        e.Skip();
+}
 
 void CScintillaCtrlAccess::OnModified(CScintillaCtrl& c, wxStyledTextEvent& e) {
     const int type = e.GetModificationType();
@@ -320,6 +526,8 @@ void CScintillaCtrlAccess::SetHoveredFoldHeader(CScintillaCtrl& c, int line) {
 }
 
 void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
+    if (c.m_anchorMode)
+        e.SetShiftDown(true);   // a click extends the selection from the anchor
     c.RaiseNotification(wxEVT_QSCI_BUTTONDOWN);
     e.Skip();
 }
@@ -458,6 +666,10 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     handler->Bind(wxEVT_MIDDLE_DOWN, down);
     handler->Bind(wxEVT_LEFT_DCLICK, down);
     handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
+    handler->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyDown(*this, e); });
+    auto hotspot = [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnHotspotClick(*this, e); };
+    handler->Bind(wxEVT_STC_HOTSPOT_CLICK, hotspot);
+    handler->Bind(wxEVT_STC_HOTSPOT_DCLICK, hotspot);
     handler->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseLeave(*this, e); });
     handler->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == m_stc)
@@ -528,9 +740,9 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return 0;
     case SCI_LINEENDSMART:
         if (m_impl->recording) {
-            // Recorded as itself, not as the caret move it makes.
+            // Recorded as itself, not as the caret moves it makes.
             Direct(kStopRecord);
-            Direct(kLineEnd);
+            CScintillaCtrlAccess::LineEndSmart(*this);
             Direct(kStartRecord);
             wxStyledTextEvent rec(wxEVT_STC_MACRORECORD, m_stc->GetId());
             rec.SetEventObject(m_stc);
@@ -540,7 +752,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
             m_stc->ProcessWindowEvent(rec);
             return 0;
         }
-        Direct(kLineEnd);
+        CScintillaCtrlAccess::LineEndSmart(*this);
         return 0;
     case SCI_GETFOLDSTARTPOS:
         return FoldData().GetFoldStartPos(line);
@@ -736,6 +948,21 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         }
         return pos;
     }
+    case kLineEnd:
+        handled = true;
+        CScintillaCtrlAccess::LineEnd(*this);
+        return 0;
+    case kVCHome:
+        handled = true;
+        CScintillaCtrlAccess::VCHome(*this);
+        return 0;
+    case kToggleFold:
+        handled = true;
+        CScintillaCtrlAccess::ToggleContraction(*this, static_cast<int>(wParam));
+        return 0;
+    case kGetLastChild:
+        handled = true;
+        return GetLastChild(*this, static_cast<int>(wParam), static_cast<int>(lParam), true, m_placeholderMode);
     case kStartRecord:
         m_impl->recording = true;
         return 0;
@@ -1053,4 +1280,71 @@ int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int comm
         }
     }
     return std::min(own & kFoldLevelNumber, next) - 1024;
+}
+
+// ---------------------------------------------------------------------------
+// Fold queries.
+
+namespace {
+
+int LevelOf(CScintillaCtrl& ctrl, int line) {
+    if (line < 0 || line >= ctrl.GetLineCount())
+        return 1024;
+    return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line)));
+}
+
+}  // namespace
+
+bool IsFoldEndLine(CScintillaCtrl& ctrl, int line) {
+    return (LevelOf(ctrl, line) & kFoldLevelNumber) < (LevelOf(ctrl, line - 1) >> 16);
+}
+
+int GetLastChild(CScintillaCtrl& ctrl, int lineParent, int level, bool styleAhead, bool includeFoldEnd) {
+    level = (level == -1 ? LevelOf(ctrl, lineParent) : level) & kFoldLevelNumber;
+    const int lastLine = ctrl.GetLineCount() - 1;
+    int last = lineParent;
+    while (last < lastLine) {
+        if (styleAhead) {
+            const int target = (last / 20) * 20 + 22;
+            const int pos = target > lastLine ? ctrl.GetLength() : ctrl.PositionFromLine(target);
+            const int endStyled = static_cast<int>(ctrl.SendMessage(kGetEndStyled));
+            if (endStyled < pos)
+                ctrl.SendMessage(kColourise, static_cast<uptr_t>(ctrl.PositionFromLine(ctrl.LineFromPosition(endStyled))), pos);
+        }
+        const int next = LevelOf(ctrl, last + 1);
+        if ((next & kFoldLevelWhite) || level < (next & kFoldLevelNumber)) {
+            ++last;
+            continue;
+        }
+        if (includeFoldEnd && IsFoldEndLine(ctrl, last + 1) && (LevelOf(ctrl, last) >> 16) > level)
+            ++last;
+        break;
+    }
+    if (last > lineParent && level > (LevelOf(ctrl, last + 1) & kFoldLevelNumber) &&
+        (LevelOf(ctrl, last) & kFoldLevelWhite))
+        --last;
+    return last;
+}
+
+int GetFoldHeaderForPosition(CScintillaCtrl& ctrl, int pos) {
+    int line = ctrl.LineFromPosition(pos);
+    const int level = ctrl.FoldData().GetFoldLevelAtLine(line);
+    if (level < 0)
+        return -1;
+    auto isCandidate = [&](int l) {
+        const int lv = LevelOf(ctrl, l);
+        return (lv & kFoldLevelHeader) && (lv & kFoldLevelNumber) <= level;
+    };
+    for (;;) {
+        --line;
+        while (line > 0 && !isCandidate(line))
+            --line;
+        if (line < 0 || !isCandidate(line))
+            return -1;
+        if (ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(line)))
+            return line;
+        if (!IsFoldEndLine(ctrl, line))
+            return line;
+        // A hidden header that also ends a fold belongs to an enclosing one.
+    }
 }

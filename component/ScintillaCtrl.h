@@ -247,3 +247,15 @@ int EnsureStyledToLine(CScintillaCtrl& ctrl, int line);
 int GetSelectionEndLine(CScintillaCtrl& ctrl);
 int GetLineFoldDepth(CScintillaCtrl& ctrl, int line);
 int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB);
+
+// Fold queries over the fold levels (bits 0-11 the level at the line start,
+// 0x1000 white, 0x2000 header, bits 16 and up the level at the line end) and
+// the per-line fold data.
+// Last line of the block that lineParent heads. level -1 takes the line's
+// own; styleAhead styles the text ahead in steps of 20 lines; includeFoldEnd
+// counts a line that closes the block and opens the next (an else line).
+int GetLastChild(CScintillaCtrl& ctrl, int lineParent, int level, bool styleAhead, bool includeFoldEnd);
+// True when the line starts at a lower level than the previous line ended.
+bool IsFoldEndLine(CScintillaCtrl& ctrl, int line);
+// The header of the collapsed fold that hides pos, or -1.
+int GetFoldHeaderForPosition(CScintillaCtrl& ctrl, int pos);
