@@ -41,7 +41,8 @@ std::unique_ptr<platform::InstanceLock>& InstanceLockSlot()
 
 wxString GetTagsTempFolder()
 {
-    wxString folder = TempBase() + "/QuEditor_tmp-" + wxString(platform::CurrentUserId());
+    // Named after the user, as the documents' scratch files expect it.
+    wxString folder = TempBase() + "/QuEditor_tmp-" + wxGetUserId();
     std::string error;
     if (!platform::EnsurePrivateFolder(Utf8(folder), &error)) {
         ReportOnce("Cannot use the temporary folder: " + wxString::FromUTF8(error.c_str()));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// The temporary folder of this user ("QuEditor_tmp-<uid>" below $TMPDIR or /tmp),
+// The temporary folder of this user ("QuEditor_tmp-<user name>" below $TMPDIR or /tmp),
 // ending with "/". Created with mode 0700 when missing; refused (empty result and
 // one message) when it is a symbolic link, someone else's or not a folder.
 wxString GetTagsTempFolder();

@@ -17,6 +17,11 @@ protected:
         // Children inherit the current folder; a removed one makes the shell complain.
         fs::current_path(Root());
     }
+    void TearDown() override
+    {
+        fs::current_path("/");
+        qtest::SandboxTest::TearDown();
+    }
 };
 
 TEST_F(ProcessesTest, ArgumentsReachTheProgramUnchanged)

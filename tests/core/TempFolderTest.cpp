@@ -3,13 +3,15 @@
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 
+#include <wx/utils.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 class TempFolderTest : public qtest::SandboxTest {
 protected:
-    std::string Expected() const { return Path("tmp/QuEditor_tmp-" + platform::CurrentUserId()); }
+    std::string Expected() const { return Path("tmp/QuEditor_tmp-" + std::string(wxGetUserId().utf8_str())); }
 };
 
 TEST_F(TempFolderTest, PrivateFolderIsCreatedOnce)
