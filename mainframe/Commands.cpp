@@ -49,6 +49,7 @@ const std::vector<CommandInfo>& AllCommands()
         {ID_EDIT_CLEAR, "&Delete", "Erase the selection\nDelete"},
         {ID_COPY_RTF, "Copy to &RTF", "Copy the selection as RTF\nCopy to RTF"},
         {ID_EDIT_SELECT_ALL, "Select &All", "Select the entire document\nSelect All"},
+        {ID_EDIT_SELECT_ALL_VIEW, "Select &All", "Select the entire document\nSelect All"},
         {ID_SELECT_WORD, "Select &Word", ""},
         {ID_SELECT_LINE, "Select &Line", ""},
         {ID_SELECT_BRACES, "Select to Closest B&races", ""},

@@ -1,9 +1,11 @@
 #include "mainframe/MainFrame.h"
 
 #include "app/AppSettings.h"
+#include "app/BookmarksFile.h"
 #include "app/DocEnumeration.h"
 #include "app/Paths.h"
 #include "app/QuilletEditorApp.h"
+#include "app/SessionHistory.h"
 #include "editor/ScintillaView.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
@@ -262,7 +264,8 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
 
 bool CMainFrame::OnCreate()
 {
-    m_statusBar = new TovStatusBar(this, cmd::ID_STATUS_BAR);
+    // wx window ids stay below 32767, so the bar takes an automatic id.
+    m_statusBar = new TovStatusBar(this, wxID_ANY);
     SetStatusBar(m_statusBar);
 
     m_mgr.SetManagedWindow(this);
@@ -291,6 +294,7 @@ bool CMainFrame::OnCreate()
 
     // The search engine, the bookmark list (bookmarks.xml) and the find dialog join
     // the frame here as their modules land.
+    LoadBookmarks(m_bookmarkList);
 
     m_timer.Start(5000);
 
@@ -425,7 +429,7 @@ void CMainFrame::CreatePanes()
     m_panExplorer = new PanExplorer(this, wxID_ANY);
     m_panOutline = new PanOutline(this, wxID_ANY);
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
-    m_panBookmark = new TovPanBookmark(this, cmd::ID_PANE_ID_BOOKMARKS);
+    m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
     m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
     m_panFTP = new PanFTP(this, wxID_ANY);
     m_panClipboard = new PanClipboard(this, wxID_ANY);
@@ -696,7 +700,7 @@ bool CMainFrame::CloseFrame()
         return false;
     m_closing = true;
 
-    // history.xml is written here once the session files land (SaveHistory).
+    SaveHistory();
 
     if (!m_fullScreen)
         StorePlacement();
@@ -705,6 +709,9 @@ bool CMainFrame::CloseFrame()
 
     // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
     // once the Bookmarks and FTP panes land.
+    if (GetAppSettings()->saveBmExitApp)
+        SaveBookmarks(m_bookmarkList);
+    m_bookmarkList.Clear();
 
     if (!GetAppSettings()->hideAllPanes)
         SaveLayout();

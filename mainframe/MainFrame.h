@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "app/BookmarkList.h"
 #include "mainframe/LayoutFile.h"
 
 class PanExplorer;
@@ -100,6 +101,8 @@ public:
     PanOutline* m_panOutline = nullptr;
     PanFTP* m_panFTP = nullptr;
     PanClipboard* m_panClipboard = nullptr;
+    // Every bookmark, shown by the Bookmarks pane; kept in bookmarks.xml.
+    BookmarkList m_bookmarkList;
 
     // Full screen and always-on-top state, shared with the window commands.
     bool m_fullScreen = false;

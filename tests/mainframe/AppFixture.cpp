@@ -1,0 +1,82 @@
+#include "tests/mainframe/AppFixture.h"
+
+#include "app/DocEnumeration.h"
+#include "app/Paths.h"
+#include "editor/DocumentPrompt.h"
+
+void AppTest::SetUp()
+{
+    SandboxTest::SetUp();
+    SetMessageBox(&m_box);
+    SetDocumentPrompt(&m_prompt);
+}
+
+void AppTest::TearDown()
+{
+    if (m_app)
+        Exit();
+    SetMessageBox(nullptr);
+    SetDocumentPrompt(nullptr);
+    SandboxTest::TearDown();
+}
+
+void AppTest::WriteSettings(const std::string& viewAttributes, const std::string& systemAttributes)
+{
+    std::string xml = "<settings>\n";
+    if (!systemAttributes.empty())
+        xml += "  <options><systemGeneral " + systemAttributes + " /></options>\n";
+    xml += "  <displays><view " + viewAttributes + " /></displays>\n</settings>\n";
+    WriteFile(UserFile("settings.xml"), xml);
+}
+
+bool AppTest::Start(const std::vector<wxString>& args)
+{
+    // The test binary's own application object stays wxTheApp.
+    wxAppConsole* testApp = wxAppConsole::GetInstance();
+    m_app = new CQuilletEditorApp;
+    wxAppConsole::SetInstance(testApp);
+    wxArrayString list;
+    for (const auto& a : args)
+        list.push_back(a);
+    m_app->SetCommandLine(list);
+    bool ok = m_app->InitInstance();
+    qtest::PumpEvents();
+    return ok;
+}
+
+bool AppTest::CloseFrame()
+{
+    if (CMainFrame* frame = Frame())
+        frame->Close();
+    qtest::PumpEvents();
+    return Frame() == nullptr;
+}
+
+void AppTest::Exit()
+{
+    if (Frame()) {
+        m_box.answer = 1;  // "Don't Save" for anything still modified
+        CloseFrame();
+        if (CMainFrame* frame = Frame()) {
+            frame->Destroy();
+            qtest::PumpEvents();
+        }
+    }
+    m_app->ExitInstance();
+    wxAppConsole* testApp = wxAppConsole::GetInstance();
+    delete m_app;
+    wxAppConsole::SetInstance(testApp);
+    m_app = nullptr;
+}
+
+std::vector<wxDocument*> AppTest::Documents() const
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    return docs;
+}
+
+std::string AppTest::UserFile(const std::string& name) const
+{
+    return (GetAppDataFolder(false) + "/" + name).utf8_string();
+}

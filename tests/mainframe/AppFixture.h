@@ -1,0 +1,78 @@
+// Starts and stops the real application object (start-up steps, main frame,
+// document template with the editor's own document and view) inside a sandboxed
+// HOME, with every question answered by a scripted message box.
+#pragma once
+
+#include "app/MessageBoxes.h"
+#include "app/QuilletEditorApp.h"
+#include "editor/DocumentPrompt.h"
+#include "mainframe/MainFrame.h"
+#include "tests/support/TestSupport.h"
+
+#include <wx/docview.h>
+
+#include <string>
+#include <vector>
+
+class ScriptedMessageBox : public IMessageBox {
+public:
+    int Ask(const wxString& text, const wxString&, long, const std::vector<wxString>& buttons) override
+    {
+        questions.push_back(text);
+        lastButtons = buttons;
+        return answer;
+    }
+    bool AskRename(const wxString&, bool, wxString&) override { return false; }
+    int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override
+    {
+        ++saveDialogs;
+        return saveDialogAnswer;
+    }
+
+    int answer = 0;  // index of the button chosen; -1 closes the box
+    int saveDialogAnswer = wxID_OK;
+    int saveDialogs = 0;
+    std::vector<wxString> questions;
+    std::vector<wxString> lastButtons;
+};
+
+// The documents' own questions (close question, reload, read errors).
+class ScriptedDocumentPrompt : public IDocumentPrompt {
+public:
+    int Ask(const wxString& message, const wxString&, long, const wxString&, const wxString&) override
+    {
+        questions.push_back(message);
+        return answer;
+    }
+    void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
+    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
+
+    int answer = wxID_NO;
+    std::vector<wxString> questions;
+    std::vector<wxString> reports;
+};
+
+class AppTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // settings.xml with the given view and systemGeneral attributes (written
+    // before start-up; the reader takes them in).
+    void WriteSettings(const std::string& viewAttributes, const std::string& systemAttributes = "");
+
+    // Runs the start-up steps with these command-line arguments.
+    bool Start(const std::vector<wxString>& args = {});
+    // Asks the main frame to close, as the window's close box does; true when it closed.
+    bool CloseFrame();
+    // Closes the frame when it is still open, then runs the shut-down steps.
+    void Exit();
+
+    CMainFrame* Frame() const { return GetMainFrame(); }
+    std::vector<wxDocument*> Documents() const;
+    std::string UserFile(const std::string& name) const;
+
+    CQuilletEditorApp* m_app = nullptr;
+    ScriptedMessageBox m_box;
+    ScriptedDocumentPrompt m_prompt;
+};
