@@ -77,6 +77,24 @@ bool TovDoc::OnNewDocument() {
 
 bool TovDoc::OnOpenDocument(const wxString& path) {
     TovView* view = GetTovView();
+    if (!view && m_hexView) {
+        // Shown in the hex view: the file's bytes, all of them, replace the buffer.
+        std::string previous;
+        previous.swap(m_raw);
+        AppendRawBytes(nullptr, 0, path);
+        if (m_raw.empty() && !wxFileExists(path)) {
+            m_raw.swap(previous);
+            ReportFileError("Failed to open document.", false);
+            return false;
+        }
+        SetPathName(path, false);
+        m_storedWriteTime = GetFileWriteTime();
+        m_lastSeenWriteTime = m_storedWriteTime;
+        m_declinedReload = false;
+        SetModified(0);
+        UpdateAllViews();
+        return true;
+    }
     if (!view) return false;
     wxString error;
     bool ok;

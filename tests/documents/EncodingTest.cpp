@@ -4,6 +4,7 @@
 #include "editor/TextFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -221,6 +222,29 @@ TEST(AnsiCodePageTest, OtherCodePageRoundTrips) {
     ASSERT_TRUE(EncodeFileText(e, text.size(), text.data(), back));
     ASSERT_TRUE(FinishEncodeFileText(e, back));
     EXPECT_EQ(bytes, back);
+}
+
+}  // namespace
+
+namespace {
+
+class DocumentTempFolder : public qtest::SandboxTest {};
+
+TEST_F(DocumentTempFolder, PrivateAndNeverAPlantedLink) {
+    namespace fs = std::filesystem;
+    std::string folder = GetDocumentTempFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fs::perms::owner_all, fs::status(folder).permissions() & fs::perms::all);
+    EXPECT_EQ(folder, GetDocumentTempFolder());
+    // Someone else's link or open folder under the same name is not used.
+    fs::remove(folder);
+    fs::create_directory(Path("elsewhere"));
+    fs::create_symlink(Path("elsewhere"), folder);
+    EXPECT_EQ("", GetDocumentTempFolder());
+    fs::remove(folder);
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ("", GetDocumentTempFolder());
 }
 
 }  // namespace
