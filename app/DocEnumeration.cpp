@@ -1,8 +1,40 @@
 #include "app/DocEnumeration.h"
 
+#include "editor/ScintillaView.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/docview.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Component messages used here.
+enum : int {
+    SCI_SETVIEWWS = 2021,
+    SCI_SETCARETLINEVISIBLE = 2096,
+    SCI_SETINDENTATIONGUIDES = 2132,
+    SCI_GETLINECOUNT = 2154,
+    SCI_SETMARGINWIDTHN = 2242,
+    SCI_TEXTWIDTH = 2276,
+    SCI_SETVIEWEOL = 2356,
+    STYLE_LINENUMBER = 33,
+    SC_IV_LOOKBOTH = 3,
+};
+
+template <typename Fn>
+void ForEachEditorView(Fn fn)
+{
+    std::vector<wxView*> views;
+    GetAllEditorViews(views);
+    for (wxView* view : views) {
+        if (auto* editor = dynamic_cast<CScintillaView*>(view))
+            fn(*editor);
+    }
+}
+
+}  // namespace
 
 wxDocument* GetActiveChildDocument()
 {
@@ -75,4 +107,42 @@ wxView* FindEditorViewByPath(const wxString& path)
             return view;
     }
     return nullptr;
+}
+
+void ShowLineNumbersInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) {
+        if (!show) {
+            view.Send(SCI_SETMARGINWIDTHN, 0, 0);
+            return;
+        }
+        // Room for the digits of the line count, at least four, plus a blank.
+        wxString digits = wxString::Format("%ld", static_cast<long>(view.Send(SCI_GETLINECOUNT)));
+        std::string sample = "_" + std::string(std::max<size_t>(digits.length(), 4), '9');
+        sptr_t width = view.Send(SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<sptr_t>(sample.c_str()));
+        view.Send(SCI_SETMARGINWIDTHN, 0, width);
+    });
+}
+
+void ShowLineBreaksInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETVIEWEOL, show ? 1 : 0); });
+}
+
+void ShowWhitespaceInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETVIEWWS, show ? 1 : 0); });
+}
+
+void ShowIndentGuidesInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETINDENTATIONGUIDES, show ? SC_IV_LOOKBOTH : 0); });
+}
+
+void ShowCurrentLineMarkerInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) {
+        if (view.IsKindOf(wxClassInfo::FindClass("CQuilletEditorView")))
+            view.Send(SCI_SETCARETLINEVISIBLE, show ? 1 : 0);
+    });
 }

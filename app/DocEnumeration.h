@@ -30,3 +30,11 @@ void GetAllEditorViews(std::vector<wxView*>& views);
 // The first view of GetAllEditorViews whose document's path equals `path`
 // character for character (case counts), or null.
 wxView* FindEditorViewByPath(const wxString& path);
+
+// Apply one display switch to every editor view at once.
+// Line numbers: on sizes margin 0 to the digits of the line count, off sets it to 0.
+void ShowLineNumbersInAllViews(bool show);
+void ShowLineBreaksInAllViews(bool show);
+void ShowWhitespaceInAllViews(bool show);
+// On: guides looking both ways; off: none.
+void ShowIndentGuidesInAllViews(bool show);

@@ -7,6 +7,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Paths.h"
 #include "app/SaveModified.h"
+#include "app/SessionHistory.h"
 #include "app/SingleInstance.h"
 #include "app/TempFolder.h"
 #include "editor/QuilletEditorDoc.h"
@@ -221,6 +222,7 @@ bool CQuilletEditorApp::InitInstance()
 
     // Settings.
     CAppSettings* settings = GetAppSettings();
+    InstallDesktopFileAssociations();
     LoadSettings(settings);
 
     FileAssociationManager* associations = GetFileAssociationManager();
@@ -256,8 +258,7 @@ bool CQuilletEditorApp::InitInstance()
     m_mainFrame->Show();
     m_mainFrame->Update();
 
-    // The documents of the last run (history.xml) are reopened here once the
-    // session files land.
+    LoadHistory();
 
     for (const wxString& param : m_cmdInfo.m_params) {
         if (!wxString(param).Trim(true).Trim(false).empty())
@@ -500,9 +501,4 @@ void CQuilletEditorApp::OnAppAbout()
     info.SetName(kAppName);
     info.SetVersion(kAppVersion);
     wxAboutBox(info, m_mainFrame);
-}
-
-void ShowCurrentLineMarkerInAllViews(bool show)
-{
-    (void)show;
 }

@@ -140,3 +140,33 @@ TEST_F(OpenTest, EnumerationFollowsOpeningOrderAndComparesPathsExactly)
     EXPECT_EQ(GetActiveChildDocument(), blank);
     EXPECT_EQ(GetActiveChildView(), blank->GetFirstView());
 }
+
+TEST_F(OpenTest, DisplaySwitchesReachEveryOpenView)
+{
+    std::vector<CScintillaView*> views;
+    for (const char* name : {"v1.txt", "v2.txt"}) {
+        wxDocument* doc = Open(WriteFile(name, "line\nline\n"));
+        ASSERT_NE(doc, nullptr);
+        views.push_back(dynamic_cast<CScintillaView*>(doc->GetFirstView()));
+        ASSERT_NE(views.back(), nullptr);
+    }
+    ShowWhitespaceInAllViews(true);
+    ShowLineBreaksInAllViews(true);
+    ShowIndentGuidesInAllViews(true);
+    ShowLineNumbersInAllViews(false);
+    ShowCurrentLineMarkerInAllViews(false);
+    for (CScintillaView* view : views) {
+        wxStyledTextCtrl* stc = view->GetStc();
+        EXPECT_EQ(stc->GetViewWhiteSpace(), 1);
+        EXPECT_TRUE(stc->GetViewEOL());
+        EXPECT_EQ(stc->GetIndentationGuides(), 3);
+        EXPECT_EQ(stc->GetMarginWidth(0), 0);
+        EXPECT_FALSE(stc->GetCaretLineVisible());
+    }
+    ShowLineNumbersInAllViews(true);
+    ShowWhitespaceInAllViews(false);
+    for (CScintillaView* view : views) {
+        EXPECT_GT(view->GetStc()->GetMarginWidth(0), 0);
+        EXPECT_EQ(view->GetStc()->GetViewWhiteSpace(), 0);
+    }
+}
