@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,10 +78,12 @@ size_t ResidentBytes() {
     return resident * 4096;
 }
 
+// Processor time of the call: on a busy machine wall time says more about the
+// other processes than about the code.
 double Seconds(const std::function<void()>& f) {
-    auto t0 = std::chrono::steady_clock::now();
+    std::clock_t t0 = std::clock();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return double(std::clock() - t0) / CLOCKS_PER_SEC;
 }
 
 struct Fixture {
@@ -191,7 +194,7 @@ void PrintRatios() {
         floor = std::min(floor, Seconds([&] { FloorOpen(utf8); }));
         FloorRelease();
     }
-    std::printf("\nfloor (loader) open of 100 MB: %.0f ms\n", floor * 1000);
+    std::printf("\nprocessor times, best of three\nfloor (loader) open of 100 MB: %.0f ms\n", floor * 1000);
     struct {
         const char* name;
         int encoding;
