@@ -1,5 +1,7 @@
 #include "app/FileAssociationManager.h"
 
+#include "app/DesktopAssociations.h"
+
 namespace {
 
 class NullFileAssociationManager : public FileAssociationManager {
@@ -30,4 +32,17 @@ std::unique_ptr<FileAssociationManager> SetFileAssociationManager(std::unique_pt
     auto previous = std::move(Slot());
     Slot() = std::move(manager);
     return previous;
+}
+
+void InstallDesktopFileAssociations()
+{
+    auto& slot = Slot();
+    if (slot && !dynamic_cast<NullFileAssociationManager*>(slot.get()))
+        return;
+    std::unique_ptr<FileAssociationManager> manager = std::make_unique<DesktopAssociations>();
+    if (slot) {
+        manager->SetProgId(slot->GetProgId());
+        manager->SetDescription(slot->GetDescription());
+    }
+    slot = std::move(manager);
 }

@@ -24,6 +24,10 @@ public:
     // The file manager's entry that opens any file with the editor: created (on) or
     // removed (off); true on success. The do-nothing manager has no such entry.
     virtual bool RegisterShellOpenWith(bool on) { (void)on; return true; }
+    // True when that entry exists and opens files with this executable.
+    virtual bool IsShellOpenWithRegistered() { return false; }
+    // Why the last operation failed; empty after one that succeeded.
+    virtual wxString GetLastError() const { return wxString(); }
 
     // The file class name ("QuEditor.File") and its description ("Quillet Editor
     // File"); empty until start-up names them.
@@ -41,3 +45,6 @@ private:
 FileAssociationManager* GetFileAssociationManager();
 // Installs the manager (or, with null, the do-nothing one); returns the previous one.
 std::unique_ptr<FileAssociationManager> SetFileAssociationManager(std::unique_ptr<FileAssociationManager> manager);
+// Installs the desktop's association store (DesktopAssociations) unless a manager
+// other than the do-nothing one is installed already.
+void InstallDesktopFileAssociations();

@@ -1,0 +1,254 @@
+// The session files with the real application object: documents reopened at the
+// next start with their caret lines and the active one active, bookmarks kept
+// across a restart, a corrupt history file kept aside while the editor starts.
+#include "app/AppSettings.h"
+#include "app/BookmarkList.h"
+#include "app/BookmarksFile.h"
+#include "app/DocEnumeration.h"
+#include "app/QuilletEditorApp.h"
+#include "app/SessionHistory.h"
+#include "editor/TovDoc.h"
+#include "editor/TovView.h"
+#include "mainframe/MainFrame.h"
+#include "tests/core/MessageBoxDouble.h"
+#include "tests/support/TestSupport.h"
+
+#include <tinyxml.h>
+#include <wx/docview.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i + 1) + "\n";
+    return text;
+}
+
+class SessionAppTest : public qtest::SandboxTest {
+protected:
+    void TearDown() override
+    {
+        Stop();
+        SandboxTest::TearDown();
+    }
+
+    // Starts the editor as the executable does; the test binary's own wx
+    // application object stays the one the toolkit talks to.
+    void Start()
+    {
+        wxAppConsole* testApp = wxApp::GetInstance();
+        m_app = std::make_unique<CQuilletEditorApp>();
+        wxApp::SetInstance(testApp);
+        ASSERT_TRUE(m_app->InitInstance());
+        qtest::PumpEvents();
+        GetAppSettings()->saveLastOpenDocs = true;
+    }
+
+    // Closes the main frame the way the window's close box does, then exits.
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        if (CMainFrame* frame = m_app->GetMainFrame()) {
+            frame->Close(true);
+            qtest::PumpEvents();
+        }
+        m_app->ExitInstance();
+        wxAppConsole* testApp = wxApp::GetInstance();
+        m_app.reset();
+        wxApp::SetInstance(testApp);
+        qtest::PumpEvents();
+    }
+
+    // Paths of the open documents in enumeration order.
+    std::vector<std::string> OpenPaths() const
+    {
+        std::vector<wxDocument*> docs;
+        GetAllDocuments(docs);
+        std::vector<std::string> paths;
+        for (wxDocument* doc : docs)
+            paths.push_back(doc->GetFilename().utf8_string());
+        return paths;
+    }
+
+    static TovView* ViewOf(wxDocument* doc) { return doc ? wxDynamicCast(doc->GetFirstView(), TovView) : nullptr; }
+
+    wxDocument* Open(const std::string& path, int line)
+    {
+        wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+        EXPECT_NE(doc, nullptr) << path;
+        if (TovView* view = ViewOf(doc))
+            view->GotoLine(line);
+        qtest::PumpEvents();
+        return doc;
+    }
+
+    std::unique_ptr<CQuilletEditorApp> m_app;
+    ScriptedMessageBox m_box;
+};
+
+TEST_F(SessionAppTest, TheLastSessionReopensWithCaretLinesAndTheActiveDocument)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(40));
+    const std::string b = WriteFile("docs/b b.txt", Lines(40));
+    const std::string c = WriteFile("docs/c.txt", Lines(40));
+
+    Start();
+    Open(a, 12);
+    Open(b, 30);
+    Open(c, 5);
+    m_app->NewDocument();  // untitled: written with an empty path, skipped later
+    ActivateDocumentFrame(m_app->OpenDocumentFile(wxString::FromUTF8(b)));
+    qtest::PumpEvents();
+    ASSERT_EQ(GetActiveChildDocument()->GetFilename().utf8_string(), b);
+    Stop();
+
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile(Path("home/.config/Quillet Editor/history.xml").c_str()));
+    const TiXmlElement* active = saved.FirstChildElement("project")->FirstChildElement("activeDoc");
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(std::string(active->Attribute("lineNo")), "30");
+
+    // The next start: the active one is reopened first in the file order but
+    // comes to the front last.
+    Start();
+    ASSERT_EQ(OpenPaths(), (std::vector<std::string>{a, b, c}));
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    EXPECT_EQ(ViewOf(docs[0])->GetCurrentLine(), 12);
+    EXPECT_EQ(ViewOf(docs[1])->GetCurrentLine(), 30);
+    EXPECT_EQ(ViewOf(docs[2])->GetCurrentLine(), 5);
+    ASSERT_NE(GetActiveChildDocument(), nullptr);
+    EXPECT_EQ(GetActiveChildDocument()->GetFilename().utf8_string(), b);
+    EXPECT_TRUE(m_box.asked.empty());
+}
+
+TEST_F(SessionAppTest, WithTheOptionOffTheFileIsEmptyAndNothingReopens)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(3));
+    Start();
+    Open(a, 1);
+    GetAppSettings()->saveLastOpenDocs = false;
+    Stop();
+    EXPECT_EQ(ReadFile(Path("home/.config/Quillet Editor/history.xml")), "");
+
+    Start();
+    for (const std::string& path : OpenPaths())
+        EXPECT_NE(path, a);
+    EXPECT_FALSE(Exists(Path("home/.config/Quillet Editor/history.xml.bad")));
+}
+
+TEST_F(SessionAppTest, ACorruptHistoryIsKeptAsideAndTheEditorStarts)
+{
+    const std::string garbage = "<project><openedDocuments><openedDoc path=\"/x\"";
+    WriteFile("home/.config/Quillet Editor/history.xml", garbage);
+    Start();
+    EXPECT_TRUE(m_app->StartupCompleted());
+    EXPECT_EQ(ReadFile(Path("home/.config/Quillet Editor/history.xml.bad")), garbage);
+    ASSERT_EQ(m_box.asked.size(), 1u);
+    EXPECT_NE(m_box.asked[0].text.Find("history.xml.bad"), wxNOT_FOUND);
+
+    // The next close writes a good file beside the kept one.
+    Stop();
+    TiXmlDocument saved;
+    EXPECT_TRUE(saved.LoadFile(Path("home/.config/Quillet Editor/history.xml").c_str()));
+    EXPECT_EQ(ReadFile(Path("home/.config/Quillet Editor/history.xml.bad")), garbage);
+}
+
+TEST_F(SessionAppTest, EntriesThatCannotBeOpenedAreSkippedOneByOne)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(10));
+    const std::string upper = WriteFile("docs/A.txt", Lines(10));
+    WriteFile("home/.config/Quillet Editor/history.xml",
+              "<project><openedDocuments>"
+              "<openedDoc path=\"" + Path("docs/gone.txt") + "\" lineNo=\"3\" />"
+              "<openedDoc lineNo=\"3\" />"
+              "<openedDoc path=\"\" />"
+              "<openedDoc path=\"" + a + "\" lineNo=\"-4\" />"
+              "<openedDoc path=\"" + a + "\" lineNo=\"7\" />"
+              "<openedDoc path=\"" + upper + "\" lineNo=\"999\" />"
+              "<openedDoc path=\"" + Path("docs") + "\" />"
+              "</openedDocuments></project>");
+    Start();
+    // Listed twice, opened once; paths differing in case are different files.
+    ASSERT_EQ(OpenPaths(), (std::vector<std::string>{a, upper}));
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    EXPECT_EQ(ViewOf(docs[0])->GetCurrentLine(), 7);
+    EXPECT_EQ(ViewOf(docs[1])->GetCurrentLine(), 10);  // clamped to the last line
+    EXPECT_TRUE(m_box.asked.empty());
+}
+
+TEST_F(SessionAppTest, RemoteDocumentsAreNotWritten)
+{
+    const std::string local = WriteFile("docs/local.txt", Lines(3));
+    const std::string remote = WriteFile("docs/remote.txt", Lines(3));
+    Start();
+    Open(local, 0);
+    wxDocument* doc = Open(remote, 2);
+    auto* tov = wxDynamicCast(doc, TovDoc);
+    ASSERT_NE(tov, nullptr);
+    // Stands for the link to an FTP connection; it is never followed here.
+    static int link;
+    tov->SetRemoteInfo(std::shared_ptr<RemoteDocumentInfo>(std::shared_ptr<void>(),
+                                                           reinterpret_cast<RemoteDocumentInfo*>(&link)));
+    wxString error;
+    ASSERT_TRUE(SaveHistory(&error)) << error;
+    tov->SetRemoteInfo(nullptr);
+
+    const std::string text = ReadFile(Path("home/.config/Quillet Editor/history.xml"));
+    EXPECT_NE(text.find(local), std::string::npos) << text;
+    EXPECT_EQ(text.find("remote.txt"), std::string::npos) << text;
+}
+
+TEST_F(SessionAppTest, AFailedHistoryWriteIsReportedAndKeepsTheOldFile)
+{
+    const std::string old = "<project><openedDocuments /></project>";
+    WriteFile("home/.config/Quillet Editor/history.xml", old);
+    const std::string a = WriteFile("docs/" + std::string(200, 'x') + ".txt", Lines(3));
+    Start();
+    Open(a, 0);
+    {
+        qtest::ScopedFileSizeLimit limit(64);
+        wxString error;
+        EXPECT_FALSE(SaveHistory(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(SaveHistory());
+    }
+    ASSERT_EQ(m_box.asked.size(), 1u);
+    EXPECT_EQ(ReadFile(Path("home/.config/Quillet Editor/history.xml")), old);
+}
+
+TEST_F(SessionAppTest, BookmarksSurviveARestartAndNamesContinue)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(20));
+    Start();
+    BookmarkList& list = m_app->GetMainFrame()->m_bookmarkList;
+    EXPECT_TRUE(list.empty());
+    list.AddNamed(wxString::FromUTF8(a), 4);
+    list.AddNamed(wxString::FromUTF8(a), 17);
+    Stop();
+
+    Start();
+    BookmarkList& loaded = m_app->GetMainFrame()->m_bookmarkList;
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded.at(0)->name, "bookmark 1");
+    EXPECT_EQ(loaded.at(1)->line, 17);
+    EXPECT_EQ(loaded.at(1)->fileLocation.utf8_string(), a);
+    EXPECT_EQ(loaded.at(1)->view, nullptr);
+    EXPECT_EQ(loaded.AddNamed(wxString::FromUTF8(a), 1)->name, "bookmark 3");
+
+    // With the option off the file is not written at the close.
+    GetAppSettings()->saveBmExitApp = false;
+    Stop();
+    Start();
+    EXPECT_EQ(m_app->GetMainFrame()->m_bookmarkList.size(), 2u);
+}
+
+}  // namespace
