@@ -86,6 +86,13 @@ double Seconds(const std::function<void()>& f) {
     return double(std::clock() - t0) / CLOCKS_PER_SEC;
 }
 
+// Wall time, for saving (waiting for the disk is the point there).
+double WallSeconds(const std::function<void()>& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 struct Fixture {
     wxFrame* frame = nullptr;
     wxStyledTextCtrl* stc = nullptr;
@@ -185,7 +192,7 @@ BENCHMARK(BM_EditorSave)->Arg(kEncodingUtf8NoMark)->Arg(kEncodingUtf8)->Unit(ben
 void PrintRatios() {
     auto best = [](const std::function<void()>& f) {
         double b = 1e9;
-        for (int i = 0; i < 3; ++i) b = std::min(b, Seconds(f));
+        for (int i = 0; i < 3; ++i) b = std::min(b, WallSeconds(f));
         return b;
     };
     std::string utf8 = MakeFile(kEncodingUtf8NoMark);
@@ -224,7 +231,7 @@ void PrintRatios() {
         std::fclose(f);
     });
     double save = best([&] { WriteTextFile(saved, text.data(), text.size(), kEncodingUtf8NoMark); });
-    std::printf("save UTF-8 %6.0f ms  ratio %.2f to write+fsync (goal <= 1.3)\n", save * 1000, save / write);
+    std::printf("save UTF-8 %6.0f ms  ratio %.2f to write+fsync, wall time (goal <= 1.3)\n", save * 1000, save / write);
 }
 
 }  // namespace
