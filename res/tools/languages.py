@@ -343,7 +343,7 @@ LANGUAGES = [
     Lang(8, "Visual Basic", "vb bas frm cls ctl", "B", tp="Basic",
          keywords=[(0, "Keywords", VB_KEYWORDS)], cl="'"),
     Lang(9, "Properties", "properties ini inf reg cfg cnf", "PROPS", tp="Iniconf", cl=";"),
-    Lang(11, "Makefile", "mak mk makefile Makefile GNUmakefile", "MAKE", tp="Make",
+    Lang(11, "Makefile", "mak mk make", "MAKE", tp="Make",
          keywords=[(0, "Directives", MAKE_KEYWORDS)], cl="#"),
     Lang(12, "Batch", "bat cmd nt", "BAT", tp="DosBatch",
          keywords=[(0, "Internal commands", BATCH_KEYWORDS),
