@@ -244,6 +244,12 @@ TEST_F(DocumentTest, FailedSaveKeepsTheFileAndSaysSo) {
         m_manager->CloseDocument(doc, true);
     }
     EXPECT_EQ(2u, fs::hard_link_count(path));
+    // Without the limit the in-place save goes through and both names see it.
+    CQuilletEditorDoc* doc = Open(linked);
+    Type(doc, "new ");
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ("new " + original, ReadFile(path));
+    EXPECT_EQ(2u, fs::hard_link_count(path));
 }
 
 TEST_F(DocumentTest, SaveThroughSymlinkKeepsTheLink) {
