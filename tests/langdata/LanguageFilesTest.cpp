@@ -163,8 +163,10 @@ TEST_F(LanguageFilesTest, EveryListedLanguageHasALexerAndItsOwnExtensions)
             auto [it, inserted] = owner.emplace(extension, id);
             EXPECT_TRUE(inserted) << extension << " is also claimed by language " << it->second;
         }
+        // A language served by a lexer of ours still names a packaged one to fall back on.
         const component::LexerMapEntry& entry = component::LexerForLanguage(id);
-        ASSERT_EQ(component::LexerKind::Packaged, entry.kind);
+        if (entry.kind == component::LexerKind::Own)
+            EXPECT_TRUE(entry.ownName && *entry.ownName);
         stc.Stc()->SetLexer(entry.packagedId);
         EXPECT_EQ(entry.packagedId, stc.Stc()->GetLexer());
         EXPECT_NE("null", stc.Stc()->GetLexerLanguage()) << "language " << id << " has no lexer module";
