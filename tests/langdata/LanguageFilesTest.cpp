@@ -165,8 +165,9 @@ TEST_F(LanguageFilesTest, EveryListedLanguageHasALexerAndItsOwnExtensions)
         }
         // A language served by a lexer of ours still names a packaged one to fall back on.
         const component::LexerMapEntry& entry = component::LexerForLanguage(id);
-        if (entry.kind == component::LexerKind::Own)
+        if (entry.kind == component::LexerKind::Own) {
             EXPECT_TRUE(entry.ownName && *entry.ownName);
+        }
         stc.Stc()->SetLexer(entry.packagedId);
         EXPECT_EQ(entry.packagedId, stc.Stc()->GetLexer());
         EXPECT_NE("null", stc.Stc()->GetLexerLanguage()) << "language " << id << " has no lexer module";
@@ -198,8 +199,9 @@ TEST_F(LanguageFilesTest, CtagsKnowsEveryShippedCtagsLanguage)
     CAppSettings settings;
     langdata::LoadLexerStylesFrom(settings, Shipped("style.xml"), false);
     for (const ScintillaLexer& lexer : settings.lexers) {
-        if (!lexer.ctagsLanguage.empty())
+        if (!lexer.ctagsLanguage.empty()) {
             EXPECT_TRUE(known.count(lexer.ctagsLanguage)) << lexer.name << ": " << lexer.ctagsLanguage;
+        }
     }
 }
 
