@@ -1,0 +1,76 @@
+// Printing an editor's document: CQuilletPrintout lays the text out page by page
+// with the component's range formatting inside the margins of the settings
+// (thousandths of an inch), with the configured headers and footers on every page.
+// It serves the print dialog, print preview and printing to a PDF file.
+#pragma once
+
+#include <wx/print.h>
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+class CScintillaCtrl;
+class wxWindow;
+
+namespace editor {
+
+class CQuilletPrintout : public wxPrintout {
+public:
+    // `fullPath` is empty for a document never saved. With `selectionOnly` only
+    // the selected text is printed; a printer may also ask for it (SetPrinter).
+    CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath,
+                     bool selectionOnly = false);
+
+    // The printer whose dialog's choices (e.g. "Selection") this printout follows.
+    void SetPrinter(const wxPrinterBase* printer) { m_printer = printer; }
+
+    void OnPreparePrinting() override;
+    bool HasPage(int page) override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool OnPrintPage(int page) override;
+
+    const std::vector<int>& GetPageStarts() const { return m_pageStarts; }
+    int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
+
+private:
+    // Lays out (and with `draw`, draws) the page that starts at `start`; returns
+    // where the next page begins.
+    int PrintPage(wxDC& dc, int page, int start, bool draw);
+    void Paginate();
+    // Logical units are screen pixels, scaled onto the device (printer or preview).
+    void ScaleDC(wxDC& dc);
+    wxRect LogicalPage();
+    bool m_paginated = false;
+
+    CScintillaCtrl& m_ctrl;
+    wxString m_fullPath;
+    bool m_selectionOnly;
+    const wxPrinterBase* m_printer = nullptr;
+    int m_start = 0;
+    int m_end = 0;
+    std::vector<int> m_pageStarts;
+};
+
+// Command "&Print...": the print dialog (offering "Selection" when text is
+// selected), then the pages. Failures other than a cancel are reported.
+void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent);
+
+// Command "Print Pre&view": the preview frame over `parent`.
+void RunPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent);
+
+// Prints the document to a PDF file with pages of the given size (points), as the
+// printer would. Returns false with a readable cause when it could not be written.
+bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath,
+                    const std::string& pdfPath, std::string* error = nullptr, bool selectionOnly = false,
+                    double pageWidthPt = 595.0, double pageHeightPt = 842.0);
+
+// Command "Pa&ge Setup...": edits the print margins of the settings.
+void RunPageSetup(wxWindow* parent);
+
+// Margins of the settings (thousandths of an inch) in the page-setup dialog's
+// millimetres and back.
+int ThousandthsToMillimetres(int thousandths);
+int MillimetresToThousandths(int millimetres);
+
+}  // namespace editor

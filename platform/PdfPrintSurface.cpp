@@ -1,0 +1,120 @@
+#include "platform/PdfPrintSurface.h"
+
+#include "platform/AtomicFile.h"
+
+#include <dlfcn.h>
+
+namespace platform {
+
+namespace {
+
+// The few cairo entry points used here, looked up in the copy of the library that
+// the toolkit already loaded (the build links no cairo of its own).
+struct CairoApi {
+    using WriteFunc = int (*)(void* closure, const unsigned char* data, unsigned int length);
+    void* (*pdfSurfaceCreateForStream)(WriteFunc, void*, double, double) = nullptr;
+    void* (*create)(void*) = nullptr;
+    void (*destroy)(void*) = nullptr;
+    void (*showPage)(void*) = nullptr;
+    int (*status)(void*) = nullptr;
+    void (*surfaceFinish)(void*) = nullptr;
+    void (*surfaceDestroy)(void*) = nullptr;
+    int (*surfaceStatus)(void*) = nullptr;
+    const char* (*statusToString)(int) = nullptr;
+    bool ok = false;
+    std::string error;
+
+    CairoApi() {
+        void* lib = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            error = std::string("The PDF library (cairo) could not be loaded: ") + (why ? why : "unknown cause");
+            return;
+        }
+        ok = Load(lib, "cairo_pdf_surface_create_for_stream", pdfSurfaceCreateForStream) &&
+             Load(lib, "cairo_create", create) && Load(lib, "cairo_destroy", destroy) &&
+             Load(lib, "cairo_show_page", showPage) && Load(lib, "cairo_status", status) &&
+             Load(lib, "cairo_surface_finish", surfaceFinish) &&
+             Load(lib, "cairo_surface_destroy", surfaceDestroy) &&
+             Load(lib, "cairo_surface_status", surfaceStatus) &&
+             Load(lib, "cairo_status_to_string", statusToString);
+        if (!ok) error = "The PDF library (cairo) lacks PDF output.";
+    }
+
+    template <typename F>
+    static bool Load(void* lib, const char* name, F& fn) {
+        fn = reinterpret_cast<F>(dlsym(lib, name));
+        return fn != nullptr;
+    }
+};
+
+const CairoApi& Cairo() {
+    static const CairoApi api;
+    return api;
+}
+
+int AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return 0;  // CAIRO_STATUS_SUCCESS
+}
+
+}  // namespace
+
+struct PdfPrintSurface::Impl {
+    std::string bytes;
+    void* surface = nullptr;
+    void* cr = nullptr;
+    std::string error;
+};
+
+PdfPrintSurface::PdfPrintSurface(double widthPt, double heightPt) : m_impl(new Impl) {
+    const CairoApi& cairo = Cairo();
+    if (!cairo.ok) {
+        m_impl->error = cairo.error;
+        return;
+    }
+    m_impl->surface = cairo.pdfSurfaceCreateForStream(&AppendBytes, &m_impl->bytes, widthPt, heightPt);
+    if (!m_impl->surface || cairo.surfaceStatus(m_impl->surface) != 0) {
+        m_impl->error = "The PDF document could not be started.";
+        return;
+    }
+    m_impl->cr = cairo.create(m_impl->surface);
+}
+
+PdfPrintSurface::~PdfPrintSurface() {
+    const CairoApi& cairo = Cairo();
+    if (m_impl->cr) cairo.destroy(m_impl->cr);
+    if (m_impl->surface) cairo.surfaceDestroy(m_impl->surface);
+}
+
+bool PdfPrintSurface::IsOk() const { return m_impl->cr != nullptr && Cairo().status(m_impl->cr) == 0; }
+
+const std::string& PdfPrintSurface::Error() const { return m_impl->error; }
+
+void* PdfPrintSurface::NativeContext() const { return m_impl->cr; }
+
+void PdfPrintSurface::ShowPage() {
+    if (m_impl->cr) Cairo().showPage(m_impl->cr);
+}
+
+bool PdfPrintSurface::Finish(const std::string& path, std::string* error) {
+    const CairoApi& cairo = Cairo();
+    if (!m_impl->cr) {
+        if (error) *error = m_impl->error;
+        return false;
+    }
+    const int drawStatus = cairo.status(m_impl->cr);
+    cairo.destroy(m_impl->cr);
+    m_impl->cr = nullptr;
+    cairo.surfaceFinish(m_impl->surface);
+    const int status = drawStatus != 0 ? drawStatus : cairo.surfaceStatus(m_impl->surface);
+    cairo.surfaceDestroy(m_impl->surface);
+    m_impl->surface = nullptr;
+    if (status != 0) {
+        if (error) *error = std::string("The PDF document could not be made: ") + cairo.statusToString(status);
+        return false;
+    }
+    return WriteFileAtomic(path, m_impl->bytes, error);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// A PDF document drawn page by page through the toolkit's 2D library (cairo), so
+// that a printout can be written to a PDF file without a printer. The bytes are
+// kept in memory and written through the atomic writer when the document ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class PdfPrintSurface {
+public:
+    // A document whose pages measure widthPt x heightPt points (1/72 inch).
+    PdfPrintSurface(double widthPt, double heightPt);
+    ~PdfPrintSurface();
+    PdfPrintSurface(const PdfPrintSurface&) = delete;
+    PdfPrintSurface& operator=(const PdfPrintSurface&) = delete;
+
+    // False when the 2D library could not be loaded or the surface not created;
+    // Error() then tells why.
+    bool IsOk() const;
+    const std::string& Error() const;
+
+    // The library's drawing context (a cairo_t*), for wxGraphicsRenderer.
+    void* NativeContext() const;
+
+    // Ends the current page and starts the next one.
+    void ShowPage();
+
+    // Ends the document and writes it to `path`. Returns false (with the cause in
+    // `error`) when drawing failed or the file could not be written.
+    bool Finish(const std::string& path, std::string* error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+// Printing: the header and footer texts, and whole documents printed to a PDF file
+// and read back as text with pdftotext.
+#include "app/AppSettings.h"
+#include "component/ScintillaCtrl.h"
+#include "editor/PrintDocument.h"
+#include "editor/PrintHeaders.h"
+#include "tests/support/TestSupport.h"
+
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using editor::PrintPlaceholderValues;
+
+PrintPlaceholderValues Values() {
+    PrintPlaceholderValues v;
+    v.page = 3;
+    v.fullPath = "/home/u/100%done/a%d.c";
+    v.title = "a%d.c";
+    v.when.tm_year = 2026 - 1900;
+    v.when.tm_mon = 11;
+    v.when.tm_mday = 14;
+    v.when.tm_hour = 6;
+    v.when.tm_min = 45;
+    v.when.tm_wday = 1;
+    v.when.tm_yday = 347;
+    return v;
+}
+
+TEST(PrintPlaceholders, Expansion) {
+    const std::string longText(300, 'x');
+    const struct {
+        wxString text;
+        wxString result;
+    } rows[] = {
+        {"", ""},
+        {"%P", "3"},
+        {"Page %P of %f", "Page 3 of /home/u/100%done/a%d.c"},   // a "%" in the path is not a code
+        {"%n, %Y-%m-%d %H:%M", "a%d.c, 2026-12-14 06:45"},
+        {"%P %Q %Y %P", "3 %Q %Y %P"},                          // unknown code: no date formatting after it
+        {"50%", "50%"},
+        {"%%P", "%P"},
+        {wxString(longText) + " %P", wxString(longText) + " 3"},  // no length limit
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(editor::ExpandPrintPlaceholders(row.text, Values()), row.result) << row.text;
+    }
+    PrintPlaceholderValues unsaved = Values();
+    unsaved.fullPath.clear();
+    EXPECT_EQ(editor::ExpandPrintPlaceholders("%f", unsaved), "a%d.c");
+}
+
+TEST(PrintMargins, Conversions) {
+    EXPECT_EQ(editor::MarginToDevice(150, 72), 11);     // 10.8 points
+    EXPECT_EQ(editor::MarginToDevice(150, 600), 90);
+    EXPECT_EQ(editor::MarginToDevice(150, 96), 14);
+    EXPECT_EQ(editor::ThousandthsToMillimetres(1000), 25);
+    EXPECT_EQ(editor::ThousandthsToMillimetres(150), 4);
+    EXPECT_EQ(editor::MillimetresToThousandths(25), 984);
+}
+
+class PrintToPdfTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override {
+        qtest::SandboxTest::SetUp();
+        m_saved = std::make_unique<Saved>(*GetAppSettings());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "print", wxDefaultPosition, wxSize(600, 400));
+        m_ctrl = std::make_unique<CScintillaCtrl>();
+        ASSERT_TRUE(m_ctrl->Create(m_frame));
+    }
+    void TearDown() override {
+        m_saved->Restore(*GetAppSettings());
+        m_ctrl.reset();
+        m_frame->Destroy();
+        qtest::PumpEvents(2);
+        qtest::SandboxTest::TearDown();
+    }
+
+    // pdftotext's text of the file; pages are separated by form feeds.
+    std::vector<std::string> PdfPages(const std::string& pdf) {
+        const std::string txt = Path("out.txt");
+        wxArrayString output, errors;
+        const long rc = wxExecute(wxString::Format("pdftotext -layout \"%s\" \"%s\"", pdf, txt), output, errors,
+                                  wxEXEC_SYNC | wxEXEC_NODISABLE);
+        EXPECT_EQ(rc, 0) << wxJoin(errors, '\n');
+        std::vector<std::string> pages;
+        std::stringstream all(ReadFile(txt));
+        std::string page;
+        while (std::getline(all, page, '\f')) {
+            if (!page.empty()) pages.push_back(page);
+        }
+        return pages;
+    }
+
+    struct Saved {
+        explicit Saved(const CAppSettings& s)
+            : headers(s.printHeaders), footers(s.printFooters),
+              margins{s.marginLeft, s.marginTop, s.marginRight, s.marginBottom} {}
+        void Restore(CAppSettings& s) const {
+            s.printHeaders = headers;
+            s.printFooters = footers;
+            s.marginLeft = margins[0];
+            s.marginTop = margins[1];
+            s.marginRight = margins[2];
+            s.marginBottom = margins[3];
+        }
+        std::array<PrintHeaderItem, 3> headers, footers;
+        int margins[4];
+    };
+
+    std::unique_ptr<Saved> m_saved;
+    wxFrame* m_frame = nullptr;
+    std::unique_ptr<CScintillaCtrl> m_ctrl;
+};
+
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + " of the body\n";
+    return text;
+}
+
+TEST_F(PrintToPdfTest, EveryPageCarriesItsHeaderAndFooter) {
+    CAppSettings& settings = *GetAppSettings();
+    settings.printHeaders[0].enabled = true;
+    settings.printHeaders[0].text = "%n";
+    settings.printHeaders[2].enabled = true;
+    settings.printHeaders[2].text = "Page %P";
+    settings.printFooters[1].enabled = true;
+    settings.printFooters[1].text = "%f printed %Y";
+    m_ctrl->SetText(wxString(Lines(150)));
+
+    const std::string pdf = Path("out.pdf");
+    std::string error;
+    ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "notes.c", "/srv/50%off/notes.c", pdf, &error)) << error;
+    const std::vector<std::string> pages = PdfPages(pdf);
+    if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, keep);
+    ASSERT_GE(pages.size(), 2u);
+    char year[8];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(year, sizeof year, "%Y", std::localtime(&now));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_NE(pages[i].find("notes.c"), std::string::npos);
+        EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos);
+        EXPECT_NE(pages[i].find(std::string("/srv/50%off/notes.c printed ") + year), std::string::npos);
+    }
+    EXPECT_NE(pages.front().find("line 1 of the body"), std::string::npos);
+    EXPECT_NE(pages.back().find("line 150 of the body"), std::string::npos);
+    // Every line is printed once.
+    size_t bodyLines = 0;
+    for (const std::string& page : pages) {
+        for (size_t at = page.find(" of the body"); at != std::string::npos; at = page.find(" of the body", at + 1)) {
+            ++bodyLines;
+        }
+    }
+    EXPECT_EQ(bodyLines, 150u);
+}
+
+TEST_F(PrintToPdfTest, DisabledHeadersPrintNothingAndSelectionPrintsOnlyItself) {
+    CAppSettings& settings = *GetAppSettings();
+    for (auto* items : {&settings.printHeaders, &settings.printFooters}) {
+        for (PrintHeaderItem& item : *items) {
+            item.enabled = false;
+            item.text = "HIDDEN";
+        }
+    }
+    m_ctrl->SetText(wxString(Lines(10)));
+    m_ctrl->SetSel(m_ctrl->PositionFromLine(2), m_ctrl->PositionFromLine(4));
+    const std::string pdf = Path("sel.pdf");
+    std::string error;
+    ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf, &error, true)) << error;
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].find("HIDDEN"), std::string::npos);
+    EXPECT_EQ(pages[0].find("line 2 "), std::string::npos);
+    EXPECT_NE(pages[0].find("line 3 of the body"), std::string::npos);
+    EXPECT_NE(pages[0].find("line 4 of the body"), std::string::npos);
+    EXPECT_EQ(pages[0].find("line 5 "), std::string::npos);
+}
+
+TEST_F(PrintToPdfTest, FailedWriteIsReported) {
+    m_ctrl->SetText(wxString(Lines(400)));
+    const std::string pdf = WriteFile("old.pdf", "old");
+    std::string error;
+    {
+        qtest::ScopedFileSizeLimit limit(2048);
+        EXPECT_FALSE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf, &error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(pdf), "old");
+}
+
+}  // namespace
