@@ -182,6 +182,36 @@ TEST_F(PrintToPdfTest, DisabledHeadersPrintNothingAndSelectionPrintsOnlyItself) 
     EXPECT_EQ(pages[0].find("line 5 "), std::string::npos);
 }
 
+// The left edge of the first word spelled `word` on page 1, in points.
+double FirstWordLeft(const std::string& bboxHtml, const std::string& word) {
+    const size_t end = bboxHtml.find(">" + word + "</word>");
+    if (end == std::string::npos) return -1;
+    const size_t at = bboxHtml.rfind("xMin=\"", end);
+    return std::stod(bboxHtml.substr(at + 6));
+}
+
+TEST_F(PrintToPdfTest, MarginsAreThousandthsOfAnInch) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    m_ctrl->SetText(wxString("alpha\n"));
+    const struct {
+        int margin;
+        double points;
+    } rows[] = {{150, 10.8}, {1000, 72.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.margin);
+        settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = row.margin;
+        const std::string pdf = Path("m.pdf");
+        ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf));
+        const std::string html = Path("m.html");
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                            wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+        EXPECT_NEAR(FirstWordLeft(ReadFile(html), "alpha"), row.points, 1.0);
+    }
+}
+
 TEST_F(PrintToPdfTest, FailedWriteIsReported) {
     m_ctrl->SetText(wxString(Lines(400)));
     const std::string pdf = WriteFile("old.pdf", "old");
