@@ -41,7 +41,8 @@ enum : int {
     kShowLines = 2226, kHideLines = 2227, kGetLineVisible = 2228, kSetFoldExpanded = 2229,
     kGetFoldExpanded = 2230, kToggleFold = 2231, kEnsureVisible = 2232, kGotoPos = 2025,
     kChooseCaretX = 2399, kVCHome = 2331, kGetAnchor = 2009, kSetAnchor = 2026, kSetCurrentPos = 2141,
-    kGetSelectionEmpty = 2650,
+    kGetSelectionEmpty = 2650, kGetMarginTypeN = 2241, kSetMarginCursorN = 2248,
+    kEnsureVisibleEnforcePolicy = 2234,
 };
 
 constexpr int kFoldLevelWhite = 0x1000;
@@ -247,6 +248,8 @@ struct CScintillaCtrlAccess {
     static void BackspaceOpensFold(CScintillaCtrl& c);
     static void ToggleContraction(CScintillaCtrl& c, int line);
     static void Expand(CScintillaCtrl& c, int& line, bool doExpand);
+    static void UpdateMarginCursor(CScintillaCtrl& c, int x, int y);
+    static void EnsureLineVisible(CScintillaCtrl& c, int line);
 };
 
 int CScintillaCtrlAccess::Level(CScintillaCtrl& c, int line) {
@@ -459,8 +462,7 @@ void CScintillaCtrlAccess::OnModified(CScintillaCtrl& c, wxStyledTextEvent& e) {
                 data.ShiftPositions(pos, -len, line);
             }
         }
-        if (c.Direct(kGetLexer) != 0)
-            ScheduleStyleNeeded(c);
+        ScheduleStyleNeeded(c);
     }
     // Insert and delete events are always on for the stores; pass on only
     // what the control's user asked for.
@@ -479,7 +481,7 @@ void CScintillaCtrlAccess::ScheduleStyleNeeded(CScintillaCtrl& c) {
 
 void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
     c.m_impl->styleNeededPending = false;
-    if (!c.m_stc || c.Direct(kGetLexer) == 0)
+    if (!c.m_stc)
         return;
     const int lines = static_cast<int>(c.Direct(kGetLineCount));
     const int firstVisible = static_cast<int>(c.Direct(kGetFirstVisibleLine));
@@ -534,7 +536,43 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
 
 void CScintillaCtrlAccess::OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e) {
     SetHoveredFoldHeader(c, FoldHeaderAt(c, e.GetX(), e.GetY()));
+    UpdateMarginCursor(c, e.GetX(), e.GetY());
     e.Skip();
+}
+
+void CScintillaCtrlAccess::UpdateMarginCursor(CScintillaCtrl& c, int x, int y) {
+    // The control shows a margin's own cursor while the pointer is over it:
+    // set it before the control handles the move. A fold margin shows the
+    // arrow on fold headers and the reverse arrow elsewhere; a symbol margin
+    // the arrow, a number margin the reverse arrow.
+    int left = 0;
+    for (int m = 0; m < 5; ++m) {
+        const int width = static_cast<int>(c.Direct(kGetMarginWidthN, static_cast<uptr_t>(m)));
+        if (x > left && x < left + width) {
+            bool arrow;
+            if (static_cast<int>(c.Direct(kGetMarginMaskN, static_cast<uptr_t>(m))) & kFoldMarginMask) {
+                const int pos = static_cast<int>(c.Direct(kPositionFromPoint, static_cast<uptr_t>(left), y));
+                const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
+                arrow = (c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)) & kFoldLevelHeader) != 0;
+            } else {
+                arrow = c.Direct(kGetMarginTypeN, static_cast<uptr_t>(m)) != 1 /* SC_MARGIN_NUMBER */;
+            }
+            c.Direct(kSetMarginCursorN, static_cast<uptr_t>(m), arrow ? 2 : 7);
+            return;
+        }
+        left += width;
+    }
+}
+
+void CScintillaCtrlAccess::EnsureLineVisible(CScintillaCtrl& c, int line) {
+    // Collapsed parents open through the fold toggle, so that the fold-end
+    // flags and the placeholder rules apply.
+    const int parent = static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+    if (parent < 0 || parent == line)
+        return;
+    EnsureLineVisible(c, parent);
+    if (!c.Direct(kGetFoldExpanded, static_cast<uptr_t>(parent)))
+        ToggleContraction(c, parent);
 }
 
 void CScintillaCtrlAccess::OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e) {
@@ -960,6 +998,11 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         handled = true;
         CScintillaCtrlAccess::ToggleContraction(*this, static_cast<int>(wParam));
         return 0;
+    case kEnsureVisible:
+    case kEnsureVisibleEnforcePolicy:
+        handled = true;
+        CScintillaCtrlAccess::EnsureLineVisible(*this, static_cast<int>(wParam));
+        return Direct(msg, wParam, lParam);
     case kGetLastChild:
         handled = true;
         return GetLastChild(*this, static_cast<int>(wParam), static_cast<int>(lParam), true, m_placeholderMode);

@@ -8,7 +8,7 @@ namespace {
 
 enum : int { kColourise = 4003, kCharRight = 2306, kGetAnchor = 2009, kSetAnchor = 2026,
              kSetCurrentPos = 2141, kToggleFold = 2231, kSetFoldExpanded = 2229, kHideLines = 2227,
-             kStyleSetHotSpot = 2409, kLineEnd = 2314, kVCHome = 2331 };
+             kStyleSetHotSpot = 2409, kLineEnd = 2314, kVCHome = 2331, kEnsureVisible = 2232 };
 
 // Comments (1, 2, 3) and strings (6) of the C++ lexer do not count.
 bool IgnoreCommentsAndStrings(int style) { return style == 1 || style == 2 || style == 3 || style == 6; }
@@ -180,6 +180,52 @@ TEST_F(KeyFoldTest, PlaceholderCollapseOpensACollapsedElseBlockFirst) {
     EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 0);
     EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 2), 0);
     EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 1);
+}
+
+TEST_F(KeyFoldTest, EnsureVisibleOpensCollapsedParentsThroughTheToggle) {
+    FillIfElse();
+    ctrl->FoldData().SetFoldEndPos(1, 20, 0);
+    ctrl->SendMessage(kToggleFold, 0);
+    EXPECT_FALSE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
+    ctrl->SendMessage(kEnsureVisible, 1);
+    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 1), 1);
+    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 1);
+    EXPECT_TRUE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
+}
+
+TEST_F(KeyFoldTest, BackspaceInsideACollapsedFoldOpensItFirst) {
+    FillIfElse();
+    ctrl->SendMessage(kSetLexer, 3);
+    ctrl->SendMessage(kColourise, 0, -1);
+    for (int line = 0; line < 6; ++line)   // the lexer wrote its own levels
+        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line),
+                          line == 0 ? (1024 | 0x2000 | (1025 << 16)) : (1025 | (1025 << 16)));
+    ctrl->SendMessage(kSetFoldLevel, 5, 1024);
+    const int close = ctrl->PositionFromLine(4);   // the block's closing "}"
+    ctrl->FoldData().SetFoldEndPos(4, close, 0);
+    ctrl->FoldData().SetFoldEndPos(3, close, 0);   // the caret's line lies in the depth-0 fold
+    ctrl->SendMessage(kToggleFold, 0);
+    ASSERT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 0);
+    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(3) + 6));
+    Key(WXK_BACK);
+    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 1);
+    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 1);
+}
+
+TEST_F(KeyFoldTest, FoldMarginCursorFollowsHeaders) {
+    FillIfElse();
+    ctrl->SendMessage(kSetMarginWidthN, 0, 0);
+    ctrl->SendMessage(kSetMarginWidthN, 1, 0);
+    ctrl->SendMessage(kSetMarginWidthN, 2, 16);
+    ctrl->SendMessage(kSetMarginMaskN, 2, static_cast<sptr_t>(0xFF400000u));
+    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    for (int line : {0, 1}) {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(5, line * h + h / 2));
+        e.SetEventObject(ctrl->GetControl());
+        ctrl->GetControl()->GetEventHandler()->ProcessEvent(e);
+        EXPECT_EQ(ctrl->SendMessage(2249 /* SCI_GETMARGINCURSORN */, 2), line == 0 ? 2 : 7) << line;
+    }
 }
 
 }  // namespace
