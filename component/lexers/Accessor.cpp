@@ -31,6 +31,12 @@ void WordList::Clear() {
 
 void WordList::Add(const std::string& word) {
     if (word.empty()) return;
+    // The list's own text need not end with a separator: without one the new
+    // word would be glued to the last listed word.
+    if (!m_text.empty()) {
+        const char last = m_text.back();
+        if (last != ' ' && last != '\t' && last != '\r' && last != '\n' && last != '\0') m_text.push_back('\0');
+    }
     m_text.append(word);
     m_text.push_back('\0');
     Split();

@@ -21,6 +21,23 @@ const char* const kPropertyNames[] = {
     "styling.within.preprocessor", "asp.default.language", "html.tags.case.sensitive",
 };
 
+// While folding, fold-level changes are not reported to the control's handlers:
+// a report per line costs more than the folding itself on a large file. The
+// component still applies each change (expanding a line that loses its header).
+class QuietFoldChanges {
+public:
+    explicit QuietFoldChanges(wxStyledTextCtrl& stc) : m_stc(stc), m_mask(stc.GetModEventMask()) {
+        m_stc.SetModEventMask(m_mask & ~wxSTC_MOD_CHANGEFOLD);
+    }
+    ~QuietFoldChanges() { m_stc.SetModEventMask(m_mask); }
+    QuietFoldChanges(const QuietFoldChanges&) = delete;
+    QuietFoldChanges& operator=(const QuietFoldChanges&) = delete;
+
+private:
+    wxStyledTextCtrl& m_stc;
+    int m_mask;
+};
+
 }  // namespace
 
 StcDocumentSource::StcDocumentSource(wxStyledTextCtrl& stc) : m_stc(stc) {
@@ -155,6 +172,7 @@ void StcLexerHost::ColouriseTo(int pos) {
     const int end = pos == m_stc.PositionFromLine(lastLine) ? pos : m_source.LineStart(lastLine + 1);
     if (end <= start && length > 0) return;
     RefreshProperties();
+    QuietFoldChanges quiet(m_stc);
     LexDocumentRange(m_module, m_source, m_props, m_wordPtrs, start, end);
     // An empty document still counts as styled.
     if (end == start) {
@@ -172,7 +190,10 @@ void StcLexerHost::FoldStyledLines() {
     if (end <= m_foldedTo && !(end == 0 && m_foldedTo == 0 && m_stc.GetLength() == 0)) return;
     m_folding = true;
     RefreshProperties();
-    FoldDocumentRange(m_module, m_source, m_props, m_wordPtrs, m_foldedTo, end);
+    {
+        QuietFoldChanges quiet(m_stc);
+        FoldDocumentRange(m_module, m_source, m_props, m_wordPtrs, m_foldedTo, end);
+    }
     m_foldedTo = std::max(end, 1);
     m_folding = false;
 }

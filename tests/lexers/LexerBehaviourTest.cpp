@@ -1,0 +1,244 @@
+// Behaviour of the lexers beyond the golden samples: keyword lists that grow,
+// long inputs, fold properties, and the host that runs the lexers on a real
+// editing component (styling only what is asked for, following edits, writing
+// the fold data into the control wrapper's per-document store).
+#include "component/LineFoldData.h"
+#include "component/ScintillaCtrl.h"
+#include "component/lexers/LexerModules.h"
+#include "component/lexers/MemoryDocument.h"
+#include "component/lexers/StcLexerHost.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using lexers::FindLexerModule;
+using lexers::KeywordSets;
+using lexers::LexDocumentRange;
+using lexers::MemoryDocument;
+using lexers::PropertySet;
+
+struct Words {
+    Words() : lists(9) {
+        for (auto& w : lists) ptrs.push_back(&w);
+    }
+    std::vector<lexers::WordList> lists;
+    KeywordSets ptrs;
+};
+
+void Lex(int languageId, MemoryDocument& doc, const PropertySet& props, Words& words) {
+    LexDocumentRange(*FindLexerModule(languageId), doc, props, words.ptrs, 0, doc.Length());
+}
+
+int Depth(MemoryDocument& doc, int line) { return (doc.GetLevel(line) & 0xFFF) - 0x400; }
+bool IsHeader(MemoryDocument& doc, int line) { return (doc.GetLevel(line) & 0x2000) != 0; }
+
+TEST(WordList, AddedWordsAreFoundAndKeepTheListedOnes) {
+    lexers::WordList list;
+    list.Set("alpha beta\ngamma");
+    list.Add("Delta");
+    list.Add("epsilon");
+    for (const char* w : {"alpha", "beta", "gamma", "Delta", "epsilon"}) EXPECT_TRUE(list.InList(w)) << w;
+    EXPECT_FALSE(list.InList("delta"));
+    EXPECT_FALSE(list.InList("Delta epsilon"));
+    // One separator after the listed text, then each word with its zero byte.
+    EXPECT_EQ(list.TextLength(), std::string("alpha beta\ngamma").size() + 1 + 6 + 8);
+    list.Set("");
+    EXPECT_FALSE(list.InList("Delta"));
+    EXPECT_EQ(list.TextLength(), 0u);
+}
+
+TEST(JavaLexer, DeclaredClassIsAddedOnceAndMarksItsUses) {
+    MemoryDocument doc("class Point {\n}\nPoint origin() {\n}\n");
+    PropertySet props;
+    props.Set("fold.method", "1");
+    props.Set("fold.innerclass", "1");
+    Words words;
+    words.lists[0].Set("class");
+    words.lists[3].Set("Listed");
+    Lex(89, doc, props, words);
+    const size_t length = words.lists[3].TextLength();
+    EXPECT_TRUE(words.lists[3].InList("Point"));
+    EXPECT_TRUE(words.lists[3].InList("Listed"));
+    EXPECT_EQ(doc.GetLineState(0), 102);
+    EXPECT_EQ(doc.GetLineState(2), 101);
+    EXPECT_EQ(doc.GetFoldKind(0), 132);
+    EXPECT_EQ(doc.GetFoldKind(2), 133);
+    // Colouring the same text again neither grows the list nor turns the
+    // declaring line into a use.
+    for (int i = 0; i < 3; ++i) Lex(89, doc, props, words);
+    EXPECT_EQ(words.lists[3].TextLength(), length);
+    EXPECT_EQ(doc.GetLineState(0), 102);
+    EXPECT_EQ(doc.GetFoldKind(0), 132);
+}
+
+TEST(JavaLexer, ImportRunFoldsWhereverItStarts) {
+    // The run begins well after the first 4000 characters.
+    std::string text = "/*" + std::string(5000, 'x') + "*/\n";
+    const int firstImportLine = 1;
+    text += "import a.B;\nimport a.C;\nimport a.D;\n\nclass E {}\n";
+    MemoryDocument doc(text);
+    PropertySet props;
+    props.Set("fold.import", "1");
+    Words words;
+    words.lists[0].Set("import class");
+    Lex(89, doc, props, words);
+    EXPECT_TRUE(IsHeader(doc, firstImportLine));
+    EXPECT_EQ(doc.GetFoldKind(firstImportLine), 131);
+    EXPECT_EQ(doc.GetFoldStartPos(firstImportLine), doc.LineStart(firstImportLine));
+    const int lastImportLine = firstImportLine + 2;
+    const auto ends = doc.FoldData().FoldEnds(lastImportLine);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], std::make_pair(0, doc.LineStart(lastImportLine) + 10));  // its ';'
+    EXPECT_EQ(Depth(doc, lastImportLine + 1), 0);
+}
+
+TEST(JavaLexer, DivisionIsNotARegularExpression) {
+    MemoryDocument doc("x = (/ b);\ny = a / c;\n");
+    PropertySet props;
+    Words words;
+    Lex(89, doc, props, words);
+    const std::string& t = doc.Text();
+    EXPECT_EQ(doc.Styles()[t.find("/ b")], 14);  // the '/' itself
+    EXPECT_EQ(doc.Styles()[t.find("b)")], 11);   // but nothing after it
+    EXPECT_EQ(doc.Styles()[t.find(")")], 10);
+    EXPECT_EQ(doc.Styles()[t.find("/ c")], 10);  // after an identifier: division
+}
+
+// C-family folding over given styles: 10 = operator, 1 = comment.
+struct CFoldCase {
+    const char* name;
+    std::string text;
+    std::string styles;  // one digit per byte: '0' default, 'o' operator, 'c' comment
+    const char* foldComment;
+    int line;
+    int depthAfter;      // level at the line's end, minus the base
+    bool header;
+    int foldStart;       // -1: none
+    int kind;
+};
+
+TEST(CFamilyFolder, Cases) {
+    const CFoldCase cases[] = {
+        {"brace opens", "f() {\n}\n", "0oo0o0o0", "0", 0, 1, true, 4, 39},
+        {"comment folds", "/*a\nb*/\n", "ccccccc0", "1", 0, 1, true, 0, 129},
+        {"comment off", "/*a\nb*/\n", "ccccccc0", "0", 0, 0, false, -1, 39},
+        {"else line", "{\n} else {\n}\n", "o0o000000o0o0", "0", 1, 1, false, 9, 39},
+    };
+    for (const CFoldCase& c : cases) {
+        MemoryDocument doc(c.text);
+        ASSERT_EQ(c.styles.size(), c.text.size()) << c.name;
+        for (size_t i = 0; i < c.styles.size(); ++i)
+            doc.MutableStyles()[i] = c.styles[i] == 'o' ? 10 : c.styles[i] == 'c' ? 1 : 0;
+        PropertySet props;
+        props.Set("fold.comment", c.foldComment);
+        Words words;
+        Lex(3, doc, props, words);
+        EXPECT_EQ((doc.GetLevel(c.line) >> 16) - 0x400, c.depthAfter) << c.name;
+        EXPECT_EQ(IsHeader(doc, c.line), c.header) << c.name;
+        EXPECT_EQ(doc.GetFoldStartPos(c.line), c.foldStart) << c.name;
+        EXPECT_EQ(doc.GetFoldKind(c.line), c.kind) << c.name;
+    }
+}
+
+TEST(MarkupFolder, LongTagNamesAndFoldAtElse) {
+    // A tag name far longer than any buffer: it folds like any non-void element.
+    const std::string name(100000, 'q');
+    std::string text = "<" + name + ">\n</" + name + ">\n<b>\n</b><b>\n</b>\n";
+    MemoryDocument doc(text);
+    for (size_t i = 0; i < text.size(); ++i) doc.MutableStyles()[i] = text[i] == '\n' ? 0 : 1;
+    PropertySet props;
+    props.Set("fold.at.else", "1");
+    Words words;
+    Lex(4, doc, props, words);
+    EXPECT_TRUE(IsHeader(doc, 0));
+    EXPECT_EQ(Depth(doc, 1), 1);
+    EXPECT_EQ((doc.GetLevel(1) >> 16) - 0x400, 0);
+    // "</b><b>": starts at depth 1, dips to 0 and opens again.
+    EXPECT_EQ(Depth(doc, 3), 0);
+    EXPECT_TRUE(IsHeader(doc, 3));
+    EXPECT_EQ(Depth(doc, 4), 1);
+}
+
+TEST(PhpJspLexer, FoldDataIsClearedButBracesFold) {
+    MemoryDocument doc("<?php\nif ($a) {\n  f();\n}\n?>\n");
+    doc.FoldData().SetFoldStartPos(1, 7);
+    doc.FoldData().SetFoldEndPos(3, 20, 0);
+    doc.FoldData().SetFoldKind(1, 133);
+    PropertySet props;
+    props.Set("fold", "1");
+    props.Set("fold.html", "1");
+    Words words;
+    words.lists[0].Set("if");
+    Lex(30, doc, props, words);
+    EXPECT_TRUE(IsHeader(doc, 1));
+    EXPECT_EQ(Depth(doc, 2), 1);
+    for (int line = 0; line < doc.LineCount(); ++line) {
+        EXPECT_EQ(doc.GetFoldStartPos(line), -1) << line;
+        EXPECT_EQ(doc.GetFoldKind(line), 39) << line;
+        EXPECT_TRUE(doc.FoldData().FoldEnds(line).empty()) << line;
+    }
+    EXPECT_EQ(doc.Styles()[doc.Text().find("if")], 121);
+}
+
+std::string BigJava(int methods) {
+    std::string text = "import a.B;\nimport a.C;\n\npublic class Big {\n";
+    for (int i = 0; i < methods; ++i)
+        text += "    void m" + std::to_string(i) + "() {\n        int x = " + std::to_string(i) + ";\n    }\n";
+    return text + "}\n";
+}
+
+TEST(StcLexerHost, StylesOnlyWhatIsAskedForAndFollowsEdits) {
+    qtest::HiddenStc hidden;
+    wxStyledTextCtrl& stc = *hidden.Stc();
+    lexers::StcLexerHost* host = lexers::AttachLexer(stc, 89);
+    ASSERT_NE(host, nullptr);
+    host->SetKeyWords(0, "import public class void int");
+    stc.SetText(BigJava(100000));
+    host->StyleTo(stc.PositionFromLine(60));
+    EXPECT_LT(stc.GetEndStyled(), stc.GetLength() / 100);
+    EXPECT_EQ((stc.GetFoldLevel(20) & 0xFFF) - 0x400, 2);
+    EXPECT_EQ(stc.GetStyleAt(stc.PositionFromLine(3)), 5);  // "public"
+    EXPECT_EQ(stc.GetStyleAt(stc.GetLength() - 3), 0);      // never styled
+
+    // An opening brace near the top deepens every line below it once restyled.
+    stc.InsertText(stc.PositionFromLine(2), "{\n");
+    host->StyleTo(stc.PositionFromLine(60));
+    EXPECT_EQ((stc.GetFoldLevel(21) & 0xFFF) - 0x400, 3);
+}
+
+TEST(StcLexerHost, PackagedColouriserFoldsAfterEditsEvenWhenStylesStay) {
+    qtest::HiddenStc hidden;
+    wxStyledTextCtrl& stc = *hidden.Stc();
+    lexers::StcLexerHost* host = lexers::AttachLexer(stc, 3);
+    ASSERT_NE(host, nullptr);
+    stc.SetText("int a;\nint b;\nint c;\n");
+    host->StyleTo(-1);
+    EXPECT_EQ(stc.GetFoldLevel(2) & 0xFFF, 0x400);
+    stc.InsertText(0, "{\n");
+    host->StyleTo(-1);
+    EXPECT_EQ(stc.GetFoldLevel(3) & 0xFFF, 0x401);
+    EXPECT_EQ(stc.GetFoldLevel(0) & 0x2000, 0x2000);
+    // The packaged lexer's own folding stays off.
+    EXPECT_EQ(stc.GetProperty("fold"), "0");
+}
+
+TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
+    qtest::HiddenStc hidden;
+    CScintillaCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(hidden.Frame()));
+    wxStyledTextCtrl& stc = *ctrl.GetControl();
+    lexers::StcLexerHost* host = lexers::AttachLexer(stc, 90);
+    ASSERT_NE(host, nullptr);
+    stc.SetText("function f() {\n  return 1;\n}\n");
+    host->StyleTo(-1);
+    EXPECT_EQ(ctrl.FoldData().GetFoldStartPos(0), 13);
+    EXPECT_EQ(ctrl.FoldData().GetFoldKind(0), 39);
+    EXPECT_EQ(ctrl.FoldData().GetFoldEndPos(2, 0), stc.PositionFromLine(2));
+    lexers::DetachLexer(stc);
+}
+
+}  // namespace
