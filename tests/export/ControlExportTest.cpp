@@ -12,6 +12,8 @@
 
 namespace {
 
+enum : int { kSetReadOnly = 2171, kSetRectangularAnchor = 2590, kSetRectangularCaret = 2588 };
+
 using exporter::ExportFormat;
 using exporttest::StyledControl;
 
@@ -85,6 +87,37 @@ TEST_F(ControlExportTest, CopyAsRtfWithNothingSelectedKeepsTheClipboard) {
     EXPECT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 0);
     EXPECT_EQ(ClipboardText(), "kept");
     EXPECT_FALSE(exporter::ClipboardHasRtf());
+}
+
+TEST_F(ControlExportTest, PasteFallsBackToRtfOnlyWithoutText) {
+    m_source.SetC("x = 1;");
+    Select(m_source.Ctrl(), 0, 6);
+    ASSERT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 1);
+    m_target.SetPlain("");
+    EXPECT_TRUE(exporter::CanPasteWithRtf(m_target.Ctrl()));
+    exporter::PasteWithRtfFallback(m_target.Ctrl());
+    EXPECT_EQ(m_target.Text(), "x = 1;");
+
+    PutText("plain");
+    exporter::PasteWithRtfFallback(m_target.Ctrl());
+    EXPECT_EQ(m_target.Text(), "x = 1;plain");
+
+    m_source.Ctrl().Call(SCI_COPYRTF);
+    m_target.Ctrl().Call(kSetReadOnly, 1);
+    EXPECT_FALSE(exporter::CanPasteWithRtf(m_target.Ctrl()));
+    exporter::PasteWithRtfFallback(m_target.Ctrl());
+    EXPECT_EQ(m_target.Text(), "x = 1;plain");
+}
+
+TEST_F(ControlExportTest, RectangularCopyEndsEachRowWithAParagraph) {
+    m_source.SetPlain("abc\nabc\n");
+    m_source.Ctrl().Call(kSetRectangularAnchor, 1);
+    m_source.Ctrl().Call(kSetRectangularCaret, 6);
+    ASSERT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 1);
+    std::string rtf, text;
+    ASSERT_TRUE(exporter::GetClipboardRtf(rtf));
+    exporter::RtfToText(rtf.c_str(), text);
+    EXPECT_EQ(text, "b\nb\n");
 }
 
 TEST_F(ControlExportTest, PasteOfRtfWithoutTextInsertsNothing) {
