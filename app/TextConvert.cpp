@@ -301,8 +301,9 @@ void DecodeWithConverter(wxCSConv& conv, const char* s, size_t n, std::wstring& 
 std::string EncodeWithConverter(wxCSConv& conv, const wxString& text)
 {
     std::string out;
-    const wchar_t* w = text.wc_str();
-    size_t n = text.length();
+    const std::wstring wide = text.ToStdWstring();
+    const wchar_t* w = wide.c_str();
+    size_t n = wide.size();
     size_t start = 0;
     auto encodeRun = [&](size_t from, size_t count) {
         if (count == 0)
