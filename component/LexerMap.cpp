@@ -17,9 +17,9 @@ constexpr LexerMapEntry kMap[kLanguageCount] = {
     /*  0 container   */ Packaged(wxSTC_LEX_CONTAINER),
     /*  1 plain text  */ Packaged(wxSTC_LEX_NULL),
     /*  2 python      */ Packaged(wxSTC_LEX_PYTHON),
-    /*  3 cpp         */ Packaged(wxSTC_LEX_CPP),
-    /*  4 hypertext   */ Packaged(wxSTC_LEX_HTML),
-    /*  5 xml         */ Packaged(wxSTC_LEX_XML),
+    /*  3 cpp         */ Own("cpp", wxSTC_LEX_CPP),
+    /*  4 hypertext   */ Own("hypertext", wxSTC_LEX_HTML),
+    /*  5 xml         */ Own("xml", wxSTC_LEX_XML),
     /*  6 perl        */ Packaged(wxSTC_LEX_PERL),
     /*  7 sql         */ Packaged(wxSTC_LEX_SQL),
     /*  8 vb          */ Packaged(wxSTC_LEX_VB),
@@ -44,12 +44,12 @@ constexpr LexerMapEntry kMap[kLanguageCount] = {
     /* 27 bullant     */ Packaged(wxSTC_LEX_BULLANT),
     /* 28 vbscript    */ Packaged(wxSTC_LEX_VBSCRIPT),
     /* 29 asp         */ Packaged(wxSTC_LEX_HTML),  // ASP pages are hypertext with script
-    /* 30 php         */ Packaged(wxSTC_LEX_HTML),
+    /* 30 php         */ Own("php", wxSTC_LEX_HTML),
     /* 31 baan        */ Packaged(wxSTC_LEX_BAAN),
     /* 32 matlab      */ Packaged(wxSTC_LEX_MATLAB),
     /* 33 scriptol    */ Packaged(wxSTC_LEX_SCRIPTOL),
     /* 34 asm         */ Packaged(wxSTC_LEX_ASM),
-    /* 35 cppnocase   */ Packaged(wxSTC_LEX_CPPNOCASE),
+    /* 35 cppnocase   */ Own("cppnocase", wxSTC_LEX_CPPNOCASE),
     /* 36 fortran     */ Packaged(wxSTC_LEX_FORTRAN),
     /* 37 f77         */ Packaged(wxSTC_LEX_F77),
     /* 38 css         */ Packaged(wxSTC_LEX_CSS),
@@ -103,9 +103,9 @@ constexpr LexerMapEntry kMap[kLanguageCount] = {
     /* 86 r           */ Packaged(wxSTC_LEX_R),
     /* 87 magik       */ Packaged(wxSTC_LEX_MAGIK),
     /* 88 powershell  */ Packaged(wxSTC_LEX_POWERSHELL),
-    /* 89 java        */ Packaged(wxSTC_LEX_CPP),   // packaged 89 is mysql
-    /* 90 js          */ Packaged(wxSTC_LEX_CPP),   // packaged 90 is po
-    /* 91 jsp         */ Packaged(wxSTC_LEX_HTML),  // packaged 91 is tal
+    /* 89 java        */ Own("java", wxSTC_LEX_CPP),   // packaged 89 is mysql
+    /* 90 js          */ Own("js", wxSTC_LEX_CPP),   // packaged 90 is po
+    /* 91 jsp         */ Own("jsp", wxSTC_LEX_HTML),  // packaged 91 is tal
 };
 
 constexpr LexerMapEntry kPlainText = Packaged(wxSTC_LEX_NULL);

@@ -2,6 +2,7 @@
 // long inputs, fold properties, and the host that runs the lexers on a real
 // editing component (styling only what is asked for, following edits, writing
 // the fold data into the control wrapper's per-document store).
+#include "component/LexerMap.h"
 #include "component/LineFoldData.h"
 #include "component/ScintillaCtrl.h"
 #include "component/lexers/LexerModules.h"
@@ -239,6 +240,20 @@ TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
     EXPECT_EQ(ctrl.FoldData().GetFoldKind(0), 39);
     EXPECT_EQ(ctrl.FoldData().GetFoldEndPos(2, 0), stc.PositionFromLine(2));
     lexers::DetachLexer(stc);
+}
+
+TEST(LexerModules, EveryLanguageMappedToOurLexersFindsItsModule) {
+    int own = 0;
+    for (int id = 0; id < component::kLanguageCount; ++id) {
+        const component::LexerMapEntry& entry = component::LexerForLanguage(id);
+        if (entry.kind != component::LexerKind::Own) continue;
+        ++own;
+        const lexers::LexerModule* module = FindLexerModule(entry.ownName);
+        ASSERT_NE(module, nullptr) << entry.ownName;
+        EXPECT_EQ(module->languageId, id) << entry.ownName;
+    }
+    EXPECT_EQ(own, 8);
+    EXPECT_EQ(FindLexerModule(2), nullptr);  // python stays with the packaged lexer
 }
 
 }  // namespace
