@@ -10,6 +10,7 @@
 #include "app/SessionHistory.h"
 #include "app/SingleInstance.h"
 #include "app/TempFolder.h"
+#include "component/export/ExportFile.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "mainframe/Commands.h"
@@ -210,6 +211,9 @@ bool CQuilletEditorApp::InitInstance()
 
     // Registry key.
     OpenRegistry();
+
+    // The editing component's export and copy-as-RTF messages.
+    exporter::InstallComponentHandlers();
 
     // The one document template: document, tab frame and view.
     m_docManager = new CQuilletDocManager;
