@@ -18,7 +18,8 @@ public:
     bool IsEditorDocument() const override { return m_tov != nullptr; }
     wxString GetPath() const override { return m_doc->GetFilename(); }
     wxString GetTitle() const override { return m_doc->GetUserReadableName(); }
-    bool IsModified() const override { return m_doc->IsModified(); }
+    // State 2 ("chose not to save") needs no second question.
+    bool IsModified() const override { return m_tov ? m_tov->GetModifiedState() == 1 : m_doc->IsModified(); }
     bool IsRemote() const override { return m_tov && m_tov->IsRemote(); }
     bool SaveAs() override { return m_tov ? m_tov->SaveAs(true) : m_doc->SaveAs(); }
     bool Save() override
