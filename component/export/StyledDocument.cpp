@@ -74,6 +74,32 @@ const char* const kProperties[] = {
     "tabsize", "export.xml.collapse.spaces", "export.xml.collapse.lines",
 };
 
+// A document held in an 8-bit code page: the writers read UTF-8, so each byte is
+// converted and its style repeated over the bytes of its character.
+void RecodeToUtf8(CScintillaCtrl& ctrl, StyledDocument& doc) {
+    std::string table[128];
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char byte = static_cast<char>(b);
+        table[b - 0x80] = ctrl.CodePageToWide(&byte, 1).utf8_string();
+        if (table[b - 0x80].empty()) table[b - 0x80] = "\xef\xbf\xbd";
+    }
+    std::string text, styles;
+    text.reserve(doc.text.size());
+    styles.reserve(doc.text.size());
+    for (size_t i = 0; i < doc.text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(doc.text[i]);
+        if (b < 0x80) {
+            text += doc.text[i];
+            styles += doc.styles[i];
+        } else {
+            text += table[b - 0x80];
+            styles.append(table[b - 0x80].size(), doc.styles[i]);
+        }
+    }
+    doc.text.swap(text);
+    doc.styles.swap(styles);
+}
+
 }  // namespace
 
 StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
@@ -90,6 +116,7 @@ StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
         doc.text[i] = cells[2 * i];
         doc.styles[i] = cells[2 * i + 1];
     }
+    if (ctrl.GetCodePage() != 65001) RecodeToUtf8(ctrl, doc);
     const int lines = static_cast<int>(ctrl.Call(kGetLineCount));
     doc.foldLevels.resize(static_cast<size_t>(lines));
     for (int line = 0; line < lines; ++line) {

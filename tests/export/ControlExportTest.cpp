@@ -167,6 +167,16 @@ TEST_F(ControlExportTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(path), "old export");
 }
 
+TEST_F(ControlExportTest, AnsiDocumentIsExportedAsUtf8) {
+    CScintillaCtrl& ctrl = m_source.Ctrl();
+    m_source.SetPlain("");
+    ctrl.SetCodePage(1252);
+    ctrl.SetText(std::string("caf\xe9 \x80"));
+    const std::string path = Path("ansi.xml");
+    ASSERT_TRUE(exporter::ExportToFile(ctrl, ExportFormat::Xml, path));
+    EXPECT_NE(ReadFile(path).find("<t n='0'>caf\xc3\xa9<s/>\xe2\x82\xac</t>"), std::string::npos) << ReadFile(path);
+}
+
 TEST_F(ControlExportTest, ExportKeepsTheMarkAllMarks) {
     m_source.SetPlain("find me, find me");
     CScintillaCtrl& ctrl = m_source.Ctrl();
