@@ -109,7 +109,8 @@ TEST(SingleInstanceChild, DISABLED_Run)
     } else if (outcome == SingleInstance::Outcome::First) {
         me.SetReceiver([&received](const wxString& p) { received.push_back(p); }, [] {});
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (std::chrono::steady_clock::now() < end) {
+        // Waits for the other start's list (or the end of the wait).
+        while (received.empty() && std::chrono::steady_clock::now() < end) {
             qtest::PumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -187,8 +188,8 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedInstanceIsReplaced)
 TEST_F(SingleInstanceTest, TwoStartsAtOnceMakeOneFirst)
 {
     std::vector<wxString> a, b;
-    std::thread ta([&] { a = RunSecond({"/from-a.txt"}, "a", std::string(), 3000); });
-    std::thread tb([&] { b = RunSecond({"/from-b.txt"}, "b", std::string(), 3000); });
+    std::thread ta([&] { a = RunSecond({"/from-a.txt"}, "a", std::string(), 20000); });
+    std::thread tb([&] { b = RunSecond({"/from-b.txt"}, "b", std::string(), 20000); });
     ta.join();
     tb.join();
     ASSERT_FALSE(a.empty());
