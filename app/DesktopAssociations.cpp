@@ -260,6 +260,29 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
+// Keeps the type's current default in the backup group, once: a default saved
+// earlier stays. The editor itself is never saved as the previous default.
+bool BackupPreviousHandler(KeyFile& apps, const std::string& backupGroup, const std::string& type)
+{
+    std::optional<std::string> current = apps.Get(kDefaultsGroup, type);
+    if (!current || current->empty() || FirstOfList(*current) == CStringToUtf8(DesktopAssociations::DesktopEntryId()) ||
+        apps.Get(backupGroup, type))
+        return false;
+    apps.Set(backupGroup, type, *current);
+    return true;
+}
+
+// Puts a saved default back and drops the backup; false when none was saved.
+bool RestoreBackup(KeyFile& apps, const std::string& backupGroup, const std::string& type)
+{
+    std::optional<std::string> saved = apps.Get(backupGroup, type);
+    if (!saved || saved->empty())
+        return false;
+    apps.Set(kDefaultsGroup, type, *saved);
+    apps.Remove(backupGroup, type);
+    return true;
+}
+
 // The editor's own MIME package: the types it made for unknown extensions.
 class MimePackage {
 public:
@@ -545,10 +568,7 @@ bool DesktopAssociations::Associate(const wxString& extension, const wxString& v
     // not give the file type back to its program.
     (void)backup;
     const std::string key = Utf8(type);
-    std::optional<std::string> current = apps.Get(kDefaultsGroup, key);
-    if (current && !current->empty() && FirstOfList(*current) != Utf8(DesktopEntryId()) &&
-        !apps.Get(Utf8(BackupGroup()), key))
-        apps.Set(Utf8(BackupGroup()), key, *current);
+    BackupPreviousHandler(apps, Utf8(BackupGroup()), key);
     apps.Set(kDefaultsGroup, key, Utf8(DesktopEntryId()) + ";");
 
     if (!RegisterFileClass(type))
@@ -571,13 +591,10 @@ bool DesktopAssociations::Unassociate(const wxString& extension)
     if (!LoadKeyFile(MimeAppsListPath(), apps, error))
         return Fail("\"" + MimeAppsListPath() + "\" cannot be read: " + error, true);
     std::optional<std::string> current = apps.Get(kDefaultsGroup, key);
-    std::optional<std::string> saved = apps.Get(Utf8(BackupGroup()), key);
     if (current && FirstOfList(*current) == Utf8(DesktopEntryId())) {
-        // The previous default comes back; without one the user's entry goes and
-        // the system's default applies again.
-        if (saved && !saved->empty())
-            apps.Set(kDefaultsGroup, key, *saved);
-        else
+        // Without a saved default the user's entry goes and the system's default
+        // applies again.
+        if (!RestoreBackup(apps, Utf8(BackupGroup()), key))
             apps.Remove(kDefaultsGroup, key);
     }
     // A backup is of no use once another program took the type over.

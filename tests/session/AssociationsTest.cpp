@@ -1,4 +1,5 @@
 #include "app/DesktopAssociations.h"
+#include "app/Processes.h"
 #include "platform/MimeDatabase.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
@@ -124,6 +125,29 @@ TEST_F(AssociationsTest, WithoutAPreviousDefaultRemovingLeavesTheSystemDefault)
     EXPECT_FALSE(m_manager->IsAssociated(".foo", "Open"));
     ASSERT_TRUE(m_manager->Unassociate(".foo"));
     EXPECT_EQ(MimeApps(), "[Default Applications]\ntext/x-foo=mine.desktop;\n");
+}
+
+// What the desktop itself makes of the files: GIO's own reading of the default.
+TEST_F(AssociationsTest, TheDesktopSeesTheEditorAsTheDefaultUntilItIsRemoved)
+{
+    if (!wxFileName::FileExists("/usr/bin/gio") || !wxFileName::FileExists("/bin/true"))
+        GTEST_SKIP() << "gio is not installed";
+    // GIO only takes entries whose program exists.
+    DesktopAssociations manager("/bin/true");
+    WriteFile("home/.local/share/applications/other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %f\nMimeType=text/x-foo;\n");
+    WriteFile("home/.config/mimeapps.list", "[Default Applications]\ntext/x-foo=other.desktop;\n");
+    auto defaultFor = [](const char* type) {
+        wxString out = wxString::FromUTF8(RunProgram({"gio", "mime", type}).output);
+        return out.BeforeFirst('\n').AfterLast(' ');
+    };
+    ASSERT_EQ(defaultFor("text/x-foo"), "other.desktop");
+
+    ASSERT_TRUE(manager.Associate(".foo", "Open", false));
+    EXPECT_EQ(defaultFor("text/x-foo"), "quillet_editor.desktop");
+
+    ASSERT_TRUE(manager.Unassociate(".foo"));
+    EXPECT_EQ(defaultFor("text/x-foo"), "other.desktop");
 }
 
 TEST_F(AssociationsTest, AnUnknownExtensionGetsATypeOfItsOwnForAsLongAsItIsAssociated)
