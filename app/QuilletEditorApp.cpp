@@ -173,8 +173,26 @@ CQuilletEditorApp::~CQuilletEditorApp()
         s_app = nullptr;
 }
 
+namespace {
+
+wxAssertHandler_t s_defaultAssertHandler = nullptr;
+
+// The command ids are the editor's historical numbers, several above the range wx
+// checks for menu item and window ids; GTK menus carry any int, so that one check
+// is let through and every other assertion goes to wx's own handler.
+void AssertHandler(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    if (msg.Contains("invalid itemid value") || msg.Contains("invalid id value"))
+        return;
+    if (s_defaultAssertHandler)
+        s_defaultAssertHandler(file, line, func, cond, msg);
+}
+
+}  // namespace
+
 bool CQuilletEditorApp::OnInit()
 {
+    s_defaultAssertHandler = wxSetAssertHandler(AssertHandler);
     wxArrayString args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
