@@ -15,13 +15,6 @@ class wxWindow;
 
 namespace editor {
 
-// Command ids.
-enum : int {
-    ID_FILE_EXPORT_RTF = 10142,
-    ID_FILE_EXPORT_HTML = 10143,
-    ID_FILE_EXPORT_XML = 10144,
-};
-
 // What each command shows and proposes.
 struct ExportCommandInfo {
     exporter::ExportFormat format;
