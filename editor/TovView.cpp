@@ -105,6 +105,11 @@ TovView::EolQuestion& EolQuestionHook() {
     return question;
 }
 
+TovView::ButtonDownListener& ButtonDownHook() {
+    static TovView::ButtonDownListener listener;
+    return listener;
+}
+
 bool FileIsReadOnly(const wxString& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -131,6 +136,8 @@ TovView::TovView() {
 TovView::~TovView() = default;
 
 void TovView::SetEolQuestion(EolQuestion question) { EolQuestionHook() = std::move(question); }
+
+void TovView::SetButtonDownListener(ButtonDownListener listener) { ButtonDownHook() = std::move(listener); }
 
 TovDoc* TovView::GetTovDoc() const { return wxDynamicCast(GetDocument(), TovDoc); }
 
@@ -534,7 +541,10 @@ void TovView::OnSavePointReached(wxStyledTextEvent&) {
     if (TovDoc* doc = GetTovDoc()) doc->SetModified(0);
 }
 
-void TovView::OnButtonDown(wxStyledTextEvent&) { m_pendingClosers.clear(); }
+void TovView::OnButtonDown(wxStyledTextEvent&) {
+    if (ButtonDownHook()) ButtonDownHook()(*this);
+    m_pendingClosers.clear();
+}
 
 // ---------------------------------------------------------------------------
 // Commands

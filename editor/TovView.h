@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct SearchOptions;
 struct TALBOOKMARK;
 class TovDoc;
 
@@ -106,6 +107,10 @@ public:
     // dialog; without one the default mode is set and nothing converted.
     using EolQuestion = std::function<bool(TovView& view, int& mode, bool& convert)>;
     static void SetEolQuestion(EolQuestion question);
+    // Told of every mouse press in the text of any editor view: the search engine
+    // forgets its remembered search state and selection bounds there.
+    using ButtonDownListener = std::function<void(TovView& view)>;
+    static void SetButtonDownListener(ButtonDownListener listener);
 
 protected:
     // Shared state of the editing commands of the derived views.
@@ -132,4 +137,96 @@ private:
     int m_encoding = 3;
     int m_oddByte = -1;
     bool m_ready = false;
+
+    // Case, line and tab commands; date and time; search operations; selection,
+    // fold and brace navigation. Bodies by topic in TovViewCase.cpp,
+    // TovViewLines.cpp, TovViewSearch.cpp and TovViewNavigation.cpp.
+public:
+    void UpperCase();
+    void LowerCase();
+    void Capitalize();
+    void Sentensize();
+    void InvertCase();
+    void IncreaseIndent();
+    void DecreaseIndent();
+    // Line ranges are inclusive; last -1 means the document's last line.
+    void TrimTrailingBlanks(int first, int last, bool tabs, bool spaces);
+    void RemoveBlankLines(int first, int last, bool duplicatesOnly);
+    void DuplicateLine();
+    void DuplicateSelection();
+    void MoveLineUp();
+    void MoveLineDown();
+    // The selection's lines (first .. GetSelectionEndLine), or 0 and -1 when
+    // nothing is selected.
+    void GetCommandLineRange(int& first, int& last);
+
+    // Inserts the local time in one of the six formats (0-5) at the caret.
+    void InsertDateTime(int format);
+    static wxString FormatDateTime(int format, long long secondsSinceEpoch);
+    void ConvertTabsAndSpaces(int first, int last, bool tabsToSpaces, bool quiet = false);
+    void ConvertLeadingSpaces(int first = 0, int last = -1);
+
+    int FindInTarget(const std::string& text, int start, int end, int flags);
+    int FindAndSelect(int flags, int start, int end, const std::string& text) override;
+    // Replaces the selection when it is exactly the next match of the options
+    // (false; the options' range follows the change), else selects the next
+    // match (true); false when nothing is found.
+    bool ReplaceOne(SearchOptions& options);
+    int ReplaceAllInView(SearchOptions options, const wxString& title);
+    void MarkAll(const SearchOptions& options, bool useOptions);
+    int MarkOccurrences(int start, const std::string& text, int flags, int end);
+    void ClearOccurrenceMarks();
+    bool FindIncremental(const wxString& text, bool matchCase, int start, bool fromSelectionEnd, bool wrap);
+    static int SearchFlagsOf(const SearchOptions& options);
+    // Shows a text in pane 0 of the main window's status bar; tests and the main
+    // window may install their own sink.
+    using StatusTextSink = std::function<void(const wxString& text)>;
+    static void SetStatusTextSink(StatusTextSink sink);
+    static void ShowStatusText(const wxString& text);
+    // The key text of the anchor-mode command, from the main window's shortcut
+    // table; empty when no key is assigned.
+    using ShortcutTextSource = std::function<wxString(int commandId)>;
+    static void SetShortcutTextSource(ShortcutTextSource source);
+
+    void SelectWordAt(int position);
+    void SelectLine();
+    void SelectAndReveal(int anchor, int caret);
+    virtual void EnsureLineVisible(int position);
+    virtual void FoldLine(int line, bool expandOnly, bool collapseOnly);
+    virtual BraceStylePredicate GetBraceStylePredicate();
+    int FindFoldEdge(int line, bool backward);
+    void SelectToClosestBraces();
+    void GotoMatchingBrace();
+    void GotoSideMatchingBrace(bool forward);
+    void FoldAll(bool expandOnly, bool collapseOnly);
+    void GotoFoldEdge(bool backward);
+    void SelectToFoldEdge(bool backward);
+    void ToggleAnchorMode();
+    void EndAnchorMode();
+    bool IsAnchorMode() const { return m_anchorMode; }
+    void CopyToRtf();
+    void PlaceCaretForContextMenu(const wxPoint& screenPoint);
+    int GetBracePosition() const { return m_bracePosition; }
+    int GetBraceMatchPosition() const { return m_braceMatchPosition; }
+    void OnUpdateUI(wxStyledTextEvent& event) override;
+    void OnDoubleClick(wxStyledTextEvent& event) override;
+    void OnSciKillFocus() override;
+    // Brace highlighting at the caret (the work of a caret update).
+    void UpdateBraceHighlight();
+
+private:
+    void BindEditingCommands();
+    void OnEditingCommand(wxCommandEvent& event);
+    void OnUpdateEditingCommand(wxUpdateUIEvent& event);
+    bool ConfirmWholeDocument(const wxString& question);
+    template <typename Step> void ApplyCaseCommand(const wxString& question, Step step);
+    void StyleAheadForBrace(int bracePos, int previousBrace, int previousMatch);
+    int FindFoldEdgeOnce(int line, bool backward, int& edgeLine);
+    void OnControlLeftUp(wxMouseEvent& event);
+    bool m_mouseCaptureOff = false;
+    int FoldParentOf(int line, bool placeholderMode);
+    struct EditingCommandBinder {
+        explicit EditingCommandBinder(TovView* view) { view->BindEditingCommands(); }
+    };
+    EditingCommandBinder m_editingCommandBinder{this};
 };
