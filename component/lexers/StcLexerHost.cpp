@@ -154,6 +154,22 @@ void StcLexerHost::SetProperty(const std::string& name, const std::string& value
     m_stc.Refresh(false);
 }
 
+// Someone may have turned the packaged lexer's own folding back on through the
+// control: take the value as ours and switch it off again, then fold anew.
+void StcLexerHost::EnforceFoldSwitches() {
+    for (const char* name : m_module.packagedFoldSwitches) {
+        const wxString value = m_stc.GetProperty(name);
+        if (value.empty() || value == "0") continue;
+        auto it = std::find_if(m_ownProps.begin(), m_ownProps.end(), [&](const auto& p) { return p.first == name; });
+        if (it != m_ownProps.end())
+            it->second = value.ToStdString();
+        else
+            m_ownProps.emplace_back(name, value.ToStdString());
+        m_stc.SetProperty(name, "0");
+        m_foldedTo = 0;
+    }
+}
+
 void StcLexerHost::RefreshProperties() {
     m_props = PropertySet();
     for (const char* name : kPropertyNames) {
@@ -203,6 +219,7 @@ void StcLexerHost::StyleTo(int pos) {
         ColouriseTo(pos);
         return;
     }
+    EnforceFoldSwitches();
     const int start = m_stc.PositionFromLine(m_stc.LineFromPosition(m_stc.GetEndStyled()));
     m_stc.Colourise(start, pos);
     FoldStyledLines();
@@ -227,7 +244,10 @@ void StcLexerHost::OnModified(wxStyledTextEvent& event) {
 }
 
 void StcLexerHost::OnPainted(wxStyledTextEvent& event) {
-    if (m_module.packagedLexer >= 0) FoldStyledLines();
+    if (m_module.packagedLexer >= 0) {
+        EnforceFoldSwitches();
+        FoldStyledLines();
+    }
     event.Skip();
 }
 

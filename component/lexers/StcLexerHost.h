@@ -92,6 +92,7 @@ private:
     void ColouriseTo(int pos);
     void FoldStyledLines();
     void RefreshProperties();
+    void EnforceFoldSwitches();
 
     wxStyledTextCtrl& m_stc;
     const LexerModule& m_module;

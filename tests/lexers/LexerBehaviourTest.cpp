@@ -223,8 +223,15 @@ TEST(StcLexerHost, PackagedColouriserFoldsAfterEditsEvenWhenStylesStay) {
     host->StyleTo(-1);
     EXPECT_EQ(stc.GetFoldLevel(3) & 0xFFF, 0x401);
     EXPECT_EQ(stc.GetFoldLevel(0) & 0x2000, 0x2000);
-    // The packaged lexer's own folding stays off.
+    // The packaged lexer's own folding stays off, even when turned on through the
+    // control: preprocessor conditionals (which it would fold) still do not fold.
     EXPECT_EQ(stc.GetProperty("fold"), "0");
+    stc.SetText("#if A\nint a;\n#endif\n");
+    stc.SetProperty("fold", "1");
+    host->StyleTo(-1);
+    EXPECT_EQ(stc.GetProperty("fold"), "0");
+    EXPECT_EQ(stc.GetFoldLevel(0) & 0x2000, 0);
+    EXPECT_EQ(stc.GetFoldLevel(1) & 0xFFF, 0x400);
 }
 
 TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
