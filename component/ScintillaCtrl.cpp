@@ -109,8 +109,32 @@ wxString DecodeUtf8Lenient(const char* text, std::size_t len) {
     return wxString(out);
 }
 
-wxString CodePageName(int codePage) {
-    return wxString::Format("windows-%d", codePage);
+// The characters of an 8-bit code page, both ways. A byte that the code page
+// leaves undefined keeps its value as a character (as the Windows conversion
+// does), so every byte converts back to itself.
+struct CodePageTable {
+    wchar_t toWide[256];
+    std::map<wchar_t, char> toByte;
+};
+
+const CodePageTable& TableFor(int codePage) {
+    static std::map<int, CodePageTable> tables;
+    auto it = tables.find(codePage);
+    if (it != tables.end())
+        return it->second;
+    CodePageTable& t = tables[codePage];
+    wxCSConv conv(wxString::Format("windows-%d", codePage));
+    for (int b = 0; b < 256; ++b) {
+        const char byte[2] = {static_cast<char>(b), 0};
+        const wxString one = b == 0 ? wxString() : wxString(byte, conv, 1);
+        wchar_t ch = static_cast<wchar_t>(b);
+        if (one.length() == 1 && (one[0] != '?' || b == '?'))
+            ch = static_cast<wchar_t>(one[0].GetValue());
+        t.toWide[b] = ch;
+    }
+    for (int b = 255; b >= 0; --b)
+        t.toByte[t.toWide[b]] = static_cast<char>(b);
+    return t;
 }
 
 }  // namespace
@@ -1028,19 +1052,19 @@ std::string CScintillaCtrl::WideToCodePage(const wxString& text, int length) con
         const wxScopedCharBuffer buf = part.utf8_str();
         return std::string(buf.data(), strnlen(buf.data(), buf.length()));
     }
-    wxCSConv conv(CodePageName(m_codePage));
+    const CodePageTable& table = TableFor(m_codePage);
     std::string out;
     out.reserve(part.length());
-    // Character by character, so one unmappable character becomes '?' instead
-    // of failing the whole conversion.
-    const wxScopedCharBuffer whole = part.mb_str(conv);
-    if (whole.length() > 0 || part.empty())
-        return std::string(whole.data(), strnlen(whole.data(), whole.length()));
     for (wxUniChar ch : part) {
-        const wxScopedCharBuffer one = wxString(ch).mb_str(conv);
-        out += one.length() > 0 ? std::string(one.data(), one.length()) : std::string("?");
+        auto it = table.toByte.find(static_cast<wchar_t>(ch.GetValue()));
+        if (it == table.toByte.end())
+            out += '?';
+        else if (it->second == '\0')
+            break;   // the text ends at the first zero
+        else
+            out += it->second;
     }
-    return out.substr(0, strnlen(out.c_str(), out.size()));
+    return out;
 }
 
 wxString CScintillaCtrl::CodePageToWide(const char* text, int length) const {
@@ -1049,11 +1073,11 @@ wxString CScintillaCtrl::CodePageToWide(const char* text, int length) const {
     const std::size_t len = length < 0 ? strlen(text) : strnlen(text, static_cast<std::size_t>(length));
     if (m_codePage == 65001)
         return DecodeUtf8Lenient(text, len);
-    wxCSConv conv(CodePageName(m_codePage));
-    wxString out(text, conv, len);
-    if (out.empty() && len > 0)
-        return DecodeUtf8Lenient(text, len);
-    return out;
+    const CodePageTable& table = TableFor(m_codePage);
+    std::wstring out(len, L'\0');
+    for (std::size_t i = 0; i < len; ++i)
+        out[i] = table.toWide[static_cast<unsigned char>(text[i])];
+    return wxString(out);
 }
 
 void CScintillaCtrl::InsertText(int pos, const wxString& text) {

@@ -25,6 +25,10 @@ TEST_F(WrapperTest, ConversionsKeepEveryCharacter) {
     EXPECT_EQ(ctrl->SendMessage(kGetCodePage), 0);
     EXPECT_EQ(ctrl->WideToCodePage(wxString::FromUTF8("\xC3\xBC\xE2\x82\xAC")), "\xFC\x80");
     EXPECT_EQ(ctrl->CodePageToWide("\xFC\x80"), wxString::FromUTF8("\xC3\xBC\xE2\x82\xAC"));
+    // A byte the code page leaves undefined keeps its value both ways.
+    const wxString undefined = ctrl->CodePageToWide("a\x81\xE9");
+    EXPECT_EQ(undefined, wxString::FromUTF8("a\xC2\x81\xC3\xA9"));
+    EXPECT_EQ(ctrl->WideToCodePage(undefined), "a\x81\xE9");
 }
 
 TEST_F(WrapperTest, TypedCallsReadAndWriteText) {
