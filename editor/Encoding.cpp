@@ -1,5 +1,7 @@
 #include "editor/Encoding.h"
 
+#include "app/TextConvert.h"
+
 #include <wx/strconv.h>
 
 #include <cstring>
@@ -177,6 +179,14 @@ bool AnsiCodePage::Build(int number) {
             mapped[b] = 0;
         } else if (n == wxCONV_FAILED || n != 1) {
             mapped[b] = b >= 0x80 ? 0x110000 : static_cast<uint32_t>(b);
+            // A byte that only converts together with a following one is the
+            // lead byte of a multi-byte code page, which a byte table cannot hold.
+            for (int second : {0x40, 0x41, 0x80, 0xA1, 0xA2}) {
+                char pair[3] = {static_cast<char>(b), static_cast<char>(second), 0};
+                wchar_t two[4] = {0};
+                size_t m = conv.ToWChar(two, 4, pair, 2);
+                if (b >= 0x80 && m == 1) return false;
+            }
         } else {
             mapped[b] = static_cast<uint32_t>(out[0]);
         }
@@ -199,7 +209,17 @@ bool AnsiCodePage::Build(int number) {
     return true;
 }
 
-const AnsiCodePage& AnsiCodePage::Process() { return *ProcessCodePage(); }
+const AnsiCodePage& AnsiCodePage::Process() {
+    // Follows the application's choice of the ANSI code page; a code page that
+    // cannot be used (a multi-byte one) leaves the last good table.
+    static unsigned refused = 0;
+    const unsigned wanted = GetAnsiCodePage();
+    std::unique_ptr<AnsiCodePage>& page = ProcessCodePage();
+    if (wanted != 0 && static_cast<int>(wanted) != page->Number() && wanted != refused) {
+        if (!SetProcessCodePage(static_cast<int>(wanted))) refused = wanted;
+    }
+    return *page;
+}
 
 bool AnsiCodePage::SetProcessCodePage(int number) {
     std::unique_ptr<AnsiCodePage> page(new AnsiCodePage());

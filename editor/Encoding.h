@@ -49,12 +49,13 @@ public:
     // windows-1252.
     AnsiCodePage();
 
-    // The code page of ANSI documents in this process (windows-1252 unless
-    // SetProcessCodePage chose another).
+    // The code page of ANSI documents in this process: the application's ANSI
+    // code page (GetAnsiCodePage, windows-1252 by default) when it is a
+    // single-byte one.
     static const AnsiCodePage& Process();
-    // Chooses the process code page by number (e.g. 1250, 1251, 1252, 28591).
-    // Returns false, changing nothing, when the system cannot convert it or it is
-    // not a single-byte code page.
+    // Builds the process table for a code page by number (e.g. 1250, 1251, 1252,
+    // 28591). Returns false, changing nothing, when the system cannot convert it
+    // or it is not a single-byte code page.
     static bool SetProcessCodePage(int number);
 
     // Builds the table for a code page by number; false when it cannot.

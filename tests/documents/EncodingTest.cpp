@@ -1,5 +1,6 @@
 // Byte-level encodings: detection, decoding, encoding and line ends, through real
 // files where the file layer is involved.
+#include "app/TextConvert.h"
 #include "editor/Encoding.h"
 #include "editor/TextFile.h"
 #include "tests/support/TestSupport.h"
@@ -206,6 +207,15 @@ TEST(LineEnds, DetectionTable) {
     }
     EXPECT_EQ("a\r\nb\r\nc\r\n\r\n", ConvertLineEnds("a\nb\rc\r\n\n", kEolCrLf));
     EXPECT_EQ("a\nb\n", ConvertLineEnds("a\r\nb\r", kEolLf));
+}
+
+TEST(AnsiCodePageTest, FollowsTheApplicationsAnsiCodePage) {
+    SetAnsiCodePage(1251);
+    EXPECT_EQ("\xD0\x96", DecodeWholeText("\xC6", kEncodingAnsi));  // Ж
+    SetAnsiCodePage(932);  // multi-byte: not taken, the last table stays
+    EXPECT_EQ(1251, AnsiCodePage::Process().Number());
+    SetAnsiCodePage(1252);
+    EXPECT_EQ("\xC3\x86", DecodeWholeText("\xC6", kEncodingAnsi));  // Æ
 }
 
 TEST(AnsiCodePageTest, OtherCodePageRoundTrips) {
