@@ -19,10 +19,14 @@ namespace qtest {
 
 namespace {
 
-std::string MakeTempRoot() {
-    // The real temporary folder, taken before any test points TMPDIR elsewhere.
+// The real temporary folder, taken before any test points TMPDIR elsewhere.
+const fs::path& RealTempFolder() {
     static const fs::path base = fs::temp_directory_path();
-    std::string tmpl = (base / "quillet-test-XXXXXX").string();
+    return base;
+}
+
+std::string MakeTempRoot() {
+    std::string tmpl = (RealTempFolder() / "quillet-test-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
@@ -52,7 +56,7 @@ void SandboxTest::SetUp() {
 
 void SandboxTest::TearDown() {
     std::error_code ec;
-    fs::current_path(fs::temp_directory_path(ec), ec);
+    fs::current_path(RealTempFolder(), ec);
     // Give back write access to anything a test made read-only before removing it.
     for (auto it = fs::recursive_directory_iterator(m_root, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
