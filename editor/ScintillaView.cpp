@@ -45,25 +45,27 @@ CScintillaView::FindDialogFactory& FindDialogFactoryHook() {
     return factory;
 }
 
+using V = CScintillaView;
+
 // Maps the wx standard ids onto the framework command ids.
 int NormalizeEditId(int id) {
     switch (id) {
-    case wxID_UNDO: return ID_EDIT_UNDO;
-    case wxID_REDO: return ID_EDIT_REDO;
-    case wxID_CUT: return ID_EDIT_CUT;
-    case wxID_COPY: return ID_EDIT_COPY;
-    case wxID_PASTE: return ID_EDIT_PASTE;
+    case wxID_UNDO: return V::ID_EDIT_UNDO;
+    case wxID_REDO: return V::ID_EDIT_REDO;
+    case wxID_CUT: return V::ID_EDIT_CUT;
+    case wxID_COPY: return V::ID_EDIT_COPY;
+    case wxID_PASTE: return V::ID_EDIT_PASTE;
     case wxID_CLEAR:
-    case wxID_DELETE: return ID_EDIT_CLEAR;
-    case wxID_SELECTALL: return ID_EDIT_SELECT_ALL;
-    case wxID_FIND: return ID_EDIT_FIND;
-    case wxID_REPLACE: return ID_EDIT_REPLACE;
+    case wxID_DELETE: return V::ID_EDIT_CLEAR;
+    case wxID_SELECTALL: return V::ID_EDIT_SELECT_ALL;
+    case wxID_FIND: return V::ID_EDIT_FIND;
+    case wxID_REPLACE: return V::ID_EDIT_REPLACE;
     default: return id;
     }
 }
 
-const int kEditIds[] = {ID_EDIT_CLEAR, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_FIND, ID_EDIT_PASTE,
-                        ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_EDIT_REDO,
+const int kEditIds[] = {V::ID_EDIT_CLEAR, V::ID_EDIT_COPY, V::ID_EDIT_CUT, V::ID_EDIT_FIND, V::ID_EDIT_PASTE,
+                        V::ID_EDIT_REPEAT, V::ID_EDIT_REPLACE, V::ID_EDIT_SELECT_ALL, V::ID_EDIT_UNDO, V::ID_EDIT_REDO,
                         wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR,
                         wxID_DELETE, wxID_SELECTALL, wxID_FIND, wxID_REPLACE};
 

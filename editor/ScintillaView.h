@@ -17,21 +17,6 @@
 class wxFindReplaceDialog;
 class CScintillaView;
 
-// Framework command ids of the Edit commands. The view also answers the wx
-// standard ids (wxID_UNDO, wxID_CUT, ..., wxID_FIND, wxID_REPLACE).
-enum : int {
-    ID_EDIT_CLEAR = 57632,
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_CUT = 57635,
-    ID_EDIT_FIND = 57636,
-    ID_EDIT_PASTE = 57637,
-    ID_EDIT_REPEAT = 57640,
-    ID_EDIT_REPLACE = 57641,
-    ID_EDIT_SELECT_ALL = 57642,
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
-};
-
 // Search flags as the component takes them.
 enum : int {
     QFIND_WHOLEWORD = 2,
@@ -61,6 +46,21 @@ class CScintillaView : public wxView {
     wxDECLARE_DYNAMIC_CLASS(CScintillaView);
 
 public:
+    // Framework command ids of the Edit commands. The view also answers the
+    // wx standard ids (wxID_UNDO, wxID_CUT, ..., wxID_FIND, wxID_REPLACE).
+    enum : int {
+        ID_EDIT_CLEAR = 57632,
+        ID_EDIT_COPY = 57634,
+        ID_EDIT_CUT = 57635,
+        ID_EDIT_FIND = 57636,
+        ID_EDIT_PASTE = 57637,
+        ID_EDIT_REPEAT = 57640,
+        ID_EDIT_REPLACE = 57641,
+        ID_EDIT_SELECT_ALL = 57642,
+        ID_EDIT_UNDO = 57643,
+        ID_EDIT_REDO = 57644,
+    };
+
     CScintillaView();
     ~CScintillaView() override;
 

@@ -50,10 +50,10 @@ TEST_F(ViewTest, EditCommandEnableRules) {
     // Expected enable state with: no text; text with caret at its end; text
     // with the caret at 0 after a search was made.
     const Row rows[] = {
-        {ID_EDIT_CLEAR, false, false, true},     {ID_EDIT_SELECT_ALL, false, true, true},
-        {ID_EDIT_FIND, false, true, true},       {ID_EDIT_REPLACE, false, true, true},
-        {ID_EDIT_REPEAT, false, false, true},    {wxID_SELECTALL, false, true, true},
-        {wxID_FIND, false, true, true},          {ID_EDIT_CUT, true, true, true},
+        {CScintillaView::ID_EDIT_CLEAR, false, false, true},     {CScintillaView::ID_EDIT_SELECT_ALL, false, true, true},
+        {CScintillaView::ID_EDIT_FIND, false, true, true},       {CScintillaView::ID_EDIT_REPLACE, false, true, true},
+        {CScintillaView::ID_EDIT_REPEAT, false, false, true},    {wxID_SELECTALL, false, true, true},
+        {wxID_FIND, false, true, true},          {CScintillaView::ID_EDIT_CUT, true, true, true},
     };
     for (const Row& r : rows) {
         SetText("");
@@ -69,12 +69,12 @@ TEST_F(ViewTest, EditCommandEnableRules) {
     // Undo and redo follow the undo history.
     SetText("");
     view->GetStc()->EmptyUndoBuffer();
-    EXPECT_FALSE(view->IsEditCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(view->IsEditCommandEnabled(CScintillaView::ID_EDIT_UNDO));
     Ctrl().InsertText(0, "typed");
     EXPECT_TRUE(view->IsEditCommandEnabled(wxID_UNDO));
-    EXPECT_FALSE(view->IsEditCommandEnabled(ID_EDIT_REDO));
-    EXPECT_TRUE(view->DoEditCommand(ID_EDIT_UNDO));
-    EXPECT_TRUE(view->IsEditCommandEnabled(ID_EDIT_REDO));
+    EXPECT_FALSE(view->IsEditCommandEnabled(CScintillaView::ID_EDIT_REDO));
+    EXPECT_TRUE(view->DoEditCommand(CScintillaView::ID_EDIT_UNDO));
+    EXPECT_TRUE(view->IsEditCommandEnabled(CScintillaView::ID_EDIT_REDO));
     EXPECT_EQ(Text(), "");
 }
 
@@ -83,10 +83,10 @@ TEST_F(ViewTest, MenuCommandsReachTheView) {
     wxCommandEvent select(wxEVT_MENU, wxID_SELECTALL);
     EXPECT_TRUE(view->ProcessEvent(select));
     EXPECT_EQ(Ctrl().GetSelectionEnd(), 7);
-    wxUpdateUIEvent update(ID_EDIT_CLEAR);
+    wxUpdateUIEvent update(CScintillaView::ID_EDIT_CLEAR);
     view->ProcessEvent(update);
     EXPECT_TRUE(update.GetEnabled());
-    wxCommandEvent del(wxEVT_MENU, ID_EDIT_CLEAR);
+    wxCommandEvent del(wxEVT_MENU, CScintillaView::ID_EDIT_CLEAR);
     view->ProcessEvent(del);
     EXPECT_EQ(Text(), "");
 }
@@ -123,7 +123,7 @@ TEST_F(ViewTest, ReplaceAllIsOneUndoStepAndBeepsWhenNothingFound) {
     view->GetStc()->EmptyUndoBuffer();
     view->OnReplaceAll("one", "1", false, false, false);
     EXPECT_EQ(Text(), "1 two 1");
-    view->DoEditCommand(ID_EDIT_UNDO);
+    view->DoEditCommand(CScintillaView::ID_EDIT_UNDO);
     EXPECT_EQ(Text(), "one two one");
 
     Ctrl().SetSel(4, 7);
@@ -173,10 +173,10 @@ TEST_F(ViewTest, RepeatUsesTheSharedState) {
     Ctrl().SetSel(0, 0);
     view->OnFindNext("x", true, false, false, false);
     EXPECT_EQ(Ctrl().GetSelectionStart(), 0);
-    view->DoEditCommand(ID_EDIT_REPEAT);
+    view->DoEditCommand(CScintillaView::ID_EDIT_REPEAT);
     EXPECT_EQ(Ctrl().GetSelectionStart(), 3);
-    view->DoEditCommand(ID_EDIT_REPEAT);
-    view->DoEditCommand(ID_EDIT_REPEAT);
+    view->DoEditCommand(CScintillaView::ID_EDIT_REPEAT);
+    view->DoEditCommand(CScintillaView::ID_EDIT_REPEAT);
     EXPECT_EQ(view->notFound, 1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(ViewTest, FindDialogOffersOneLineSelectionsOnly) {
     Ctrl().SetSel(0, 15);
     EXPECT_EQ(view->InitialFindText(), "previous");
     // Without an installed dialog nothing opens and nothing breaks.
-    view->DoEditCommand(ID_EDIT_FIND);
+    view->DoEditCommand(CScintillaView::ID_EDIT_FIND);
     EXPECT_EQ(GetFindReplaceState().dialog, nullptr);
 }
 
