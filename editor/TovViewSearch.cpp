@@ -1,0 +1,366 @@
+// Insert Date/Time, the tab and space conversions, and the search operations
+// that the search engine, the find dialogs and the incremental-search box call
+// on an editor view: find in a target, replace one, replace all, marking with
+// the occurrence indicator, incremental find.
+#include "editor/DocumentPrompt.h"
+#include "editor/TovView.h"
+#include "editor/TovViewCommon.h"
+#include "res/ResStrings.h"
+#include "search/SearchOptions.h"
+
+#include <wx/app.h>
+#include <wx/datetime.h>
+#include <wx/frame.h>
+#include <wx/progdlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+using namespace tovcmd;
+
+namespace {
+
+enum : int { SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
+
+TovView::StatusTextSink& StatusSink() {
+    static TovView::StatusTextSink sink;
+    return sink;
+}
+
+// A progress window that appears only once an operation has run for 1.5
+// seconds and is updated at most every half second, so short runs never flash.
+class DelayedProgress {
+public:
+    DelayedProgress(wxWindow* parent, wxString title) : m_parent(parent), m_title(std::move(title)) {}
+    void Update(int percent) {
+        const auto now = Clock::now();
+        if (!m_dialog) {
+            if (now - m_start < std::chrono::milliseconds(1500)) return;
+            m_dialog = std::make_unique<wxProgressDialog>(m_title, m_title, 100, m_parent, wxPD_SMOOTH);
+            m_last = now - std::chrono::milliseconds(1000);
+        }
+        if (now - m_last < std::chrono::milliseconds(500)) return;
+        m_last = now;
+        m_dialog->Update(std::clamp(percent, 0, 100));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    wxWindow* m_parent;
+    wxString m_title;
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_last;
+    std::unique_ptr<wxProgressDialog> m_dialog;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Status text
+
+void TovView::SetStatusTextSink(StatusTextSink sink) { StatusSink() = std::move(sink); }
+
+void TovView::ShowStatusText(const wxString& text) {
+    if (StatusSink()) {
+        StatusSink()(text);
+        return;
+    }
+    if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame)) {
+        if (frame->GetStatusBar()) frame->SetStatusText(text, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Insert Date/Time
+
+wxString TovView::FormatDateTime(int format, long long secondsSinceEpoch) {
+    static const char* const kFormats[] = {"%A, %B %d, %Y", "%A, %B %d, %Y %H:%M", "%d/%m/%y",
+                                           "%d/%m/%y %H:%M", "%B %d", "%H:%M:%S"};
+    if (format < 0 || format > 5) return wxString();
+    const wxString text = wxDateTime(static_cast<time_t>(secondsSinceEpoch)).Format(kFormats[format], wxDateTime::Local);
+    return text.length() > 128 ? wxString() : text;
+}
+
+void TovView::InsertDateTime(int format) {
+    if (!GetStc()) return;
+    const wxString text = FormatDateTime(format, static_cast<long long>(wxDateTime::Now().GetTicks()));
+    CScintillaCtrl& ctrl = GetCtrl();
+    UndoAction undo(ctrl);
+    const int caret = ctrl.GetCurrentPos();
+    const std::string bytes = ctrl.WideToCodePage(text);
+    Send(SCI_INSERTTEXT, static_cast<uptr_t>(caret), reinterpret_cast<sptr_t>(bytes.c_str()));
+    const int end = caret + static_cast<int>(bytes.size());
+    Send(SCI_SETSEL, static_cast<uptr_t>(end), end);
+}
+
+// ---------------------------------------------------------------------------
+// Tabs and spaces
+
+void TovView::ConvertTabsAndSpaces(int first, int last, bool tabsToSpaces, bool quiet) {
+    if (!GetStc() || Send(SCI_GETREADONLY)) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int width = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
+    const wxString spaces(' ', static_cast<size_t>(width));
+    SearchOptions options;
+    options.findWhat = tabsToSpaces ? wxString("\\t") : spaces;
+    options.replaceWith = tabsToSpaces ? spaces : wxString("\t");
+    options.regularExpression = 1;
+    options.scope = last >= 0 ? SEARCH_SCOPE_SELECTION : SEARCH_SCOPE_DOCUMENT;
+    options.selectionStart = first > 0 ? ctrl.PositionFromLine(first) : 0;
+    options.selectionEnd = last >= 0 ? ctrl.GetLineEndPosition(last) : ctrl.GetLength();
+    options.singleQuote = 0;
+    options.stringOnly = 1;
+    options.tabWidth = width;
+    const int count =
+        ReplaceAllInView(options, tabsToSpaces ? "Converting tab to space" : "Converting space to tab");
+    if (!quiet)
+        GetDocumentPrompt().Report(wxString::Format("%d occurrence(s) replaced.", count), wxString(),
+                                   wxICON_INFORMATION);
+}
+
+void TovView::ConvertLeadingSpaces(int first, int last) {
+    if (!GetStc() || Send(SCI_GETREADONLY)) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    if (last < 0 || last >= ctrl.GetLineCount()) last = ctrl.GetLineCount() - 1;
+    first = std::max(first, 0);
+    const int width = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
+    UndoAction undo(ctrl);
+    for (int line = first; line <= last; ++line) {
+        // Every complete run of `width` spaces in the indentation becomes a tab;
+        // a shorter rest and everything after the first other character stay.
+        const int start = ctrl.PositionFromLine(line);
+        const int indentEnd = static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+        int b = start;
+        int run = 0;
+        int limit = indentEnd;
+        while (b < limit && ctrl.GetCharAt(b) == ' ') {
+            ++run;
+            ++b;
+            if (run == width) {
+                Send(SCI_SETTARGETSTART, static_cast<uptr_t>(b - width));
+                Send(SCI_SETTARGETEND, static_cast<uptr_t>(b));
+                ctrl.ReplaceTarget("\t");
+                b = b - width + 1;
+                limit -= width - 1;
+                run = 0;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Search operations
+
+int TovView::SearchFlagsOf(const SearchOptions& options) {
+    int flags = 0;
+    if (options.regularExpression) flags |= QFIND_REGEXP;
+    if (options.wholeWord) flags |= QFIND_WHOLEWORD;
+    if (options.matchCase) flags |= QFIND_MATCHCASE;
+    return flags;
+}
+
+int TovView::FindInTarget(const std::string& text, int start, int end, int flags) {
+    Send(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
+    Send(SCI_SETTARGETEND, static_cast<uptr_t>(end));
+    Send(SCI_SETSEARCHFLAGS, static_cast<uptr_t>(flags));
+    return static_cast<int>(Send(SCI_SEARCHINTARGET, text.size(), reinterpret_cast<sptr_t>(text.c_str())));
+}
+
+int TovView::FindAndSelect(int flags, int start, int end, const std::string& text) {
+    if (!GetStc()) return -1;
+    int length = 0;
+    const int pos = GetCtrl().FindText(start, end, text, flags, &length);
+    if (pos < 0) return -1;
+    Send(SCI_GOTOLINE, static_cast<uptr_t>(GetCtrl().LineFromPosition(pos)));
+    Send(SCI_SETSEL, static_cast<uptr_t>(pos), pos + length);
+    EnsureLineVisible(pos + length);
+    return pos;
+}
+
+bool TovView::ReplaceOne(SearchOptions& options) {
+    if (!GetStc() || options.findWhat.empty()) return false;
+    CScintillaCtrl& ctrl = GetCtrl();
+    SearchOptions o = options;
+    if (o.selectionStart == -1) o.selectionStart = 0;
+    if (o.selectionEnd == -1) o.selectionEnd = ctrl.GetLength();
+    const int selStart = ctrl.GetSelectionStart();
+    const int selEnd = ctrl.GetSelectionEnd();
+    const bool backward = o.searchBackward != 0;
+    int from, to;
+    if (backward) {
+        if (selEnd < o.selectionEnd) o.selectionEnd = std::max(selEnd, o.selectionStart);
+        from = o.selectionEnd;
+        to = o.selectionStart;
+    } else {
+        if (selStart > o.selectionStart) o.selectionStart = std::min(selStart, o.selectionEnd);
+        from = o.selectionStart;
+        to = o.selectionEnd;
+    }
+    const std::string find = ctrl.WideToCodePage(o.findWhat);
+    const int pos = FindInTarget(find, from, to, SearchFlagsOf(o));
+    if (pos < 0) return false;
+    const int matchStart = static_cast<int>(Send(SCI_GETTARGETSTART));
+    const int matchEnd = static_cast<int>(Send(SCI_GETTARGETEND));
+    if (matchStart != selStart || matchEnd != selEnd) {
+        Send(SCI_SETSEL, static_cast<uptr_t>(matchStart), matchEnd);
+        return true;
+    }
+    const int replaced = o.regularExpression ? ctrl.ReplaceTargetRE(o.replaceWith) : ctrl.ReplaceTarget(o.replaceWith);
+    const int caret = backward ? matchStart : matchStart + replaced;
+    Send(SCI_SETSEL, static_cast<uptr_t>(caret), caret);
+    const int delta = replaced - (matchEnd - matchStart);
+    if (options.selectionEnd < options.selectionStart) {
+        if (options.selectionStart != -1) options.selectionStart += delta;
+    } else if (options.selectionEnd != -1) {
+        options.selectionEnd += delta;
+    }
+    return false;
+}
+
+int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
+    if (!GetStc() || options.findWhat.empty()) return 0;
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int flags = SearchFlagsOf(options);
+    const bool ranged = options.scope == SEARCH_SCOPE_METHOD || options.scope == SEARCH_SCOPE_SELECTION;
+    if (!ranged || options.selectionStart == -1 || options.selectionEnd == -1) {
+        options.selectionStart = 0;
+        options.selectionEnd = ctrl.GetLength();
+    }
+    const std::string find = ctrl.WideToCodePage(options.findWhat);
+    int count = 0;
+    int pos = FindInTarget(find, std::min(options.selectionStart, options.selectionEnd),
+                           std::max(options.selectionStart, options.selectionEnd), flags);
+    if (pos >= 0) {
+        const bool tabStops = title == "Converting tab to space";
+        const std::string replaceBytes = ctrl.WideToCodePage(options.replaceWith);
+        const int span = std::max(1, std::abs(options.selectionEnd - options.selectionStart));
+        wxString progressTitle = title;
+        if (progressTitle.empty())
+            progressTitle = "Replacing \"" + options.findWhat + "\" with \"" + options.replaceWith + "\"";
+        DelayedProgress progress(GetStc(), progressTitle);
+        UndoAction undo(ctrl);
+        while (pos >= 0) {
+            const int matchStart = static_cast<int>(Send(SCI_GETTARGETSTART));
+            const int matchLength = static_cast<int>(Send(SCI_GETTARGETEND)) - matchStart;
+            std::string replacement = replaceBytes;
+            if (tabStops && !replacement.empty()) {
+                // Each tab becomes spaces up to the next tab stop.
+                const int width = static_cast<int>(replacement.size());
+                const int column = static_cast<int>(Send(SCI_GETCOLUMN, static_cast<uptr_t>(matchStart)));
+                replacement.resize(static_cast<size_t>(width - column % width));
+            }
+            const int msg = options.regularExpression ? int(SCI_REPLACETARGETRE) : int(SCI_REPLACETARGET);
+            const int replaced = static_cast<int>(
+                Send(msg, replacement.size(), reinterpret_cast<sptr_t>(replacement.data())));
+            ++count;
+            const int delta = replaced - matchLength;
+            if (options.selectionStart < options.selectionEnd)
+                options.selectionEnd += delta;
+            else
+                options.selectionStart += delta;
+            const int end = std::max(options.selectionStart, options.selectionEnd);
+            int next = matchStart + replaced;
+            if (matchLength == 0) {
+                // An empty match would be found again at the same place: go on one
+                // character further, and stop at the end of the range.
+                if (next >= end) break;
+                next = static_cast<int>(Send(SCI_POSITIONAFTER, static_cast<uptr_t>(next)));
+            }
+            progress.Update(static_cast<int>(static_cast<long long>(span - std::clamp(end - next, 0, span)) * 100 / span));
+            pos = FindInTarget(find, next, end, flags);
+        }
+    }
+    if (ranged && title.empty())
+        Send(SCI_SETSEL, static_cast<uptr_t>(options.selectionStart), options.selectionEnd);
+    return count;
+}
+
+void TovView::ClearOccurrenceMarks() {
+    if (!GetStc()) return;
+    Send(SCI_SETINDICATORCURRENT, kOccurrenceIndicator);
+    Send(SCI_INDICATORCLEARRANGE, 0, GetCtrl().GetLength());
+}
+
+int TovView::MarkOccurrences(int start, const std::string& text, int flags, int end) {
+    if (!GetStc() || text.empty()) return 0;
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int endStyled = static_cast<int>(Send(SCI_GETENDSTYLED));
+    if (start == -1) start = 0;
+    if (end == -1) end = ctrl.GetLength();
+    int pos = FindInTarget(text, start, end, flags);
+    ClearOccurrenceMarks();
+    const int first = pos;
+    int count = 0;
+    DelayedProgress progress(GetStc(), "Occurrence Marker Progress Bar");
+    while (pos >= 0) {
+        const int matchEnd = static_cast<int>(Send(SCI_GETTARGETEND));
+        Send(SCI_SETINDICATORCURRENT, kOccurrenceIndicator);
+        Send(SCI_INDICATORFILLRANGE, static_cast<uptr_t>(pos), matchEnd - pos);
+        ++count;
+        int next = matchEnd;
+        if (matchEnd == pos) {
+            // An empty match: go on one character further.
+            if (pos >= end) break;
+            next = static_cast<int>(Send(SCI_POSITIONAFTER, static_cast<uptr_t>(pos)));
+        }
+        if (end > 0) progress.Update(static_cast<int>(static_cast<long long>(next) * 100 / end));
+        pos = FindInTarget(text, next, end, flags);
+        if (pos == first) break;
+    }
+    Send(SCI_STARTSTYLING, static_cast<uptr_t>(endStyled), 31);
+    return count;
+}
+
+void TovView::MarkAll(const SearchOptions& options, bool useOptions) {
+    if (!GetStc()) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    if (useOptions) {
+        MarkOccurrences(options.selectionStart, ctrl.WideToCodePage(options.findWhat), SearchFlagsOf(options),
+                        options.selectionEnd);
+        return;
+    }
+    int s = ctrl.GetSelectionStart();
+    int e = ctrl.GetSelectionEnd();
+    if (s == e) {
+        const int caret = ctrl.GetCurrentPos();
+        s = static_cast<int>(Send(SCI_WORDSTARTPOSITION, static_cast<uptr_t>(caret), 1));
+        e = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<uptr_t>(caret), 1));
+        if (s == e) return;
+        Send(SCI_SETSEL, static_cast<uptr_t>(s), e);
+    }
+    if (s < 0 || e < 0) return;
+    MarkOccurrences(-1, ctrl.GetTextRangeBytes(s, e), QFIND_MATCHCASE, -1);
+}
+
+bool TovView::FindIncremental(const wxString& text, bool matchCase, int start, bool fromSelectionEnd, bool wrap) {
+    if (text.empty()) return true;
+    if (!GetStc()) return false;
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int length = ctrl.GetLength();
+    int from, to;
+    if (start >= 0) {
+        from = start;
+        to = length;
+    } else if (fromSelectionEnd) {
+        from = ctrl.GetSelectionEnd();
+        to = length;
+    } else {
+        from = ctrl.GetSelectionStart();
+        to = 0;
+    }
+    const int flags = matchCase ? QFIND_MATCHCASE : 0;
+    const std::string bytes = ctrl.WideToCodePage(text);
+    if (FindAndSelect(flags, from, to, bytes) >= 0) return true;
+    if (wrap) {
+        const bool forward = to >= from;
+        if (FindAndSelect(flags, forward ? 0 : length, from, bytes) >= 0) {
+            ShowStatusText(LoadResString(IDS_SEARCH_PASSED_END));
+            return true;
+        }
+    }
+    if (start < 0) Send(SCI_SETSEL, static_cast<uptr_t>(Send(SCI_GETANCHOR)), Send(SCI_GETCURRENTPOS));
+    ShowStatusText(LoadResString(IDS_SEARCH_NOT_FOUND));
+    return false;
+}

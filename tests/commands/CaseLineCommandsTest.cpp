@@ -1,0 +1,187 @@
+// Case and line commands of the editor view on a real component.
+#include "CommandsFixture.h"
+
+#include <clocale>
+#include <functional>
+
+using namespace cmdtest;
+
+namespace {
+
+struct CaseRow {
+    const char* name;
+    std::string text;
+    int anchor, caret;               // selection before the command
+    void (TovView::*command)();
+    std::string expected;
+};
+
+}  // namespace
+
+TEST_F(ViewTest, CaseCommandsOnTheSelection) {
+    // The component maps non-ASCII letters through the C library's wide
+    // character tables: give it a UTF-8 character type as the application has.
+    const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+    const CaseRow rows[] = {
+        {"upper", "abc d\xC3\xA9" "f", 0, 7, &TovView::UpperCase, "ABC D\xC3\x89" "F"},
+        {"lower", "ABC DEF", 4, 7, &TovView::LowerCase, "ABC def"},
+        {"capitalize", "hELLO wORLD", 0, 11, &TovView::Capitalize, "Hello World"},
+        {"capitalize raises a whole two-byte first letter", "\xC3\xA9lan vital", 0, 11, &TovView::Capitalize,
+         "\xC3\x89lan Vital"},
+        {"capitalize, non-ASCII after a blank", "caf\xC3\xA9 \xC3\xBC" "ber", 0, 11, &TovView::Capitalize,
+         "Caf\xC3\xA9 \xC3\x9C" "ber"},
+        {"capitalize only inside the selection", "one two three", 4, 7, &TovView::Capitalize, "one Two three"},
+        {"sentensize at the start: ? is no sentence end", "one. two? three. four", 0, 21, &TovView::Sentensize,
+         "one. Two? three. Four"},
+        {"sentensize raises the letter after a selection ending in a period", "ab.cd", 0, 3, &TovView::Sentensize,
+         "ab.Cd"},
+        {"sentensize raises the first letter after an earlier period", "x. ab. cd", 3, 9, &TovView::Sentensize,
+         "x. Ab. Cd"},
+        {"sentensize keeps the first letter after an earlier word", "x ab. cd", 2, 8, &TovView::Sentensize,
+         "x ab. Cd"},
+        {"invert keeps digits, punctuation and non-ASCII", "aB1, \xC3\xA9Z", 0, 8, &TovView::InvertCase,
+         "Ab1, \xC3\xA9z"},
+    };
+    for (const CaseRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetText(r.text);
+        Select(r.anchor, r.caret);
+        (view->*r.command)();
+        EXPECT_EQ(Text(), r.expected);
+        EXPECT_TRUE(prompt.questions.empty());
+        // One undo step restores the text.
+        Send(kUndo);
+        EXPECT_EQ(Text(), r.text);
+    }
+    std::setlocale(LC_CTYPE, oldLocale.c_str());
+}
+
+TEST_F(ViewTest, CaseCommandsAskBeforeTheWholeDocument) {
+    const struct {
+        void (TovView::*command)();
+        const char* question;
+        std::string expected;
+    } rows[] = {
+        {&TovView::UpperCase, "Convert whole document to uppercase?", "HELLO WORLD. AGAIN"},
+        {&TovView::LowerCase, "Convert whole document to lowercase?", "hello world. again"},
+        {&TovView::Capitalize, "Capitalize whole document?", "Hello World. Again"},
+        {&TovView::Sentensize, "Sentensize whole document?", "hello World. Again"},
+        {&TovView::InvertCase, "Convert whole document to invert case?", "HELLO wORLD. AGAIN"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.question);
+        for (int answer : {wxID_NO, wxID_YES}) {
+            SetText("hello World. again");
+            Select(3, 3);
+            prompt.questions.clear();
+            prompt.answers = {answer};
+            (view->*r.command)();
+            ASSERT_EQ(prompt.questions.size(), 1u);
+            EXPECT_EQ(prompt.questions[0], wxString(r.question) + " [Convert/Cancel]");
+            EXPECT_EQ(Text(), answer == wxID_YES ? r.expected : std::string("hello World. again"));
+        }
+    }
+}
+
+TEST_F(ViewTest, CaseCommandsOnARectangle) {
+    SetText("abc def\nghi jkl\nmn\n");
+    auto rectangle = [&](int anchor, int caret) {
+        view->GetStc()->SetRectangularSelectionAnchor(anchor);
+        view->GetStc()->SetRectangularSelectionCaret(caret);
+    };
+    rectangle(4, 13);   // columns 4 to 5 of lines 0 and 1
+    view->Capitalize();
+    EXPECT_EQ(Text(), "abc Def\nghi Jkl\nmn\n");
+    rectangle(1, 10);   // columns 1 to 2
+    view->InvertCase();
+    EXPECT_EQ(Text(), "aBc Def\ngHi Jkl\nmn\n");
+}
+
+TEST_F(ViewTest, ReadOnlyDocumentRefusesEveryEdit) {
+    SetText("a b\t \n\n\n\tx");
+    Send(kSetReadOnly, 1);
+    Select(0, 3);
+    view->UpperCase();
+    view->Capitalize();
+    view->InvertCase();
+    view->TrimTrailingBlanks(0, -1, true, true);
+    view->RemoveBlankLines(0, -1, false);
+    view->ConvertTabsAndSpaces(0, -1, true);
+    view->ConvertLeadingSpaces();
+    view->InsertDateTime(5);
+    EXPECT_EQ(Text(), "a b\t \n\n\n\tx");
+    EXPECT_TRUE(prompt.reports.empty());   // the conversion is not even attempted
+}
+
+TEST_F(ViewTest, TrimAndBlankLineCommands) {
+    CAppSettings* s = GetAppSettings();
+    const struct {
+        const char* name;
+        std::string text;
+        bool includeTabSpace;
+        std::function<void(TovView&)> run;
+        std::string expected;
+    } rows[] = {
+        {"trim spaces keeps tabs", "a \t  \nb  \nc", true,
+         [](TovView& v) { v.TrimTrailingBlanks(0, -1, false, true); }, "a \t\nb\nc"},
+        {"trim tabs keeps spaces", "a  \t\t\nb\t \nc\t", true,
+         [](TovView& v) { v.TrimTrailingBlanks(0, -1, true, false); }, "a  \nb\t \nc"},
+        {"trim a line range only", "a \nb \nc ", true, [](TovView& v) { v.TrimTrailingBlanks(1, 1, true, true); },
+         "a \nb\nc "},
+        {"remove blank lines", "a\n\n \n\t\nb\n", true, [](TovView& v) { v.RemoveBlankLines(0, -1, false); },
+         "a\nb\n"},
+        {"duplicate blank lines keep one", "a\n\n\n\nb\n\nc", true,
+         [](TovView& v) { v.RemoveBlankLines(0, -1, true); }, "a\n\nb\n\nc"},
+        {"without includeTabSpace a tab line is not blank", "a\n\t\n\n\nb", false,
+         [](TovView& v) { v.RemoveBlankLines(0, -1, false); }, "a\n\t\nb"},
+        {"without includeTabSpace an unterminated last line stays", "a\n\n", false,
+         [](TovView& v) { v.RemoveBlankLines(0, -1, false); }, "a\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        s->includeTabSpace = r.includeTabSpace;
+        s->duplicateLineNum = 1;
+        SetText(r.text);
+        r.run(*view);
+        EXPECT_EQ(Text(), r.expected);
+        Send(kUndo);
+        EXPECT_EQ(Text(), r.text);
+    }
+}
+
+TEST_F(ViewTest, MoveDuplicateAndIndentLines) {
+    const struct {
+        const char* name;
+        int anchor, caret;
+        void (TovView::*command)();
+        std::string expected;
+        int caretLine;
+    } rows[] = {
+        {"move up on the first line does nothing", 1, 1, &TovView::MoveLineUp, "one\ntwo\nthree", 0},
+        {"move down on the last line does nothing", 9, 9, &TovView::MoveLineDown, "one\ntwo\nthree", 2},
+        {"move up", 5, 5, &TovView::MoveLineUp, "two\none\nthree", 0},
+        {"move down", 5, 5, &TovView::MoveLineDown, "one\nthree\ntwo", 2},
+        {"duplicate line", 5, 5, &TovView::DuplicateLine, "one\ntwo\ntwo\nthree", 1},
+        {"duplicate selection", 4, 7, &TovView::DuplicateSelection, "one\ntwotwo\nthree", 1},
+        {"indent inside one line indents the line", 5, 6, &TovView::IncreaseIndent, "one\n\ttwo\nthree", 1},
+        {"indent over two lines indents both", 1, 6, &TovView::IncreaseIndent, "\tone\n\ttwo\nthree", -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetText("one\ntwo\nthree");
+        Select(r.anchor, r.caret);
+        (view->*r.command)();
+        EXPECT_EQ(Text(), r.expected);
+        if (r.caretLine >= 0) {
+            EXPECT_EQ(view->GetCurrentLine(), r.caretLine);
+        }
+    }
+    // A selection inside one line is dropped by the indent.
+    SetText("one\ntwo");
+    Select(5, 6);
+    view->IncreaseIndent();
+    EXPECT_EQ(SelStart(), SelEnd());
+    view->DecreaseIndent();
+    EXPECT_EQ(Text(), "one\ntwo");
+}
