@@ -1,4 +1,5 @@
 #include "component/ScintillaCtrl.h"
+#include "component/Placeholders.h"
 
 #include <wx/strconv.h>
 #include <wx/window.h>
@@ -431,6 +432,7 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
         int l = line;
         Expand(c, l, true);
     }
+    component::UpdatePlaceholders(c, line, GetLastChild(c, line, -1, false, true));
     c.m_stc->Refresh(false);
 }
 
@@ -830,6 +832,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return FoldData().SetFoldKind(line, static_cast<int>(lParam), lineLimit());
     case SCI_SETPLACEHOLDERMODE:
         m_placeholderMode = wParam != 0;
+        component::UpdatePlaceholders(*this);
         m_stc->Refresh(false);
         return 0;
     case SCI_GETPLACEHOLDERMODE:
@@ -840,6 +843,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
             // Copied: the caller's buffer may be gone by the time it is drawn.
             m_impl->placeholder[slot] = reinterpret_cast<const char*>(lParam);
             m_impl->hasPlaceholder[slot] = true;
+            component::UpdatePlaceholders(*this);
             m_stc->Refresh(false);
         }
         return 0;
