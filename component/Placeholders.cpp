@@ -11,7 +11,7 @@ namespace {
 
 enum : int {
     kGetLineCount = 2154, kGetFoldLevel = 2223, kHideLines = 2227, kGetLineVisible = 2228,
-    kSetFoldExpanded = 2229, kGetFoldExpanded = 2230,
+    kSetFoldExpanded = 2229, kGetFoldExpanded = 2230, kEnsureVisible = 2232,
 };
 constexpr int kHeaderFlag = 0x2000;
 constexpr int kLevelNumber = 0xFFF;
@@ -23,11 +23,32 @@ std::unordered_map<const wxWindow*, ShownTexts>& Shown() {
     return shown;
 }
 
+// A deletion that starts on a line hidden by a collapsed fold and ends on a
+// shown line (Backspace at the start of the line after the fold) would join
+// the shown text to the hidden closing line, and it would vanish from the
+// screen with it: the fold opens first.
+void OpenFoldBeforeJoin(CScintillaCtrl& ctrl, const wxStyledTextEvent& e) {
+    if (!(e.GetModificationType() & wxSTC_MOD_BEFOREDELETE) || !ctrl.GetPlaceholderMode())
+        return;
+    const int pos = e.GetPosition();
+    const int startLine = ctrl.LineFromPosition(pos);
+    const int endLine = ctrl.LineFromPosition(pos + e.GetLength());
+    if (startLine == endLine || ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(startLine)) ||
+        !ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(endLine)))
+        return;
+    ctrl.SendMessage(kEnsureVisible, static_cast<uptr_t>(startLine));   // opens through the fold toggle
+}
+
 ShownTexts& ShownFor(CScintillaCtrl& ctrl) {
     wxStyledTextCtrl* stc = ctrl.GetControl();
     auto it = Shown().find(stc);
     if (it == Shown().end()) {
         it = Shown().emplace(stc, ShownTexts()).first;
+        stc->Bind(wxEVT_STC_MODIFIED, [stc](wxStyledTextEvent& e) {
+            e.Skip();
+            if (CScintillaCtrl* owner = CScintillaCtrl::FromControl(stc))
+                OpenFoldBeforeJoin(*owner, e);
+        });
         stc->Bind(wxEVT_DESTROY, [stc](wxWindowDestroyEvent& e) {
             if (e.GetEventObject() == stc)
                 Shown().erase(stc);

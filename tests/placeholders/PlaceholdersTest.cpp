@@ -199,9 +199,13 @@ TEST_F(PlaceholderTest, DeleteAndBackspaceBesideThePlaceholderLoseNoHiddenText) 
         const std::size_t gone = static_cast<std::size_t>(c.atHeaderEnd ? pos : pos - 1);
         EXPECT_EQ(after, before.substr(0, gone) + before.substr(gone + 1));
         ExpectNoStrayHiddenLines();
-        // Whatever the header shows matches its state.
-        if (Expanded(0))
+        // Text that was on screen stays on screen; the header shows a
+        // placeholder only while it is collapsed.
+        EXPECT_TRUE(Visible(ctrl->LineFromPosition(static_cast<int>(after.find("tail")))));
+        EXPECT_TRUE(Visible(ctrl->LineFromPosition(static_cast<int>(after.find("int f")))));
+        if (Expanded(0)) {
             EXPECT_EQ(component::ShownPlaceholder(*ctrl, 0), "");
+        }
         ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 0);
         ctrl->SendMessage(2234 /* SCI_ENSUREVISIBLEENFORCEPOLICY */, 1);
     }
