@@ -15,4 +15,20 @@ public:
     ~CQuilletEditorView() override;
 
     CQuilletEditorDoc* GetQuilletDoc() const;
+
+    // ---- Notifications: re-indentation after typing, margin clicks
+    // (QuilletEditorViewNotify.cpp) -------------------------------------------
+public:
+    void OnStyleNeeded(wxStyledTextEvent& event) override;
+    void OnCharAdded(wxStyledTextEvent& event) override;
+    void OnMarginClick(wxStyledTextEvent& event) override;
+    // Collapses the header and every nested header when it was expanded, else
+    // expands them all.
+    void ToggleFoldBlock(int line);
+    bool IsReindentPending() const { return m_reindentPending; }
+    bool IsUnindentPending() const { return m_unindentPending; }
+    bool IsMarkupLanguage();
+protected:
+    bool m_reindentPending = false;
+    bool m_unindentPending = false;
 };

@@ -7,11 +7,14 @@
 #include "editor/DocumentModification.h"
 #include "editor/ScintillaView.h"
 
+#include <wx/timer.h>
+
 #include <deque>
 #include <string>
 #include <vector>
 
 struct SearchOptions;
+struct EditorSettings;
 struct TALBOOKMARK;
 class TovDoc;
 
@@ -229,4 +232,41 @@ private:
         explicit EditingCommandBinder(TovView* view) { view->BindEditingCommands(); }
     };
     EditingCommandBinder m_editingCommandBinder{this};
+    // Indentation, re-indentation and auto-closing of typed brackets and quotes
+    // (TovViewIndent.cpp); the occurrence marker and idle work (OccurrenceMarker.cpp).
+public:
+    void ApplyEditorSettings(const EditorSettings& settings);
+    virtual void AutoIndentLines(int first, int last, bool direct);
+    // The caret's line takes its fold parent's indentation; the (negative)
+    // parent number when the line has none.
+    virtual int AlignWithFoldParent(bool direct);
+    // Lines first..last (-1: the last line) indented from the fold structure.
+    virtual void ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines);
+    void ReIndentRange(int startPos, int endPos);
+    virtual void GetCommentStyles(int& styleA, int& styleB);
+    virtual void Undo();
+    void OnCharAdded(wxStyledTextEvent& event) override;
+    // Typing over an automatic closer: true when the character was consumed.
+    bool TypeOverPendingCloser(int character);
+    const std::deque<wchar_t>& GetPendingClosers() const { return m_pendingClosers; }
+    virtual void OnIdle();
+    void MarkOccurrencesOfSelection();
+protected:
+    void HandleAutoClosing(int character);
+private:
+    int ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankAbove);
+    void ReplaceIndentation(int line, int units);
+    void EnsureTypingHooks();
+    void ScheduleIdleWake();
+    bool m_typingHooksBound = false;
+    bool m_idleBound = false;
+    long long m_occurrenceTimeMs = -1;   // steady clock; -1: none yet
+    wxTimer m_idleWakeTimer;
+    // The application's idle handler sends each document's first view an idle event.
+    struct IdleBinder {
+        explicit IdleBinder(TovView* view) {
+            view->Bind(wxEVT_IDLE, [view](wxIdleEvent& event) { view->OnIdle(); event.Skip(); });
+        }
+    };
+    IdleBinder m_idleBinder{this};
 };

@@ -1,0 +1,109 @@
+// CQuilletEditorView: reactions to the editing component between commands:
+// re-indentation after Enter, unindentation after a closing brace or tag, and
+// clicks in the fold margin.
+#include "editor/QuilletEditorView.h"
+
+#include "app/AppSettings.h"
+#include "editor/ReformatView.h"
+
+namespace {
+
+enum : int {
+    kGetCharAt = 2007, kGetCurrentPos = 2008, kGotoPos = 2025, kGetEOLMode = 2030,
+    kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136, kLineFromPosition = 2166,
+    kGetFoldLevel = 2223, kGetLastChild = 2224, kGetFoldExpanded = 2230, kGetLexer = 4002,
+};
+constexpr int kHeaderFlag = 0x2000;
+constexpr int kLanguageHypertext = 4;
+constexpr int kLanguageXml = 5;
+constexpr int kTagStyle = 1;
+constexpr int kFoldMargin = 2;
+
+} // namespace
+
+// Hypertext and XML: a typed ">" may close a tag that starts its line.
+bool CQuilletEditorView::IsMarkupLanguage() {
+    const int lexer = static_cast<int>(Send(kGetLexer));
+    return lexer == kLanguageHypertext || lexer == kLanguageXml;
+}
+
+void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {
+    // The component raises this after the edit has finished and the lexer has
+    // coloured the typed text, so the fold levels are current and the text may
+    // be changed here.
+    if (!GetStc()) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    if (m_reindentPending) {
+        m_reindentPending = false;
+        const int line = ctrl.LineFromPosition(ctrl.GetCurrentPos());
+        const bool hasText = Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) !=
+                             Send(kGetLineEndPosition, static_cast<uptr_t>(line));
+        ReIndent(line, line, hasText, false);
+        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
+    }
+    if (m_unindentPending) {
+        m_unindentPending = false;
+        const int p = ctrl.GetCurrentPos() - 1;
+        if (p >= 0) {
+            const int line = ctrl.LineFromPosition(p);
+            const int level = (static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line))) & 0xFFF) - 1024;
+            const int depth = GetLineFoldDepth(ctrl, line);
+            const int nextDepth = GetLineFoldDepth(ctrl, line + 1);
+            if (depth > std::min(level, nextDepth)) {
+                const int indentPos = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
+                const int c = static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(p)));
+                if (c == '}' && p == indentPos) {
+                    AlignWithFoldParent(true);
+                } else if (IsMarkupLanguage() && c == '>' &&
+                           ctrl.GetStyleAt(p) == kTagStyle) {
+                    const int q = FindMatchingBraceOnLine(ctrl, p);
+                    if (q >= 0 && ctrl.LineFromPosition(q) == line && q == indentPos &&
+                        Send(kGetCharAt, static_cast<uptr_t>(q + 1)) == '/')
+                        AlignWithFoldParent(true);
+                }
+            }
+        }
+    }
+    TovView::OnStyleNeeded(event);
+}
+
+void CQuilletEditorView::OnCharAdded(wxStyledTextEvent& event) {
+    const int c = event.GetKey();
+    CAppSettings* settings = GetAppSettings();
+    if (c == '\n' || (c == '\r' && Send(kGetEOLMode) == 1)) {
+        if (settings && settings->autoIndent) m_reindentPending = true;
+    } else if (c == '}') {
+        m_unindentPending = true;
+        if (settings && settings->autoReformat) {
+            m_unindentPending = false;
+            editor::TovViewReformatHost host(*this, [this](int first, int last, bool above, bool blank) {
+                ReIndent(first, last, above, blank);
+            });
+            editor::ReformatClosedBlock(host, editor::ReformatOptions::FromSettings(*settings));
+        }
+    } else if (c == '>' && IsMarkupLanguage()) {
+        m_unindentPending = true;
+    }
+    TovView::OnCharAdded(event);
+}
+
+void CQuilletEditorView::OnMarginClick(wxStyledTextEvent& event) {
+    if (!GetStc()) return;
+    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(event.GetPosition())));
+    Send(kGotoPos, static_cast<uptr_t>(event.GetPosition()));
+    if (event.GetMargin() != kFoldMargin) return;
+    if (!(Send(kGetFoldLevel, static_cast<uptr_t>(line)) & kHeaderFlag)) return;
+    if (event.GetModifiers() & wxSTC_KEYMOD_CTRL)
+        ToggleFoldBlock(line);
+    else
+        FoldLine(line, false, false);
+}
+
+void CQuilletEditorView::ToggleFoldBlock(int line) {
+    if (!GetStc()) return;
+    const int level = static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line)));
+    if (!(level & kHeaderFlag)) return;
+    const bool wasExpanded = Send(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0;
+    const int last = static_cast<int>(Send(kGetLastChild, static_cast<uptr_t>(line), level));
+    for (int l = line; l <= last; ++l) FoldLine(l, !wasExpanded, wasExpanded);
+}

@@ -1,0 +1,257 @@
+// TovView: editor settings, indentation from the fold structure, re-indentation
+// and the automatic closing of typed brackets and quotes.
+#include "editor/TovView.h"
+
+#include "app/AppSettings.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    kInsertText = 2003, kGetCharAt = 2007, kGetCurrentPos = 2008, kGotoPos = 2025,
+    kGetEOLMode = 2030, kBeginUndo = 2078, kEndUndo = 2079, kSetSelEOLFilled = 2480,
+    kSetTabWidth = 2036, kGetTabWidth = 2121, kSetUseTabs = 2124, kSetLineIndentation = 2126,
+    kGetLineIndentation = 2127, kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136,
+    kSetIndent = 2122, kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
+    kSetTargetStart = 2190, kSetTargetEnd = 2192, kReplaceTarget = 2194, kCallTipUseStyle = 2212,
+    kGetFoldLevel = 2223, kGetFoldParent = 2225, kGetFoldExpanded = 2230, kToggleFold = 2231,
+    kSetTabIndents = 2260, kSetBackspaceUnindents = 2262, kAssignCmdKey = 2070, kUndo = 2176,
+    kVCHome = 2331, kHome = 2312, kLineEnd = 2314,
+    kKeyHome = 304, kKeyEnd = 305,
+};
+constexpr int kLevelMask = 0xFFF;
+constexpr int kLevelBase = 1024;
+constexpr int kHeaderFlag = 0x2000;
+
+EditorSettings CurrentEditorSettings() {
+    CAppSettings* app = GetAppSettings();
+    if (app && app->GetEditorSettings()) return *app->GetEditorSettings();
+    return EditorSettings();
+}
+
+bool IsCloser(int c) { return c == '"' || c == '\'' || c == ')' || c == ']' || c == '}'; }
+
+} // namespace
+
+void TovView::ApplyEditorSettings(const EditorSettings& settings) {
+    if (!GetStc()) return;
+    Send(kSetTabWidth, static_cast<uptr_t>(settings.tabWidth));
+    // Call tips use their own style with tab stops of tabWidth average characters.
+    const int charWidth = std::max(1, GetStc()->GetCharWidth());
+    Send(kCallTipUseStyle, static_cast<uptr_t>(settings.tabWidth * charWidth));
+    Send(kSetIndent, static_cast<uptr_t>(settings.insertSpaceInsteadOfTab ? settings.indentWidth : settings.tabWidth));
+    Send(kSetUseTabs, settings.insertSpaceInsteadOfTab ? 0 : 1);
+    Send(kSetBackspaceUnindents, settings.smartBackspace ? 1 : 0);
+    Send(kSetTabIndents, settings.smartIndent ? 1 : 0);
+    Send(kAssignCmdKey, kKeyHome, settings.smartHome ? kVCHome : kHome);
+    Send(kAssignCmdKey, kKeyEnd, settings.smartEnd ? static_cast<int>(SCI_LINEENDSMART) : static_cast<int>(kLineEnd));
+    CAppSettings* app = GetAppSettings();
+    Send(kSetSelEOLFilled, app && app->selEOLFilled ? 1 : 0);
+    Send(kSetTabIndents, settings.smartIndent ? 1 : 0);
+}
+
+void TovView::AutoIndentLines(int first, int last, bool direct) {
+    if (!GetStc()) return;
+    const EditorSettings settings = CurrentEditorSettings();
+    const int levelHere = static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first))) & kLevelMask;
+    const int levelAbove = first > 0 ? static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first - 1))) & kLevelMask
+                                     : kLevelBase;
+    const int above = first > 0 ? static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(first - 1))) : 0;
+    const int indent = std::max(0, above + settings.indentWidth * (levelHere - levelAbove));
+    // Queued changes run once the current notification has returned.
+    auto apply = [this, first, last, indent]() {
+        if (!GetStc()) return;
+        for (int line = first; line <= last; ++line) Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
+        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(last))));
+    };
+    if (direct) apply();
+    else GetStc()->CallAfter(apply);
+}
+
+int TovView::AlignWithFoldParent(bool direct) {
+    if (!GetStc()) return -1;
+    const int line = GetCtrl().LineFromPosition(GetCtrl().GetCurrentPos());
+    const int parent = static_cast<int>(Send(kGetFoldParent, static_cast<uptr_t>(line)));
+    if (parent < 0) return parent;
+    auto apply = [this, line, parent]() {
+        if (!GetStc()) return;
+        const int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(parent)));
+        Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
+    };
+    if (direct) apply();
+    else GetStc()->CallAfter(apply);
+    return parent;
+}
+
+void TovView::GetCommentStyles(int& styleA, int& styleB) {
+    styleA = -1;
+    styleB = -1;
+}
+
+int TovView::ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankAbove) {
+    if (skipBlankAbove) {
+        while (line >= 0 && Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) ==
+                                Send(kGetLineEndPosition, static_cast<uptr_t>(line)))
+            --line;
+    }
+    if (line < 0) return 0;
+    const int tabWidth = std::max(1, static_cast<int>(Send(kGetTabWidth)));
+    const int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line)));
+    return indent / tabWidth - GetReindentLevel(GetCtrl(), line, styleA, styleB);
+}
+
+void TovView::ReplaceIndentation(int line, int units) {
+    const EditorSettings settings = CurrentEditorSettings();
+    std::string indent;
+    if (units > 0)
+        indent = settings.insertSpaceInsteadOfTab ? std::string(static_cast<size_t>(units * settings.tabWidth), ' ')
+                                                  : std::string(static_cast<size_t>(units), '\t');
+    const int start = GetCtrl().PositionFromLine(line);
+    const int end = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
+    if (GetCtrl().GetTextRangeBytes(start, end) == indent) return;
+    Send(kSetTargetStart, static_cast<uptr_t>(start));
+    Send(kSetTargetEnd, static_cast<uptr_t>(end));
+    Send(kReplaceTarget, indent.size(), reinterpret_cast<sptr_t>(indent.c_str()));
+}
+
+void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines) {
+    if (!GetStc()) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    int styleA = -1, styleB = -1;
+    GetCommentStyles(styleA, styleB);
+    const int lineCount = ctrl.GetLineCount();
+    if (last < 0 || last >= lineCount) last = lineCount - 1;
+    if (first < 0) first = 0;
+    Send(kBeginUndo);
+    EnsureStyledToLine(ctrl, last);
+    auto level = [this](int line) { return static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line))); };
+    for (int line = first; line <= last; ++line) {
+        if ((level(line) & kHeaderFlag) && !Send(kGetFoldExpanded, static_cast<uptr_t>(line)))
+            Send(kToggleFold, static_cast<uptr_t>(line));
+    }
+    const int base = first > 0 ? ComputeBaseIndent(first - 1, styleA, styleB, skipBlankLinesAbove) : 0;
+
+    for (int line = first; line <= last; ++line) {
+        if (ctrl.PositionFromLine(line) < 0) break;
+        if (skipBlankLines && ctrl.GetLine(line).Strip(wxString::both).empty()) continue;
+        const int word = level(line);
+        const int own = (word & kLevelMask) - kLevelBase;
+        const int upper = (word >> 16) & 0xFFFF;
+        const int next = (upper != 0 ? upper : (level(line + 1) & kLevelMask)) - kLevelBase;
+        ReplaceIndentation(line, std::min(own, next) + base);
+    }
+
+    if (styleA != -1 && styleB != -1) {
+        auto kindOf = [&](int line) {
+            const int style = ctrl.GetStyleAt(static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
+            if (style == styleA) return 1;
+            if (style == styleB) return 2;
+            if (Send(4002 /* SCI_GETLEXER */) == 89 && ctrl.GetLineState(line) == 100) return 3;
+            return 0;
+        };
+        const int none = -1024;
+        int held = none, heldKind = 0;
+        for (int line = first; line <= last; ++line) {
+            if (ctrl.PositionFromLine(line) < 0) break;
+            const int word = level(line);
+            const int u = word & 0xBFF;
+            const int kind = kindOf(line);
+            const bool header = (word & kHeaderFlag) != 0;
+            if (line == first && kind != 0) {
+                held = GetReindentLevel(ctrl, first, styleA, styleB);
+                heldKind = kind;
+            }
+            if (held == none || kind != heldKind || header || u == held) {
+                if (kind != 0 && header) {
+                    held = u;
+                    heldKind = kind;
+                } else {
+                    held = none;
+                    heldKind = 0;
+                }
+                continue;
+            }
+            const bool secondStyle = kind == 2;
+            ReplaceIndentation(line, held + base);
+            if (secondStyle)
+                Send(kInsertText, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))),
+                     reinterpret_cast<sptr_t>(" "));
+        }
+    }
+    Send(kEndUndo);
+}
+
+void TovView::ReIndentRange(int startPos, int endPos) {
+    if (!GetStc()) return;
+    ReIndent(GetCtrl().LineFromPosition(startPos) + 1, GetCtrl().LineFromPosition(endPos), false, false);
+}
+
+void TovView::Undo() {
+    m_pendingClosers.clear();
+    Send(kUndo);
+}
+
+// ---------------------------------------------------------------------------
+// Auto-closing
+
+void TovView::OnCharAdded(wxStyledTextEvent& event) { HandleAutoClosing(event.GetKey()); }
+
+void TovView::HandleAutoClosing(int c) {
+    if (!GetStc()) return;
+    const bool eolIsCr = Send(kGetEOLMode) == 1;
+    if ((c == '\r' && eolIsCr) || (c == '\n' && !eolIsCr)) {
+        m_pendingClosers.clear();
+        return;
+    }
+    if (!CurrentEditorSettings().smartQuote) return;
+    char closer = 0;
+    switch (c) {
+    case '"': closer = '"'; break;
+    case '\'': closer = '\''; break;
+    case '(': closer = ')'; break;
+    case '[': closer = ']'; break;
+    case '{': closer = '}'; break;
+    default: return;
+    }
+    const char text[2] = {closer, 0};
+    Send(kBeginUndo);
+    Send(kInsertText, static_cast<uptr_t>(Send(kGetCurrentPos)), reinterpret_cast<sptr_t>(text));
+    Send(kEndUndo);
+    m_pendingClosers.push_back(static_cast<wchar_t>(closer));
+    EnsureTypingHooks();
+}
+
+bool TovView::TypeOverPendingCloser(int c) {
+    if (m_pendingClosers.empty() || !GetStc()) return false;
+    if (static_cast<int>(m_pendingClosers.back()) != c || !IsCloser(c)) return false;
+    const int caret = static_cast<int>(Send(kGetCurrentPos));
+    if (static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(caret))) != c) return false;
+    Send(kGotoPos, static_cast<uptr_t>(caret + 1));
+    m_pendingClosers.pop_back();
+    return true;
+}
+
+void TovView::EnsureTypingHooks() {
+    wxStyledTextCtrl* stc = GetStc();
+    if (m_typingHooksBound || !stc) return;
+    m_typingHooksBound = true;
+    // Bound handlers run before the control's own key handling.
+    stc->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        switch (event.GetKeyCode()) {
+        case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_END: case WXK_HOME:
+        case WXK_LEFT: case WXK_UP: case WXK_RIGHT: case WXK_DOWN:
+        case WXK_NUMPAD_PAGEUP: case WXK_NUMPAD_PAGEDOWN: case WXK_NUMPAD_END: case WXK_NUMPAD_HOME:
+        case WXK_NUMPAD_LEFT: case WXK_NUMPAD_UP: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_DOWN:
+            m_pendingClosers.clear();
+            break;
+        default: break;
+        }
+        event.Skip();
+    });
+    stc->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        if (!event.ControlDown() && !event.AltDown() && TypeOverPendingCloser(static_cast<int>(event.GetUnicodeKey())))
+            return;
+        event.Skip();
+    });
+}

@@ -1,0 +1,231 @@
+#include "app/AppSettings.h"
+#include "editor/QuilletEditorView.h"
+#include "tests/support/TestSupport.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+
+namespace {
+
+enum : int {
+    kSetEOLMode = 2031, kGetLineIndentation = 2127, kGetFoldExpanded = 2230, kGetLineVisible = 2228,
+    kSetLexer = 4001, kSetProperty = 4004, kIndicatorValueAt = 2507, kGetUseTabs = 2125, kGetIndent = 2123,
+    kGetWrapMode = 2269, kSetMarginMaskN = 2244, kSetMarginWidthN = 2242,
+};
+
+class IndentTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override {
+        qtest::SandboxTest::SetUp();
+        settings = GetAppSettings();
+        *settings->GetEditorSettings() = EditorSettings();
+        settings->autoIndent = true;
+        settings->autoReformat = false;
+        settings->showOccurrenceMarker = false;
+        frame = new wxFrame(nullptr, wxID_ANY, "indent test", wxDefaultPosition, wxSize(800, 600));
+        view = std::make_unique<CQuilletEditorView>();
+        ASSERT_TRUE(view->CreateControl(frame));
+        Ctrl().SendMessage(kSetEOLMode, 2);
+        Ctrl().SendMessage(kSetLexer, 3);
+        Ctrl().SendMessage(kSetProperty, reinterpret_cast<uptr_t>("fold"), reinterpret_cast<sptr_t>("1"));
+        view->ApplyEditorSettings(*settings->GetEditorSettings());
+    }
+    void TearDown() override {
+        view.reset();
+        frame->Destroy();
+        qtest::PumpEvents(2);
+        qtest::SandboxTest::TearDown();
+    }
+    CScintillaCtrl& Ctrl() { return view->GetCtrl(); }
+    std::string Text() { return Ctrl().GetTextBytes(); }
+    void SetTextAt(const std::string& text, int caret) {
+        Ctrl().SetText(text);
+        Ctrl().SetSel(caret, caret);
+        qtest::PumpEvents();
+    }
+    void Key(int code) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetEventObject(view->GetStc());
+        view->GetStc()->GetEventHandler()->ProcessEvent(e);
+        qtest::PumpEvents();
+    }
+    // Types like the keyboard does: a key press, then its character.
+    void Type(const std::string& chars) {
+        for (char c : chars) {
+            if (c == '\n') {
+                Key(WXK_RETURN);
+                continue;
+            }
+            wxKeyEvent down(wxEVT_KEY_DOWN);
+            down.m_keyCode = c;
+            down.m_uniChar = static_cast<wxChar>(c);
+            down.SetEventObject(view->GetStc());
+            view->GetStc()->GetEventHandler()->ProcessEvent(down);
+            wxKeyEvent ch(wxEVT_CHAR);
+            ch.m_keyCode = c;
+            ch.m_uniChar = static_cast<wxChar>(c);
+            ch.SetEventObject(view->GetStc());
+            view->GetStc()->GetEventHandler()->ProcessEvent(ch);
+            qtest::PumpEvents();
+        }
+    }
+
+    CAppSettings* settings = nullptr;
+    wxFrame* frame = nullptr;
+    std::unique_ptr<CQuilletEditorView> view;
+};
+
+TEST_F(IndentTest, EnterInsideBracesIndentsAndClosingBraceUnindents) {
+    settings->GetEditorSettings()->smartQuote = 0;
+    SetTextAt("int f() {\n}\n", 9);
+    Type("\n");
+    EXPECT_EQ(Text(), "int f() {\n\t\n}\n");
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 11);   // at the indentation
+    Type("x;\n");
+    EXPECT_EQ(Text(), "int f() {\n\tx;\n\t\n}\n");
+
+    // Nested block: Enter indents two levels, "}" goes back to its header's column.
+    SetTextAt("void g() {\n\tif (a) {\n\t\tb();\n\t\t\n}\n", 30);
+    Type("}");
+    EXPECT_EQ(Text(), "void g() {\n\tif (a) {\n\t\tb();\n\t}\n}\n");
+
+    // A brace after text on the line stays where it is.
+    SetTextAt("int h() {\n\tx;\n\tx; \n}\n", 18);
+    Type("}");
+    EXPECT_EQ(Text(), "int h() {\n\tx;\n\tx; }\n}\n");
+}
+
+TEST_F(IndentTest, AutoIndentOffLeavesNewLineBare) {
+    settings->GetEditorSettings()->smartQuote = 0;
+    settings->autoIndent = false;
+    SetTextAt("int f() {\n}\n", 9);
+    Type("\n");
+    EXPECT_EQ(Text(), "int f() {\n\n}\n");
+}
+
+TEST_F(IndentTest, ReIndentWithSpacesUsesTabWidthUnits) {
+    EditorSettings& es = *settings->GetEditorSettings();
+    es.insertSpaceInsteadOfTab = 1;
+    es.tabWidth = 4;
+    es.indentWidth = 2;
+    view->ApplyEditorSettings(es);
+    EXPECT_EQ(Ctrl().SendMessage(kGetUseTabs), 0);
+    EXPECT_EQ(Ctrl().SendMessage(kGetIndent), 2);
+    Ctrl().SetText(std::string("a {\nb {\nc;\n}\n  }\n  \n"));
+    view->ReIndent(0, -1, false, false);
+    EXPECT_EQ(Text(), "a {\n    b {\n        c;\n    }\n}\n\n");
+}
+
+TEST_F(IndentTest, AutoClosingAndTypingOver) {
+    struct Row {
+        const char* typed;
+        int smartQuote;
+        bool arrowAfterFirst;
+        const char* expected;
+        int caret;
+    };
+    const Row rows[] = {
+        {"(", 1, false, "()", 1},
+        {"()", 1, false, "()", 2},          // the typed closer steps over the automatic one
+        {"[\"x\"]", 1, false, "[\"x\"]", 5},
+        {"'", 1, false, "''", 1},
+        {"{", 1, false, "{}", 1},
+        {"()", 0, false, "()", 2},
+        {"(", 0, false, "(", 1},
+        {"()", 1, true, "())", 3},          // an arrow key forgets the pending closer
+    };
+    for (const Row& r : rows) {
+        settings->GetEditorSettings()->smartQuote = r.smartQuote;
+        SetTextAt("", 0);
+        std::string typed = r.typed;
+        if (r.arrowAfterFirst) {
+            Type(typed.substr(0, 1));
+            Key(WXK_RIGHT);
+            typed = typed.substr(1);
+        }
+        Type(typed);
+        EXPECT_EQ(Text(), r.expected) << r.typed;
+        EXPECT_EQ(Ctrl().GetCurrentPos(), r.caret) << r.typed;
+    }
+    // A closer typed where the caret is not before the pending one is inserted.
+    settings->GetEditorSettings()->smartQuote = 1;
+    SetTextAt("", 0);
+    Type("(");
+    Ctrl().SetSel(0, 0);
+    Type(")");
+    EXPECT_EQ(Text(), ")()");
+}
+
+TEST_F(IndentTest, FoldMarginClicks) {
+    Ctrl().SetText(std::string("a {\n\tb {\n\t\tc;\n\t}\n}\nd\n"));
+    EnsureStyledToLine(Ctrl(), 6);
+    auto click = [&](int line, int modifiers) {
+        wxStyledTextEvent e(wxEVT_STC_MARGINCLICK, view->GetStc()->GetId());
+        e.SetPosition(Ctrl().PositionFromLine(line));
+        e.SetMargin(2);
+        e.SetModifiers(modifiers);
+        e.SetEventObject(view->GetStc());
+        view->GetStc()->GetEventHandler()->ProcessEvent(e);
+    };
+    auto expanded = [&](int line) { return Ctrl().SendMessage(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0; };
+    click(1, 0);
+    EXPECT_FALSE(expanded(1));
+    EXPECT_TRUE(expanded(0));
+    EXPECT_EQ(Ctrl().SendMessage(kGetLineVisible, 2), 0);
+    click(1, 0);
+    EXPECT_TRUE(expanded(1));
+    // Ctrl+click folds the header and every nested one, then opens them all.
+    click(0, wxSTC_KEYMOD_CTRL);
+    EXPECT_FALSE(expanded(0));
+    EXPECT_FALSE(expanded(1));
+    click(0, wxSTC_KEYMOD_CTRL);
+    EXPECT_TRUE(expanded(0));
+    EXPECT_TRUE(expanded(1));
+    // A click on a line that heads nothing only moves the caret.
+    click(2, 0);
+    EXPECT_TRUE(expanded(1));
+    EXPECT_EQ(Ctrl().GetCurrentPos(), Ctrl().PositionFromLine(2));
+}
+
+TEST_F(IndentTest, OccurrenceMarker) {
+    const std::string text = "foo bar Foo foo baz foo";
+    Ctrl().SetText(text);
+    auto marked = [&](int pos) { return Ctrl().SendMessage(kIndicatorValueAt, 8, pos) != 0; };
+    Ctrl().SetSel(0, 3);
+    view->MarkOccurrencesOfSelection();
+    EXPECT_TRUE(marked(0));
+    EXPECT_TRUE(marked(12));
+    EXPECT_TRUE(marked(20));
+    EXPECT_FALSE(marked(8));   // other capitals
+    EXPECT_FALSE(marked(4));
+    // Removing the selection keeps the marks; a text found once clears them.
+    Ctrl().SetSel(5, 5);
+    view->MarkOccurrencesOfSelection();
+    EXPECT_TRUE(marked(12));
+    Ctrl().SetSel(4, 7);
+    view->MarkOccurrencesOfSelection();
+    for (int pos : {0, 4, 12, 20}) EXPECT_FALSE(marked(pos)) << pos;
+}
+
+TEST_F(IndentTest, IdleMarksAfterIntervalOnlyWhenOn) {
+    Ctrl().SetText(std::string("ab ab ab"));
+    Ctrl().SetSel(0, 2);
+    settings->wrapFile = 1;
+    auto idle = [&]() {
+        wxIdleEvent e;
+        view->ProcessEvent(e);
+    };
+    idle();
+    wxMilliSleep(1600);
+    idle();
+    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 3), 0);   // setting off
+    EXPECT_EQ(Ctrl().SendMessage(kGetWrapMode), 1);
+    settings->showOccurrenceMarker = true;
+    idle();
+    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 3), 1);
+    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 6), 1);
+}
+
+}  // namespace
