@@ -368,6 +368,11 @@ void TovView::OnInitialUpdate() {
     Send(SCI_INDICSETFORE, 8, 0x00FFFF);
     Send(SCI_INDICSETSTYLE, 8, 7 /* INDIC_ROUNDBOX */);
     if (CAppSettings* settings = GetAppSettings()) Send(SCI_SETWRAPMODE, settings->wrapFile);
+    if (CAppSettings* settings = GetAppSettings()) {
+        if (settings->GetEditorSettings()) ApplyEditorSettings(*settings->GetEditorSettings());
+        if (settings->showOccurrenceMarker) m_lastOccurrenceText.clear();
+        else ClearOccurrenceMarks();
+    }
     m_ready = true;
     DetectEolMode();
 }
