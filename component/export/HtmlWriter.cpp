@@ -20,29 +20,8 @@ std::string Format(const char* fmt, int a, int b) {
     return buf;
 }
 
-bool IsLegalXmlChar(uint32_t cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
 // Escaped text for element content and attribute values.
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        const uint32_t cp = DecodeUtf8(text, i, len);
-        switch (cp) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD); break;
-        }
-        i += len;
-    }
-    return out;
-}
+std::string Escape(const std::string& text) { return EscapeMarkup(text, "&#39;"); }
 
 // A face name inside a quoted CSS string within the style element: only the
 // characters that could end the string, the rule or the element are dropped.

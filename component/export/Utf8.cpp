@@ -44,4 +44,27 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+bool IsLegalXmlChar(uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+std::string EscapeMarkup(const std::string& text, const char* apostrophe) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = 1;
+        const uint32_t cp = DecodeUtf8(text, i, len);
+        switch (cp) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += apostrophe; break;
+        default: AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD); break;
+        }
+        i += len;
+    }
+    return out;
+}
+
 }  // namespace exporter

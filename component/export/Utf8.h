@@ -13,4 +13,12 @@ uint32_t DecodeUtf8(const std::string& text, size_t pos, size_t& length);
 
 void AppendUtf8(std::string& out, uint32_t codePoint);
 
+// Whether XML 1.0 can hold the character at all.
+bool IsLegalXmlChar(uint32_t codePoint);
+
+// Text escaped for XML or HTML element content and attribute values: markup
+// characters become entities (the apostrophe as `apostrophe`), characters XML
+// cannot hold become U+FFFD.
+std::string EscapeMarkup(const std::string& text, const char* apostrophe);
+
 }  // namespace exporter

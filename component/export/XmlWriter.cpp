@@ -16,29 +16,8 @@ std::string Format(const char* fmt, int a) {
     return buf;
 }
 
-bool IsLegalXmlChar(uint32_t cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
 // Text for an attribute value in apostrophes.
-std::string EscapeAttribute(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        const uint32_t cp = DecodeUtf8(text, i, len);
-        switch (cp) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD); break;
-        }
-        i += len;
-    }
-    return out;
-}
+std::string EscapeAttribute(const std::string& text) { return EscapeMarkup(text, "&apos;"); }
 
 }  // namespace
 
