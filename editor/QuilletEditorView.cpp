@@ -26,6 +26,7 @@ CQuilletEditorView::CQuilletEditorView() {
                                 wxTheApp->GetTopWindow());
     }, cmd::ID_FILE_PRINT_PREVIEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
+    BindLanguageCommands();
 }
 CQuilletEditorView::~CQuilletEditorView() = default;
 

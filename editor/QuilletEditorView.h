@@ -6,6 +6,10 @@
 #include "editor/TovView.h"
 
 class CQuilletEditorDoc;
+struct LexerStyle;
+
+// The language of a file extension (dot or not); 1 (plain text) when none claims it.
+int FindLanguageByExtension(const wxString& extension);
 
 class CQuilletEditorView : public TovView {
     wxDECLARE_DYNAMIC_CLASS(CQuilletEditorView);
@@ -15,6 +19,28 @@ public:
     ~CQuilletEditorView() override;
 
     CQuilletEditorDoc* GetQuilletDoc() const;
+
+    // ---- Language and set-up (QuilletEditorViewLanguage.cpp) ----------------
+    // Picks the language from the file's extension and finishes the control's
+    // set-up (keys, caret, hotspots).
+    void OnInitialUpdate() override;
+    // Shows the document in a language: lexer, fold set-up, keywords, styles.
+    void ApplyLanguage(int languageId);
+    // The language the view shows (kept here: a container lexer reports no id).
+    int GetLexer() const { return m_languageId; }
+    void ApplyStyle(int style, const LexerStyle* record);
+    void ApplyLanguageStyles(int languageId);
+    void ApplyPredefinedStyles();
+    void ApplyDefaultStyle(int languageId);
+    void ApplyScriptBackground(int languageId);
+    void ApplyCaretSettings();
+    // Language menu: commands 300 + language id.
+    void BindLanguageCommands();
+
+protected:
+    int m_languageId = 1;
+
+public:
 
     // ---- Notifications: re-indentation after typing, margin clicks
     // (QuilletEditorViewNotify.cpp) -------------------------------------------

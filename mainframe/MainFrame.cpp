@@ -7,6 +7,7 @@
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
 #include "editor/ScintillaView.h"
+#include "editor/ViewStatus.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
@@ -885,9 +886,18 @@ void CMainFrame::UpdateStatusPanes()
 {
     if (!m_statusBar)
         return;
+    // The active editor view's texts, read once for all its panes.
+    editor::ViewStatus viewStatus;
+    wxDocManager* manager = GetDocumentManager();
+    const bool haveView = manager && editor::PullViewStatus(manager->GetCurrentView(), viewStatus);
     for (const auto& pane : TovStatusBar::Indicators()) {
         if (pane.id == cmd::ID_SEPARATOR)
             continue;
+        wxString text;
+        if (haveView && viewStatus.PaneText(pane.id, text)) {
+            m_statusBar->SetPaneTextById(pane.id, text);
+            continue;
+        }
         wxUpdateUIEvent event(pane.id);
         event.SetEventObject(this);
         ProcessWindowEvent(event);

@@ -1,0 +1,66 @@
+#include "editor/ViewStatus.h"
+
+#include "editor/TovView.h"
+#include "mainframe/Commands.h"
+
+namespace editor {
+
+namespace {
+enum : int { SCI_GETCOLUMN = 2129, SCI_GETREADONLY = 2140, SCI_GETFOLDLEVEL = 2223 };
+}  // namespace
+
+wxString EolModeText(int mode) {
+    switch (mode) {
+    case 0: return "Dos";
+    case 1: return "Mac";
+    case 2: return "UNIX";
+    default: return wxString();
+    }
+}
+
+wxString EncodingText(int code) {
+    switch (code) {
+    case 1: return "UCS-2BE";
+    case 2: return "UCS-2LE";
+    case 3:
+    case 4: return "UTF-8";
+    default: return "ANSI";
+    }
+}
+
+bool ViewStatus::PaneText(int paneId, wxString& text) const {
+    switch (paneId) {
+    case cmd::ID_INDICATOR_EOL: text = eol; return true;
+    case cmd::ID_INDICATOR_READ_ONLY: text = readOnly; return true;
+    case cmd::ID_INDICATOR_POSITION: text = position; return true;
+    case cmd::ID_INDICATOR_FOLD_LEVEL: text = foldLevel; return true;
+    case cmd::ID_INDICATOR_ENCODING: text = encoding; return true;
+    default: return false;
+    }
+}
+
+ViewStatus PullViewStatus(TovView& view) {
+    ViewStatus status;
+    if (!view.GetStc()) return status;
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    status.eol = EolModeText(ctrl.GetEOLMode());
+    status.readOnly = ctrl.SendMessage(SCI_GETREADONLY) ? "RO" : "RW";
+    const int pos = ctrl.GetCurrentPos();
+    const int line = ctrl.LineFromPosition(pos);
+    const long column = static_cast<long>(ctrl.SendMessage(SCI_GETCOLUMN, pos));
+    status.position = wxString::Format("ln %ld, col %ld, pos %ld", static_cast<long>(line) + 1, column + 1,
+                                       static_cast<long>(pos));
+    const int level = static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, line)) & 0xFFF;
+    status.foldLevel = wxString::Format("lv %d", level - 1024);
+    status.encoding = EncodingText(view.GetEncoding());
+    return status;
+}
+
+bool PullViewStatus(wxView* view, ViewStatus& status) {
+    auto* tov = wxDynamicCast(view, TovView);
+    if (!tov || !tov->GetStc()) return false;
+    status = PullViewStatus(*tov);
+    return true;
+}
+
+}  // namespace editor
