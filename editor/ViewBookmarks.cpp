@@ -1,0 +1,66 @@
+#include "editor/ViewBookmarks.h"
+
+#include "editor/TovView.h"
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+enum : int { SCI_MARKERADD = 2043, SCI_MARKERDELETEHANDLE = 2018, SCI_MARKERLINEFROMHANDLE = 2017 };
+constexpr int kBookmarkMarker = 1;
+}  // namespace
+
+void AttachBookmark(TovView& view, TALBOOKMARK& record) {
+    if (!view.GetStc()) return;
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    if (record.view == &view && record.markerHandle >= 0) ctrl.SendMessage(SCI_MARKERDELETEHANDLE, record.markerHandle);
+    record.markerHandle = static_cast<int>(ctrl.SendMessage(SCI_MARKERADD, std::max(record.line - 1, 0), kBookmarkMarker));
+    record.view = &view;
+    auto& list = view.GetBookmarks();
+    if (std::find(list.begin(), list.end(), &record) == list.end()) list.push_back(&record);
+}
+
+void DetachBookmark(TovView& view, TALBOOKMARK& record) {
+    if (view.GetStc() && record.markerHandle >= 0) view.GetCtrl().SendMessage(SCI_MARKERDELETEHANDLE, record.markerHandle);
+    record.markerHandle = -1;
+    auto& list = view.GetBookmarks();
+    list.erase(std::remove(list.begin(), list.end(), &record), list.end());
+}
+
+bool TrackBookmarkLine(TovView& view, TALBOOKMARK& record) {
+    if (!view.GetStc() || record.markerHandle < 0) return false;
+    const int line = static_cast<int>(view.GetCtrl().SendMessage(SCI_MARKERLINEFROMHANDLE, record.markerHandle));
+    if (line < 0) return false;
+    record.line = line + 1;
+    return true;
+}
+
+void TrackBookmarks(TovView& view, const std::function<void(TALBOOKMARK*)>& lost) {
+    auto& list = view.GetBookmarks();
+    std::vector<TALBOOKMARK*> gone;
+    for (TALBOOKMARK* record : list)
+        if (!TrackBookmarkLine(view, *record)) gone.push_back(record);
+    for (TALBOOKMARK* record : gone) {
+        list.erase(std::remove(list.begin(), list.end(), record), list.end());
+        record->markerHandle = -1;
+        if (lost) lost(record);
+    }
+}
+
+void ReattachBookmarks(TovView& view, BookmarkList& list) {
+    wxDocument* doc = view.GetDocument();
+    if (!doc || doc->GetFilename().empty()) return;
+    for (const auto& record : list)
+        if (record->fileLocation.IsSameAs(doc->GetFilename(), false)) AttachBookmark(view, *record);
+}
+
+void ReleaseBookmarks(TovView& view) {
+    for (TALBOOKMARK* record : view.GetBookmarks()) {
+        record->view = nullptr;
+        record->markerHandle = -1;
+    }
+    view.GetBookmarks().clear();
+}
+
+}  // namespace editor

@@ -1,0 +1,30 @@
+// Bookmarks shown in an editor view: marker 1 on the bookmark's line, found again
+// by its marker handle, so the record follows its line through any edit and its
+// marker can always be removed.
+#pragma once
+
+#include "app/BookmarkList.h"
+
+#include <functional>
+
+class TovView;
+
+namespace editor {
+
+// Puts marker 1 on the record's line and binds the record to the view. A record
+// already bound to this view keeps one marker: the old one is removed first.
+void AttachBookmark(TovView& view, TALBOOKMARK& record);
+// Removes the record's marker and takes it out of the view's list.
+void DetachBookmark(TovView& view, TALBOOKMARK& record);
+// Updates the record's line from its marker; false when the marker went with
+// deleted text (the caller removes the bookmark).
+bool TrackBookmarkLine(TovView& view, TALBOOKMARK& record);
+// Tracks every bookmark of the view; those lost are taken out of the view's list
+// and handed to `lost`.
+void TrackBookmarks(TovView& view, const std::function<void(TALBOOKMARK*)>& lost);
+// Binds every record of the list whose file is the view's document (case ignored).
+void ReattachBookmarks(TovView& view, BookmarkList& list);
+// The view goes away: its records stay in the list, unbound, with their last line.
+void ReleaseBookmarks(TovView& view);
+
+}  // namespace editor
