@@ -3,6 +3,7 @@
 #include "editor/ExportCommands.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
+#include "editor/ViewBookmarks.h"
 #include "mainframe/Commands.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorView, TovView);
@@ -28,6 +29,6 @@ CQuilletEditorView::CQuilletEditorView() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
     BindLanguageCommands();
 }
-CQuilletEditorView::~CQuilletEditorView() = default;
+CQuilletEditorView::~CQuilletEditorView() { editor::ReleaseBookmarks(*this); }
 
 CQuilletEditorDoc* CQuilletEditorView::GetQuilletDoc() const { return wxDynamicCast(GetDocument(), CQuilletEditorDoc); }

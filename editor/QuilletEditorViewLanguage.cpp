@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "component/LexerMap.h"
 #include "component/lexers/StcLexerHost.h"
+#include "editor/ViewBookmarks.h"
 #include "mainframe/Commands.h"
 
 #include <wx/fontenum.h>
@@ -122,6 +123,13 @@ void CQuilletEditorView::OnInitialUpdate() {
         Send(SCI_SETCARETLINEBACKALPHA, 50);
     }
     Send(SCI_SETUSERFLAG, 1);
+    // Bookmarks of this file, kept on their lines while lines come and go.
+    if (BookmarkList* list = editor::GetBookmarkListForViews()) editor::ReattachBookmarks(*this, *list);
+    GetStc()->Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) {
+        event.Skip();
+        if (event.GetLinesAdded() != 0 && !GetBookmarks().empty())
+            editor::TrackBookmarks(*this, editor::HandleLostBookmark);
+    });
     Send(SCI_USEPOPUP, 0);
     Send(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
     for (int style : {11, 61, 46}) Send(SCI_STYLESETHOTSPOT, style, 1);

@@ -55,6 +55,26 @@ void ReattachBookmarks(TovView& view, BookmarkList& list) {
         if (record->fileLocation.IsSameAs(doc->GetFilename(), false)) AttachBookmark(view, *record);
 }
 
+namespace {
+std::function<BookmarkList*()>& Provider() {
+    static std::function<BookmarkList*()> provider;
+    return provider;
+}
+std::function<void(TALBOOKMARK*)>& LostHandler() {
+    static std::function<void(TALBOOKMARK*)> handler;
+    return handler;
+}
+}  // namespace
+
+void SetBookmarkListProvider(std::function<BookmarkList*()> provider) { Provider() = std::move(provider); }
+BookmarkList* GetBookmarkListForViews() { return Provider() ? Provider()() : nullptr; }
+void SetLostBookmarkHandler(std::function<void(TALBOOKMARK*)> handler) { LostHandler() = std::move(handler); }
+void HandleLostBookmark(TALBOOKMARK* record) {
+    if (!record) return;
+    record->view = nullptr;
+    if (LostHandler()) LostHandler()(record);
+}
+
 void ReleaseBookmarks(TovView& view) {
     for (TALBOOKMARK* record : view.GetBookmarks()) {
         record->view = nullptr;

@@ -27,4 +27,12 @@ void ReattachBookmarks(TovView& view, BookmarkList& list);
 // The view goes away: its records stay in the list, unbound, with their last line.
 void ReleaseBookmarks(TovView& view);
 
+// The list of all bookmarks (the main frame installs it) and who removes a
+// bookmark whose marker went with deleted text (the Bookmarks pane). Without a
+// handler a lost record is only unbound.
+void SetBookmarkListProvider(std::function<BookmarkList*()> provider);
+BookmarkList* GetBookmarkListForViews();
+void SetLostBookmarkHandler(std::function<void(TALBOOKMARK*)> handler);
+void HandleLostBookmark(TALBOOKMARK* record);
+
 }  // namespace editor

@@ -65,9 +65,12 @@ TEST_F(BookmarksTest, DeletedWithItsTextIsReportedLost) {
     EXPECT_EQ(kept->line, 2);
 
     // The text replaced as a whole takes the markers: both are reported lost.
+    // The view tracks on its own after every change of the line count.
+    editor::SetLostBookmarkHandler([&](TALBOOKMARK* r) { lost.push_back(r); });
     stc->ClearAll();
-    editor::TrackBookmarks(*v, [&](TALBOOKMARK* r) { lost.push_back(r); });
+    editor::SetLostBookmarkHandler(nullptr);
     EXPECT_EQ(lost.size(), 2u);
+    EXPECT_EQ(kept->view, nullptr);
     EXPECT_TRUE(v->GetBookmarks().empty());
     editor::AttachBookmark(*v, *kept);
     editor::ReleaseBookmarks(*v);
