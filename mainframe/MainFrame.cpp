@@ -7,6 +7,7 @@
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
 #include "editor/ScintillaView.h"
+#include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
@@ -236,6 +237,7 @@ CMainFrame::~CMainFrame()
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
         CScintillaView::SetFrameFactory(nullptr);
+        editor::SetBookmarkListProvider(nullptr);
     }
 }
 
@@ -247,6 +249,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     }
     s_mainFrame = this;
     // Every editor view opens in a tab of this frame.
+    editor::SetBookmarkListProvider([this] { return &m_bookmarkList; });
     CScintillaView::SetFrameFactory([](CScintillaView& view, wxDocument* doc, long) -> wxWindow* {
         CMainFrame* frame = GetMainFrame();
         if (!frame)
