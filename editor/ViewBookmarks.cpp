@@ -52,7 +52,7 @@ void ReattachBookmarks(TovView& view, BookmarkList& list) {
     wxDocument* doc = view.GetDocument();
     if (!doc || doc->GetFilename().empty()) return;
     for (const auto& record : list)
-        if (record->fileLocation.IsSameAs(doc->GetFilename(), false)) AttachBookmark(view, *record);
+        if (record->fileLocation == doc->GetFilename()) AttachBookmark(view, *record);
 }
 
 namespace {
