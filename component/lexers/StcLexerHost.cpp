@@ -38,6 +38,12 @@ private:
     int m_mask;
 };
 
+// An event type nobody binds, used only to make wx tidy a handler table.
+wxEventType QuietTidyEvent() {
+    static const wxEventType type = wxNewEventType();
+    return type;
+}
+
 }  // namespace
 
 StcDocumentSource::StcDocumentSource(wxStyledTextCtrl& stc) : m_stc(stc) {
@@ -128,6 +134,15 @@ void StcLexerHost::Unbind() {
     m_stc.Unbind(wxEVT_STC_MODIFIED, &StcLexerHost::OnModified, this);
     m_stc.Unbind(wxEVT_STC_PAINTED, &StcLexerHost::OnPainted, this);
     m_stc.Unbind(wxEVT_DESTROY, &StcLexerHost::OnDestroy, this);
+    // wx only marks unbound entries and drops them at the end of the next
+    // dispatch; when that dispatch is nested inside another one on the same
+    // control (a notification raised by a notification handler), the outer
+    // loop runs past the shortened table. Dispatch an event nobody handles
+    // now, while nothing is dispatching, so the table is tidied at once.
+    if (!m_stc.IsBeingDeleted()) {
+        wxCommandEvent tidy(QuietTidyEvent());
+        static_cast<wxEvtHandler&>(m_stc).ProcessEventLocally(tidy);
+    }
 }
 
 void StcLexerHost::SetKeyWords(int set, const std::string& words) {

@@ -52,9 +52,12 @@ TEST_F(BookmarksTest, DeletedWithItsTextIsReportedLost) {
     ASSERT_TRUE(v);
     BookmarkList list;
     TALBOOKMARK* kept = list.AddNamed(wxString::FromUTF8(Path("d.txt")), 4);
-    TALBOOKMARK* inside = list.AddNamed(wxString::FromUTF8(Path("D.TXT")), 2);  // case ignored
+    TALBOOKMARK* inside = list.AddNamed(wxString::FromUTF8(Path("d.txt")), 2);
+    // Paths are case-sensitive: another file's bookmark stays unattached.
+    TALBOOKMARK* other = list.AddNamed(wxString::FromUTF8(Path("D.TXT")), 2);
     editor::ReattachBookmarks(*v, list);
     ASSERT_EQ(v->GetBookmarks().size(), 2u);
+    EXPECT_EQ(other->view, nullptr);
     wxStyledTextCtrl* stc = v->GetStc();
     stc->DeleteRange(stc->PositionFromLine(1), stc->PositionFromLine(3) - stc->PositionFromLine(1));
     // Lines deleted around a bookmark: it moves to where the deletion started.
