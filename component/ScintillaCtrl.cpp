@@ -48,17 +48,6 @@ enum : int {
 
 constexpr int kFoldLevelWhite = 0x1000;
 
-// The component's search record: range in, match out.
-struct TextToFind {
-    struct Range {
-        long cpMin;
-        long cpMax;
-    };
-    Range chrg;
-    const char* lpstrText;
-    Range chrgText;
-};
-
 constexpr int kModInsertText = 0x1;
 constexpr int kModDeleteText = 0x2;
 constexpr int kFoldMarginMask = static_cast<int>(0xFF400000u);
@@ -958,7 +947,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return 0;   // passes through
     case kFindText: {
         handled = true;
-        auto* ft = reinterpret_cast<TextToFind*>(lParam);
+        auto* ft = reinterpret_cast<SciTextToFind*>(lParam);
         if (!ft || !ft->lpstrText)
             return -1;
         int length = 0;

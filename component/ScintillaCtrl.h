@@ -102,6 +102,17 @@ wxDECLARE_EVENT(wxEVT_QSCI_BUTTONDOWN, wxStyledTextEvent);
 // lexer has coloured up to GetPosition(). Handlers may edit the text.
 wxDECLARE_EVENT(wxEVT_QSCI_STYLENEEDED, wxStyledTextEvent);
 
+// The component's search record: range in, match out.
+struct SciTextToFind {
+    struct Range {
+        long cpMin;
+        long cpMax;
+    };
+    Range chrg;
+    const char* lpstrText;
+    Range chrgText;
+};
+
 class CScintillaCtrl {
 public:
     // A message handler for an added number that another part of the

@@ -24,17 +24,6 @@ enum : int {
     kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kReplaceTarget = 2194,
 };
 
-// The component's search record: range in, match out.
-struct TextToFind {
-    struct Range {
-        long cpMin;
-        long cpMax;
-    };
-    Range chrg;
-    const char* lpstrText;
-    Range chrgText;
-};
-
 CScintillaView::FrameFactory& FrameFactoryHook() {
     static CScintillaView::FrameFactory factory;
     return factory;
@@ -386,18 +375,27 @@ void CScintillaView::OnEditFindReplace(bool findOnly) {
     dialog->Raise();
 }
 
-wxFindReplaceDialog* CScintillaView::CreateFindReplaceDialog(bool findOnly) {
-    return FindDialogFactoryHook() ? FindDialogFactoryHook()(*this, findOnly) : nullptr;
-}
+namespace {
 
-void CScintillaView::OnFindNext(const wxString& text, bool down, bool matchCase, bool wholeWord,
-                                bool regularExpression) {
+// The last search, shared by every view, as the find dialog and F3 use it.
+void RememberSearch(const wxString& text, bool down, bool matchCase, bool wholeWord, bool regularExpression) {
     FindReplaceState& state = GetFindReplaceState();
     state.findText = text;
     state.searchDown = down;
     state.matchCase = matchCase;
     state.wholeWord = wholeWord;
     state.regularExpression = regularExpression;
+}
+
+}  // namespace
+
+wxFindReplaceDialog* CScintillaView::CreateFindReplaceDialog(bool findOnly) {
+    return FindDialogFactoryHook() ? FindDialogFactoryHook()(*this, findOnly) : nullptr;
+}
+
+void CScintillaView::OnFindNext(const wxString& text, bool down, bool matchCase, bool wholeWord,
+                                bool regularExpression) {
+    RememberSearch(text, down, matchCase, wholeWord, regularExpression);
     if (FindText(text, down, matchCase, wholeWord, regularExpression))
         AdjustFindReplaceDialogPosition();
     else
@@ -429,7 +427,7 @@ bool CScintillaView::FindTextSimple(const wxString& text, bool down, bool matchC
 }
 
 int CScintillaView::SearchBytes(int flags, int start, int end, const std::string& text, int& matchEnd) {
-    TextToFind ft{};
+    SciTextToFind ft{};
     ft.chrg.cpMin = start;
     ft.chrg.cpMax = end;
     ft.lpstrText = text.c_str();
@@ -466,13 +464,8 @@ bool CScintillaView::SameAsSelected(const wxString& text, bool matchCase, bool w
 
 void CScintillaView::OnReplaceSel(const wxString& text, bool down, bool matchCase, bool wholeWord,
                                   bool regularExpression, const wxString& replaceText) {
-    FindReplaceState& state = GetFindReplaceState();
-    state.findText = text;
-    state.searchDown = down;
-    state.matchCase = matchCase;
-    state.wholeWord = wholeWord;
-    state.regularExpression = regularExpression;
-    state.replaceText = replaceText;
+    RememberSearch(text, down, matchCase, wholeWord, regularExpression);
+    GetFindReplaceState().replaceText = replaceText;
     if (SameAsSelected(text, matchCase, wholeWord, regularExpression)) {
         if (regularExpression) {
             Send(kTargetFromSelection);
@@ -492,13 +485,8 @@ void CScintillaView::OnReplaceSel(const wxString& text, bool down, bool matchCas
 
 int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceText, bool matchCase, bool wholeWord,
                                  bool regularExpression) {
-    FindReplaceState& state = GetFindReplaceState();
-    state.findText = text;
-    state.replaceText = replaceText;
-    state.searchDown = true;
-    state.matchCase = matchCase;
-    state.wholeWord = wholeWord;
-    state.regularExpression = regularExpression;
+    RememberSearch(text, true, matchCase, wholeWord, regularExpression);
+    GetFindReplaceState().replaceText = replaceText;
 
     wxBusyCursor wait;
     const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
