@@ -102,8 +102,10 @@ bool CQuilletPrintout::OnPrintPage(int page) {
     return true;
 }
 
-void CQuilletPrintout::ScaleDC(wxDC& dc) {
-    int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
+// Screen and printer resolutions and the page size in pixels; unknown
+// resolutions fall back to the screen's, an unknown screen to 96 dots per inch.
+void CQuilletPrintout::GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX,
+                                      int& pageY) {
     GetPPIScreen(&screenX, &screenY);
     GetPPIPrinter(&printerX, &printerY);
     GetPageSizePixels(&pageX, &pageY);
@@ -112,6 +114,11 @@ void CQuilletPrintout::ScaleDC(wxDC& dc) {
         printerX = screenX;
         printerY = screenY;
     }
+}
+
+void CQuilletPrintout::ScaleDC(wxDC& dc) {
+    int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
+    GetResolutions(screenX, screenY, printerX, printerY, pageX, pageY);
     if (pageX <= 0 || pageY <= 0) return;
     wxSize device = dc.GetSize();
     // A context over a bare drawing surface (a PDF page) reports no size: its
@@ -123,14 +130,7 @@ void CQuilletPrintout::ScaleDC(wxDC& dc) {
 
 wxRect CQuilletPrintout::LogicalPage() {
     int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
-    GetPPIScreen(&screenX, &screenY);
-    GetPPIPrinter(&printerX, &printerY);
-    GetPageSizePixels(&pageX, &pageY);
-    if (screenX <= 0 || screenY <= 0) screenX = screenY = 96;
-    if (printerX <= 0 || printerY <= 0) {
-        printerX = screenX;
-        printerY = screenY;
-    }
+    GetResolutions(screenX, screenY, printerX, printerY, pageX, pageY);
     if (pageX <= 0 || pageY <= 0) {
         // No page known (a layout before any printer): A4 at the screen resolution.
         pageX = screenX * 827 / 100;

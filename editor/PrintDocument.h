@@ -39,6 +39,7 @@ private:
     int PrintPage(wxDC& dc, int page, int start, bool draw);
     void Paginate();
     // Logical units are screen pixels, scaled onto the device (printer or preview).
+    void GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX, int& pageY);
     void ScaleDC(wxDC& dc);
     wxRect LogicalPage();
     bool m_paginated = false;

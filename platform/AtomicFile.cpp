@@ -242,8 +242,10 @@ bool AtomicFileWriter::Write(const char* data, size_t size, std::string* error) 
         return false;
     }
     if (WriteAll(m_fd, data, size)) return true;
-    int err = errno;
-    std::string cause = Cause("Cannot write", m_path, err);
+    return Fail(Cause("Cannot write", m_path, errno), error);
+}
+
+bool AtomicFileWriter::Fail(std::string cause, std::string* error) {
     bool inPlace = m_inPlace;
     bool restored = inPlace ? Restore() : true;
     std::string backup = m_backup;
@@ -263,16 +265,7 @@ bool AtomicFileWriter::Commit(std::string* error) {
     if (::close(m_fd) != 0 && err == 0) err = errno;
     m_fd = -1;
     if (err == 0 && !m_inPlace && ::rename(m_temp.c_str(), m_path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        std::string cause = Cause(m_inPlace ? "Cannot write" : "Cannot replace", m_path, err);
-        bool inPlace = m_inPlace;
-        bool restored = inPlace ? Restore() : true;
-        std::string backup = m_backup;
-        Abort();
-        if (inPlace) cause += restored ? "; the old content was put back" : "; a copy of the old file is kept in \"" + backup + "\"";
-        SetError(error, cause);
-        return false;
-    }
+    if (err != 0) return Fail(Cause(m_inPlace ? "Cannot write" : "Cannot replace", m_path, err), error);
     if (m_inPlace) {
         if (!m_backup.empty()) ::unlink(m_backup.c_str());
     } else {

@@ -45,6 +45,9 @@ public:
 
 private:
     bool Restore();
+    // Puts an in-place write's old content back, drops the temporary file and
+    // reports `cause` with what became of the old file.
+    bool Fail(std::string cause, std::string* error);
 
     std::string m_path;      // the file finally written (symlinks resolved)
     std::string m_temp;      // temporary file beside it (atomic mode)
