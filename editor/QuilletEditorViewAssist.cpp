@@ -184,7 +184,9 @@ void CQuilletEditorView::OnHotSpotClick(wxStyledTextEvent& event) {
 
 void CQuilletEditorView::GotoTagLocation(const std::string& searchText, char kind, int occurrence) {
     if (!GetStc()) return;
-    if (kind == 'd') {
+    // A macro's row holds its line number; one written with a search pattern
+    // instead is searched like any other.
+    if (kind == 'd' && !searchText.empty() && searchText.find_first_not_of("0123456789") == std::string::npos) {
         Send(kGotoLine, static_cast<uptr_t>(std::max(0L, std::strtol(searchText.c_str(), nullptr, 10) - 1)));
         return;
     }
