@@ -288,6 +288,13 @@ TEST_F(AssistTest, ContextMenuInTheTextAndOverTheMargins) {
     std::unique_ptr<wxMenu> margin(v->BuildContextMenu(overMargin));
     EXPECT_EQ(ItemTexts(margin.get()), (std::vector<wxString>{"Toggle Bookmark", "Toggle Line Number"}));
     EXPECT_EQ(CaretLine(v), 1);
+
+    // A chosen item travels from the control, as a popup menu's command does, to the view.
+    SetSnippets(kCpp, {{"mark", "", "/*X*/"}});
+    wxCommandEvent chosen(wxEVT_MENU, cmd::ID_INSERT_SNIPPET_FIRST);
+    chosen.SetEventObject(v->GetStc());
+    v->GetStc()->HandleWindowEvent(chosen);
+    EXPECT_NE(Text(v).find("/*X*/"), std::string::npos);
 }
 
 TEST_F(AssistTest, FindSelectedAndMarkAllUseTheWordAtTheCaret) {
