@@ -164,6 +164,13 @@ TEST_F(DefinitionTest, GoToDefinitionOpensTheFileAtTheWholeWordUnderTheCaret) {
     use->GotoDefinition();
     EXPECT_EQ(ActiveView(), target);
     EXPECT_EQ(CaretLine(target), 0);
+
+    // A hotspot click looks up the word at the click, not at the caret.
+    CaretAt(target, "height");
+    wxStyledTextEvent click(wxEVT_STC_HOTSPOT_CLICK);
+    click.SetPosition(static_cast<int>(Text(target).find("Shape")) + 1);
+    target->OnHotSpotClick(click);
+    EXPECT_EQ(CaretLine(target), 1);
 }
 
 TEST_F(DefinitionTest, WordCharactersIncludeDollarAndUnderscoreButNotDotOrMinus) {
