@@ -13,6 +13,7 @@
 #include "component/export/ExportFile.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "languages/TagsFileCache.h"
 #include "mainframe/Commands.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
@@ -326,6 +327,7 @@ int CQuilletEditorApp::ExitInstance()
     if (m_startupCompleted)
         EmptyTempFolderIfLastInstance();
 
+    DestroyProjectTagsRef();
     FreeAppSettings();
 
     if (m_docManager) {

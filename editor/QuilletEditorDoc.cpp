@@ -14,6 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorDoc, TovDoc);
 
 CQuilletEditorDoc::CQuilletEditorDoc() {
     if (CAppSettings* settings = GetAppSettings()) SetRawLimit(settings->bufferSizeForBinaryRead);
+    LoadGlobalTags();
 }
 
 CQuilletEditorDoc::~CQuilletEditorDoc() = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/TovDoc.h"
+#include "languages/DocumentTags.h"
 
 class CQuilletEditorView;
 
@@ -41,4 +42,17 @@ public:
 
     // The frame's recent-file list, when there is one.
     static void AddToRecentFiles(const wxString& path);
+
+    // ---- Outline of the document's file and the global tags file
+    // (QuilletEditorDocOutline.cpp) -------------------------------------------
+    // Both write the text to the temporary copy first; nothing happens unless
+    // the Outline pane is shown and the document's file is a text file.
+    void RefreshXmlOutline();
+    void RefreshCtagsOutline(const wxString& ctagsLanguage);
+    // Points the shared reference at the global tags file when it exists.
+    static void LoadGlobalTags();
+    DocumentTags& GetDocumentTags() { return m_documentTags; }
+
+private:
+    DocumentTags m_documentTags;
 };

@@ -28,6 +28,7 @@ CQuilletEditorView::CQuilletEditorView() {
     }, cmd::ID_FILE_PRINT_PREVIEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
     BindLanguageCommands();
+    BindCodeAssistance();
 }
 CQuilletEditorView::~CQuilletEditorView() { editor::ReleaseBookmarks(*this); }
 

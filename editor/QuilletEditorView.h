@@ -5,8 +5,16 @@
 
 #include "editor/TovView.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 class CQuilletEditorDoc;
+class wxMenu;
 struct LexerStyle;
+struct Snippet;
+struct TagDefinition;
 
 // The language of a file extension (dot or not); 1 (plain text) when none claims it.
 int FindLanguageByExtension(const wxString& extension);
@@ -57,4 +65,48 @@ public:
 protected:
     bool m_reindentPending = false;
     bool m_unindentPending = false;
+
+    // ---- Code assistance: go to definition, suggestion lists, snippets, the
+    // context menu, the outline (QuilletEditorViewAssist.cpp) ------------------
+public:
+    // The word that ends at the caret (or, with `wholeWord`, the whole word under
+    // the caret or the notification's position): ASCII letters, digits, "_", "$".
+    std::string GetWordBeforeCaret(bool wholeWord, const wxStyledTextEvent* notification);
+    void GotoDefinition();
+    void OnHotSpotClick(wxStyledTextEvent& event) override;
+    // Caret to a definition: kind 'd' takes a line number, any other kind the
+    // occurrence n (0 = first) of the search text.
+    void GotoTagLocation(const std::string& searchText, char kind, int occurrence);
+    void ShowObjectSuggestion();
+    void ShowSnippetSuggestion();
+    void OnAutoCSelection(wxStyledTextEvent& event) override;
+    void CompleteSnippet();
+    void OnInsertSnippet(int id);
+    void OnUpdateInsertSnippet(wxUpdateUIEvent& event);
+    void FillSnippetMenu(wxMenu* menu);
+    void RefreshOutline();
+    // The view's context menu for a point in client coordinates (x < 0: from the
+    // keyboard, at the caret); the caller owns the menu.
+    wxMenu* BuildContextMenu(wxPoint& clientPoint);
+    void OnContextMenu(const wxPoint& screenPoint);
+    // Find Selected Next/Previous and Mark All with the selection or the word at
+    // the caret.
+    void FindSelected(bool forward);
+    void MarkAllSelected();
+
+    // Chooses among several definitions (index, -1 to cancel). The default shows
+    // the Goto Definition dialog; tests install their own.
+    using DefinitionChooser = std::function<int(wxWindow* parent, const std::vector<TagDefinition*>& rows)>;
+    static void SetDefinitionChooser(DefinitionChooser chooser);
+    // Ties the code-assistance commands and the context menu to the view.
+    void BindCodeAssistance();
+    void BindCodeAssistanceToControl();
+private:
+    std::vector<std::unique_ptr<Snippet>>* CurrentSnippets();
+    std::string SnippetBytes(const wxString& text);
+    bool m_assistControlBound = false;
 };
+
+// The text of the first snippet whose abbreviation is `word` (case counts);
+// empty when none.
+wxString FindSnippetByAbbreviation(const std::vector<std::unique_ptr<Snippet>>& snippets, const wxString& word);

@@ -135,6 +135,8 @@ void CQuilletEditorView::OnInitialUpdate() {
     for (int style : {11, 61, 46}) Send(SCI_STYLESETHOTSPOT, style, 1);
     Send(SCI_STYLESETSIZE, 38, 10);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    BindCodeAssistanceToControl();
+    if (CAppSettings* settings = GetAppSettings(); settings && settings->autoShow) RefreshOutline();
 }
 
 void CQuilletEditorView::ApplyLanguage(int languageId) {

@@ -220,6 +220,12 @@ constexpr int ID_TOOLBAR_ADDRESS = 225;
 constexpr int ID_FRAME_TIMER = 99000;
 constexpr int UWM_CHECK_FILE_CHANGES = 10300;
 
+// Code assistance: the outline's Refresh and the Insert Snippet items (one per
+// snippet of the current language, at most 30)
+constexpr int ID_REFRESH_OUTLINE = 10114;
+constexpr int ID_INSERT_SNIPPET_FIRST = 10270;
+constexpr int ID_INSERT_SNIPPET_LAST = 10299;
+
 }  // namespace cmd
 
 // One command: its menu text (with "&" mnemonic) and the prompt shown in the

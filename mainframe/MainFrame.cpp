@@ -9,6 +9,7 @@
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
+#include "languages/TagsFileCache.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
@@ -922,5 +923,5 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
 
 void CMainFrame::OnTimer(wxTimerEvent&)
 {
-    // The tags-file cache sweep runs here once the tags cache lands.
+    TagsFileCache::Instance().Sweep(GetTickCount32());
 }

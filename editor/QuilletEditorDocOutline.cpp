@@ -1,0 +1,60 @@
+// CQuilletEditorDoc: the outline of the document's file (a ctags run over a copy
+// of its current text, or the element tree of that copy) and the global tags file.
+#include "editor/QuilletEditorDoc.h"
+
+#include "app/Paths.h"
+#include "app/Processes.h"
+#include "app/QuilletEditorApp.h"
+#include "app/TempFolder.h"
+#include "mainframe/Commands.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/PanOutline.h"
+
+#include <wx/filefn.h>
+
+namespace {
+
+PanOutline* ShownOutlinePane() {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_panOutline) return nullptr;
+    wxAuiPaneInfo* info = frame->FindPane(cmd::ID_PANE_ID_OUTLINE);
+    if (!info || !info->IsShown()) return nullptr;
+    return frame->m_panOutline;
+}
+
+// Writes the document's current text to its temporary copy; the copy path, or
+// empty when there is none.
+wxString WriteTempCopy(CQuilletEditorDoc& doc) {
+    const wxString copyPath = GetTempCopyPath(doc.GetFilename());
+    if (copyPath.empty()) return wxString();
+    // The folder is private to the user; an old copy is replaced, never written through.
+    if (wxFileExists(copyPath) && !wxRemoveFile(copyPath)) return wxString();
+    return doc.SaveCopyTo(copyPath) ? copyPath : wxString();
+}
+
+}  // namespace
+
+void CQuilletEditorDoc::LoadGlobalTags() {
+    const wxString path = GetTagsFilePath();
+    if (wxFileExists(path)) OpenTagsFile(path, GetProjectTags().ref);
+}
+
+void CQuilletEditorDoc::RefreshXmlOutline() {
+    PanOutline* pane = ShownOutlinePane();
+    const wxString path = GetFilename();
+    if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
+    const wxString copyPath = WriteTempCopy(*this);
+    if (copyPath.empty()) return;
+    GetMainFrame()->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+    pane->ShowXmlTree(copyPath);
+}
+
+void CQuilletEditorDoc::RefreshCtagsOutline(const wxString& ctagsLanguage) {
+    PanOutline* pane = ShownOutlinePane();
+    const wxString path = GetFilename();
+    if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
+    if (WriteTempCopy(*this).empty()) return;
+    if (!GenerateDocumentTags(m_documentTags, path, ctagsLanguage)) return;
+    pane->ShowCtagsResult(m_documentTags);
+    GetMainFrame()->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+}

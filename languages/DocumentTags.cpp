@@ -1,0 +1,48 @@
+#include "languages/DocumentTags.h"
+
+#include "app/AppSettings.h"
+#include "app/Paths.h"
+#include "app/Processes.h"
+#include "app/TempFolder.h"
+
+#include <wx/filefn.h>
+
+wxString GetDocumentTagsPath(const wxString& documentPath) {
+    const wxString folder = GetTagsTempFolder();
+    if (folder.empty()) return wxString();
+    return folder + "$" + GetPathTitle(documentPath) + ".ctags";
+}
+
+std::vector<wxString> BuildDocumentCtagsCommand(const wxString& program, const wxString& language,
+                                                const wxString& tagsPath, const wxString& copyPath) {
+    std::vector<wxString> args{program};
+    if (!language.empty()) args.push_back("--language-force=" + language);
+    for (const char* option : {"--fields=+n", "--sort=no", "-f"}) args.push_back(option);
+    args.push_back(tagsPath);
+    args.push_back(copyPath);
+    return args;
+}
+
+bool GenerateDocumentTags(DocumentTags& tags, const wxString& documentPath, const wxString& language) {
+    tags.documentPath.clear();
+    if (documentPath.empty()) return false;
+    const wxString copyPath = GetTempCopyPath(documentPath);
+    if (copyPath.empty() || !wxFileExists(copyPath)) return false;
+    const wxString tagsPath = GetDocumentTagsPath(documentPath);
+    if (tagsPath.empty()) return false;
+    wxString program = "/usr/bin/ctags";
+    if (CAppSettings* settings = GetAppSettings()) program = settings->GetCtagsExecutionPath();
+    program = ResolveRelativePath(program, GetExecutableFolder());
+    // Anything ctags writes is a warning or an error: the tags are not taken.
+    if (!RunProcessAndCaptureOutput(BuildDocumentCtagsCommand(program, language, tagsPath, copyPath)).empty())
+        return false;
+    // The run has just rewritten the file: it is read again even when the last
+    // probe was moments ago or the file time did not move to a new second.
+    if (tags.ref.file && !tags.ref.file->name.IsNull() && tags.ref.file->name.RawValue() == tagsPath) {
+        tags.ref.file->lastFileTime = 0;
+        tags.ref.file->lastCheckTick = GetTickCount32() - 2000;
+    }
+    if (!OpenTagsFile(tagsPath, tags.ref)) return false;
+    tags.documentPath = documentPath;
+    return true;
+}

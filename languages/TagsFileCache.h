@@ -1,0 +1,74 @@
+// The process-wide cache of loaded tags files, counted references to them, and
+// the lookups of go-to-definition and symbol suggestion over the global tags file.
+#pragma once
+
+#include "languages/CtagsFile.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A counted reference to a cached tags file; owned files (never entered in the
+// cache) die with their reference.
+struct IncludeFileRef {
+    IncludeFile* file = nullptr;
+    bool owned = false;
+
+    void Release();
+};
+
+class TagsFileCache {
+public:
+    ~TagsFileCache();
+    static TagsFileCache& Instance();
+
+    // The cached file of that name with its count raised, or null.
+    IncludeFile* Find(const NullableString& name);
+    // False (nothing changes) when the name is cached already.
+    bool Insert(IncludeFile* file);
+    void Clear();
+    // Drops files nobody references that were not probed for 60 seconds.
+    void Sweep(uint32_t now);
+    size_t GetCount();
+
+private:
+    std::map<NullableString, IncludeFile*> m_files;
+    uint32_t m_lastSweepTick = 0;
+    std::mutex m_lock;
+};
+
+// Milliseconds of a steady clock, wrapping at 2^32.
+uint32_t GetTickCount32();
+
+// Points `ref` at the current contents of the tags file `path`, probing the
+// file at most every 2000 ms; true when it names a loaded, current file.
+bool OpenTagsFile(const wxString& path, IncludeFileRef& ref);
+
+// One definition found: file path, search pattern (or line number), kind
+// description, kind letter, line number; UTF-8.
+struct TagDefinition {
+    std::string path;
+    std::string pattern;
+    std::string kindDescription;
+    std::string kindLetter;
+    std::string line;
+};
+
+// The reference to the global tags file that every document shares.
+struct ProjectTags {
+    IncludeFileRef ref;
+    int64_t seenFileTime = 0;
+    std::string nameList;
+
+    // Re-checks the file; true once after each change of its time.
+    bool CheckChanged();
+};
+ProjectTags& GetProjectTags();
+void DestroyProjectTagsRef();
+
+// Every definition of `name` in the project's tags file, in file order.
+void FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out);
+// Every tag name of the project's tags file, sorted without regard to case,
+// each once, joined by `separator`. The word is not used.
+std::string CollectScopeMembers(ProjectTags& project, const std::string& word, char separator);

@@ -1,0 +1,368 @@
+// Code assistance in a real editor view of the real application: snippets,
+// go to definition and the member list from a real ctags run, the context menu
+// and the outline.
+#include "tests/assist/AssistFixture.h"
+
+#include "app/DocEnumeration.h"
+#include "languages/DlgGotoDefinition.h"
+#include "mainframe/Commands.h"
+#include "mainframe/PanOutline.h"
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+namespace assisttest {
+namespace {
+
+enum : int {
+    kSetEOLMode = 2031, kAutoCActive = 2102, kAutoCGetSeparator = 2107, kAutoCSelect = 2108, kAutoCComplete = 2104,
+    kAutoCGetCurrent = 2445, kAutoCGetCurrentText = 2610, kAutoCCancel = 2101, kGetSelectionStart = 2143,
+    kGetSelectionEnd = 2145, kCanUndo = 2174, kUndo = 2176, kGetMarginWidthN = 2243,
+};
+constexpr int kCpp = 3;
+
+void Command(CQuilletEditorView* view, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    view->ProcessEvent(event);
+}
+
+std::vector<wxString> ItemTexts(wxMenu* menu) {
+    std::vector<wxString> texts;
+    for (wxMenuItem* item : menu->GetMenuItems()) texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText());
+    return texts;
+}
+
+// ---------------------------------------------------------------------------
+// Snippets
+
+TEST_F(AssistTest, ShiftEnterExpandsAnAbbreviationAndLeavesTheCaretAtTheSnippetStart) {
+    SetSnippets(kCpp, {{"for loop", "fori", "for (;;) {\r\n}\r\n"}, {"other", "Fori", "X"}});
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "int x;\nfori\n"));
+    ASSERT_NE(v, nullptr);
+    Send(v, kSetEOLMode, 2);
+    CaretAt(v, "fori", 2);   // inside the abbreviation
+    Command(v, cmd::ID_SNIPPET_COMPLETION);
+    // Case counts, the first match wins, CR LF arrives as the document's LF.
+    EXPECT_EQ(Text(v), "int x;\nfor (;;) {\n}\n\n");
+    EXPECT_EQ(v->GetCtrl().GetCurrentPos(), 7);
+    EXPECT_EQ(Send(v, kGetSelectionStart), Send(v, kGetSelectionEnd));
+}
+
+TEST_F(AssistTest, AnUnknownAbbreviationChangesNothing) {
+    SetSnippets(kCpp, {{"for loop", "fori", "for"}});
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "int x;\nforx y\n"));
+    ASSERT_NE(v, nullptr);
+    CaretAt(v, "forx", 2);
+    Command(v, cmd::ID_SNIPPET_COMPLETION);
+    EXPECT_EQ(Text(v), "int x;\nforx y\n");
+    EXPECT_EQ(v->GetCtrl().GetCurrentPos(), 9);
+    EXPECT_EQ(Send(v, kGetSelectionStart), 9);
+}
+
+TEST_F(AssistTest, ChoosingFromTheSnippetListInsertsTheSnippetTextAsOneUndoStep) {
+    SetSnippets(kCpp, {{"alpha", "a", "ALPHA();"}, {"beta", "b", "BETA();\n"}});
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "int x;\n"));
+    ASSERT_NE(v, nullptr);
+    CaretAt(v, "\n", 1);
+    Command(v, cmd::ID_SNIPPET_SUGGESTION);
+    ASSERT_EQ(Send(v, kAutoCActive), 1);
+    EXPECT_EQ(Send(v, kAutoCGetSeparator), 11);
+    Send(v, kAutoCSelect, 0, reinterpret_cast<sptr_t>("beta"));
+    EXPECT_EQ(Send(v, kAutoCGetCurrent), 1);
+    Send(v, kAutoCComplete);
+    qtest::PumpEvents();
+    EXPECT_EQ(Send(v, kAutoCActive), 0);
+    EXPECT_EQ(Text(v), "int x;\nBETA();\n");
+    EXPECT_EQ(v->GetCtrl().GetCurrentPos(), static_cast<int>(Text(v).size()));
+    Send(v, kUndo);
+    EXPECT_EQ(Text(v), "int x;\n");
+}
+
+TEST_F(AssistTest, TheMemberListKeepsTheComponentsOwnCompletion) {
+    // Separator 10 marks the member list: choosing an entry is not a snippet.
+    SetSnippets(kCpp, {{"alpha", "a", "SNIPPET"}});
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "int x;\nal"));
+    ASSERT_NE(v, nullptr);
+    CaretAt(v, "al", 2);
+    Send(v, 2106 /* SCI_AUTOCSETSEPARATOR */, 10);
+    Send(v, 2100 /* SCI_AUTOCSHOW */, 2, reinterpret_cast<sptr_t>("alpha\nalways"));
+    Send(v, kAutoCComplete);
+    qtest::PumpEvents();
+    EXPECT_EQ(Text(v), "int x;\nalpha");
+}
+
+TEST_F(AssistTest, InsertSnippetMenuOffersAtMostThirtyAndInsertsAtTheCaret) {
+    std::vector<std::vector<wxString>> rows;
+    for (int i = 0; i < 35; ++i) rows.push_back({wxString::Format("s%02d", i), "", wxString::Format("<%d>", i)});
+    SetSnippets(kCpp, rows);
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "ab\n"));
+    ASSERT_NE(v, nullptr);
+    wxMenu menu;
+    v->FillSnippetMenu(&menu);
+    ASSERT_EQ(menu.GetMenuItemCount(), 30u);
+    EXPECT_EQ(menu.FindItemByPosition(29)->GetId(), cmd::ID_INSERT_SNIPPET_LAST);
+    EXPECT_EQ(menu.FindItemByPosition(29)->GetItemLabelText(), "s29");
+
+    CaretAt(v, "b");
+    Command(v, cmd::ID_INSERT_SNIPPET_FIRST + 12);
+    EXPECT_EQ(Text(v), "a<12>b\n");
+    EXPECT_EQ(v->GetCtrl().GetCurrentPos(), 5);
+
+    SetSnippets(kCpp, {});
+    wxMenu none;
+    v->FillSnippetMenu(&none);
+    ASSERT_EQ(none.GetMenuItemCount(), 1u);
+    EXPECT_EQ(none.FindItemByPosition(0)->GetItemLabelText(), "(Not Available)");
+    EXPECT_FALSE(none.IsEnabled(cmd::ID_INSERT_SNIPPET_FIRST));
+    wxUpdateUIEvent update(cmd::ID_INSERT_SNIPPET_FIRST);
+    v->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Go to definition and the member list
+
+class DefinitionTest : public AssistTest {
+protected:
+    void SetUp() override {
+        AssistTest::SetUp();
+        m_shape = WriteFile("src/shape.cpp",
+                            "#define LIMIT 4\n"       // 1
+                            "class Shape {\n"         // 2
+                            "public:\n"               // 3
+                            "    int area() {}\n"     // 4
+                            "    int $edge_count;\n"  // 5
+                            "    int height;\n"       // 6
+                            "};\n"                    // 7
+                            "void draw(int a) {}\n"   // 8
+                            "int value;\n"            // 9
+                            "void draw(char c) {}\n"  // 10
+                            "\n\n"                    // 11, 12
+                            "int value;\n");          // 13
+        m_use = WriteFile("src/use.cpp",
+                          "void f(Shape s) {\n"
+                          "    s.area_x + value + LIMIT + draw(1);\n"
+                          "}\n");
+        GenerateGlobalTags("src");
+    }
+    std::string m_shape, m_use;
+};
+
+TEST_F(DefinitionTest, GoToDefinitionOpensTheFileAtTheWholeWordUnderTheCaret) {
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    CaretAt(use, "Shape", 2);   // inside the identifier: the whole word is looked up
+    Command(use, cmd::ID_GOTO_DEFINITION);
+    qtest::PumpEvents();
+    CQuilletEditorView* target = ActiveView();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetDocument()->GetFilename(), wxString::FromUTF8(m_shape));
+    EXPECT_EQ(CaretLine(target), 1);
+
+    // A macro goes to its line without a search.
+    CaretAt(use, "LIMIT");
+    use->GotoDefinition();
+    EXPECT_EQ(ActiveView(), target);
+    EXPECT_EQ(CaretLine(target), 0);
+
+    // A hotspot click looks up the word at the click, not at the caret.
+    CaretAt(target, "height");
+    wxStyledTextEvent click(wxEVT_STC_HOTSPOT_CLICK);
+    click.SetPosition(static_cast<int>(Text(target).find("Shape")) + 1);
+    target->OnHotSpotClick(click);
+    EXPECT_EQ(CaretLine(target), 1);
+}
+
+TEST_F(DefinitionTest, WordCharactersIncludeDollarAndUnderscoreButNotDotOrMinus) {
+    CQuilletEditorView* v = Open(WriteFile("w.cpp", "a.$b_c-d x.area_x\n"));
+    ASSERT_NE(v, nullptr);
+    CaretAt(v, "$b_c", 2);
+    EXPECT_EQ(v->GetWordBeforeCaret(false, nullptr), "$b");
+    EXPECT_EQ(v->GetWordBeforeCaret(true, nullptr), "$b_c");
+    // A hotspot click looks up the word at the click's position.
+    wxStyledTextEvent click(wxEVT_STC_HOTSPOT_CLICK);
+    click.SetPosition(static_cast<int>(Text(v).find("area_x")) + 1);
+    EXPECT_EQ(v->GetWordBeforeCaret(true, &click), "area_x");
+}
+
+TEST_F(DefinitionTest, SeveralDefinitionsAskWhichOneAndCancelDoesNothing) {
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    std::vector<std::string> offered;
+    int answer = -1;
+    CQuilletEditorView::SetDefinitionChooser([&](wxWindow*, const std::vector<TagDefinition*>& rows) {
+        offered.clear();
+        for (const TagDefinition* r : rows) offered.push_back(r->pattern);
+        return answer;
+    });
+    CaretAt(use, "draw");
+    use->GotoDefinition();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(ActiveView(), use);   // cancelled
+
+    answer = 1;
+    use->GotoDefinition();
+    CQuilletEditorView* target = ActiveView();
+    ASSERT_NE(target, use);
+    EXPECT_EQ(Text(target).substr(target->GetCtrl().GetCurrentPos(), 11), offered[1].substr(0, 11));
+}
+
+TEST_F(DefinitionTest, TheSecondOfTwoEqualSourceLinesFindsTheSecondOccurrence) {
+    // "int value;" stands on lines 9 and 13: the chosen row's line decides which
+    // occurrence is meant (as numbers: line 13 comes after line 9).
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    int pick = -1;
+    CQuilletEditorView::SetDefinitionChooser([&](wxWindow*, const std::vector<TagDefinition*>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->line == "13") pick = static_cast<int>(i);
+        return pick;
+    });
+    CaretAt(use, "value");
+    use->GotoDefinition();
+    ASSERT_GE(pick, 0);
+    CQuilletEditorView* target = ActiveView();
+    ASSERT_NE(target, use);
+    EXPECT_EQ(CaretLine(target), 12);
+}
+
+TEST_F(DefinitionTest, MemberSuggestionListsTheClassMembersForTheTypedPart) {
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    CaretAt(use, "area_x", 2);   // "ar" typed
+    Command(use, cmd::ID_CTAGS_SUGGESTION);
+    ASSERT_EQ(Send(use, kAutoCActive), 1) << (m_status.empty() ? wxString() : m_status.back());
+    EXPECT_EQ(Send(use, kAutoCGetSeparator), 10);
+    char current[64] = {};
+    Send(use, kAutoCGetCurrentText, 0, reinterpret_cast<sptr_t>(current));
+    EXPECT_STREQ(current, "area");
+    Send(use, kAutoCSelect, 0, reinterpret_cast<sptr_t>("height"));
+    Send(use, kAutoCGetCurrentText, 0, reinterpret_cast<sptr_t>(current));
+    EXPECT_STREQ(current, "height");
+    Send(use, kAutoCCancel);
+}
+
+TEST_F(DefinitionTest, WithoutTagsFileTheStatusBarAsksToGenerateIt) {
+    wxRemoveFile(GetTagsFilePath());
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    use->ShowObjectSuggestion();
+    EXPECT_EQ(Send(use, kAutoCActive), 0);
+    ASSERT_FALSE(m_status.empty());
+    EXPECT_EQ(m_status.back(), "Please generate suggestion list first. (Advanced->Generate Ctags File...)");
+}
+
+TEST_F(DefinitionTest, TheChooserDialogListsTheRowsAndReturnsTheChosenOne) {
+    TagDefinition a{"/x/a.c", "int a;", "variable", "v", "3"};
+    TagDefinition b{"/x/a.c", "int b;", "variable", "v", "0"};
+    std::vector<TagDefinition*> rows{&a, &b};
+    for (int button : {wxID_OK, wxID_CANCEL}) {
+        DlgGotoDefinition dialog(GetMainFrame(), rows);
+        ASSERT_EQ(dialog.GetList()->GetItemCount(), 2);
+        EXPECT_EQ(dialog.GetList()->GetItemText(1, 1), "int b;");
+        EXPECT_EQ(dialog.GetList()->GetItemText(1, 2), "0");
+        dialog.CallAfter([&dialog, button] {
+            dialog.GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxCommandEvent press(wxEVT_BUTTON, button);
+            dialog.ProcessWindowEvent(press);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(dialog.selectedIndex, button == wxID_OK ? 1 : -1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Context menu
+
+TEST_F(AssistTest, ContextMenuInTheTextAndOverTheMargins) {
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "int first;\nint second;\n"));
+    ASSERT_NE(v, nullptr);
+    v->GetCtrl().SetSel(0, 3);   // "int" selected
+    wxPoint keyboard(-1, -1);
+    std::unique_ptr<wxMenu> text(v->BuildContextMenu(keyboard));
+    const std::vector<wxString> expected{"Go to Definition", "-", "Insert Snippet", "Ctags Object Suggestion", "-",
+                                         "Mark All", "Find Selected Previous", "Find Selected Next", "-",
+                                         "Cut", "Copy", "Paste", "-", "Toggle Bookmark"};
+    EXPECT_EQ(ItemTexts(text.get()), expected);
+    EXPECT_GT(keyboard.x, 0);   // the caret's point
+    EXPECT_EQ(Send(v, kGetSelectionStart), 0);   // inside the selection: kept
+    EXPECT_EQ(Send(v, kGetSelectionEnd), 3);
+
+    int margins = 0;
+    for (int m = 0; m <= 2; ++m) margins += static_cast<int>(Send(v, kGetMarginWidthN, m));
+    const int lineHeight = v->GetStc()->TextHeight(0);
+    wxPoint overMargin(margins, lineHeight + 2);
+    std::unique_ptr<wxMenu> margin(v->BuildContextMenu(overMargin));
+    EXPECT_EQ(ItemTexts(margin.get()), (std::vector<wxString>{"Toggle Bookmark", "Toggle Line Number"}));
+    EXPECT_EQ(CaretLine(v), 1);
+
+    // A chosen item travels from the control, as a popup menu's command does, to the view.
+    SetSnippets(kCpp, {{"mark", "", "/*X*/"}});
+    wxCommandEvent chosen(wxEVT_MENU, cmd::ID_INSERT_SNIPPET_FIRST);
+    chosen.SetEventObject(v->GetStc());
+    v->GetStc()->HandleWindowEvent(chosen);
+    EXPECT_NE(Text(v).find("/*X*/"), std::string::npos);
+}
+
+TEST_F(AssistTest, FindSelectedAndMarkAllUseTheWordAtTheCaret) {
+    CQuilletEditorView* v = Open(WriteFile("a.cpp", "alpha beta alpha beta\n"));
+    ASSERT_NE(v, nullptr);
+    CaretAt(v, "beta", 1);
+    Command(v, cmd::ID_FIND_SELECTED_NEXT);
+    EXPECT_EQ(Send(v, kGetSelectionStart), 17);
+    EXPECT_EQ(Send(v, kGetSelectionEnd), 21);
+    Command(v, cmd::ID_FIND_SELECTED_PREVIOUS);
+    EXPECT_EQ(Send(v, kGetSelectionStart), 6);
+    Command(v, cmd::ID_MARK_ALL);
+    EXPECT_EQ(Send(v, kGetSelectionStart), 6);
+}
+
+// ---------------------------------------------------------------------------
+// Outline
+
+TEST_F(AssistTest, OutlineShowsCtagsSymbolsMarkupElementsOrNothing) {
+    PanOutline* pane = GetMainFrame()->m_panOutline;
+    ASSERT_NE(pane, nullptr);
+    CQuilletEditorView* cpp = Open(WriteFile("src/shape.cpp",
+                                             "class A {\n"
+                                             "  void f();\n"
+                                             "  class B { void g() {} };\n"
+                                             "};\n"
+                                             "void A::f() {}\n"));
+    ASSERT_NE(cpp, nullptr);
+    ASSERT_EQ(pane->GetMode(), PanOutline::MODE_CTAGS);
+    wxTreeCtrl* tree = pane->GetTree();
+    // By name: A, then its children B (with g) and f.
+    wxTreeItemIdValue cookie;
+    wxTreeItemId a = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(a.IsOk());
+    EXPECT_EQ(tree->GetItemText(a), "A (class, 1)");
+    wxTreeItemIdValue inner;
+    wxTreeItemId b = tree->GetFirstChild(a, inner);
+    ASSERT_TRUE(b.IsOk());
+    EXPECT_EQ(pane->GetRecord(b)->text, "A::B");
+    wxTreeItemIdValue innermost;
+    wxTreeItemId g = tree->GetFirstChild(b, innermost);
+    ASSERT_TRUE(g.IsOk());
+    EXPECT_EQ(pane->GetRecord(g)->text, "A::B::g");
+    EXPECT_EQ(pane->GetRecord(g)->line, 3);
+
+    // A double click takes the editor to the symbol's line.
+    pane->GotoItem(g);
+    EXPECT_EQ(CaretLine(cpp), 2);
+
+    Open(WriteFile("doc.xml", "<root>\n  <child>\n    <leaf/>\n  </child>\n</root>\n"));
+    EXPECT_EQ(pane->GetMode(), PanOutline::MODE_XML);
+    wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_EQ(tree->GetItemText(root), "root");
+    wxTreeItemId child = tree->GetFirstChild(root, inner);
+    EXPECT_EQ(pane->GetRecord(child)->line, 2);
+
+    Open(WriteFile("notes.txt", "plain\n"));
+    EXPECT_EQ(pane->GetMode(), PanOutline::MODE_EMPTY);
+    EXPECT_EQ(pane->GetEmptyText(), "(No Outline Available)");
+}
+
+}  // namespace
+}  // namespace assisttest

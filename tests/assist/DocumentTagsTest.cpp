@@ -1,0 +1,40 @@
+// The ctags run over one document's temporary copy.
+#include "app/TempFolder.h"
+#include "languages/DocumentTags.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstring>
+
+namespace {
+
+class DocumentTagsTest : public qtest::SandboxTest {
+protected:
+    void TearDown() override {
+        TagsFileCache::Instance().Clear();
+        SandboxTest::TearDown();
+    }
+};
+
+TEST_F(DocumentTagsTest, RunsCtagsOverTheCopyInSourceOrderAndRefusesARunThatComplains) {
+    const wxString document = wxString::FromUTF8(Path("src/main.cpp"));
+    DocumentTags tags;
+    // No temporary copy yet: nothing runs.
+    EXPECT_FALSE(GenerateDocumentTags(tags, document, "C++"));
+
+    ASSERT_TRUE(CreateTempFileExclusive(GetTempCopyPath(document), "int zeta() { return 0; }\nint alpha;\n"));
+    ASSERT_TRUE(GenerateDocumentTags(tags, document, "C++"));
+    EXPECT_EQ(tags.documentPath, document);
+    EXPECT_EQ(GetDocumentTagsPath(document), GetTagsTempFolder() + "$main.ctags");
+    auto* file = dynamic_cast<CtagsFile*>(tags.ref.file);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> names;
+    for (TagEntry& e : *file)
+        if (e.name[0] != '!') names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha"}));
+
+    // An error or warning from ctags means no tags, even when a file was written.
+    EXPECT_FALSE(GenerateDocumentTags(tags, document, "NoSuchLanguage"));
+    EXPECT_TRUE(tags.documentPath.empty());
+}
+
+}  // namespace
