@@ -1,8 +1,13 @@
 #include "mainframe/TovStatusBar.h"
 
+#include "editor/TovView.h"
 #include "mainframe/Commands.h"
 
 #include <wx/dcclient.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include <memory>
 
 const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
 {
@@ -37,6 +42,55 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
         }
     }
     SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
+    Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
+}
+
+namespace {
+
+enum : int { SCI_GETEOLMODE = 2030 };
+
+TovView* ActiveEditorView()
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    auto* view = manager ? wxDynamicCast(manager->GetCurrentView(), TovView) : nullptr;
+    return view && view->GetStc() ? view : nullptr;
+}
+
+}  // namespace
+
+wxMenu* TovStatusBar::CreateEolMenu(int eolMode)
+{
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(cmd::ID_EOL_DOS, "Convert to Dos")->Check(eolMode == 0);
+    menu->AppendCheckItem(cmd::ID_EOL_UNIX, "Convert to Unix")->Check(eolMode == 2);
+    menu->AppendCheckItem(cmd::ID_EOL_MAC, "Convert to Mac")->Check(eolMode == 1);
+    return menu;
+}
+
+bool TovStatusBar::HandlePaneClick(const wxPoint& point)
+{
+    TovView* view = ActiveEditorView();
+    if (!view)
+        return false;
+    wxRect rect;
+    if (GetFieldRect(CommandToIndex(cmd::ID_INDICATOR_READ_ONLY), rect) && rect.Contains(point)) {
+        view->OnReadOnlyMode();
+        return true;
+    }
+    if (GetFieldRect(CommandToIndex(cmd::ID_INDICATOR_EOL), rect) && rect.Contains(point)) {
+        // The chosen conversion travels as a command through the frame to the view.
+        std::unique_ptr<wxMenu> menu(CreateEolMenu(static_cast<int>(view->Send(SCI_GETEOLMODE))));
+        PopupMenu(menu.get(), rect.GetLeftTop());
+        return true;
+    }
+    return false;
+}
+
+void TovStatusBar::OnLeftDown(wxMouseEvent& event)
+{
+    HandlePaneClick(event.GetPosition());
+    event.Skip();
 }
 
 int TovStatusBar::CommandToIndex(int id) const

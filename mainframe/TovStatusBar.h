@@ -4,6 +4,8 @@
 
 #include <wx/statusbr.h>
 
+class wxMenu;
+
 #include <vector>
 
 class TovStatusBar : public wxStatusBar {
@@ -23,4 +25,14 @@ public:
     // Sets the text of the pane with this id; false when there is no such pane.
     bool SetPaneTextById(int id, const wxString& text);
     wxString GetPaneTextById(int id) const;
+
+    // A click on the read-only pane toggles the active editor view's read-only
+    // mode; one on the end-of-line pane offers the conversions in a menu. False
+    // when the point is on no such pane or no editor view is active.
+    bool HandlePaneClick(const wxPoint& point);
+    // The conversion menu, the item of the current end-of-line mode checked.
+    static wxMenu* CreateEolMenu(int eolMode);
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
 };
