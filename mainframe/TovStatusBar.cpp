@@ -3,6 +3,7 @@
 #include "editor/TovView.h"
 #include "mainframe/Commands.h"
 
+#include <wx/artprov.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -33,12 +34,16 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     std::vector<int> widths;
     wxClientDC dc(this);
     dc.SetFont(GetFont());
+    m_zoomIcon = wxArtProvider::GetBitmap(wxART_FIND, wxART_OTHER, wxSize(16, 16));
     for (const auto& pane : panes) {
         if (pane.id == cmd::ID_SEPARATOR) {
             widths.push_back(-1);
         } else {
-            // The sample plus room for the pane's borders.
-            widths.push_back(dc.GetTextExtent(pane.sample).GetWidth() + 12);
+            // The sample plus room for the pane's borders (and the zoom icon).
+            int width = dc.GetTextExtent(pane.sample).GetWidth() + 12;
+            if (pane.id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+                width += m_zoomIcon.GetWidth() + 2;
+            widths.push_back(width);
         }
     }
     SetFieldsCount(static_cast<int>(widths.size()), widths.data());
@@ -86,6 +91,23 @@ bool TovStatusBar::HandlePaneClick(const wxPoint& point)
     }
     return false;
 }
+
+#ifdef __WXGTK__
+void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight)
+{
+    // The icon goes with the zoom text: without an editor view the pane is empty.
+    if (i != CommandToIndex(cmd::ID_INDICATOR_ZOOM) || !m_zoomIcon.IsOk() || GetStatusText(i).empty()) {
+        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+        return;
+    }
+    const int iconWidth = m_zoomIcon.GetWidth() + 2;
+    dc.DrawBitmap(m_zoomIcon, rect.x + 2, rect.y + (rect.height - m_zoomIcon.GetHeight()) / 2, true);
+    wxRect rest = rect;
+    rest.x += iconWidth;
+    rest.width -= iconWidth;
+    wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+}
+#endif
 
 void TovStatusBar::OnLeftDown(wxMouseEvent& event)
 {

@@ -2,6 +2,7 @@
 // indicator panes, each found by its command id and sized by its sample text.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
 class wxMenu;
@@ -33,6 +34,17 @@ public:
     // The conversion menu, the item of the current end-of-line mode checked.
     static wxMenu* CreateEolMenu(int eolMode);
 
+    // The zoom pane's icon, drawn before its text while it has one.
+    const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
+
+protected:
+#ifdef __WXGTK__
+    // GTK's bar is drawn by wx itself, which lets a pane carry an icon.
+    void DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight) override;
+#endif
+
 private:
     void OnLeftDown(wxMouseEvent& event);
+
+    wxBitmap m_zoomIcon;
 };
