@@ -183,6 +183,26 @@ TEST_F(BookmarkPaneTest, GotoMovesTheCaretOrReportsAMissingFile) {
     EXPECT_EQ(m_pane->GetCurrentBookmark(), b);
 }
 
+TEST_F(BookmarkPaneTest, MarkerTogglesWithoutThePane) {
+    CQuilletEditorView* v = Open("m.txt", "ab\n\tcd\n");
+    ASSERT_TRUE(v);
+    v->GetStc()->SetTabWidth(4);
+    v->GetStc()->GotoPos(v->GetStc()->PositionFromLine(1) + 2);  // after "\tc"
+    TALBOOKMARK record;
+    EXPECT_TRUE(editor::ToggleBookmarkAtLine(*v, -1, &record));
+    EXPECT_EQ(record.line, 2);
+    EXPECT_EQ(record.column, 5);
+    EXPECT_EQ(record.fileLocation, wxString::FromUTF8(Path("m.txt")));
+    EXPECT_EQ(v->GetCtrl().SendMessage(2017 /* SCI_MARKERLINEFROMHANDLE */, record.markerHandle), 1);
+    EXPECT_FALSE(editor::ToggleBookmarkAtLine(*v, 1, &record));
+    EXPECT_EQ(record.column, 0);
+    EXPECT_EQ(MarkedLineCount(v), 0);
+    EXPECT_GE(editor::ToggleMarkerAtLine(*v, 0), 0);
+    EXPECT_EQ(editor::ToggleMarkerAtLine(*v, 0), -1);
+    EXPECT_EQ(MarkedLineCount(v), 0);
+    EXPECT_TRUE(m_list.empty());
+}
+
 TEST_F(BookmarkPaneTest, AnUndoClosesAnOpenCompletionList) {
     enum : int { kAutoCShow = 2100, kAutoCActive = 2102 };
     CQuilletEditorView* v = Open("u.txt", "alpha\n");
