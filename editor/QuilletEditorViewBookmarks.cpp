@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "editor/TovDoc.h"
+#include "app/BookmarkList.h"
 #include "editor/ViewBookmarks.h"
 #include "mainframe/TovPanBookmark.h"
 
@@ -15,6 +16,7 @@ namespace {
 enum : int {
     SCI_GETLENGTH = 2006,
     SCI_MARKERLINEFROMHANDLE = 2017,
+    SCI_MARKERDELETE = 2044,
     SCI_MARKERGET = 2046,
     SCI_AUTOCCANCEL = 2101,
     SCI_AUTOCACTIVE = 2102,
@@ -22,7 +24,8 @@ enum : int {
     SCI_POSITIONFROMLINE = 2167,
     SCI_GETZOOM = 2374,
 };
-constexpr int kBookmarkMarkerBit = 1 << 1;
+constexpr int kBookmarkMarker = 1;
+constexpr int kBookmarkMarkerBit = 1 << kBookmarkMarker;
 
 }  // namespace
 
@@ -53,6 +56,13 @@ void CQuilletEditorView::ToggleBookmarkOnLine(int line) {
         }
     }
     pane->RemoveBookmarkAt(file, line + 1);
+    // A marker that no bookmark owns any more (left by another view of this
+    // document) would make the line untoggleable: it goes too.
+    if (BookmarkList* list = pane->GetBookmarkList()) {
+        for (const auto& record : *list)
+            if (record->line == line + 1 && record->fileLocation == file) return;
+    }
+    Send(SCI_MARKERDELETE, static_cast<uptr_t>(line), kBookmarkMarker);
 }
 
 // ---------------------------------------------------------------------------

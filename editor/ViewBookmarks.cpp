@@ -27,8 +27,13 @@ void AttachBookmark(TovView& view, TALBOOKMARK& record) {
 void DetachBookmark(TovView& view, TALBOOKMARK& record) {
     if (view.GetStc() && record.markerHandle >= 0) view.GetCtrl().SendMessage(SCI_MARKERDELETEHANDLE, record.markerHandle);
     record.markerHandle = -1;
-    auto& list = view.GetBookmarks();
-    list.erase(std::remove(list.begin(), list.end(), &record), list.end());
+    ForgetBookmark(view, record);
+    // Views of one document share its text and markers; a record attached in one
+    // of them may still be listed by another, which must not keep it.
+    if (wxDocument* doc = view.GetDocument()) {
+        for (wxView* other : doc->GetViewsVector())
+            if (auto* tov = wxDynamicCast(other, TovView)) ForgetBookmark(*tov, record);
+    }
 }
 
 void ForgetBookmark(TovView& view, TALBOOKMARK& record) {
@@ -115,6 +120,8 @@ void HandleLostBookmark(TALBOOKMARK* record) {
 
 void ReleaseBookmarks(TovView& view) {
     for (TALBOOKMARK* record : view.GetBookmarks()) {
+        // A record bound to another view of the document stays bound to it.
+        if (record->view != &view) continue;
         record->view = nullptr;
         record->markerHandle = -1;
     }

@@ -183,6 +183,29 @@ TEST_F(BookmarkPaneTest, GotoMovesTheCaretOrReportsAMissingFile) {
     EXPECT_EQ(m_pane->GetCurrentBookmark(), b);
 }
 
+TEST_F(BookmarkPaneTest, ASecondViewOfTheDocumentLeavesNoStrayRecordOrMarker) {
+    CQuilletEditorView* v = Open("s.txt", "1\n2\n3\n");
+    ASSERT_TRUE(v);
+    TALBOOKMARK* b = m_pane->AddBookmark(wxString::FromUTF8(Path("s.txt")), 2, v);
+    wxDocument* doc = v->GetDocument();
+    auto* second = wxDynamicCast(doc->GetDocumentTemplate()->CreateView(doc), CQuilletEditorView);
+    ASSERT_TRUE(second);
+    second->OnInitialUpdate();  // binds the file's bookmarks to the new view
+    ASSERT_EQ(b->view, second);
+
+    v->GetStc()->GotoPos(v->GetStc()->PositionFromLine(1));
+    RunCommand(v, cmd::ID_TOGGLE_BOOKMARK);
+    EXPECT_TRUE(m_list.empty());
+    EXPECT_TRUE(v->GetBookmarks().empty());
+    EXPECT_TRUE(second->GetBookmarks().empty());
+    EXPECT_EQ(MarkedLineCount(v), 0);
+
+    // The line toggles on again from either view.
+    RunCommand(v, cmd::ID_TOGGLE_BOOKMARK);
+    EXPECT_EQ(m_list.size(), 1u);
+    EXPECT_EQ(MarkedLineCount(second), 1);
+}
+
 TEST_F(BookmarkPaneTest, MarkerTogglesWithoutThePane) {
     CQuilletEditorView* v = Open("m.txt", "ab\n\tcd\n");
     ASSERT_TRUE(v);
