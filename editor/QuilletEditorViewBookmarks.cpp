@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -115,9 +116,17 @@ void CQuilletEditorView::TrackViewBookmarks() {
         editor::HandleLostBookmark(record);
     }
     if (GetBookmarks().empty()) return;
+    std::vector<std::pair<TALBOOKMARK*, int>> before;
+    for (TALBOOKMARK* record : GetBookmarks()) before.emplace_back(record, record->line);
     editor::TrackBookmarks(*this, editor::HandleLostBookmark);
-    if (TovPanBookmark* pane = GetBookmarkPane())
-        for (TALBOOKMARK* record : GetBookmarks()) pane->RefreshBookmarkRow(record);
+    // Only rows whose line changed are rewritten.
+    TovPanBookmark* pane = GetBookmarkPane();
+    if (!pane) return;
+    for (const auto& [record, line] : before) {
+        const auto& list = GetBookmarks();
+        if (std::find(list.begin(), list.end(), record) != list.end() && record->line != line)
+            pane->RefreshBookmarkRow(record);
+    }
 }
 
 // ---------------------------------------------------------------------------
