@@ -1,6 +1,7 @@
 #include "app/DocEnumeration.h"
 
 #include "editor/ScintillaView.h"
+#include "editor/TovView.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/docview.h>
@@ -112,15 +113,12 @@ wxView* FindEditorViewByPath(const wxString& path)
 void ShowLineNumbersInAllViews(bool show)
 {
     ForEachEditorView([show](CScintillaView& view) {
-        if (!show) {
+        if (auto* tov = dynamic_cast<TovView*>(&view)) {
+            tov->SetLineNumbersShown(show);
+            tov->UpdateLineNumberMargin();
+        } else if (!show) {
             view.Send(SCI_SETMARGINWIDTHN, 0, 0);
-            return;
         }
-        // Room for the digits of the line count, at least four, plus a blank.
-        wxString digits = wxString::Format("%ld", static_cast<long>(view.Send(SCI_GETLINECOUNT)));
-        std::string sample = "_" + std::string(std::max<size_t>(digits.length(), 4), '9');
-        sptr_t width = view.Send(SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<sptr_t>(sample.c_str()));
-        view.Send(SCI_SETMARGINWIDTHN, 0, width);
     });
 }
 

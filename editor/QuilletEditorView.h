@@ -105,6 +105,25 @@ private:
     std::vector<std::unique_ptr<Snippet>>* CurrentSnippets();
     std::string SnippetBytes(const wxString& text);
     bool m_assistControlBound = false;
+
+    // ---- Bookmarks and status panes (QuilletEditorViewBookmarks.cpp) ---------
+public:
+    // Toggle Bookmark: removes the bookmark of the caret line or adds one there.
+    void ToggleBookmark() override;
+    // The same for a line (0-based); Ctrl+click in the bookmark margin.
+    void ToggleBookmarkOnLine(int line);
+    // The file a bookmark of this view names: the document's path, or its title
+    // while it has none.
+    wxString GetBookmarkFileName() const;
+    // Keeps the view's bookmarks on their lines; a bookmark whose line is
+    // deleted goes from the view, the pane and the list.
+    void OnModified(wxStyledTextEvent& event) override;
+    void OnUpdateZoomPane(wxUpdateUIEvent& event) override;
+    void OnUpdateLanguagePane(wxUpdateUIEvent& event);
+private:
+    void NoteBookmarksOnDeletedLines(int position, int length);
+    void TrackViewBookmarks();
+    std::vector<TALBOOKMARK*> m_bookmarksOnDeletedLines;
 };
 
 // The text of the first snippet whose abbreviation is `word` (case counts);

@@ -125,11 +125,6 @@ void CQuilletEditorView::OnInitialUpdate() {
     Send(SCI_SETUSERFLAG, 1);
     // Bookmarks of this file, kept on their lines while lines come and go.
     if (BookmarkList* list = editor::GetBookmarkListForViews()) editor::ReattachBookmarks(*this, *list);
-    GetStc()->Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) {
-        event.Skip();
-        if (event.GetLinesAdded() != 0 && !GetBookmarks().empty())
-            editor::TrackBookmarks(*this, editor::HandleLostBookmark);
-    });
     Send(SCI_USEPOPUP, 0);
     Send(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
     for (int style : {11, 61, 46}) Send(SCI_STYLESETHOTSPOT, style, 1);

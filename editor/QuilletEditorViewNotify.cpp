@@ -17,6 +17,7 @@ constexpr int kHeaderFlag = 0x2000;
 constexpr int kLanguageHypertext = 4;
 constexpr int kLanguageXml = 5;
 constexpr int kTagStyle = 1;
+constexpr int kBookmarkMargin = 1;
 constexpr int kFoldMargin = 2;
 
 } // namespace
@@ -91,6 +92,10 @@ void CQuilletEditorView::OnMarginClick(wxStyledTextEvent& event) {
     if (!GetStc()) return;
     const int line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(event.GetPosition())));
     Send(kGotoPos, static_cast<uptr_t>(event.GetPosition()));
+    if (event.GetMargin() == kBookmarkMargin) {
+        if (event.GetModifiers() & wxSTC_KEYMOD_CTRL) ToggleBookmarkOnLine(line);
+        return;
+    }
     if (event.GetMargin() != kFoldMargin) return;
     if (!(Send(kGetFoldLevel, static_cast<uptr_t>(line)) & kHeaderFlag)) return;
     if (event.GetModifiers() & wxSTC_KEYMOD_CTRL)

@@ -148,6 +148,7 @@ bool TovView::OnCreate(wxDocument* doc, long flags) {
     if (TovDoc* tovDoc = wxDynamicCast(doc, TovDoc)) {
         if (!tovDoc->HasRawBytes()) tovDoc->ShareComponentDocument(GetCtrl());
     }
+    BindPendingLine();
     return true;
 }
 
@@ -352,6 +353,8 @@ void TovView::OnInitialUpdate() {
     Send(SCI_SETMARGINWIDTHN, 0, 32);
     Send(SCI_SETMARGINSENSITIVEN, 0, 0);
     Send(SCI_SETMARGINTYPEN, 0, 1 /* SC_MARGIN_NUMBER */);
+    if (CAppSettings* settings = GetAppSettings()) m_lineNumbersShown = settings->showLineNumber;
+    UpdateLineNumberMargin();
     if (GetDocument()) {
         Send(SCI_SETMARGINWIDTHN, 1, 16);
         Send(SCI_SETMARGINSENSITIVEN, 1, 1);
@@ -540,6 +543,7 @@ void TovView::OnModified(wxStyledTextEvent& event) {
     }
     m_lastCaretPosition = -1;
     if (TovDoc* doc = GetTovDoc()) doc->SetModified(1);
+    if (event.GetLinesAdded() != 0 && m_lineNumbersShown) UpdateLineNumberMargin();
 }
 
 void TovView::OnSavePointReached(wxStyledTextEvent&) {

@@ -269,4 +269,29 @@ private:
         }
     };
     IdleBinder m_idleBinder{this};
+
+    // Bookmark toggle, status panes, zoom and the line-number margin
+    // (TovViewStatus.cpp).
+public:
+    // Toggle Bookmark: nothing here; the editor view toggles through the
+    // Bookmarks pane. Its menu item is always enabled.
+    virtual void ToggleBookmark();
+    virtual void OnUpdateToggleBookmark(wxUpdateUIEvent& event);
+    // The zoom pane's text; nothing here, the editor view shows the zoom.
+    virtual void OnUpdateZoomPane(wxUpdateUIEvent& event);
+    // Width of margin 0 from the digits of the line count and the zoom, or 0
+    // while line numbers are not shown.
+    void UpdateLineNumberMargin();
+    void SetLineNumbersShown(bool shown) { m_lineNumbersShown = shown; }
+    bool GetLineNumbersShown() const { return m_lineNumbersShown; }
+    void OnZoom(wxStyledTextEvent& event) override;
+    // Moves the caret to the pending line once the control has a real size.
+    void BindPendingLine();
+private:
+    void OnStatusCommand(wxCommandEvent& event);
+    void OnUpdateEolCommand(wxUpdateUIEvent& event);
+    struct StatusCommandBinder {
+        explicit StatusCommandBinder(TovView* view);
+    };
+    StatusCommandBinder m_statusCommandBinder{this};
 };

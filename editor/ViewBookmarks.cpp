@@ -7,7 +7,10 @@
 namespace editor {
 
 namespace {
-enum : int { SCI_MARKERADD = 2043, SCI_MARKERDELETEHANDLE = 2018, SCI_MARKERLINEFROMHANDLE = 2017 };
+enum : int {
+    SCI_MARKERADD = 2043, SCI_MARKERDELETE = 2044, SCI_MARKERGET = 2046, SCI_MARKERDELETEHANDLE = 2018,
+    SCI_MARKERLINEFROMHANDLE = 2017, SCI_GETCOLUMN = 2129,
+};
 constexpr int kBookmarkMarker = 1;
 }  // namespace
 
@@ -24,8 +27,48 @@ void AttachBookmark(TovView& view, TALBOOKMARK& record) {
 void DetachBookmark(TovView& view, TALBOOKMARK& record) {
     if (view.GetStc() && record.markerHandle >= 0) view.GetCtrl().SendMessage(SCI_MARKERDELETEHANDLE, record.markerHandle);
     record.markerHandle = -1;
+    ForgetBookmark(view, record);
+    // Views of one document share its text and markers; a record attached in one
+    // of them may still be listed by another, which must not keep it.
+    if (wxDocument* doc = view.GetDocument()) {
+        for (wxView* other : doc->GetViewsVector())
+            if (auto* tov = wxDynamicCast(other, TovView)) ForgetBookmark(*tov, record);
+    }
+}
+
+void ForgetBookmark(TovView& view, TALBOOKMARK& record) {
     auto& list = view.GetBookmarks();
     list.erase(std::remove(list.begin(), list.end(), &record), list.end());
+}
+
+int ToggleMarkerAtLine(TovView& view, int line) {
+    if (!view.GetStc() || line < 0) return -1;
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    if (ctrl.SendMessage(SCI_MARKERGET, line) & (1 << kBookmarkMarker)) {
+        ctrl.SendMessage(SCI_MARKERDELETE, line, kBookmarkMarker);
+        return -1;
+    }
+    return static_cast<int>(ctrl.SendMessage(SCI_MARKERADD, line, kBookmarkMarker));
+}
+
+bool ToggleBookmarkAtLine(TovView& view, int line, TALBOOKMARK* record) {
+    if (!view.GetStc()) return false;
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    int column = 0;
+    if (line < 0) {
+        const int caret = ctrl.GetCurrentPos();
+        line = ctrl.LineFromPosition(caret);
+        column = static_cast<int>(ctrl.SendMessage(SCI_GETCOLUMN, caret));
+    }
+    if (record) {
+        record->line = line + 1;
+        record->column = column;
+        if (wxDocument* doc = view.GetDocument()) record->fileLocation = doc->GetFilename();
+    }
+    const int handle = ToggleMarkerAtLine(view, line);
+    if (handle < 0) return false;
+    if (record) record->markerHandle = handle;
+    return true;
 }
 
 bool TrackBookmarkLine(TovView& view, TALBOOKMARK& record) {
@@ -77,6 +120,8 @@ void HandleLostBookmark(TALBOOKMARK* record) {
 
 void ReleaseBookmarks(TovView& view) {
     for (TALBOOKMARK* record : view.GetBookmarks()) {
+        // A record bound to another view of the document stays bound to it.
+        if (record->view != &view) continue;
         record->view = nullptr;
         record->markerHandle = -1;
     }

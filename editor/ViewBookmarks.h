@@ -16,6 +16,15 @@ namespace editor {
 void AttachBookmark(TovView& view, TALBOOKMARK& record);
 // Removes the record's marker and takes it out of the view's list.
 void DetachBookmark(TovView& view, TALBOOKMARK& record);
+// Only takes the record out of the view's list.
+void ForgetBookmark(TovView& view, TALBOOKMARK& record);
+// Removes marker 1 from the 0-based line when it is there (-1), else adds it
+// (its handle).
+int ToggleMarkerAtLine(TovView& view, int line);
+// Toggles marker 1 on the 0-based line, or on the caret's line for -1. A record
+// given takes the line (1-based), the caret's column (0 for a given line), the
+// document's path and the new marker's handle. False when a marker was removed.
+bool ToggleBookmarkAtLine(TovView& view, int line, TALBOOKMARK* record);
 // Updates the record's line from its marker; false when the marker went with
 // deleted text (the caller removes the bookmark).
 bool TrackBookmarkLine(TovView& view, TALBOOKMARK& record);

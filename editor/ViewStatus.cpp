@@ -1,6 +1,6 @@
 #include "editor/ViewStatus.h"
 
-#include "editor/TovView.h"
+#include "editor/QuilletEditorView.h"
 #include "mainframe/Commands.h"
 
 namespace editor {
@@ -35,6 +35,14 @@ bool ViewStatus::PaneText(int paneId, wxString& text) const {
     case cmd::ID_INDICATOR_POSITION: text = position; return true;
     case cmd::ID_INDICATOR_FOLD_LEVEL: text = foldLevel; return true;
     case cmd::ID_INDICATOR_ENCODING: text = encoding; return true;
+    case cmd::ID_INDICATOR_ZOOM:
+        if (!hasZoom) return false;
+        text = zoom;
+        return true;
+    case cmd::ID_INDICATOR_VIEW:
+        if (!hasLanguage) return false;
+        text = language;
+        return true;
     default: return false;
     }
 }
@@ -53,6 +61,17 @@ ViewStatus PullViewStatus(TovView& view) {
     const int level = static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, line)) & 0xFFF;
     status.foldLevel = wxString::Format("lv %d", level - 1024);
     status.encoding = EncodingText(view.GetEncoding());
+    // The zoom and language panes are the view's own update handlers.
+    wxUpdateUIEvent zoomEvent(cmd::ID_INDICATOR_ZOOM);
+    view.OnUpdateZoomPane(zoomEvent);
+    status.hasZoom = zoomEvent.GetSetText();
+    status.zoom = zoomEvent.GetText();
+    if (auto* editorView = wxDynamicCast(&view, CQuilletEditorView)) {
+        wxUpdateUIEvent languageEvent(cmd::ID_INDICATOR_VIEW);
+        editorView->OnUpdateLanguagePane(languageEvent);
+        status.hasLanguage = languageEvent.GetSetText();
+        status.language = languageEvent.GetText();
+    }
     return status;
 }
 

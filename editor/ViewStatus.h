@@ -15,6 +15,10 @@ struct ViewStatus {
     wxString position;   // "ln 1, col 1, pos 0"
     wxString foldLevel;  // "lv 0"
     wxString encoding;   // "UTF-8", "UCS-2BE", "UCS-2LE", "ANSI"
+    wxString zoom;       // "+0", "-3"
+    wxString language;   // the name of the view's language
+    bool hasZoom = false;      // the view fills the zoom pane
+    bool hasLanguage = false;  // the view fills the language pane
 
     // The text of an indicator pane by its command id; false for a pane the
     // view does not fill.

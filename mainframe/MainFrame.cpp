@@ -300,6 +300,8 @@ bool CMainFrame::OnCreate()
     // The search engine, the bookmark list (bookmarks.xml) and the find dialog join
     // the frame here as their modules land.
     LoadBookmarks(m_bookmarkList);
+    if (m_panBookmark)
+        m_panBookmark->SetBookmarkList(&m_bookmarkList);
 
     m_timer.Start(5000);
 
@@ -716,6 +718,8 @@ bool CMainFrame::CloseFrame()
     // once the Bookmarks and FTP panes land.
     if (GetAppSettings()->saveBmExitApp)
         SaveBookmarks(m_bookmarkList);
+    if (m_panBookmark)
+        m_panBookmark->SetBookmarkList(nullptr);
     m_bookmarkList.Clear();
 
     if (!GetAppSettings()->hideAllPanes)
@@ -895,7 +899,8 @@ void CMainFrame::UpdateStatusPanes()
     wxDocManager* manager = GetDocumentManager();
     const bool haveView = manager && editor::PullViewStatus(manager->GetCurrentView(), viewStatus);
     for (const auto& pane : TovStatusBar::Indicators()) {
-        if (pane.id == cmd::ID_SEPARATOR)
+        // Nobody updates the caps pane: it keeps its text.
+        if (pane.id == cmd::ID_SEPARATOR || pane.id == cmd::ID_INDICATOR_CAPS)
             continue;
         wxString text;
         if (haveView && viewStatus.PaneText(pane.id, text)) {

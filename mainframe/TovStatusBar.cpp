@@ -1,8 +1,14 @@
 #include "mainframe/TovStatusBar.h"
 
+#include "editor/TovView.h"
 #include "mainframe/Commands.h"
 
+#include <wx/artprov.h>
 #include <wx/dcclient.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include <memory>
 
 const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
 {
@@ -28,15 +34,85 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     std::vector<int> widths;
     wxClientDC dc(this);
     dc.SetFont(GetFont());
+    m_zoomIcon = wxArtProvider::GetBitmap(wxART_FIND, wxART_OTHER, wxSize(16, 16));
     for (const auto& pane : panes) {
         if (pane.id == cmd::ID_SEPARATOR) {
             widths.push_back(-1);
         } else {
-            // The sample plus room for the pane's borders.
-            widths.push_back(dc.GetTextExtent(pane.sample).GetWidth() + 12);
+            // The sample plus room for the pane's borders (and the zoom icon).
+            int width = dc.GetTextExtent(pane.sample).GetWidth() + 12;
+            if (pane.id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+                width += m_zoomIcon.GetWidth() + 2;
+            widths.push_back(width);
         }
     }
     SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
+    Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
+}
+
+namespace {
+
+enum : int { SCI_GETEOLMODE = 2030 };
+
+TovView* ActiveEditorView()
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    auto* view = manager ? wxDynamicCast(manager->GetCurrentView(), TovView) : nullptr;
+    return view && view->GetStc() ? view : nullptr;
+}
+
+}  // namespace
+
+wxMenu* TovStatusBar::CreateEolMenu(int eolMode)
+{
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(cmd::ID_EOL_DOS, "Convert to Dos")->Check(eolMode == 0);
+    menu->AppendCheckItem(cmd::ID_EOL_UNIX, "Convert to Unix")->Check(eolMode == 2);
+    menu->AppendCheckItem(cmd::ID_EOL_MAC, "Convert to Mac")->Check(eolMode == 1);
+    return menu;
+}
+
+bool TovStatusBar::HandlePaneClick(const wxPoint& point)
+{
+    TovView* view = ActiveEditorView();
+    if (!view)
+        return false;
+    wxRect rect;
+    if (GetFieldRect(CommandToIndex(cmd::ID_INDICATOR_READ_ONLY), rect) && rect.Contains(point)) {
+        view->OnReadOnlyMode();
+        return true;
+    }
+    if (GetFieldRect(CommandToIndex(cmd::ID_INDICATOR_EOL), rect) && rect.Contains(point)) {
+        // The chosen conversion travels as a command through the frame to the view.
+        std::unique_ptr<wxMenu> menu(CreateEolMenu(static_cast<int>(view->Send(SCI_GETEOLMODE))));
+        PopupMenu(menu.get(), rect.GetLeftTop());
+        return true;
+    }
+    return false;
+}
+
+#ifdef __WXGTK__
+void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight)
+{
+    // The icon goes with the zoom text: without an editor view the pane is empty.
+    if (i != CommandToIndex(cmd::ID_INDICATOR_ZOOM) || !m_zoomIcon.IsOk() || GetStatusText(i).empty()) {
+        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+        return;
+    }
+    const int iconWidth = m_zoomIcon.GetWidth() + 2;
+    dc.DrawBitmap(m_zoomIcon, rect.x + 2, rect.y + (rect.height - m_zoomIcon.GetHeight()) / 2, true);
+    wxRect rest = rect;
+    rest.x += iconWidth;
+    rest.width -= iconWidth;
+    wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+}
+#endif
+
+void TovStatusBar::OnLeftDown(wxMouseEvent& event)
+{
+    HandlePaneClick(event.GetPosition());
+    event.Skip();
 }
 
 int TovStatusBar::CommandToIndex(int id) const

@@ -2,7 +2,10 @@
 // indicator panes, each found by its command id and sized by its sample text.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/statusbr.h>
+
+class wxMenu;
 
 #include <vector>
 
@@ -23,4 +26,25 @@ public:
     // Sets the text of the pane with this id; false when there is no such pane.
     bool SetPaneTextById(int id, const wxString& text);
     wxString GetPaneTextById(int id) const;
+
+    // A click on the read-only pane toggles the active editor view's read-only
+    // mode; one on the end-of-line pane offers the conversions in a menu. False
+    // when the point is on no such pane or no editor view is active.
+    bool HandlePaneClick(const wxPoint& point);
+    // The conversion menu, the item of the current end-of-line mode checked.
+    static wxMenu* CreateEolMenu(int eolMode);
+
+    // The zoom pane's icon, drawn before its text while it has one.
+    const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
+
+protected:
+#ifdef __WXGTK__
+    // GTK's bar is drawn by wx itself, which lets a pane carry an icon.
+    void DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight) override;
+#endif
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+
+    wxBitmap m_zoomIcon;
 };

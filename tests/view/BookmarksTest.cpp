@@ -58,18 +58,20 @@ TEST_F(BookmarksTest, DeletedWithItsTextIsReportedLost) {
     editor::ReattachBookmarks(*v, list);
     ASSERT_EQ(v->GetBookmarks().size(), 2u);
     EXPECT_EQ(other->view, nullptr);
+    std::vector<TALBOOKMARK*> lost;
+    editor::SetLostBookmarkHandler([&](TALBOOKMARK* r) { lost.push_back(r); });
+    // Whole lines deleted: the bookmark of one of them goes with them, the one
+    // below moves up. The view tracks on its own after every change of the line count.
     wxStyledTextCtrl* stc = v->GetStc();
     stc->DeleteRange(stc->PositionFromLine(1), stc->PositionFromLine(3) - stc->PositionFromLine(1));
-    // Lines deleted around a bookmark: it moves to where the deletion started.
-    std::vector<TALBOOKMARK*> lost;
-    editor::TrackBookmarks(*v, [&](TALBOOKMARK* r) { lost.push_back(r); });
-    EXPECT_TRUE(lost.empty());
-    EXPECT_EQ(inside->line, 2);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0], inside);
+    EXPECT_EQ(inside->view, nullptr);
     EXPECT_EQ(kept->line, 2);
+    EXPECT_EQ(v->GetBookmarks().size(), 1u);
+    EXPECT_EQ(MarkersOn(v, 0), 0);
 
-    // The text replaced as a whole takes the markers: both are reported lost.
-    // The view tracks on its own after every change of the line count.
-    editor::SetLostBookmarkHandler([&](TALBOOKMARK* r) { lost.push_back(r); });
+    // The text replaced as a whole takes the rest.
     stc->ClearAll();
     editor::SetLostBookmarkHandler(nullptr);
     EXPECT_EQ(lost.size(), 2u);

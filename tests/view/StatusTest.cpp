@@ -48,7 +48,8 @@ TEST_F(StatusTest, PositionCountsFromOneAndTabsWiden) {
     wxString text;
     EXPECT_TRUE(status.PaneText(cmd::ID_INDICATOR_POSITION, text));
     EXPECT_EQ(text, "ln 2, col 6, pos 8");
-    EXPECT_FALSE(status.PaneText(cmd::ID_INDICATOR_ZOOM, text));
+    EXPECT_TRUE(status.PaneText(cmd::ID_INDICATOR_ZOOM, text));
+    EXPECT_EQ(text, "+0");
 
     v->GetStc()->SetReadOnly(true);
     EXPECT_EQ(editor::PullViewStatus(*v).readOnly, "RO");

@@ -1,0 +1,95 @@
+// The running application: the status bar shows the active view's panes and
+// clears them when no document is open; the Bookmarks pane shows bookmarks.xml
+// and the view's Toggle Bookmark reaches it through the frame.
+#include "tests/mainframe/AppFixture.h"
+
+#include "app/AppSettings.h"
+#include "app/BookmarkList.h"
+#include "app/BookmarksFile.h"
+#include "editor/QuilletEditorView.h"
+#include "mainframe/Commands.h"
+#include "mainframe/TovPanBookmark.h"
+#include "mainframe/TovStatusBar.h"
+
+#include <wx/listctrl.h>
+
+namespace {
+
+class MainWindowStatusTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+    }
+    wxString Pane(int id) const { return Frame()->GetTovStatusBar()->GetPaneTextById(id); }
+};
+
+TEST_F(MainWindowStatusTest, PanesShowTheActiveViewAndClearWithoutOne)
+{
+    const std::string path = WriteFile("s.c", "int \xC3\xA9;\r\nint b;\r\n");
+    ASSERT_TRUE(Start());
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+    ASSERT_NE(doc, nullptr);
+    auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+    ASSERT_NE(view, nullptr);
+    view->GetStc()->GotoPos(view->GetStc()->PositionFromLine(1) + 2);
+    qtest::PumpEvents();
+
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_POSITION), "ln 2, col 3, pos 11");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_EOL), "Dos");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_ENCODING), "UTF-8");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_READ_ONLY), "RW");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_ZOOM), "+0");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_VIEW), GetAppSettings()->GetLexer(view->GetLexer())->name);
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_CAPS), "CAP");
+
+    // Zoom through the frame's command routing.
+    wxCommandEvent zoomOut(wxEVT_MENU, cmd::ID_ZOOM_OUT);
+    Frame()->ProcessWindowEvent(zoomOut);
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_ZOOM), "-1");
+
+    Frame()->CloseAllDocuments();
+    qtest::PumpEvents();
+    for (int id : {cmd::ID_INDICATOR_POSITION, cmd::ID_INDICATOR_EOL, cmd::ID_INDICATOR_ENCODING,
+                   cmd::ID_INDICATOR_READ_ONLY, cmd::ID_INDICATOR_ZOOM, cmd::ID_INDICATOR_VIEW})
+        EXPECT_EQ(Pane(id), "") << id;
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_CAPS), "CAP");
+}
+
+TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
+{
+    const std::string path = WriteFile("b.txt", "1\n2\n3\n4\n");
+    {
+        BookmarkList saved;
+        saved.AddNamed(wxString::FromUTF8(path), 3);
+        ASSERT_TRUE(SaveBookmarks(saved));
+    }
+    ASSERT_TRUE(Start());
+    TovPanBookmark* pane = Frame()->m_panBookmark;
+    ASSERT_EQ(GetBookmarkPane(), pane);
+    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
+
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+    ASSERT_NE(doc, nullptr);
+    auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetBookmarks().size(), 1u);
+
+    view->GetStc()->GotoPos(view->GetStc()->PositionFromLine(0));
+    wxCommandEvent toggle(wxEVT_MENU, cmd::ID_TOGGLE_BOOKMARK);
+    Frame()->ProcessWindowEvent(toggle);
+    ASSERT_EQ(Frame()->m_bookmarkList.size(), 2u);
+    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 0), "bookmark 2");
+    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 2), "1");
+
+    // Deleting the first line takes its bookmark away and moves the other up.
+    view->GetStc()->DeleteRange(0, 2);
+    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
+    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 2), "2");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Editor views of real files with a Bookmarks pane in a hidden frame, the pane
+// the views call.
+#pragma once
+
+#include "app/BookmarkList.h"
+#include "editor/ViewBookmarks.h"
+#include "mainframe/Commands.h"
+#include "mainframe/TovPanBookmark.h"
+#include "tests/view/ViewFixture.h"
+
+#include <wx/listctrl.h>
+
+namespace statustest {
+
+enum : int { kMarkerGet = 2046, kGetZoom = 2374, kSetZoom = 2373 };
+
+class StatusTest : public viewtest::ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "panes");
+        m_pane = new TovPanBookmark(m_frame, wxID_ANY);
+        m_pane->SetBookmarkList(&m_list);
+        editor::SetBookmarkListProvider([this] { return &m_list; });
+    }
+    void TearDown() override {
+        ViewTest::TearDown();  // closes the views first: they unbind their records
+        editor::SetBookmarkListProvider(nullptr);
+        m_pane->SetBookmarkList(nullptr);
+        m_list.Clear();
+        m_frame->Destroy();
+        qtest::PumpEvents();
+    }
+
+    static bool HasBookmarkMarker(CQuilletEditorView* v, int line0) {
+        return (Send(v, kMarkerGet, static_cast<uptr_t>(line0)) & 2) != 0;
+    }
+    static int MarkedLineCount(CQuilletEditorView* v) {
+        int n = 0;
+        for (int line = 0; line < v->GetStc()->GetLineCount(); ++line) n += HasBookmarkMarker(v, line) ? 1 : 0;
+        return n;
+    }
+    static void RunCommand(CQuilletEditorView* v, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        v->ProcessEvent(event);
+    }
+    // The pane's row as "name|file|line".
+    wxString Row(long row) const {
+        wxListCtrl* grid = m_pane->GetGrid();
+        return grid->GetItemText(row, 0) + "|" + grid->GetItemText(row, 1) + "|" + grid->GetItemText(row, 2);
+    }
+    long RowCount() const { return m_pane->GetGrid()->GetItemCount(); }
+
+    BookmarkList m_list;
+    wxFrame* m_frame = nullptr;
+    TovPanBookmark* m_pane = nullptr;
+};
+
+}  // namespace statustest

@@ -1,0 +1,124 @@
+// Zoom commands and pane, language pane, the line-number margin, the end-of-line
+// menu checks and the clickable panes of the status bar.
+#include "tests/status/StatusFixture.h"
+
+#include "editor/ViewStatus.h"
+#include "mainframe/TovStatusBar.h"
+
+#include <wx/menu.h>
+
+namespace {
+
+using statustest::StatusTest;
+
+enum : int { kGetMarginWidthN = 2243, kTextWidth = 2276, kGetReadOnly = 2140 };
+
+class StatusPanesTest : public StatusTest {
+protected:
+    static wxString PaneText(CQuilletEditorView* v, int id) {
+        wxString text;
+        EXPECT_TRUE(editor::PullViewStatus(*v).PaneText(id, text)) << id;
+        return text;
+    }
+    static int NineWidth(CQuilletEditorView* v) {
+        return static_cast<int>(Send(v, kTextWidth, 33, reinterpret_cast<sptr_t>("9")));
+    }
+    static bool Checked(CQuilletEditorView* v, int id) {
+        wxUpdateUIEvent event(id);
+        v->ProcessEvent(event);
+        return event.GetSetChecked() && event.GetChecked();
+    }
+};
+
+TEST_F(StatusPanesTest, ZoomCommandsAndPanes) {
+    CQuilletEditorView* v = Open("z.c", "int a;\n");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_ZOOM), "+0");
+    RunCommand(v, cmd::ID_ZOOM_IN);
+    RunCommand(v, cmd::ID_ZOOM_IN);
+    EXPECT_EQ(Send(v, statustest::kGetZoom), 2);
+    EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_ZOOM), "+2");
+    RunCommand(v, cmd::ID_ZOOM_RESTORE);
+    for (int i = 0; i < 3; ++i) RunCommand(v, cmd::ID_ZOOM_OUT);
+    EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_ZOOM), "-3");
+
+    const ScintillaLexer* language = GetAppSettings()->GetLexer(v->GetLexer());
+    ASSERT_TRUE(language);
+    EXPECT_FALSE(language->name.empty());
+    EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_VIEW), language->name);
+}
+
+TEST_F(StatusPanesTest, LineNumberMarginFollowsDigitsZoomAndTheSwitch) {
+    GetAppSettings()->showLineNumber = true;
+    CQuilletEditorView* v = Open("n.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9");
+    GetAppSettings()->showLineNumber = false;
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->GetLineNumbersShown());
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), NineWidth(v) + 2 + 4);
+
+    v->GetStc()->AppendText("\n10");  // the tenth line widens it at once
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 2 + 4);
+
+    v->GetStc()->SetZoom(5);  // the zoom notification recomputes it
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 5 + 4);
+    v->GetStc()->SetZoom(-3);  // never less than 2 extra pixels
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 2 + 4);
+
+    v->SetLineNumbersShown(false);
+    v->UpdateLineNumberMargin();
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 0);
+    v->GetStc()->AppendText("\n11");
+    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 0);
+}
+
+TEST_F(StatusPanesTest, EndOfLineMenuChecksFollowTheMode) {
+    CQuilletEditorView* v = Open("m.txt", "a\r\nb\r\n");
+    ASSERT_TRUE(v);
+    const struct {
+        int command;
+        int mode;
+    } modes[] = {{cmd::ID_EOL_DOS, 0}, {cmd::ID_EOL_MAC, 1}, {cmd::ID_EOL_UNIX, 2}};
+    for (const auto& m : modes) {
+        RunCommand(v, m.command);
+        SCOPED_TRACE(m.mode);
+        EXPECT_EQ(v->GetStc()->GetEOLMode(), m.mode);
+        for (const auto& other : modes) EXPECT_EQ(Checked(v, other.command), other.mode == m.mode) << other.command;
+    }
+    wxUpdateUIEvent toggle(cmd::ID_TOGGLE_BOOKMARK);
+    toggle.Enable(false);
+    v->ProcessEvent(toggle);
+    EXPECT_TRUE(toggle.GetEnabled());
+}
+
+TEST_F(StatusPanesTest, StatusBarPanesAnswerClicks) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bar", wxDefaultPosition, wxSize(900, 200));
+    auto* bar = new TovStatusBar(frame, wxID_ANY);
+    frame->SetStatusBar(bar);
+    frame->SendSizeEvent();
+    EXPECT_EQ(bar->GetPaneTextById(cmd::ID_INDICATOR_CAPS), "CAP");
+    wxRect readOnly, eol;
+    ASSERT_TRUE(bar->GetFieldRect(bar->CommandToIndex(cmd::ID_INDICATOR_READ_ONLY), readOnly));
+    ASSERT_TRUE(bar->GetFieldRect(bar->CommandToIndex(cmd::ID_INDICATOR_EOL), eol));
+    const wxPoint onReadOnly = readOnly.GetLeftTop() + wxPoint(2, 2);
+
+    // No editor view: nothing happens.
+    EXPECT_FALSE(bar->HandlePaneClick(onReadOnly));
+
+    CQuilletEditorView* v = Open("c.txt", "text\n");
+    ASSERT_TRUE(v);
+    m_manager->ActivateView(v, true);
+    EXPECT_TRUE(bar->HandlePaneClick(onReadOnly));
+    EXPECT_EQ(Send(v, kGetReadOnly), 1);
+    EXPECT_TRUE(bar->HandlePaneClick(onReadOnly));
+    EXPECT_EQ(Send(v, kGetReadOnly), 0);
+    EXPECT_FALSE(bar->HandlePaneClick(wxPoint(1, 1)));  // the message pane
+
+    std::unique_ptr<wxMenu> menu(TovStatusBar::CreateEolMenu(1));
+    EXPECT_EQ(menu->GetLabelText(cmd::ID_EOL_DOS), "Convert to Dos");
+    EXPECT_FALSE(menu->IsChecked(cmd::ID_EOL_DOS));
+    EXPECT_FALSE(menu->IsChecked(cmd::ID_EOL_UNIX));
+    EXPECT_TRUE(menu->IsChecked(cmd::ID_EOL_MAC));
+    frame->Destroy();
+}
+
+}  // namespace
