@@ -57,4 +57,24 @@ public:
 protected:
     bool m_reindentPending = false;
     bool m_unindentPending = false;
+
+    // ---- View hooks: cut and copy into the clipboard history, Go To Line, the
+    // end-of-line check, comment styles, fold hover (QuilletEditorViewHooks.cpp)
+public:
+    // With the smart-copy switch on and nothing selected, the caret's whole line.
+    void Cut() override;
+    void Copy() override;
+    // Command 10098.
+    void OnGotoLine();
+    // Detects the end-of-line mode again when the document's file exists and is text.
+    void CheckEolMode();
+    void GetCommentStyles(int& styleA, int& styleB) override;
+    int GetLanguageId() override { return m_languageId; }
+    void OnFoldHover(wxStyledTextEvent& event) override;
+private:
+    void BindViewHooks();
+    struct ViewHooksBinder {
+        explicit ViewHooksBinder(CQuilletEditorView* view) { view->BindViewHooks(); }
+    };
+    ViewHooksBinder m_viewHooksBinder{this};
 };
