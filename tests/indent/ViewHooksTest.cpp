@@ -335,3 +335,52 @@ TEST_F(FoldHoverTest, NewHoveredFoldHeaderRedrawsTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace indenttest;
+
+using OccurrenceTest = IndentTest;
+
+// A selection made with the keyboard is marked in idle time; a new selection of a
+// text found once clears the marks.
+TEST_F(OccurrenceTest, SelectionByKeysIsMarkedInIdleTime) {
+    settings->showOccurrenceMarker = true;
+    Ctrl().SetText(std::string("ab cd ab cd ab!"));
+    Ctrl().SetSel(0, 0);
+    auto shiftRight = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            wxKeyEvent e(wxEVT_KEY_DOWN);
+            e.m_keyCode = WXK_RIGHT;
+            e.m_shiftDown = true;
+            e.SetEventObject(view->GetStc());
+            view->GetStc()->GetEventHandler()->ProcessEvent(e);
+        }
+    };
+    auto idleAfterInterval = [&]() {
+        wxMilliSleep(1600);
+        wxIdleEvent e;
+        view->ProcessEvent(e);
+    };
+    auto marked = [&](int pos) { return Ctrl().SendMessage(kIndicatorValueAt, 8, pos) != 0; };
+    idleAfterInterval();   // starts the clock
+    shiftRight(2);
+    ASSERT_EQ(Ctrl().GetSelectionEnd(), 2);
+    idleAfterInterval();
+    for (int pos : {0, 6, 12}) EXPECT_TRUE(marked(pos)) << pos;
+    EXPECT_FALSE(marked(3));
+
+    Ctrl().SetSel(2, 2);
+    shiftRight(3);   // " cd", at 2 and 8
+    idleAfterInterval();
+    EXPECT_TRUE(marked(2));
+    EXPECT_TRUE(marked(8));
+    EXPECT_FALSE(marked(0));
+
+    Ctrl().SetSel(13, 13);
+    shiftRight(2);   // "b!", found once
+    idleAfterInterval();
+    for (int pos : {0, 2, 6, 8, 12}) EXPECT_FALSE(marked(pos)) << pos;
+}
+
+}  // namespace
