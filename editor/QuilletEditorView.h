@@ -124,6 +124,26 @@ private:
     void NoteBookmarksOnDeletedLines(int position, int length);
     void TrackViewBookmarks();
     std::vector<TALBOOKMARK*> m_bookmarksOnDeletedLines;
+
+    // ---- View hooks: cut and copy into the clipboard history, Go To Line, the
+    // end-of-line check, comment styles, fold hover (QuilletEditorViewHooks.cpp)
+public:
+    // With the smart-copy switch on and nothing selected, the caret's whole line.
+    void Cut() override;
+    void Copy() override;
+    // Command 10098.
+    void OnGotoLine();
+    // Detects the end-of-line mode again when the document's file exists and is text.
+    void CheckEolMode();
+    void GetCommentStyles(int& styleA, int& styleB) override;
+    int GetLanguageId() override { return m_languageId; }
+    void OnFoldHover(wxStyledTextEvent& event) override;
+private:
+    void BindViewHooks();
+    struct ViewHooksBinder {
+        explicit ViewHooksBinder(CQuilletEditorView* view) { view->BindViewHooks(); }
+    };
+    ViewHooksBinder m_viewHooksBinder{this};
 };
 
 // The text of the first snippet whose abbreviation is `word` (case counts);

@@ -11,7 +11,7 @@ namespace {
 enum : int {
     kGetCharAt = 2007, kGetCurrentPos = 2008, kGotoPos = 2025, kGetEOLMode = 2030,
     kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136, kLineFromPosition = 2166,
-    kGetFoldLevel = 2223, kGetLastChild = 2224, kGetFoldExpanded = 2230, kGetLexer = 4002,
+    kGetFoldLevel = 2223, kGetLastChild = 2224, kGetFoldExpanded = 2230,
 };
 constexpr int kHeaderFlag = 0x2000;
 constexpr int kLanguageHypertext = 4;
@@ -22,10 +22,12 @@ constexpr int kFoldMargin = 2;
 
 } // namespace
 
-// Hypertext and XML: a typed ">" may close a tag that starts its line.
+// Hypertext and XML: a typed ">" may close a tag that starts its line. Asked of
+// the view's language: the lexer id the component reports is the packaged one,
+// which is the container id while one of our own lexers colours the text.
 bool CQuilletEditorView::IsMarkupLanguage() {
-    const int lexer = static_cast<int>(Send(kGetLexer));
-    return lexer == kLanguageHypertext || lexer == kLanguageXml;
+    const int language = GetLexer();
+    return language == kLanguageHypertext || language == kLanguageXml;
 }
 
 void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {

@@ -244,6 +244,11 @@ public:
     virtual void ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines);
     void ReIndentRange(int startPos, int endPos);
     virtual void GetCommentStyles(int& styleA, int& styleB);
+    // The language whose lexer colours the text: the packaged lexer's id here;
+    // the editor view answers its own language id (a container lexer has none).
+    virtual int GetLanguageId();
+    // Redraws the control at once (a new hovered fold block).
+    virtual void RedrawNow();
     virtual void Undo();
     void OnCharAdded(wxStyledTextEvent& event) override;
     // Typing over an automatic closer: true when the character was consumed.
@@ -294,4 +299,12 @@ private:
         explicit StatusCommandBinder(TovView* view);
     };
     StatusCommandBinder m_statusCommandBinder{this};
+
+public:
+    // Command 35064 "&Reindentation".
+    void OnReindentation(wxCommandEvent& event);
+    struct IndentCommandBinder {
+        explicit IndentCommandBinder(TovView* view);
+    };
+    IndentCommandBinder m_indentCommandBinder{this};
 };

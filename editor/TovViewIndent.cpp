@@ -3,6 +3,7 @@
 #include "editor/TovView.h"
 
 #include "app/AppSettings.h"
+#include "mainframe/Commands.h"
 
 #include <algorithm>
 
@@ -23,6 +24,9 @@ enum : int {
 constexpr int kLevelMask = 0xFFF;
 constexpr int kLevelBase = 1024;
 constexpr int kHeaderFlag = 0x2000;
+constexpr int kLanguageJava = 89;
+// The Java lexer marks the lines of an import block with this line state.
+constexpr int kJavaImportLineState = 100;
 
 EditorSettings CurrentEditorSettings() {
     CAppSettings* app = GetAppSettings();
@@ -89,6 +93,27 @@ void TovView::GetCommentStyles(int& styleA, int& styleB) {
     styleB = -1;
 }
 
+int TovView::GetLanguageId() { return GetStc() ? static_cast<int>(Send(4002 /* SCI_GETLEXER */)) : 0; }
+
+void TovView::RedrawNow() {
+    if (!GetStc()) return;
+    GetStc()->Refresh();
+    GetStc()->Update();
+}
+
+TovView::IndentCommandBinder::IndentCommandBinder(TovView* view) {
+    view->Bind(wxEVT_MENU, &TovView::OnReindentation, view, cmd::ID_REINDENTATION);
+}
+
+void TovView::OnReindentation(wxCommandEvent&) {
+    if (!GetStc()) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    if (ctrl.GetSelectionStart() == ctrl.GetSelectionEnd())
+        ReIndent(0, -1, false, false);
+    else
+        ReIndent(ctrl.LineFromPosition(ctrl.GetSelectionStart()), GetSelectionEndLine(ctrl), false, false);
+}
+
 int TovView::ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankAbove) {
     if (skipBlankAbove) {
         while (line >= 0 && Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) ==
@@ -147,7 +172,7 @@ void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipB
             const int style = ctrl.GetStyleAt(static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
             if (style == styleA) return 1;
             if (style == styleB) return 2;
-            if (Send(4002 /* SCI_GETLEXER */) == 89 && ctrl.GetLineState(line) == 100) return 3;
+            if (GetLanguageId() == kLanguageJava && ctrl.GetLineState(line) == kJavaImportLineState) return 3;
             return 0;
         };
         const int none = -1024;

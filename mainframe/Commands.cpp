@@ -137,6 +137,7 @@ const std::vector<CommandInfo>& AllCommands()
         {ID_SPACES_TO_LEADING_TAB, "Spaces to Le&ading Tab", ""},
         {ID_AUTO_REFORMAT, "&Auto Reformat", ""},
         {ID_REFORMAT_OPTION, "Reformat &Option...", ""},
+        {ID_REINDENTATION, "&Reindentation", ""},
         // Advanced
         {ID_CONFIGURATION, "&Configuration...", "Change the editor's options\nConfiguration"},
         {ID_HIGHLIGHT_SETTINGS, "&Highlight Settings...", ""},
@@ -267,6 +268,7 @@ const std::vector<MenuRow>& MainMenuRows()
             Item(ID_UPPER_CASE), Item(ID_LOWER_CASE), Item(ID_CAPITALIZE), Item(ID_SENTENSIZE), Item(ID_INVERT_CASE),
             Sep(),
             Item(ID_INCREASE_INDENT), Item(ID_DECREASE_INDENT),
+            Item(ID_REINDENTATION),
             Sep(),
             Item(ID_TRIM_TRAILING_SPACES), Item(ID_TRIM_TRAILING_TABS), Item(ID_REMOVE_BLANK_LINE),
             Item(ID_REMOVE_DUPLICATE_BLANK_LINE),

@@ -145,6 +145,7 @@ constexpr int ID_SPACES_TO_TAB = 35015;
 constexpr int ID_SPACES_TO_LEADING_TAB = 35016;
 constexpr int ID_AUTO_REFORMAT = 10152;
 constexpr int ID_REFORMAT_OPTION = 10153;
+constexpr int ID_REINDENTATION = 35064;
 
 // Language and Advanced
 constexpr int ID_LANGUAGE_FIRST = 300;

@@ -1,0 +1,109 @@
+// CQuilletEditorView: cut and copy with the clipboard history, Go To Line, the
+// end-of-line check, the comment styles of re-indentation and the redraw of a
+// newly hovered fold block.
+#include "editor/QuilletEditorView.h"
+
+#include "app/AppSettings.h"
+#include "app/Processes.h"
+#include "editor/QuilletEditorDoc.h"
+#include "mainframe/Commands.h"
+#include "mainframe/DlgGotoLine.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/PanClipboard.h"
+#include "res/ResStrings.h"
+
+#include <wx/filename.h>
+
+namespace {
+
+enum : int {
+    kGetCurrentPos = 2008, kLineFromPosition = 2166, kGetLineCount = 2154, kGotoLine = 2024,
+    kCut = 2177, kCopy = 2178, kLineCut = 2337, kLineCopy = 2455, kEnsureVisibleEnforcePolicy = 2234,
+};
+
+// The two comment styles of a language whose block comments re-indentation aligns.
+struct CommentStyles {
+    int language;
+    int first;
+    int last;
+};
+const CommentStyles kCommentStyles[] = {
+    {3, 1, 3},    // cpp
+    {7, 1, 3},    // sql
+    {15, 1, 3},   // lua
+    {41, 1, 3},   // escript
+    {73, 1, 3},   // flagship
+    {79, 1, 3},   // d
+    {89, 1, 3},   // java
+    {90, 1, 3},   // js
+    {31, 1, 2},   // baan
+    {91, 42, 44}, // jsp
+};
+
+}  // namespace
+
+void CQuilletEditorView::BindViewHooks() {
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGotoLine(); }, cmd::ID_GOTO_LINE);
+}
+
+// The whole caret line is taken when nothing is selected and the setting asks for it.
+static bool TakesWholeLine(CScintillaCtrl& ctrl) {
+    CAppSettings* settings = GetAppSettings();
+    const bool smartCopy = settings && settings->GetEditorSettings() && settings->GetEditorSettings()->smartCopy;
+    return smartCopy && ctrl.GetSelectionStart() == ctrl.GetSelectionEnd();
+}
+
+static void CaptureIntoHistory() {
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_panClipboard) frame->m_panClipboard->CaptureClipboard();
+}
+
+void CQuilletEditorView::Cut() {
+    if (!GetStc()) return;
+    Send(TakesWholeLine(GetCtrl()) ? kLineCut : kCut);
+    CaptureIntoHistory();
+}
+
+void CQuilletEditorView::Copy() {
+    if (!GetStc()) return;
+    Send(TakesWholeLine(GetCtrl()) ? kLineCopy : kCopy);
+    CaptureIntoHistory();
+}
+
+void CQuilletEditorView::OnGotoLine() {
+    if (!GetStc()) return;
+    const int lineCount = static_cast<int>(Send(kGetLineCount));
+    DlgGotoLine dialog;
+    dialog.m_line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(Send(kGetCurrentPos)))) + 1;
+    dialog.m_lineCount = lineCount;
+    dialog.m_prompt = wxString::Format(LoadResString(IDS_GOTO_LINE_PROMPT), lineCount);
+    if (dialog.DoModal(GetFrame()) != DlgGotoLine::IDOK) return;
+    const int line = dialog.m_line - 1;
+    if (line < 0) return;
+    Send(kEnsureVisibleEnforcePolicy, static_cast<uptr_t>(line));
+    Send(kGotoLine, static_cast<uptr_t>(line));
+}
+
+void CQuilletEditorView::CheckEolMode() {
+    if (!GetStc() || !GetDocument()) return;
+    const wxString path = GetDocument()->GetFilename();
+    if (path.empty() || !wxFileName::FileExists(path) || IsBinaryFile(path)) return;
+    DetectEolMode();
+}
+
+void CQuilletEditorView::GetCommentStyles(int& styleA, int& styleB) {
+    styleA = -1;
+    styleB = -1;
+    for (const CommentStyles& row : kCommentStyles) {
+        if (row.language != m_languageId) continue;
+        styleA = row.first;
+        styleB = row.last;
+        return;
+    }
+}
+
+void CQuilletEditorView::OnFoldHover(wxStyledTextEvent& event) {
+    // The component draws the block of the hovered header in the fold margin.
+    RedrawNow();
+    TovView::OnFoldHover(event);
+}
