@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CHexView, wxView);
 
@@ -29,6 +30,17 @@ wxString Displayable(const std::string& line)
     for (unsigned char c : line)
         text += (c < 0x20 || (c >= 0x7F && c < 0xA0)) ? wxUniChar('.') : wxUniChar(static_cast<unsigned>(c));
     return text;
+}
+
+// No write permission for anyone: the file's read-only attribute.
+bool IsReadOnlyFile(const wxString& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::perms p = fs::status(path.utf8_string(), ec).permissions();
+    if (ec)
+        return true;
+    return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
 
 }  // namespace
@@ -252,7 +264,7 @@ bool CHexView::SaveRawData()
     wxString trimmed = path;
     trimmed.Trim(true).Trim(false);
     bool chosen = false;
-    if (trimmed.empty() || !wxFileExists(path) || !wxFileName(path).IsFileWritable()) {
+    if (trimmed.empty() || !wxFileExists(path) || IsReadOnlyFile(path)) {
         const wxString folder = trimmed.empty() ? GetMyDocumentsAppFolder() : wxFileName(path).GetPath();
         const wxString picked = GetDocumentPrompt().AskSavePath("Save As", folder, doc->GetUserReadableName());
         if (picked.empty())
