@@ -79,8 +79,10 @@ void CMyMainSplitterWnd::LayoutColumns(bool rulerShown)
     if (barHeight > 0)
         m_hbar->SetSize(0, paneHeight, paneWidth, barHeight);
     m_ruler->Show(rulerShown);
-    if (rulerShown)
+    if (rulerShown) {
         m_ruler->SetSize(column0 + divider, 0, rulerWidth, client.y);
+        m_ruler->Refresh();  // its track follows the horizontal bar
+    }
 }
 
 CMyMainSplitterWnd* CMyMainSplitterWnd::GetReplacingSplitter() { return s_replacing; }

@@ -176,3 +176,14 @@ TEST_F(ChildFrameTest, TitleIsTheFullPathOnRequest)
     other->SetModified(1);
     EXPECT_EQ(FrameOf(other)->GetTitle(), wxString::FromUTF8(Path("dir/other.txt")) + "*");
 }
+
+TEST_F(ChildFrameTest, ViewBringsItsOwnTabToTheFront)
+{
+    TovDoc* first = Open(WriteFile("first.txt", "1\n"));
+    TovDoc* second = Open(WriteFile("second.txt", "2\n"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(Frame()->GetActiveChild(), FrameOf(second));
+    EditorOf(first)->ActivateParentFrame();
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame()->GetActiveChild(), FrameOf(first));
+}
