@@ -133,6 +133,13 @@ void CHexView::OnUpdate(wxView*, wxObject*)
         canvas->Refresh();
 }
 
+void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    if (activate && m_canvas.get())
+        m_canvas->SetFocus();
+    wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
 int CHexView::MaxTopLine() const
 {
     const int page = std::max(1, m_linesOnScreen - 1);
