@@ -57,6 +57,16 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
         event.Enable(GetView() != nullptr);
         event.SetText(GetSwitchHexViewText());
     }, cmd::ID_SWITCH_HEX_VIEW);
+    // The tab shows the colour of the document's state as it is now (read-only
+    // mode, hex view), whatever changed it.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        const wxColour colour = GetTabColor();
+        if (colour != m_shownTabColour) {
+            m_shownTabColour = colour;
+            RefreshTabBar(GetMDIParentFrame());
+        }
+    });
     SetTitle(GetTitle());
 }
 

@@ -65,6 +65,7 @@ private:
     bool m_clientCreated = false;
     bool m_rulerShown = true;
     bool m_layoutPending = false;
+    wxColour m_shownTabColour;
 };
 
 // Tabs of the main frame drawn in the colour each child frame asks for.

@@ -72,6 +72,10 @@ public:
         Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CHexView::OnScroll, view);
         Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CHexView::OnScroll, view);
         Bind(wxEVT_KEY_DOWN, &CHexView::OnKeyDown, view);
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            m_view->OnCanvasFocus();
+            e.Skip();
+        });
     }
 
 private:
@@ -131,6 +135,11 @@ void CHexView::OnUpdate(wxView*, wxObject*)
     ScrollToLine(m_topOffset / kBytesPerLine);
     if (wxWindow* canvas = m_canvas.get())
         canvas->Refresh();
+}
+
+void CHexView::OnCanvasFocus()
+{
+    // Joins the Outline pane's empty state once the pane offers it.
 }
 
 void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

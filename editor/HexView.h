@@ -53,6 +53,9 @@ private:
     int MaxTopLine() const;
     void OnScroll(wxScrollWinEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // The Outline pane has nothing to show for bytes: with `autoShow` on it
+    // shows its empty state when the dump gets the focus.
+    void OnCanvasFocus();
 
     wxWeakRef<wxWindow> m_canvas;
     wxFont m_font;
