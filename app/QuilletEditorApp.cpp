@@ -454,7 +454,9 @@ wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& path)
     if (exists && m_docManager)
         doc = m_docManager->CreateDocument(path, wxDOC_SILENT);
 
-    // A binary file opens in the hex view (OpenHexViewForBinary) once the hex view lands.
+    // A file taken as binary data at load shows in the hex view.
+    if (auto* tovDoc = wxDynamicCast(doc, TovDoc); tovDoc && tovDoc->IsBinary() && GetAppSettings()->OpenHexViewForBinary)
+        ShowDocumentInHexView(tovDoc);
 
     if (m_mainFrame) {
         if (m_mainFrame->m_panOpenedDoc)

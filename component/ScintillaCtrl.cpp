@@ -1,4 +1,5 @@
 #include "component/ScintillaCtrl.h"
+#include "component/ParentScrollBar.h"
 #include "component/Placeholders.h"
 
 #include <wx/strconv.h>
@@ -12,6 +13,24 @@ wxDEFINE_EVENT(wxEVT_QSCI_AUTOCLISTSIZE, wxStyledTextEvent);
 wxDEFINE_EVENT(wxEVT_QSCI_FOLDHOVER, wxStyledTextEvent);
 wxDEFINE_EVENT(wxEVT_QSCI_BUTTONDOWN, wxStyledTextEvent);
 wxDEFINE_EVENT(wxEVT_QSCI_STYLENEEDED, wxStyledTextEvent);
+
+// The packaged control, except that a press it handles while keepFocus is set
+// leaves the keyboard focus where it was (a left click with Ctrl held).
+class FocusKeepingStc : public wxStyledTextCtrl {
+public:
+    void SetFocus() override {
+        if (!keepFocus)
+            wxStyledTextCtrl::SetFocus();
+    }
+    // The control's own handling of a press, with its focus call refused.
+    void PressKeepingFocus(wxMouseEvent& e) {
+        keepFocus = true;
+        ProcessEventLocally(e);
+        keepFocus = false;
+    }
+    bool keepFocus = false;
+};
+
 
 namespace {
 
@@ -200,6 +219,9 @@ struct CScintillaCtrl::Impl {
     bool hasPlaceholder[8] = {true, true, true, true, true, true, false, false};
     std::string placeholder[8] = {"...", "Comment", "Doc Comment", "imports", "class", "method", "", ""};
     std::vector<bool> styleDefined = std::vector<bool>(256, false);
+    // Bars of the host window while parent-owned scroll bars are on.
+    ParentScrollBar* vbar = nullptr;
+    ParentScrollBar* hbar = nullptr;
 
     static int KindSlot(int kind) {
         switch (kind) {
@@ -546,6 +568,13 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // a click extends the selection from the anchor
     c.RaiseNotification(wxEVT_QSCI_BUTTONDOWN);
+    auto* stc = dynamic_cast<FocusKeepingStc*>(c.m_stc);
+    if (stc && e.GetEventType() == wxEVT_LEFT_DOWN && e.ControlDown()) {
+        // The control's own press handling, run here so that its focus call
+        // can be refused: a Ctrl+click leaves the focus in the window that had it.
+        stc->PressKeepingFocus(e);
+        return;
+    }
     e.Skip();
 }
 
@@ -683,6 +712,7 @@ void CScintillaCtrl::OnWindowDestroyed() {
         if (m_impl->store)
             Registry().AddRef(doc, m_impl->store);
     }
+    DetachParentScrollBars();
     CScintillaCtrlAccess::Detach(*this);
     // The handler may be the one running this (the destroy event): unhook
     // it now, free it with the wrapper.
@@ -696,7 +726,7 @@ void CScintillaCtrl::OnWindowDestroyed() {
 bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
     if (m_stc || !parent)
         return false;
-    auto* stc = new wxStyledTextCtrl();
+    auto* stc = new FocusKeepingStc();
     if (!stc->Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS)) {
         delete stc;
         return false;
@@ -879,10 +909,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case SCI_GETUSERFLAG:
         return m_userFlag ? 1 : 0;
     case SCI_SETPARENTSCROLLBARS:
-        m_parentScrollBars = wParam != 0;
-        Direct(kSetHScrollBar, m_parentScrollBars ? 0 : 1);
-        Direct(kSetVScrollBar, m_parentScrollBars ? 0 : 1);
-        m_stc->SendSizeEvent();
+        SetParentScrollBars(wParam != 0);
         return 0;
     case SCI_SETRELEASEDOCUMENT:
         m_releaseDocument = lParam != 0;
@@ -1255,6 +1282,71 @@ void CScintillaCtrl::GetBraceRanges(int& start1, int& end1, int& start2, int& en
     end1 = m_braceEnd1;
     start2 = m_braceStart2;
     end2 = m_braceEnd2;
+}
+
+// Parent-owned scroll bars: the nearest ancestor that owns bars lends them to
+// the control, which then reads and writes them instead of its own. Without
+// such a host the control's own bars are only hidden.
+void CScintillaCtrl::SetParentScrollBars(bool on) {
+    m_parentScrollBars = on;
+    DetachParentScrollBars();
+    ParentScrollBarHost* host = nullptr;
+    if (on) {
+        for (wxWindow* w = m_stc->GetParent(); w && !host; w = w->GetParent())
+            host = dynamic_cast<ParentScrollBarHost*>(w);
+    }
+    ParentScrollBar* vbar = host ? host->GetParentScrollBar(true) : nullptr;
+    ParentScrollBar* hbar = host ? host->GetParentScrollBar(false) : nullptr;
+    if (vbar || hbar) {
+        for (ParentScrollBar* bar : {vbar, hbar}) {
+            if (bar && bar->GetAttachedCtrl() && bar->GetAttachedCtrl() != this)
+                bar->GetAttachedCtrl()->DropParentScrollBar(bar);
+        }
+        m_impl->vbar = vbar;
+        m_impl->hbar = hbar;
+        Direct(kSetVScrollBar, vbar ? 1 : 0);
+        Direct(kSetHScrollBar, hbar ? 1 : 0);
+        if (vbar) {
+            vbar->Attach(this);
+            m_stc->SetVScrollBar(vbar);
+        }
+        if (hbar) {
+            hbar->Attach(this);
+            m_stc->SetHScrollBar(hbar);
+        }
+    } else {
+        Direct(kSetHScrollBar, on ? 0 : 1);
+        Direct(kSetVScrollBar, on ? 0 : 1);
+    }
+    m_stc->SendSizeEvent();
+}
+
+void CScintillaCtrl::DetachParentScrollBars() {
+    if (m_impl->vbar)
+        DropParentScrollBar(m_impl->vbar);
+    if (m_impl->hbar)
+        DropParentScrollBar(m_impl->hbar);
+}
+
+void CScintillaCtrl::DropParentScrollBar(wxScrollBar* bar) {
+    if (!bar)
+        return;
+    if (bar == m_impl->vbar) {
+        m_impl->vbar->Detach();
+        m_impl->vbar = nullptr;
+        if (m_stc)
+            m_stc->SetVScrollBar(nullptr);
+    }
+    if (bar == m_impl->hbar) {
+        m_impl->hbar->Detach();
+        m_impl->hbar = nullptr;
+        if (m_stc)
+            m_stc->SetHScrollBar(nullptr);
+    }
+}
+
+ParentScrollBar* CScintillaCtrl::GetParentScrollBar(bool vertical) const {
+    return vertical ? m_impl->vbar : m_impl->hbar;
 }
 
 void CScintillaCtrl::RaiseNotification(const wxEventType& type, int position, int line, int x, int y) {

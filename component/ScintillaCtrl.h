@@ -22,6 +22,8 @@
 #include <string>
 
 class wxWindow;
+class wxScrollBar;
+class ParentScrollBar;
 
 // Arguments and results of component messages, as Scintilla types them.
 using sptr_t = std::intptr_t;
@@ -213,6 +215,10 @@ public:
     bool GetHotspotHover() const { return m_hotspotHover; }
     bool GetReleaseDocument() const { return m_releaseDocument; }
     bool GetParentScrollBars() const { return m_parentScrollBars; }
+    // The host's bar the control uses in one direction while parent-owned scroll
+    // bars are on (null without a host); a bar going away is dropped first.
+    ParentScrollBar* GetParentScrollBar(bool vertical) const;
+    void DropParentScrollBar(wxScrollBar* bar);
     bool IsStyleDefined(int style) const;
     int GetAutoCListHeight() const { return m_autoCListHeight; }
     int GetHoveredFoldHeader() const { return m_hoveredFoldHeader; }
@@ -250,6 +256,8 @@ private:
     sptr_t Direct(int msg, uptr_t wParam = 0, sptr_t lParam = 0);
     sptr_t Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& handled);
     void OnWindowDestroyed();
+    void SetParentScrollBars(bool on);
+    void DetachParentScrollBars();
 };
 
 // Helpers over a control used by the view commands.

@@ -144,6 +144,17 @@ private:
         explicit ViewHooksBinder(CQuilletEditorView* view) { view->BindViewHooks(); }
     };
     ViewHooksBinder m_viewHooksBinder{this};
+
+    // ---- Document window: binary files and the overview ruler
+    // (QuilletEditorViewFrame.cpp) ---------------------------------------------
+public:
+    // With OpenHexViewForBinary on, a file without a byte-order mark whose first
+    // block holds a byte 0-8 or 14-31 is kept as raw bytes for the hex view.
+    bool CanLoadAsText(const wxString& path, const char* firstBlock, size_t length, int encoding) override;
+    // The scroll state sent up by the control changed (bar selector
+    // SCROLLBAR_VERTICAL or SCROLLBAR_HORIZONTAL, plus SCROLLBAR_REDRAW): the
+    // overview ruler of the view's window is redrawn.
+    virtual void OnSetScrollInfo(int selector);
 };
 
 // The text of the first snippet whose abbreviation is `word` (case counts);

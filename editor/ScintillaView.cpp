@@ -7,6 +7,7 @@
 #include <wx/fdrepdlg.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -133,9 +134,12 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         return false;
     // The control covers the host's client area whenever it is the host's
     // only child (hosts with more panes lay them out themselves).
-    parent->Bind(wxEVT_SIZE, [this, parent](wxSizeEvent& e) {
-        wxStyledTextCtrl* stc = GetStc();
-        if (m_live && stc && stc->GetParent() == parent && parent->GetChildren().GetCount() == 1)
+    // The host may outlive the view (a pane whose view is replaced), so the
+    // handler holds on to the control only.
+    wxWeakRef<wxStyledTextCtrl> control(GetStc());
+    parent->Bind(wxEVT_SIZE, [control, parent](wxSizeEvent& e) {
+        wxStyledTextCtrl* stc = control.get();
+        if (stc && stc->GetParent() == parent && parent->GetChildren().GetCount() == 1)
             stc->SetSize(parent->GetClientSize());
         e.Skip();
     });

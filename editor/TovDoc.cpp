@@ -1,6 +1,7 @@
 #include "editor/TovDoc.h"
 
 #include "editor/DocumentPrompt.h"
+#include "editor/HexView.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
 #include "platform/AtomicFile.h"
@@ -126,6 +127,16 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
 }
 
 bool TovDoc::OnSaveDocument(const wxString& path) {
+    if (m_hexView && m_rawLoaded) {
+        // Save As from the hex view: the bytes it holds, exactly.
+        wxString error;
+        if (!SaveRawBytes(path, &error)) {
+            ReportFileError(error, true);
+            return false;
+        }
+        SetModified(0);
+        return true;
+    }
     if (!GetView()) return false;
     if (!CScintillaDoc::OnSaveDocument(path)) return false;
     SetModified(0);
@@ -151,11 +162,9 @@ bool TovDoc::DoFileSave() {
     TovView* view = GetTovView();
     if (!m_hexView && !(view && view->GetStc())) return false;
     bool ok;
-    if (m_hexView && m_rawLoaded) {
-        wxString error;
-        ok = !GetFilename().empty() && SaveRawBytes(GetFilename(), &error);
-        if (!ok && !error.empty()) ReportFileError(error, true);
-        if (ok) SetModified(0);
+    if (m_hexView) {
+        auto* hexView = wxDynamicCast(m_hexView, CHexView);
+        ok = hexView && m_rawLoaded && hexView->SaveRawData();
     } else {
         const bool readOnly = view->Send(kGetReadOnly) != 0;
         const wxString path = GetFilename();
@@ -238,6 +247,12 @@ void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
         if (wxDocManager* manager = wxDocManager::GetDocumentManager())
             if (manager->GetFileHistory()) manager->AddFileToHistory(path);
     }
+}
+
+void TovDoc::ClearRawBytes() {
+    m_raw.clear();
+    m_raw.shrink_to_fit();
+    m_rawLoaded = false;
 }
 
 void TovDoc::SetRawBytes(std::string bytes) {

@@ -88,6 +88,8 @@ public:
     virtual void SetPathName(const wxString& path, bool addToRecentFiles);
     // Takes ready raw bytes (the hex view's buffer).
     void SetRawBytes(std::string bytes);
+    // Frees the raw bytes (the document went back to text).
+    void ClearRawBytes();
 
 protected:
     int m_modifiedState = 0;

@@ -6,6 +6,7 @@
 #include "editor/TextFile.h"
 #include "editor/TovDoc.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/mdi.h>
 
 #include <chrono>
@@ -504,6 +505,11 @@ void TovView::ActivateParentFrame() {
     for (int level = 0; w && level < 3; ++level, w = w->GetParent()) {
         if (auto* child = wxDynamicCast(w, wxMDIChildFrame)) {
             child->Activate();
+            return;
+        }
+        // A tab of the main frame.
+        if (auto* tab = wxDynamicCast(w, wxAuiMDIChildFrame)) {
+            tab->Activate();
             return;
         }
         if (auto* frame = wxDynamicCast(w, wxFrame)) {

@@ -188,17 +188,14 @@ CMainFrame* GetMainFrame()
     return s_mainFrame;
 }
 
-CDocumentChildFrame::CDocumentChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : wxDocChildFrameAny(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString())
-{
-}
-
 wxFrame* CreateDocumentChildFrame(wxDocument* doc, wxView* view)
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame)
+    if (!frame || !view)
         return nullptr;
-    return new CDocumentChildFrame(doc, view, frame);
+    if (!CChildFrame::HostView(*view, doc, frame))
+        return nullptr;
+    return wxDynamicCast(view->GetFrame(), wxFrame);
 }
 
 void ActivateDocumentFrame(wxDocument* doc)
@@ -255,9 +252,9 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         CMainFrame* frame = GetMainFrame();
         if (!frame)
             return nullptr;
-        auto* child = new CDocumentChildFrame(doc, &view, frame);
-        view.SetFrame(child);
-        return child;
+        // The editor pane of a new document window (or of the window whose
+        // pane is being replaced).
+        return CChildFrame::HostView(view, doc, frame);
     });
     if (!OnCreate()) {
         s_mainFrame = nullptr;

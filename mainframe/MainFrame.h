@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BookmarkList.h"
+#include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
 
 class PanExplorer;
@@ -29,10 +30,7 @@ struct ScintillaLexer;
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 // The frame of one document window, a tab of the main frame.
-class CDocumentChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
-public:
-    CDocumentChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
-};
+using CDocumentChildFrame = CChildFrame;
 
 // One row of the pane table.
 struct PaneDef {

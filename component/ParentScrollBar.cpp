@@ -1,0 +1,57 @@
+#include "component/ParentScrollBar.h"
+
+#include "component/ScintillaCtrl.h"
+
+#include <wx/stc/stc.h>
+
+ParentScrollBar::ParentScrollBar(wxWindow* parent, bool vertical)
+    : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL)
+{
+    const wxEventType types[] = {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
+                                 wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
+                                 wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
+    for (wxEventType type : types)
+        Bind(wxEventTypeTag<wxScrollEvent>(type), &ParentScrollBar::OnScroll, this);
+}
+
+ParentScrollBar::~ParentScrollBar()
+{
+    if (m_ctrl)
+        m_ctrl->DropParentScrollBar(this);
+}
+
+bool ParentScrollBar::IsNeeded() const { return GetRange() > GetThumbSize(); }
+
+void ParentScrollBar::SetScrollbar(int position, int thumbSize, int range, int pageSize, bool refresh)
+{
+    const bool same = GetThumbPosition() == position && GetThumbSize() == thumbSize && GetRange() == range &&
+                      GetPageSize() == pageSize;
+    if (!same)
+        wxScrollBar::SetScrollbar(position, thumbSize, range, pageSize, refresh);
+    Report(refresh);
+}
+
+void ParentScrollBar::SetThumbPosition(int position)
+{
+    if (GetThumbPosition() != position)
+        wxScrollBar::SetThumbPosition(position);
+    Report(true);
+}
+
+void ParentScrollBar::Report(bool redraw)
+{
+    if (m_listener)
+        m_listener((IsVertical() ? SCROLLBAR_VERTICAL : SCROLLBAR_HORIZONTAL) | (redraw ? SCROLLBAR_REDRAW : 0));
+}
+
+void ParentScrollBar::OnScroll(wxScrollEvent& event)
+{
+    // The component scrolls from the bar's events as from its own bars'.
+    wxStyledTextCtrl* stc = m_ctrl ? m_ctrl->GetControl() : nullptr;
+    if (!stc) {
+        event.Skip();
+        return;
+    }
+    event.SetEventObject(this);
+    stc->GetEventHandler()->ProcessEvent(event);
+}

@@ -1,0 +1,283 @@
+#include "editor/ChildFrame.h"
+
+#include "app/AppSettings.h"
+#include "editor/DocumentPrompt.h"
+#include "editor/HexView.h"
+#include "editor/MainSplitterWnd.h"
+#include "editor/OverviewRuler.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+#include "mainframe/Commands.h"
+
+#include <wx/aui/auibook.h>
+
+namespace {
+
+enum : int { SCI_GETREADONLY = 2140 };
+
+long FrameStyle()
+{
+    CAppSettings* settings = GetAppSettings();
+    long style = wxDEFAULT_FRAME_STYLE;
+    if (settings && settings->defaultMax)
+        style |= wxMAXIMIZE;
+    return style;
+}
+
+void InstallTabArt(wxAuiMDIParentFrame* parent)
+{
+    wxAuiNotebook* notebook = parent ? parent->GetNotebook() : nullptr;
+    if (notebook && !dynamic_cast<ChildFrameTabArt*>(notebook->GetArtProvider()))
+        parent->SetArtProvider(new ChildFrameTabArt);
+}
+
+void RefreshTabBar(wxAuiMDIParentFrame* parent)
+{
+    if (wxAuiNotebook* notebook = parent ? parent->GetNotebook() : nullptr)
+        notebook->Refresh();
+}
+
+}  // namespace
+
+CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
+    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(), wxDefaultPosition,
+                      wxDefaultSize, FrameStyle())
+{
+    InstallTabArt(parent);
+    if (!OnCreateClient()) {
+        GetDocumentPrompt().Report("Error: Init error setting up splitter frames!", wxString(), wxICON_ERROR);
+        return;
+    }
+    Bind(wxEVT_SIZE, &CChildFrame::OnSize, this);
+    Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
+    // Deferred: the switch destroys the window that may be handling the key
+    // or click that led here.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { SwitchHexView(); }); }, cmd::ID_SWITCH_HEX_VIEW);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        event.Enable(GetView() != nullptr);
+        event.SetText(GetSwitchHexViewText());
+    }, cmd::ID_SWITCH_HEX_VIEW);
+    // The tab shows the colour of the document's state as it is now (read-only
+    // mode, hex view), whatever changed it.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        const wxColour colour = GetTabColor();
+        if (colour != m_shownTabColour) {
+            m_shownTabColour = colour;
+            RefreshTabBar(GetMDIParentFrame());
+        }
+    });
+    SetTitle(GetTitle());
+}
+
+CChildFrame::~CChildFrame() = default;
+
+wxWindow* CChildFrame::HostView(wxView& view, wxDocument* doc, wxAuiMDIParentFrame* parent)
+{
+    if (CMyMainSplitterWnd* splitter = CMyMainSplitterWnd::GetReplacingSplitter()) {
+        view.SetFrame(splitter->GetParent());
+        return splitter->GetViewPane();
+    }
+    if (!parent)
+        return nullptr;
+    auto* frame = new CChildFrame(doc, &view, parent);
+    // A frame without its client is destroyed with the view that failed.
+    if (!frame->IsClientCreated())
+        return nullptr;
+    return frame->GetSplitter()->GetViewPane();
+}
+
+bool CChildFrame::OnCreateClient()
+{
+    m_splitter = new CMyMainSplitterWnd(this, m_rulerWidth);
+    if (!m_splitter->GetHandle() || !m_splitter->GetViewPane()->GetHandle() || !m_splitter->GetRuler()->GetHandle())
+        return false;
+    m_vbar = new ParentScrollBar(m_splitter, true);
+    m_hbar = new ParentScrollBar(m_splitter, false);
+    for (ParentScrollBar* bar : {m_vbar, m_hbar}) {
+        bar->Hide();
+        bar->SetChangeListener([this, bar](int selector) { OnScrollInfoChanged(bar, selector); });
+    }
+    m_splitter->SetScrollBars(m_vbar, m_hbar);
+    m_clientCreated = true;
+    m_splitter->LayoutColumns(m_rulerShown);
+    return true;
+}
+
+TovOverviewRuler* CChildFrame::GetRuler() const { return m_splitter ? m_splitter->GetRuler() : nullptr; }
+
+ParentScrollBar* CChildFrame::GetParentScrollBar(bool vertical) { return vertical ? m_vbar : m_hbar; }
+
+void CChildFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_clientCreated && !IsIconized())
+        m_splitter->LayoutColumns(m_rulerShown);
+}
+
+void CChildFrame::OnActivate(wxActivateEvent& event)
+{
+    if (event.GetActive()) {
+        CAppSettings* settings = GetAppSettings();
+        UpdateOutlinePane(settings && settings->autoShow);
+    }
+    event.Skip();
+}
+
+void CChildFrame::UpdateOutlinePane(bool autoShow)
+{
+    // The editor view's outline refresh (autoShow on) and the Outline pane's
+    // empty state with its refresh hint (off) are called from here once the
+    // pane has them; the search target follows the active view likewise.
+    (void)autoShow;
+}
+
+void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)
+{
+    // A bar shows while it has something to scroll.
+    const bool wanted = bar->GetAttachedCtrl() && bar->IsNeeded();
+    if (bar->IsShown() != wanted) {
+        bar->Show(wanted);
+        if (!m_layoutPending) {
+            m_layoutPending = true;
+            CallAfter([this] {
+                m_layoutPending = false;
+                if (m_clientCreated)
+                    m_splitter->LayoutColumns(m_rulerShown);
+            });
+        }
+    }
+    if (auto* view = wxDynamicCast(GetView(), CQuilletEditorView))
+        view->OnSetScrollInfo(selector);
+}
+
+void CChildFrame::UpdateScrollBarVisibility()
+{
+    for (ParentScrollBar* bar : {m_vbar, m_hbar}) {
+        if (bar)
+            bar->Show(bar->GetAttachedCtrl() && bar->IsNeeded());
+    }
+}
+
+void CChildFrame::OnPaneViewReplaced()
+{
+    UpdateScrollBarVisibility();
+    RefreshTabBar(GetMDIParentFrame());
+}
+
+wxColour CChildFrame::GetTabColor()
+{
+    CAppSettings* settings = GetAppSettings();
+    if (!settings)
+        return DarkenColor(wxColour(230, 230, 230));
+    wxColour colour = settings->generalTabColor;
+    if (auto* doc = wxDynamicCast(GetDocument(), TovDoc)) {
+        CScintillaView* textView = nullptr;
+        for (wxView* v : doc->GetViewsVector()) {
+            if ((textView = wxDynamicCast(v, CScintillaView)))
+                break;
+        }
+        if (doc->IsRemote())
+            colour = settings->remoteTabColor;
+        else if (textView && textView->GetStc())
+            colour = textView->Send(SCI_GETREADONLY) ? settings->readOnlyTabColor : settings->generalTabColor;
+        else
+            colour = doc->GetHexView() ? settings->readOnlyTabColor : settings->generalTabColor;
+    }
+    return DarkenColor(colour);
+}
+
+void CChildFrame::SetTitle(const wxString& title)
+{
+    wxString text = title;
+    CAppSettings* settings = GetAppSettings();
+    wxDocument* doc = GetDocument();
+    if (settings && settings->showFullPath && doc && !doc->GetFilename().empty())
+        text = doc->GetFilename() + (doc->IsModified() ? "*" : "");
+    CChildFrameBase::SetTitle(text);
+}
+
+wxString CChildFrame::GetSwitchHexViewText() const
+{
+    return wxDynamicCast(GetView(), CHexView) ? "Switch to Text View" : "Switch to Hex View";
+}
+
+void CChildFrame::SwitchHexView()
+{
+    wxView* view = m_clientCreated ? GetView() : nullptr;
+    auto* doc = view ? wxDynamicCast(view->GetDocument(), TovDoc) : nullptr;
+    if (!doc)
+        return;
+    const int before = doc->GetModifiedState();
+    if (auto* editor = wxDynamicCast(view, TovView)) {
+        auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc);
+        if (!editorDoc)
+            return;
+        if (GetDocumentPrompt().Ask("The undo buffer will be cleared. Do you wish to continue?", "confirmation",
+                                    wxYES_NO | wxICON_QUESTION, "Continue", "Cancel") != wxID_YES)
+            return;
+        if (!editorDoc->SwitchToHexView())
+            return;
+        if (!m_splitter->ReplacePaneView(wxCLASSINFO(CHexView))) {
+            // The text view stays: its text comes back from the bytes.
+            const std::string bytes = doc->GetRawBytes();
+            doc->ClearRawBytes();
+            editor->LoadTextFromBytes(bytes.size(), bytes.data());
+            doc->SetModified(before);
+            return;
+        }
+        doc->UpdateAllViews();
+    } else if (wxDynamicCast(view, CHexView)) {
+        const std::string bytes = doc->GetRawBytes();
+        wxView* text = m_splitter->ReplacePaneView(wxCLASSINFO(CQuilletEditorView), [&](wxView* created) {
+            doc->SetHexView(nullptr);
+            doc->ClearRawBytes();
+            if (auto* textView = wxDynamicCast(created, TovView)) {
+                doc->ShareComponentDocument(textView->GetCtrl());
+                textView->LoadTextFromBytes(bytes.size(), bytes.data());
+            }
+        });
+        if (!text)
+            return;
+    } else {
+        return;
+    }
+    doc->SetModified(before);
+    if (wxAuiMDIParentFrame* parent = GetMDIParentFrame())
+        parent->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect,
+                               int closeButtonState, wxRect* outTabRect, wxRect* outButtonRect, int* xExtent)
+{
+    auto* frame = dynamic_cast<CChildFrame*>(page.window);
+    if (!frame) {
+        wxAuiGenericTabArt::DrawTab(dc, wnd, page, inRect, closeButtonState, outTabRect, outButtonRect, xExtent);
+        return;
+    }
+    const wxColour base = m_baseColour, active = m_activeColour;
+    const wxPen pen = m_baseColourPen;
+    const wxBrush brush = m_baseColourBrush;
+    const wxColour colour = frame->GetTabColor();
+    m_baseColour = colour;
+    m_activeColour = colour;
+    m_baseColourPen = wxPen(colour);
+    m_baseColourBrush = wxBrush(colour);
+    wxAuiGenericTabArt::DrawTab(dc, wnd, page, inRect, closeButtonState, outTabRect, outButtonRect, xExtent);
+    m_baseColour = base;
+    m_activeColour = active;
+    m_baseColourPen = pen;
+    m_baseColourBrush = brush;
+}
+
+void ShowDocumentInHexView(wxDocument* doc)
+{
+    auto* tovDoc = wxDynamicCast(doc, TovDoc);
+    wxView* view = doc ? doc->GetFirstView() : nullptr;
+    auto* frame = view ? dynamic_cast<CChildFrame*>(view->GetFrame()) : nullptr;
+    if (!tovDoc || !tovDoc->HasRawBytes() || !frame || !frame->GetSplitter() || wxDynamicCast(view, CHexView))
+        return;
+    if (!frame->GetSplitter()->ReplacePaneView(wxCLASSINFO(CHexView)))
+        return;
+    doc->UpdateAllViews();
+}

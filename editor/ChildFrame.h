@@ -1,0 +1,81 @@
+// CChildFrame: the window of one open document, a tab of the main frame. Its
+// client area is the fixed two-column splitter (editor pane | overview ruler);
+// it owns the editor's scroll bars, gives the tab bar the document's tab colour,
+// shows the full path as its title on request and switches the document between
+// the editor view and the hex view.
+#pragma once
+
+#include "component/ParentScrollBar.h"
+
+#include <wx/aui/tabart.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+
+class CMyMainSplitterWnd;
+class TovOverviewRuler;
+class TovDoc;
+
+using CChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+class CChildFrame : public CChildFrameBase, public ParentScrollBarHost {
+public:
+    CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
+    ~CChildFrame() override;
+
+    // The window that is to hold `view`'s window: pane (0, 0) of a new child
+    // frame of `parent`, or of the frame whose pane is being replaced. Null when
+    // the frame's client could not be set up.
+    static wxWindow* HostView(wxView& view, wxDocument* doc, wxAuiMDIParentFrame* parent);
+
+    CMyMainSplitterWnd* GetSplitter() const { return m_splitter; }
+    TovOverviewRuler* GetRuler() const;
+    bool IsClientCreated() const { return m_clientCreated; }
+    int GetRulerWidth() const { return m_rulerWidth; }
+
+    // The colour of this frame's tab, from the document's kind and state.
+    virtual wxColour GetTabColor();
+    // The title, or the document's full path when `showFullPath` is on.
+    void SetTitle(const wxString& title) override;
+
+    ParentScrollBar* GetParentScrollBar(bool vertical) override;
+
+    // Switch to Hex View / Switch to Text View (command 10093) for this frame's
+    // view. Nothing changes when the user declines or the switch fails.
+    void SwitchHexView();
+    // The command's menu text for the frame's current view.
+    wxString GetSwitchHexViewText() const;
+
+    // Called by the splitter after it replaced the view of its pane.
+    void OnPaneViewReplaced();
+
+private:
+    bool OnCreateClient();
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnScrollInfoChanged(ParentScrollBar* bar, int selector);
+    void UpdateScrollBarVisibility();
+    // The Outline pane follows the newly active document: its outline when
+    // `autoShow` is on, else the pane's empty state with its refresh hint.
+    void UpdateOutlinePane(bool autoShow);
+
+    CMyMainSplitterWnd* m_splitter = nullptr;
+    ParentScrollBar* m_vbar = nullptr;
+    ParentScrollBar* m_hbar = nullptr;
+    int m_rulerWidth = 7;
+    bool m_clientCreated = false;
+    bool m_rulerShown = true;
+    bool m_layoutPending = false;
+    wxColour m_shownTabColour;
+};
+
+// Tabs of the main frame drawn in the colour each child frame asks for.
+class ChildFrameTabArt : public wxAuiGenericTabArt {
+public:
+    wxAuiTabArt* Clone() override { return new ChildFrameTabArt(*this); }
+    void DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect, int closeButtonState,
+                 wxRect* outTabRect, wxRect* outButtonRect, int* xExtent) override;
+};
+
+// A binary document just opened (its raw bytes in hand) is shown in the hex view
+// of its frame; the tab bar and the document's views are refreshed.
+void ShowDocumentInHexView(wxDocument* doc);

@@ -1,0 +1,189 @@
+// The document window: its fixed columns, the overview ruler's frame, the scroll
+// bars it owns for the editor, tab colours and titles.
+#include "tests/frame/FrameFixture.h"
+
+#include "component/ParentScrollBar.h"
+#include "editor/MainSplitterWnd.h"
+#include "editor/OverviewRuler.h"
+
+namespace {
+enum : int {
+    SCI_SETREADONLY = 2171,
+    SCI_GETFIRSTVISIBLELINE = 2152,
+    SCI_SETFIRSTVISIBLELINE = 2613,
+    SCI_HIDELINES = 2227,
+    SCI_DOCLINEFROMVISIBLE = 2221,
+    SCI_LINESONSCREEN = 2370,
+    SCI_GETLINECOUNT = 2154,
+};
+
+std::string Lines(int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "line " + std::to_string(i) + "\n";
+    return s;
+}
+}  // namespace
+
+struct RulerCase {
+    const char* name;
+    int top0, bottom, lines, firstDoc, lastDoc;
+    bool drawn;
+    int y1, y2;
+};
+
+class RulerFrameTest : public ::testing::TestWithParam<RulerCase> {};
+
+TEST_P(RulerFrameTest, FrameOfTheVisibleLines)
+{
+    const RulerCase& c = GetParam();
+    int y1 = -1, y2 = -1;
+    ASSERT_EQ(TovOverviewRuler::ComputeVisibleFrame(c.top0, c.bottom, c.lines, c.firstDoc, c.lastDoc, y1, y2), c.drawn);
+    if (c.drawn) {
+        EXPECT_EQ(y1, c.y1);
+        EXPECT_EQ(y2, c.y2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RulerFrameTest,
+    ::testing::Values(RulerCase{"OneLineDrawsNothing", 16, 500, 1, 0, 0, false, 0, 0},
+                      RulerCase{"Middle", 10, 410, 100, 25, 50, true, 110, 210},
+                      RulerCase{"OnePixelStillShows", 0, 100, 100000, 500, 510, true, 0, 1},
+                      RulerCase{"LastLinePastTheEndIsTheLastLine", 0, 100, 10, 0, 40, true, 0, 90},
+                      // Far more lines than pixels times height would overflow 32 bits.
+                      RulerCase{"HugeDocument", 0, 1000, 50000000, 25000000, 25000040, true, 500, 500 + 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ChildFrameTest : public FrameTest {};
+
+TEST_F(ChildFrameTest, EditorPaneAndRulerInFixedColumns)
+{
+    TovDoc* doc = Open(WriteFile("a.txt", "abc\n"));
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    CMyMainSplitterWnd* splitter = frame->GetSplitter();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_TRUE(splitter->IsFixed());
+    EXPECT_EQ(EditorOf(doc)->GetStc()->GetParent(), splitter->GetPane(0, 0));
+    EXPECT_EQ(splitter->GetPane(0, 1), frame->GetRuler());
+
+    const int width = frame->GetClientSize().x;
+    EXPECT_EQ(splitter->GetColumnWidth(1), 7);
+    EXPECT_EQ(splitter->GetColumnWidth(0), width - 7 - 1);
+
+    // A press and a drag on the divider change nothing.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = width - 8;
+    down.SetEventObject(splitter);
+    splitter->ProcessWindowEvent(down);
+    wxMouseEvent drag(wxEVT_MOTION);
+    drag.m_x = width / 2;
+    drag.m_leftDown = true;
+    drag.SetEventObject(splitter);
+    splitter->ProcessWindowEvent(drag);
+    EXPECT_EQ(splitter->GetColumnWidth(1), 7);
+
+    splitter->LayoutColumns(false);
+    EXPECT_EQ(splitter->GetColumnWidth(0), width);
+    EXPECT_EQ(splitter->GetColumnWidth(1), 0);
+}
+
+TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)
+{
+    TovDoc* doc = Open(WriteFile("long.txt", Lines(600)));
+    CQuilletEditorView* view = EditorOf(doc);
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_TRUE(view && frame);
+    qtest::PumpEvents();
+    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ASSERT_NE(vbar, nullptr);
+    EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
+    EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
+    EXPECT_TRUE(vbar->IsShown());
+    EXPECT_GE(vbar->GetRange(), 600);
+
+    // The control scrolls: the bar and the ruler follow.
+    TovOverviewRuler* ruler = frame->GetRuler();
+    const int redraws = ruler->GetRedrawCount();
+    view->Send(SCI_SETFIRSTVISIBLELINE, 300);
+    EXPECT_EQ(vbar->GetThumbPosition(), 300);
+    EXPECT_GT(ruler->GetRedrawCount(), redraws);
+
+    // The bar scrolls: the control follows.
+    vbar->SetThumbPosition(120);
+    wxScrollEvent thumb(wxEVT_SCROLL_THUMBTRACK, vbar->GetId(), 120, wxVERTICAL);
+    thumb.SetEventObject(vbar);
+    vbar->ProcessWindowEvent(thumb);
+    EXPECT_EQ(view->Send(SCI_GETFIRSTVISIBLELINE), 120);
+
+    // A short document needs no vertical bar.
+    TovDoc* shortDoc = Open(WriteFile("short.txt", "one\ntwo\n"));
+    qtest::PumpEvents();
+    EXPECT_FALSE(FrameOf(shortDoc)->GetParentScrollBar(true)->IsShown());
+}
+
+TEST_F(ChildFrameTest, LinesHiddenAboveTheViewKeepTheRulerFrameInOrder)
+{
+    TovDoc* doc = Open(WriteFile("folded.txt", Lines(400)));
+    CQuilletEditorView* view = EditorOf(doc);
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_TRUE(view && frame);
+    // 200 lines above the view are hidden, as in a collapsed fold.
+    view->Send(SCI_HIDELINES, 20, 219);
+    view->Send(SCI_SETFIRSTVISIBLELINE, 100);
+    const int firstDoc = static_cast<int>(view->Send(SCI_DOCLINEFROMVISIBLE, 100));
+    ASSERT_EQ(firstDoc, 300);
+    ASSERT_LT(view->Send(SCI_LINESONSCREEN), 200);
+
+    int y1 = 0, y2 = 0;
+    ASSERT_TRUE(frame->GetRuler()->GetVisibleFrame(*view, y1, y2));
+    EXPECT_LT(y1, y2);
+    const int height = frame->GetRuler()->GetClientSize().y;
+    // The frame starts at document line 300 of 400, three quarters down.
+    EXPECT_NEAR(static_cast<double>(y1) / height, 0.75, 0.05);
+}
+
+TEST_F(ChildFrameTest, TabColourFollowsTheDocument)
+{
+    CAppSettings* settings = GetAppSettings();
+    settings->generalTabColor = wxColour(100, 110, 120);
+    settings->readOnlyTabColor = wxColour(250, 10, 130);
+    TovDoc* doc = Open(WriteFile("a.txt", "abc\n"));
+    CChildFrame* frame = FrameOf(doc);
+    EXPECT_EQ(frame->GetTabColor(), wxColour(80, 90, 100));
+
+    EditorOf(doc)->Send(SCI_SETREADONLY, 1);
+    EXPECT_EQ(frame->GetTabColor(), wxColour(215, 0, 110));
+    EditorOf(doc)->Send(SCI_SETREADONLY, 0);
+
+    TovDoc* binary = Open(WriteFile("b.bin", std::string("\x01\x02", 2)));
+    ASSERT_NE(HexOf(binary), nullptr);
+    EXPECT_EQ(FrameOf(binary)->GetTabColor(), wxColour(215, 0, 110));
+}
+
+TEST_F(ChildFrameTest, TitleIsTheFullPathOnRequest)
+{
+    GetAppSettings()->showFullPath = false;
+    const std::string path = WriteFile("dir/name.txt", "abc\n");
+    TovDoc* doc = Open(path);
+    EXPECT_EQ(FrameOf(doc)->GetTitle(), "name.txt");
+
+    GetAppSettings()->showFullPath = true;
+    TovDoc* other = Open(WriteFile("dir/other.txt", "abc\n"));
+    EXPECT_EQ(FrameOf(other)->GetTitle(), wxString::FromUTF8(Path("dir/other.txt")));
+    other->SetModified(1);
+    EXPECT_EQ(FrameOf(other)->GetTitle(), wxString::FromUTF8(Path("dir/other.txt")) + "*");
+}
+
+TEST_F(ChildFrameTest, ViewBringsItsOwnTabToTheFront)
+{
+    TovDoc* first = Open(WriteFile("first.txt", "1\n"));
+    TovDoc* second = Open(WriteFile("second.txt", "2\n"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(Frame()->GetActiveChild(), FrameOf(second));
+    EditorOf(first)->ActivateParentFrame();
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame()->GetActiveChild(), FrameOf(first));
+}

@@ -1,0 +1,217 @@
+// The hex view: its dump lines, binary files opening in it whole, saving exactly
+// the bytes it holds, and the switch between the text and the hex view.
+#include "tests/frame/FrameFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+enum : int { SCI_INSERTTEXT = 2003, SCI_CANUNDO = 2174, SCI_UNDO = 2176 };
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s += static_cast<char>(v);
+    return s;
+}
+
+// A binary image of n bytes: every byte value, a zero and an escape early on.
+std::string BinaryImage(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    s[1] = '\x1b';
+    return s;
+}
+
+}  // namespace
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    size_t offset;
+    std::string expected;
+};
+
+class HexLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(HexLineTest, LayoutOfOneLine)
+{
+    const LineCase& c = GetParam();
+    const auto* data = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    const std::string line = CHexView::FormatLine(data, c.bytes.size(), c.offset);
+    EXPECT_EQ(line, c.expected);
+    if (!c.bytes.empty()) {
+        EXPECT_EQ(line.size(), 61 + c.bytes.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HexLineTest,
+    ::testing::Values(
+        LineCase{"Empty", "", 0, ""},
+        LineCase{"FullLine", "0123456789abcdef", 0,
+                 "000000    30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66    0123456789abcdef"},
+        // The second line of a 17-byte buffer: one byte, 49 blanks, text at 61.
+        LineCase{"OneByteLine", "A", 16, "000010    41" + std::string(49, ' ') + "A"},
+        LineCase{"LineEndsAndTabShowAsDots", Bytes({0x0d, 0x0a, 0x09, 0x41}), 0x1230,
+                 "001230    0d 0a 09 41" + std::string(40, ' ') + "...A"},
+        LineCase{"HighBytesKept", Bytes({0xff, 0x00}), 0, "000000    ff 00" + std::string(46, ' ') + Bytes({0xff, 0x00})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HexViewTest : public FrameTest {};
+
+struct OpenCase {
+    const char* name;
+    std::string bytes;
+    bool hexSetting;
+    bool hexView;
+};
+
+class BinaryOpenTest : public FrameTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(BinaryOpenTest, OpensInTheViewItsBytesCallFor)
+{
+    const OpenCase& c = GetParam();
+    GetAppSettings()->OpenHexViewForBinary = c.hexSetting;
+    TovDoc* doc = Open(WriteFile("data.bin", c.bytes));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(HexOf(doc) != nullptr, c.hexView);
+    EXPECT_EQ(EditorOf(doc) != nullptr, !c.hexView);
+    if (c.hexView) {
+        EXPECT_EQ(doc->GetRawBytes(), c.bytes);
+        EXPECT_EQ(doc->GetHexView(), HexOf(doc));
+        EXPECT_EQ(FrameOf(doc)->GetSwitchHexViewText(), "Switch to Text View");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BinaryOpenTest,
+    ::testing::Values(OpenCase{"EscapeByte", "abc\x1b" "def", true, true},
+                      OpenCase{"ZeroByte", std::string("ab\0cd", 5), true, true},
+                      OpenCase{"ControlsNineToThirteenAreText", "a\tb\r\nc\x0b\x0c" "d", true, false},
+                      OpenCase{"SettingOff", "abc\x1b" "def", false, false},
+                      OpenCase{"ByteOrderMarkMeansText", "\xEF\xBB\xBF" "abc\x1b", true, false},
+                      // Only the first block decides.
+                      OpenCase{"BinaryByteAfterTheFirstBlock", std::string(5000, 'x') + "\x01", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HexViewTest, BinaryFileOfAnySizeShowsWholeAndSavesUnchanged)
+{
+    const std::string image = BinaryImage(70000);
+    const std::string path = WriteFile("image.bin", image);
+    TovDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    CHexView* hex = HexOf(doc);
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(doc->GetRawBytes().size(), image.size());
+    EXPECT_EQ(hex->GetTotalLines(), 70000 / 16);
+    hex->ScrollToLine(hex->GetTotalLines());
+    std::vector<wxString> shown = hex->GetShownLines();
+    while (!shown.empty() && shown.back().empty())
+        shown.pop_back();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Left(6), wxString::Format("%06x", 70000 - 16));
+
+    // Saved over a file that changed meanwhile: the held bytes, all of them.
+    WriteFile("image.bin", "junk");
+    doc->SetModified(1);
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(ReadFile(path), image);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Save As writes the same bytes to the new name, which the document takes.
+    m_framePrompt.savePath = wxString::FromUTF8(Path("copy.bin"));
+    ASSERT_TRUE(doc->SaveAs());
+    EXPECT_EQ(ReadFile(Path("copy.bin")), image);
+}
+
+TEST_F(HexViewTest, SavingAReadOnlyFileAsksForAName)
+{
+    const std::string image = BinaryImage(100);
+    const std::string path = WriteFile("locked.bin", image);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    TovDoc* doc = Open(path);
+    ASSERT_NE(HexOf(doc), nullptr);
+
+    m_framePrompt.savePath.clear();  // cancelled
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(m_framePrompt.saveDialogs, 1);
+
+    m_framePrompt.savePath = wxString::FromUTF8(Path("free.bin"));
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(ReadFile(Path("free.bin")), image);
+    EXPECT_EQ(doc->GetFilename(), m_framePrompt.savePath);
+    chmod(path.c_str(), 0644);
+}
+
+TEST_F(HexViewTest, SwitchingToHexAndBackKeepsTheTextAndEmptiesTheUndoHistory)
+{
+    const std::string path = WriteFile("notes.txt", "first line\r\nsecond line\r\n");
+    TovDoc* doc = Open(path);
+    CQuilletEditorView* editor = EditorOf(doc);
+    ASSERT_NE(editor, nullptr);
+    editor->Send(SCI_INSERTTEXT, 0, reinterpret_cast<sptr_t>("new "));
+    ASSERT_TRUE(editor->Send(SCI_CANUNDO));
+    ASSERT_EQ(doc->GetModifiedState(), 1);
+    CChildFrame* frame = FrameOf(doc);
+    EXPECT_EQ(frame->GetSwitchHexViewText(), "Switch to Hex View");
+
+    // Declined: nothing changes.
+    m_framePrompt.answer = wxID_NO;
+    frame->SwitchHexView();
+    ASSERT_EQ(EditorOf(doc), editor);
+    EXPECT_TRUE(editor->Send(SCI_CANUNDO));
+
+    m_framePrompt.answer = wxID_YES;
+    frame->SwitchHexView();
+    qtest::PumpEvents();
+    ASSERT_NE(m_framePrompt.questions.size(), 0u);
+    EXPECT_EQ(m_framePrompt.questions.back(), "The undo buffer will be cleared. Do you wish to continue?");
+    ASSERT_NE(HexOf(doc), nullptr);
+    EXPECT_EQ(doc->GetRawBytes(), "new first line\r\nsecond line\r\n");
+    EXPECT_EQ(doc->GetModifiedState(), 1);
+    EXPECT_EQ(frame->GetView(), HexOf(doc));
+
+    const size_t questions = m_framePrompt.questions.size();
+    frame->SwitchHexView();
+    qtest::PumpEvents();
+    EXPECT_EQ(m_framePrompt.questions.size(), questions);  // no question that way
+    CQuilletEditorView* back = EditorOf(doc);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetCtrl().GetTextBytes(), "new first line\r\nsecond line\r\n");
+    EXPECT_FALSE(back->Send(SCI_CANUNDO));
+    EXPECT_EQ(doc->GetModifiedState(), 1);
+    EXPECT_FALSE(doc->HasRawBytes());
+    EXPECT_EQ(doc->GetHexView(), nullptr);
+
+    // The text view edits, undoes and saves as before.
+    back->Send(SCI_INSERTTEXT, 0, reinterpret_cast<sptr_t>("x"));
+    EXPECT_TRUE(back->Send(SCI_CANUNDO));
+    back->Send(SCI_UNDO);
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(ReadFile(path), "new first line\r\nsecond line\r\n");
+}
+
+TEST_F(HexViewTest, SwitchCommandRunsThroughTheMenu)
+{
+    TovDoc* doc = Open(WriteFile("a.txt", "abc\n"));
+    ASSERT_NE(EditorOf(doc), nullptr);
+    m_framePrompt.answer = wxID_YES;
+    wxCommandEvent command(wxEVT_MENU, cmd::ID_SWITCH_HEX_VIEW);
+    Frame()->ProcessWindowEvent(command);
+    qtest::PumpEvents();
+    ASSERT_NE(HexOf(doc), nullptr);
+
+    wxUpdateUIEvent update(cmd::ID_SWITCH_HEX_VIEW);
+    Frame()->ProcessWindowEvent(update);
+    EXPECT_EQ(update.GetText(), "Switch to Text View");
+    EXPECT_FALSE(doc->IsModified());
+
+    // A document shown in the hex view closes cleanly with its window.
+    EXPECT_TRUE(doc->GetDocumentManager()->CloseDocument(doc));
+    qtest::PumpEvents();
+    EXPECT_TRUE(Documents().empty());
+}

@@ -1,0 +1,87 @@
+// Message 2600 hands the control's scroll bars to the nearest host window that
+// owns bars; every write of the control reaches the host with its bar selector.
+#include "component/ParentScrollBar.h"
+#include "component/ScintillaCtrl.h"
+#include "tests/support/TestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+enum : int { SCI_SETTEXT = 2181, SCI_SETFIRSTVISIBLELINE = 2613, SCI_GETFIRSTVISIBLELINE = 2152 };
+
+class HostFrame : public wxFrame, public ParentScrollBarHost {
+public:
+    HostFrame() : wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(400, 300))
+    {
+        panel = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(360, 260));
+        vbar = new ParentScrollBar(this, true);
+        hbar = new ParentScrollBar(this, false);
+        vbar->SetSize(370, 0, 16, 260);
+        hbar->SetSize(0, 270, 360, 16);
+        for (ParentScrollBar* bar : {vbar, hbar})
+            bar->SetChangeListener([this](int selector) { reports.push_back(selector); });
+    }
+    ParentScrollBar* GetParentScrollBar(bool vertical) override { return vertical ? vbar : hbar; }
+
+    wxWindow* panel;
+    ParentScrollBar* vbar;
+    ParentScrollBar* hbar;
+    std::vector<int> reports;
+};
+
+bool Has(const std::vector<int>& reports, int selector)
+{
+    return std::find(reports.begin(), reports.end(), selector) != reports.end();
+}
+}  // namespace
+
+TEST(ParentScrollBarsTest, HostBarsFollowTheControlAndDriveIt)
+{
+    auto* host = new HostFrame;
+    CScintillaCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
+    host->Show();
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+
+    EXPECT_EQ(ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1), 0);
+    qtest::PumpEvents();
+    ASSERT_EQ(ctrl.GetParentScrollBar(true), host->vbar);
+    ASSERT_EQ(ctrl.GetParentScrollBar(false), host->hbar);
+    EXPECT_EQ(host->vbar->GetAttachedCtrl(), &ctrl);
+    // The control still counts on its bars: they are only elsewhere.
+    EXPECT_TRUE(ctrl.GetControl()->GetUseVerticalScrollBar());
+    EXPECT_GE(host->vbar->GetRange(), 300);
+    EXPECT_TRUE(host->vbar->IsNeeded());
+
+    host->reports.clear();
+    ctrl.SendMessage(SCI_SETFIRSTVISIBLELINE, 50);
+    EXPECT_EQ(host->vbar->GetThumbPosition(), 50);
+    EXPECT_TRUE(Has(host->reports, SCROLLBAR_VERTICAL | SCROLLBAR_REDRAW));
+    EXPECT_FALSE(Has(host->reports, SCROLLBAR_HORIZONTAL | SCROLLBAR_REDRAW));
+
+    wxScrollEvent down(wxEVT_SCROLL_LINEDOWN, host->vbar->GetId(), 0, wxVERTICAL);
+    down.SetEventObject(host->vbar);
+    host->vbar->ProcessWindowEvent(down);
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), 51);
+
+    // Off: the bars are given back and the control writes its own again.
+    ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 0);
+    EXPECT_EQ(ctrl.GetParentScrollBar(true), nullptr);
+    EXPECT_EQ(host->vbar->GetAttachedCtrl(), nullptr);
+    host->reports.clear();
+    ctrl.SendMessage(SCI_SETFIRSTVISIBLELINE, 10);
+    EXPECT_TRUE(host->reports.empty());
+
+    // A bar that goes away first is dropped by the control.
+    ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
+    delete host->vbar;
+    EXPECT_EQ(ctrl.GetParentScrollBar(true), nullptr);
+    ctrl.SendMessage(SCI_SETFIRSTVISIBLELINE, 20);
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), 20);
+    host->Destroy();
+    qtest::PumpEvents();
+}
