@@ -1401,7 +1401,7 @@ int GetLineFoldDepth(CScintillaCtrl& ctrl, int line) {
     return (static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line))) & kFoldLevelNumber) - 1024;
 }
 
-int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB) {
+int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB, bool javaImports) {
     if (line < 0)
         return 0;
     auto level = [&](int l) { return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(l))); };
@@ -1415,7 +1415,7 @@ int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int comm
             return 1;
         if (style == commentStyleB)
             return 2;
-        if (ctrl.SendMessage(kGetLexer) == 89 && ctrl.GetLineState(l) == 100)
+        if (javaImports && ctrl.GetLineState(l) == 100)
             return 3;
         return 0;
     };

@@ -265,7 +265,9 @@ int FindMatchingBraceOnLine(CScintillaCtrl& ctrl, int pos);
 int EnsureStyledToLine(CScintillaCtrl& ctrl, int line);
 int GetSelectionEndLine(CScintillaCtrl& ctrl);
 int GetLineFoldDepth(CScintillaCtrl& ctrl, int line);
-int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB);
+// `javaImports`: the document is Java, whose import lines (line state 100) form
+// one block like a comment.
+int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB, bool javaImports);
 
 // Fold queries over the fold levels (bits 0-11 the level at the line start,
 // 0x1000 white, 0x2000 header, bits 16 and up the level at the line end) and

@@ -8,6 +8,8 @@
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "mainframe/Commands.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/PanOutline.h"
 
 #include <wx/aui/auibook.h>
 
@@ -126,10 +128,16 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
 
 void CChildFrame::UpdateOutlinePane(bool autoShow)
 {
-    // The editor view's outline refresh (autoShow on) and the Outline pane's
-    // empty state with its refresh hint (off) are called from here once the
-    // pane has them; the search target follows the active view likewise.
-    (void)autoShow;
+    if (autoShow) {
+        if (auto* view = wxDynamicCast(GetView(), CQuilletEditorView))
+            view->RefreshOutline();
+        return;
+    }
+    // Automatic refresh is off: the pane says so instead of showing another
+    // document's symbols.
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_panOutline)
+        frame->m_panOutline->ShowEmpty(true);
 }
 
 void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)

@@ -5,6 +5,8 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/PanOutline.h"
+#include "app/AppSettings.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -139,7 +141,11 @@ void CHexView::OnUpdate(wxView*, wxObject*)
 
 void CHexView::OnCanvasFocus()
 {
-    // Joins the Outline pane's empty state once the pane offers it.
+    // Bytes have no symbols: the Outline pane empties while the hex view has the focus.
+    CAppSettings* settings = GetAppSettings();
+    CMainFrame* frame = GetMainFrame();
+    if (settings && settings->autoShow && frame && frame->m_panOutline)
+        frame->m_panOutline->ShowEmpty(false);
 }
 
 void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

@@ -4,6 +4,9 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TextFile.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/PanOutline.h"
+#include "mainframe/TovPanBookmark.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -43,8 +46,28 @@ bool CQuilletEditorDoc::OnSaveModified() {
     return false;
 }
 
+bool CQuilletEditorDoc::OnSaveDocument(const wxString& path) {
+    if (!TovDoc::OnSaveDocument(path)) return false;
+    CQuilletEditorView* view = GetEditorView();
+    CAppSettings* settings = GetAppSettings();
+    if (view && settings && settings->autoShow) view->RefreshOutline();
+    if (TovPanBookmark* pane = GetBookmarkPane(); pane && view) pane->UpdateBookmarkPaths(view, path);
+    return true;
+}
+
 bool CQuilletEditorDoc::OnCloseDocument() {
     const wxString path = GetFilename();
+    // Bookmarks of a closing document stay in the list (with the line they had
+    // last) unless the settings say otherwise; those of an untitled one can
+    // never be found again.
+    if (CAppSettings* settings = GetAppSettings()) {
+        const bool removeBookmarks =
+            !settings->saveBmExitDoc || (settings->autoRemoveInvalid && path.empty());
+        TovPanBookmark* pane = GetBookmarkPane();
+        if (CQuilletEditorView* view = GetEditorView(); removeBookmarks && pane && view)
+            pane->RemoveViewBookmarks(view);
+    }
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_panOutline) frame->m_panOutline->ShowEmpty(false);
     if (!path.empty() && !IsRemote() && wxFileExists(path)) AddToRecentFiles(path);
     return TovDoc::OnCloseDocument();
 }

@@ -21,6 +21,9 @@ public:
     // False keeps the document open.
     bool OnSaveModified() override;
     bool OnCloseDocument() override;
+    // After a successful save the outline follows the saved text and the view's
+    // bookmarks take the new path.
+    bool OnSaveDocument(const wxString& path) override;
 
     using TovDoc::SaveAs;
     bool SaveAs(bool askForName) override;

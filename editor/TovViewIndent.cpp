@@ -123,7 +123,7 @@ int TovView::ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankA
     if (line < 0) return 0;
     const int tabWidth = std::max(1, static_cast<int>(Send(kGetTabWidth)));
     const int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line)));
-    return indent / tabWidth - GetReindentLevel(GetCtrl(), line, styleA, styleB);
+    return indent / tabWidth - GetReindentLevel(GetCtrl(), line, styleA, styleB, GetLanguageId() == kLanguageJava);
 }
 
 void TovView::ReplaceIndentation(int line, int units) {
@@ -184,7 +184,7 @@ void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipB
             const int kind = kindOf(line);
             const bool header = (word & kHeaderFlag) != 0;
             if (line == first && kind != 0) {
-                held = GetReindentLevel(ctrl, first, styleA, styleB);
+                held = GetReindentLevel(ctrl, first, styleA, styleB, GetLanguageId() == kLanguageJava);
                 heldKind = kind;
             }
             if (held == none || kind != heldKind || header || u == held) {

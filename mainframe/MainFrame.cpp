@@ -770,6 +770,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->OpenDocumentFile(path);
         break;
     }
+    case cmd::ID_LINE_NUMBER: {
+        CAppSettings* settings = GetAppSettings();
+        settings->showLineNumber = !settings->showLineNumber;
+        ShowLineNumbersInAllViews(settings->showLineNumber);
+        break;
+    }
     // Close, Save and Save As reach the frame only when the document did not take them.
     case cmd::ID_FILE_CLOSE:
         if (wxDocument* doc = GetActiveChildDocument())
@@ -841,6 +847,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         return;
     }
     switch (id) {
+    case cmd::ID_LINE_NUMBER:
+        event.Check(GetAppSettings()->showLineNumber);
+        return;
     case cmd::ID_FILE_CLOSE_ALL:
     case cmd::ID_FILE_CLOSE:
     case cmd::ID_FILE_SAVE_AS:

@@ -73,9 +73,9 @@ TEST_F(WrapperTest, FoldDepthAndReindentLevelFromFoldLevels) {
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 0), 0);
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 1), 1);
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 3), 0);
-    EXPECT_EQ(GetReindentLevel(*ctrl, -1, 1, 2), 0);
-    EXPECT_EQ(GetReindentLevel(*ctrl, 1, 1, 2), 1);
-    EXPECT_EQ(GetReindentLevel(*ctrl, 2, 1, 2), 0);
+    EXPECT_EQ(GetReindentLevel(*ctrl, -1, 1, 2, false), 0);
+    EXPECT_EQ(GetReindentLevel(*ctrl, 1, 1, 2, false), 1);
+    EXPECT_EQ(GetReindentLevel(*ctrl, 2, 1, 2, false), 0);
 }
 
 TEST(WrapperLifetime, WindowDestroyedByItsParentFirst) {
