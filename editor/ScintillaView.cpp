@@ -140,6 +140,7 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         e.Skip();
     });
     BindNotifications();
+    OnControlCreated();
     return true;
 }
 
