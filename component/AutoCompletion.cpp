@@ -137,13 +137,6 @@ std::intptr_t AutoCompletion::Send(int msg, std::uintptr_t wParam, std::intptr_t
     return m_ctrl.SendMessage(msg, wParam, lParam);
 }
 
-bool AutoCompletion::IsListMessage(int msg) {
-    return (msg >= kAutoCShow && msg <= kAutoCGetAutoHide && msg != 2109) ||
-           (msg >= kAutoCSetMaxWidth && msg <= kAutoCGetMaxHeight) || msg == kAutoCSetDropRestOfWord ||
-           msg == kAutoCGetDropRestOfWord || msg == kAutoCGetTypeSeparator || msg == kAutoCSetTypeSeparator ||
-           msg == kAutoCGetCurrent || msg == kAutoCGetCurrentText;
-}
-
 bool AutoCompletion::HandleMessage(int msg, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
     result = 0;
     if (msg >= kFirstKeyCommand && msg <= kLastKeyCommand) {

@@ -44,8 +44,6 @@ public:
     AutoCompletion(const AutoCompletion&) = delete;
     AutoCompletion& operator=(const AutoCompletion&) = delete;
 
-    // True when `msg` is one of the list messages answered here.
-    static bool IsListMessage(int msg);
     // Answers a list message; false for other numbers (and for key commands
     // that do not concern an open list).
     bool HandleMessage(int msg, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result);

@@ -214,6 +214,22 @@ TEST_F(AutoCTest, UserListReportsItsTypeAndLeavesTheText) {
     EXPECT_EQ(s->key, 10);
 }
 
+TEST_F(AutoCTest, DoubleClickOnAnItemCompletes) {
+    SetTextAt("x ", 2);
+    Show(kFruit);
+    ASSERT_NE(List(), nullptr);
+    wxWindow* rows = List()->GetInnerList();
+    wxMouseEvent e(wxEVT_LEFT_DCLICK);
+    e.SetPosition(wxPoint(5, 2 * List()->GetItemHeight() + 1));
+    e.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(e);
+    qtest::PumpEvents();
+    EXPECT_FALSE(Active());
+    EXPECT_EQ(Text(), "x banana");
+    ASSERT_NE(Last(wxEVT_STC_AUTOCOMP_SELECTION), nullptr);
+    EXPECT_EQ(Last(wxEVT_STC_AUTOCOMP_SELECTION)->key, 0);
+}
+
 TEST_F(AutoCTest, CompletionByMessageAndSingleChoice) {
     SetTextAt("x ch", 4);
     Show(kFruit, 2);
