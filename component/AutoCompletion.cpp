@@ -329,8 +329,7 @@ void AutoCompletion::Place() {
     const wxRect desired = box->GetDesiredRect();
     int height = m_ctrl.GetAutoCListHeight() != 0 ? m_ctrl.GetAutoCListHeight() : desired.height;
     int width = std::max(desired.width, 100);
-    int aveCharWidth = 0, h = 0;
-    box->GetTextExtent("x", &aveCharWidth, &h, nullptr, nullptr, &box->GetListFont());
+    const int aveCharWidth = box->GetAverageCharWidth();
     if (m_maxWidth != 0 && width >= m_maxWidth * aveCharWidth)
         width = m_maxWidth * aveCharWidth;
 

@@ -49,6 +49,7 @@ public:
     const wxFont& GetListFont() const { return m_font; }
     const wxFont& GetBoldFont() const { return m_boldFont; }
     void SetAverageCharWidth(int width) { m_aveCharWidth = width; }
+    int GetAverageCharWidth() const { return m_aveCharWidth; }
     void SetVisibleRows(int rows) { m_visibleRows = rows; }
     int GetVisibleRows() const { return m_visibleRows; }
 

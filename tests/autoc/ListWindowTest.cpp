@@ -133,6 +133,15 @@ TEST_F(AutoCTest, FixedHeightAndBackToTheListsOwn) {
     EXPECT_EQ(Count(wxEVT_QSCI_AUTOCLISTSIZE), 0);   // showing and placing report nothing
 }
 
+TEST_F(AutoCTest, MaximumWidthCountsCharacters) {
+    SetTextAt("", 0);
+    const std::string wide = std::string(80, 'n') + "\tlong";
+    ctrl->SendMessage(2208 /* SCI_AUTOCSETMAXWIDTH */, 12);
+    Show(wide.c_str());
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetSize().x, 12 * List()->GetAverageCharWidth());
+}
+
 TEST_F(AutoCTest, DraggingTheFrameReportsEachSize) {
     SetTextAt("", 0);
     std::string items;
