@@ -57,4 +57,12 @@ public:
 protected:
     bool m_reindentPending = false;
     bool m_unindentPending = false;
+
+    // ---- Auto-completion list (QuilletEditorViewAutoComplete.cpp): the size the
+    // user drags the list to is kept for the next lists; Escape closes an open
+    // list before the key runs. ------------------------------------------------
+public:
+    void OnAutoCListSize(wxStyledTextEvent& event) override;
+protected:
+    void OnControlCreated() override;
 };

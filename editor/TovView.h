@@ -269,11 +269,4 @@ private:
         }
     };
     IdleBinder m_idleBinder{this};
-
-    // Auto-completion list (TovViewAutoComplete.cpp): remembers the size the
-    // user drags the list to; Escape closes an open list before the key runs.
-public:
-    void OnAutoCListSize(wxStyledTextEvent& event) override;
-protected:
-    void OnControlCreated() override;
 };

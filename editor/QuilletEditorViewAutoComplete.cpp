@@ -1,5 +1,5 @@
-// TovView: the auto-completion list's size and Escape.
-#include "editor/TovView.h"
+// CQuilletEditorView: the auto-completion list's size and Escape.
+#include "editor/QuilletEditorView.h"
 
 #include "app/AppSettings.h"
 
@@ -7,7 +7,7 @@ namespace {
 enum : int { kAutoCCancel = 2101 };
 }  // namespace
 
-void TovView::OnAutoCListSize(wxStyledTextEvent& event) {
+void CQuilletEditorView::OnAutoCListSize(wxStyledTextEvent& event) {
     // Kept for the next lists of this run (the suggestion lists send the
     // height back with SCI_AUTOCSETLISTHEIGHT); never written to the settings file.
     CAppSettings* settings = GetAppSettings();
@@ -16,12 +16,12 @@ void TovView::OnAutoCListSize(wxStyledTextEvent& event) {
     settings->autoCListHeight = event.GetY();
 }
 
-void TovView::OnControlCreated() {
-    CScintillaView::OnControlCreated();
+void CQuilletEditorView::OnControlCreated() {
+    TovView::OnControlCreated();
     wxStyledTextCtrl* stc = GetStc();
     if (!stc) return;
-    // The key hook runs before the key reaches the control, like a
-    // translation of the key message before dispatch.
+    // The key hook sees the key before the control does, like a translation
+    // of the key message before it is dispatched.
     stc->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && GetStc()) Send(kAutoCCancel);
         event.Skip();
