@@ -70,6 +70,12 @@ bool StartsWith(const std::string& item, const std::string& word, bool ignoreCas
     return true;
 }
 
+// A control that is not on screen yet (a hidden frame) has no screen
+// position; its client coordinates stand in for one.
+wxPoint ScreenPoint(wxWindow* window, const wxPoint& client) {
+    return window->IsShownOnScreen() ? window->ClientToScreen(client) : client;
+}
+
 }  // namespace
 
 int* GetFillUpVeto(wxStyledTextEvent& event) {
@@ -274,7 +280,7 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
     const int line = static_cast<int>(Send(kLineFromPosition, static_cast<std::uintptr_t>(caret)));
     const wxPoint caretPoint(static_cast<int>(Send(kPointXFromPosition, 0, caret)),
                              static_cast<int>(Send(kPointYFromPosition, 0, caret)));
-    auto* box = new TovListBoxX(stc, stc->ClientToScreen(caretPoint),
+    auto* box = new TovListBoxX(stc, ScreenPoint(stc, caretPoint),
                                 static_cast<int>(Send(kTextHeight, static_cast<std::uintptr_t>(line))),
                                 [this](const std::string& bytes) {
                                     return m_ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
@@ -337,7 +343,7 @@ void AutoCompletion::Place() {
     // list never opens beyond the screen's edges.
     const wxRect area = box->GetScreenArea();
     const int areaBottom = area.GetBottom() + 1;
-    const wxPoint screen = stc->ClientToScreen(pt);
+    const wxPoint screen = ScreenPoint(stc, pt);
     int left = screen.x - box->CaretFromEdge();
     int top = screen.y + lineHeight;
     if (top + height > areaBottom && pt.y - height >= 0 && screen.y - height >= area.y) {
