@@ -222,6 +222,7 @@ struct CScintillaCtrl::Impl {
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
+    std::unique_ptr<AutoCompletion> autoc;
 
     static int KindSlot(int kind) {
         switch (kind) {
@@ -451,7 +452,7 @@ void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // every key extends the selection from the anchor
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
-    if (plain && !c.m_stc->AutoCompActive()) {
+    if (plain && !(c.m_impl->autoc && c.m_impl->autoc->Active())) {
         switch (e.GetKeyCode()) {
         case WXK_END:
         case WXK_NUMPAD_END:
@@ -714,6 +715,8 @@ void CScintillaCtrl::OnWindowDestroyed() {
     }
     DetachParentScrollBars();
     CScintillaCtrlAccess::Detach(*this);
+    if (m_impl->autoc)
+        m_impl->autoc->OnControlDestroyed();
     // The handler may be the one running this (the destroy event): unhook
     // it now, free it with the wrapper.
     if (m_impl->handler)
@@ -759,12 +762,15 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
             OnWindowDestroyed();
         e.Skip();
     });
+    m_impl->autoc = std::make_unique<AutoCompletion>(*this, *handler);
     stc->PushEventHandler(handler);
 
     CScintillaCtrlAccess::Attach(*this);
     SetCodePage(65001);
     return true;
 }
+
+AutoCompletion* CScintillaCtrl::GetAutoCompletion() const { return m_impl->autoc.get(); }
 
 CScintillaCtrl* CScintillaCtrl::FromControl(const wxWindow* window) {
     if (!window)
@@ -817,8 +823,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     switch (msg) {
     case SCI_AUTOCSETLISTHEIGHT:
         m_autoCListHeightStored = static_cast<int>(wParam);
-        if (lParam != 0)
-            m_autoCListHeight = static_cast<int>(lParam);
+        m_autoCListHeight = static_cast<int>(lParam);   // 0: lists take their own height
         extension();
         return 0;
     case SCI_LINEENDSMART:
@@ -919,6 +924,13 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     }
     if (IsAddedMessage(msg))
         return extension();   // 2520, 2539, the parent messages and the rest of the range
+
+    // The auto-completion and user lists are ours, never the packaged control's.
+    if (m_impl->autoc) {
+        sptr_t listResult = 0;
+        if (m_impl->autoc->HandleMessage(msg, wParam, lParam, listResult))
+            return listResult;
+    }
 
     // Messages of the packaged control that the additions must observe.
     handled = false;

@@ -10,6 +10,7 @@
 // raised on the control (they propagate to its parents like the stc events).
 #pragma once
 
+#include "component/AutoCompletion.h"
 #include "component/DocumentSearch.h"
 #include "component/LineFoldData.h"
 
@@ -230,6 +231,11 @@ public:
     // the component that detect them, e.g. the auto-completion list).
     void RaiseNotification(const wxEventType& type, int position = 0, int line = 0, int x = 0, int y = 0);
 
+    // ---- auto-completion and user lists ----------------------------------------
+    // The lists this control shows in place of the packaged control's own
+    // (null before Create).
+    AutoCompletion* GetAutoCompletion() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -253,6 +259,7 @@ private:
     int m_searchAnchor = 0;
 
     friend struct CScintillaCtrlAccess;
+    friend class AutoCompletion;
     sptr_t Direct(int msg, uptr_t wParam = 0, sptr_t lParam = 0);
     sptr_t Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& handled);
     void OnWindowDestroyed();

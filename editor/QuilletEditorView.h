@@ -155,6 +155,14 @@ public:
     // SCROLLBAR_VERTICAL or SCROLLBAR_HORIZONTAL, plus SCROLLBAR_REDRAW): the
     // overview ruler of the view's window is redrawn.
     virtual void OnSetScrollInfo(int selector);
+
+    // ---- Auto-completion list (QuilletEditorViewAutoComplete.cpp): the size the
+    // user drags the list to is kept for the next lists; Escape closes an open
+    // list before the key runs. ------------------------------------------------
+public:
+    void OnAutoCListSize(wxStyledTextEvent& event) override;
+protected:
+    void OnControlCreated() override;
 };
 
 // The text of the first snippet whose abbreviation is `word` (case counts);

@@ -144,6 +144,7 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         e.Skip();
     });
     BindNotifications();
+    OnControlCreated();
     return true;
 }
 

@@ -156,6 +156,8 @@ public:
     virtual void OnSciChange() {}
     virtual void OnSciSetFocus() {}
     virtual void OnSciKillFocus() {}
+    // Runs once the control exists (end of CreateControl), for hooks on it.
+    virtual void OnControlCreated() {}
 
 protected:
     // Printing state kept by the base for the printing operations.

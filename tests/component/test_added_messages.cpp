@@ -130,8 +130,9 @@ TEST_F(AddedMessagesTest, SwitchesAndFlags) {
     EXPECT_TRUE(ctrl->IsStyleDefined(12));
     EXPECT_FALSE(ctrl->IsStyleDefined(13));
     ctrl->SendMessage(SCI_AUTOCSETLISTHEIGHT, 5, 120);
-    ctrl->SendMessage(SCI_AUTOCSETLISTHEIGHT, 6, 0);
     EXPECT_EQ(ctrl->GetAutoCListHeight(), 120);
+    ctrl->SendMessage(SCI_AUTOCSETLISTHEIGHT, 6, 0);   // back to the list's own height
+    EXPECT_EQ(ctrl->GetAutoCListHeight(), 0);
     ctrl->SendMessage(SCI_SETPARENTSCROLLBARS, 1);
     EXPECT_TRUE(ctrl->GetParentScrollBars());
     EXPECT_FALSE(ctrl->GetControl()->GetUseVerticalScrollBar());
