@@ -52,6 +52,9 @@ void ParentScrollBar::OnScroll(wxScrollEvent& event)
         event.Skip();
         return;
     }
+    // Scrolling closes an open completion list first, without telling the host.
+    if (AutoCompletion* autoc = m_ctrl->GetAutoCompletion(); autoc && autoc->Active())
+        autoc->Cancel(false);
     event.SetEventObject(this);
     stc->GetEventHandler()->ProcessEvent(event);
 }

@@ -85,3 +85,29 @@ TEST(ParentScrollBarsTest, HostBarsFollowTheControlAndDriveIt)
     host->Destroy();
     qtest::PumpEvents();
 }
+
+TEST(ParentScrollBarsTest, ScrollingThroughTheHostBarClosesAnOpenList)
+{
+    enum : int { SCI_AUTOCSHOW = 2100, SCI_AUTOCACTIVE = 2102 };
+    auto* host = new HostFrame;
+    CScintillaCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
+    host->Show();
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
+    qtest::PumpEvents();
+
+    const char* items = "alpha beta gamma";
+    ctrl.SendMessage(SCI_AUTOCSHOW, 0, reinterpret_cast<sptr_t>(items));
+    ASSERT_EQ(ctrl.SendMessage(SCI_AUTOCACTIVE), 1);
+    wxScrollEvent down(wxEVT_SCROLL_LINEDOWN, host->vbar->GetId(), 0, wxVERTICAL);
+    down.SetEventObject(host->vbar);
+    host->vbar->ProcessWindowEvent(down);
+    EXPECT_EQ(ctrl.SendMessage(SCI_AUTOCACTIVE), 0);
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), 1);
+    host->Destroy();
+    qtest::PumpEvents();
+}
