@@ -246,6 +246,9 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         return false;
     }
     s_mainFrame = this;
+    // The tabs take their document's colour; set before the first tab so the tab
+    // bar is sized by this art.
+    SetArtProvider(new ChildFrameTabArt);
     // Every editor view opens in a tab of this frame.
     editor::SetBookmarkListProvider([this] { return &m_bookmarkList; });
     CScintillaView::SetFrameFactory([](CScintillaView& view, wxDocument* doc, long) -> wxWindow* {
