@@ -388,15 +388,8 @@ void CQuilletEditorView::OnContextMenu(const wxPoint& screenPoint) {
 void CQuilletEditorView::FindSelected(bool forward) {
     if (!GetStc()) return;
     CScintillaCtrl& ctrl = GetCtrl();
-    int s = ctrl.GetSelectionStart();
-    int e = ctrl.GetSelectionEnd();
-    if (s == e) {
-        const int caret = ctrl.GetCurrentPos();
-        s = static_cast<int>(Send(kWordStartPosition, static_cast<uptr_t>(caret), 1));
-        e = static_cast<int>(Send(kWordEndPosition, static_cast<uptr_t>(caret), 1));
-        if (s == e) return;
-        Send(kSetSel, static_cast<uptr_t>(s), e);
-    }
+    int s = 0, e = 0;
+    if (!SelectionOrWordAtCaret(s, e)) return;
     const wxString text = ctrl.CodePageToWide(ctrl.GetTextRangeBytes(s, e).c_str());
     const FindReplaceState& state = GetFindReplaceState();
     OnFindNext(text, forward, state.matchCase, state.wholeWord, false);

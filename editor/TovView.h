@@ -177,6 +177,9 @@ public:
     bool ReplaceOne(SearchOptions& options);
     int ReplaceAllInView(SearchOptions options, const wxString& title);
     void MarkAll(const SearchOptions& options, bool useOptions);
+    // The selection; when it is empty, the word at the caret, which becomes the
+    // selection. False when there is neither.
+    bool SelectionOrWordAtCaret(int& start, int& end);
     int MarkOccurrences(int start, const std::string& text, int flags, int end);
     void ClearOccurrenceMarks();
     bool FindIncremental(const wxString& text, bool matchCase, int start, bool fromSelectionEnd, bool wrap);

@@ -313,6 +313,19 @@ int TovView::MarkOccurrences(int start, const std::string& text, int flags, int 
     return count;
 }
 
+bool TovView::SelectionOrWordAtCaret(int& start, int& end) {
+    CScintillaCtrl& ctrl = GetCtrl();
+    start = ctrl.GetSelectionStart();
+    end = ctrl.GetSelectionEnd();
+    if (start != end) return true;
+    const int caret = ctrl.GetCurrentPos();
+    start = static_cast<int>(Send(SCI_WORDSTARTPOSITION, static_cast<uptr_t>(caret), 1));
+    end = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<uptr_t>(caret), 1));
+    if (start == end) return false;
+    Send(SCI_SETSEL, static_cast<uptr_t>(start), end);
+    return true;
+}
+
 void TovView::MarkAll(const SearchOptions& options, bool useOptions) {
     if (!GetStc()) return;
     CScintillaCtrl& ctrl = GetCtrl();
@@ -321,15 +334,8 @@ void TovView::MarkAll(const SearchOptions& options, bool useOptions) {
                         options.selectionEnd);
         return;
     }
-    int s = ctrl.GetSelectionStart();
-    int e = ctrl.GetSelectionEnd();
-    if (s == e) {
-        const int caret = ctrl.GetCurrentPos();
-        s = static_cast<int>(Send(SCI_WORDSTARTPOSITION, static_cast<uptr_t>(caret), 1));
-        e = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<uptr_t>(caret), 1));
-        if (s == e) return;
-        Send(SCI_SETSEL, static_cast<uptr_t>(s), e);
-    }
+    int s = 0, e = 0;
+    if (!SelectionOrWordAtCaret(s, e)) return;
     if (s < 0 || e < 0) return;
     MarkOccurrences(-1, ctrl.GetTextRangeBytes(s, e), QFIND_MATCHCASE, -1);
 }
