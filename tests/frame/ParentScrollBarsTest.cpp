@@ -30,6 +30,19 @@ public:
     std::vector<int> reports;
 };
 
+// A control of 300 lines in the host's panel, the host shown.
+bool CreateWithLines(CScintillaCtrl& ctrl, HostFrame* host)
+{
+    if (!ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)))
+        return false;
+    host->Show();
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    return true;
+}
+
 bool Has(const std::vector<int>& reports, int selector)
 {
     return std::find(reports.begin(), reports.end(), selector) != reports.end();
@@ -40,12 +53,7 @@ TEST(ParentScrollBarsTest, HostBarsFollowTheControlAndDriveIt)
 {
     auto* host = new HostFrame;
     CScintillaCtrl ctrl;
-    ASSERT_TRUE(ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
-    host->Show();
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    ASSERT_TRUE(CreateWithLines(ctrl, host));
 
     EXPECT_EQ(ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1), 0);
     qtest::PumpEvents();
@@ -91,12 +99,7 @@ TEST(ParentScrollBarsTest, ScrollingThroughTheHostBarClosesAnOpenList)
     enum : int { SCI_AUTOCSHOW = 2100, SCI_AUTOCACTIVE = 2102 };
     auto* host = new HostFrame;
     CScintillaCtrl ctrl;
-    ASSERT_TRUE(ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
-    host->Show();
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    ASSERT_TRUE(CreateWithLines(ctrl, host));
     ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
     qtest::PumpEvents();
 
