@@ -5,43 +5,23 @@
 namespace assisttest {
 
 void AssistTest::SetUp() {
-    SandboxTest::SetUp();
-    SetMessageBox(&m_box);
-    SetDocumentPrompt(&m_prompt);
+    AppTest::SetUp();
+    m_box.answer = 1;
     TovView::SetStatusTextSink([this](const wxString& text) { m_status.push_back(text); });
     // Panes shown, no blank document at start.
-    WriteFile((GetAppDataFolder(false) + "/settings.xml").utf8_string(),
-              "<settings>\n  <options><systemGeneral openblankdoc=\"0\" /></options>\n"
-              "  <displays><view hideAllPanes=\"0\" /></displays>\n</settings>\n");
-    wxAppConsole* testApp = wxAppConsole::GetInstance();
-    m_app = new CQuilletEditorApp;
-    wxAppConsole::SetInstance(testApp);
-    ASSERT_TRUE(m_app->InitInstance());
-    qtest::PumpEvents();
+    WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+    ASSERT_TRUE(Start());
 }
 
 void AssistTest::TearDown() {
     CQuilletEditorView::SetDefinitionChooser(nullptr);
-    if (m_app) {
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->CloseAllDocuments();
-            frame->Destroy();
-            qtest::PumpEvents();
-        }
-        m_app->ExitInstance();
-        wxAppConsole* testApp = wxAppConsole::GetInstance();
-        delete m_app;
-        wxAppConsole::SetInstance(testApp);
-        m_app = nullptr;
-    }
+    if (m_app) Exit();
     // The tags state lives for the process: each test starts without it.
     DestroyProjectTagsRef();
     GetProjectTags().seenFileTime = 0;
     TagsFileCache::Instance().Clear();
     TovView::SetStatusTextSink(nullptr);
-    SetMessageBox(nullptr);
-    SetDocumentPrompt(nullptr);
-    SandboxTest::TearDown();
+    AppTest::TearDown();
 }
 
 CQuilletEditorView* AssistTest::Open(const std::string& path) {

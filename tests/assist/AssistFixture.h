@@ -13,6 +13,7 @@
 #include "editor/QuilletEditorView.h"
 #include "languages/TagsFileCache.h"
 #include "mainframe/MainFrame.h"
+#include "tests/mainframe/AppFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>
@@ -20,28 +21,7 @@
 
 namespace assisttest {
 
-class QuietBox : public IMessageBox {
-public:
-    int Ask(const wxString& text, const wxString&, long, const std::vector<wxString>&) override {
-        questions.push_back(text);
-        return 1;
-    }
-    bool AskRename(const wxString&, bool, wxString&) override { return false; }
-    int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override {
-        return wxID_OK;
-    }
-    std::vector<wxString> questions;
-};
-
-class QuietDocumentPrompt : public IDocumentPrompt {
-public:
-    int Ask(const wxString&, const wxString&, long, const wxString&, const wxString&) override { return wxID_NO; }
-    void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
-    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
-    std::vector<wxString> reports;
-};
-
-class AssistTest : public qtest::SandboxTest {
+class AssistTest : public AppTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -62,9 +42,6 @@ protected:
     // Puts the caret at the first occurrence of `marker` plus `offset`.
     static void CaretAt(CQuilletEditorView* v, const std::string& marker, int offset = 0);
 
-    CQuilletEditorApp* m_app = nullptr;
-    QuietBox m_box;
-    QuietDocumentPrompt m_prompt;
     std::vector<wxString> m_status;
 };
 
