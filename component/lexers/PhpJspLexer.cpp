@@ -165,6 +165,37 @@ bool MatchAt(Accessor& styler, int pos, const std::string& s) {
     return !s.empty();
 }
 
+// The PHP token that starts at `i` after a word, a blank or an operator: a
+// comment, a string or here-document, a variable or an operator. A two-character
+// opener moves `i` and `ch` onto its second character, a here-document opener to
+// the end of its name. False (state unchanged) when none starts there.
+bool StartPhpToken(Accessor& styler, int& i, char& ch, char chNext, int lengthDoc, int& state,
+                   std::string& delimiter) {
+    if (ch == '/' && (chNext == '*' || chNext == '/')) {
+        ++i;
+        ch = chNext;
+        state = chNext == '*' ? kPhpComment : kPhpCommentLine;
+    } else if (ch == '#') {
+        state = kPhpCommentLine;
+    } else if (ch == '"') {
+        state = kPhpHString;
+        delimiter = "\"";
+    } else if (MatchAt(styler, i, "<<<")) {
+        state = kPhpHString;
+        i = FindPhpStringDelimiter(delimiter, i + 3, lengthDoc, styler);
+        ch = styler.SafeGetCharAt(i);
+    } else if (ch == '\'') {
+        state = kPhpSimpleString;
+    } else if (ch == '$' && IsPhpWordStart(static_cast<unsigned char>(chNext))) {
+        state = kPhpVariable;
+    } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
+        state = kPhpOperator;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ClassifyJspWord(int start, int end, WordList& keywords, Accessor& styler) {
@@ -652,32 +683,8 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
             case kPhpWord:
                 if (!IsPhpWordChar(static_cast<unsigned char>(ch))) {
                     ClassifyWord(styler.GetStartSegment(), i - 1, keywords, styler, kPhpWord, kPhpDefault, kPhpNumber);
-                    if (ch == '/' && chNext == '*') {
-                        ++i;
-                        ch = chNext;
-                        state = kPhpComment;
-                    } else if (ch == '/' && chNext == '/') {
-                        ++i;
-                        ch = chNext;
-                        state = kPhpCommentLine;
-                    } else if (ch == '#') {
-                        state = kPhpCommentLine;
-                    } else if (ch == '"') {
-                        state = kPhpHString;
-                        phpStringDelimiter = "\"";
-                    } else if (MatchAt(styler, i, "<<<")) {
-                        state = kPhpHString;
-                        i = FindPhpStringDelimiter(phpStringDelimiter, i + 3, lengthDoc, styler);
-                        ch = styler.SafeGetCharAt(i);
-                    } else if (ch == '\'') {
-                        state = kPhpSimpleString;
-                    } else if (ch == '$' && IsPhpWordStart(static_cast<unsigned char>(chNext))) {
-                        state = kPhpVariable;
-                    } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
-                        state = kPhpOperator;
-                    } else {
+                    if (!StartPhpToken(styler, i, ch, chNext, lengthDoc, state, phpStringDelimiter))
                         state = kPhpDefault;
-                    }
                 }
                 break;
             case kPhpNumber:
@@ -763,30 +770,8 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                     state = kPhpNumber;
                 } else if (IsPhpWordStart(static_cast<unsigned char>(ch))) {
                     state = kPhpWord;
-                } else if (ch == '/' && chNext == '*') {
-                    ++i;
-                    ch = chNext;
-                    state = kPhpComment;
-                } else if (ch == '/' && chNext == '/') {
-                    ++i;
-                    ch = chNext;
-                    state = kPhpCommentLine;
-                } else if (ch == '#') {
-                    state = kPhpCommentLine;
-                } else if (ch == '"') {
-                    state = kPhpHString;
-                    phpStringDelimiter = "\"";
-                } else if (MatchAt(styler, i, "<<<")) {
-                    state = kPhpHString;
-                    i = FindPhpStringDelimiter(phpStringDelimiter, i + 3, lengthDoc, styler);
-                    ch = styler.SafeGetCharAt(i);
-                } else if (ch == '\'') {
-                    state = kPhpSimpleString;
-                } else if (ch == '$' && IsPhpWordStart(static_cast<unsigned char>(chNext))) {
-                    state = kPhpVariable;
-                } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
-                    state = kPhpOperator;
-                } else if (state == kPhpOperator && IsASpace(static_cast<unsigned char>(ch))) {
+                } else if (!StartPhpToken(styler, i, ch, chNext, lengthDoc, state, phpStringDelimiter) &&
+                           state == kPhpOperator && IsASpace(static_cast<unsigned char>(ch))) {
                     state = kPhpDefault;
                 }
                 break;
