@@ -474,6 +474,34 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
             continue;
         }
 
+        // The JSP or client-script token that starts here after a word, a blank
+        // or a symbol (base: kJspOffset for JSP, 0 for script). A two-character
+        // opener moves onto its second character. False when none starts here.
+        auto startJspToken = [&](int base) {
+            if (ch == '/' && chNext == '/') {
+                state = base + kJCommentLine;
+                ++i;
+                ch = chNext;
+            } else if (ch == '/' && chNext == '*') {
+                // "/**" opens a doc comment
+                state = base + ((chNext2 == '*' && styler.SafeGetCharAt(i + 3) != '/') ? kJCommentDoc : kJComment);
+                commentOpenedAt = i;
+                if (fold) ++levelCurrent;
+                ++i;
+                ch = chNext;
+            } else if (ch == '"') {
+                state = base + kJDoubleString;
+            } else if (ch == '\'') {
+                state = base + kJSingleString;
+            } else if (IsADigit(static_cast<unsigned char>(ch))) {
+                state = base + kJNumber;
+            } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
+                state = base + kJSymbols;
+            } else {
+                return false;
+            }
+            return true;
+        };
         switch (state) {
             // JSP code, and client JavaScript with the same rules.
             case kJStart: case kJDefault: case kJSymbols:
@@ -482,26 +510,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                 styler.ColourTo(i - 1, stateToPrint);
                 if (IsJspWordChar(static_cast<unsigned char>(ch))) {
                     state = base + kJWord;
-                } else if (ch == '/' && chNext == '/') {
-                    state = base + kJCommentLine;
-                    ++i;
-                    ch = chNext;
-                } else if (ch == '/' && chNext == '*') {
-                    // "/**" opens a doc comment
-                    state = base + ((chNext2 == '*' && styler.SafeGetCharAt(i + 3) != '/') ? kJCommentDoc : kJComment);
-                    commentOpenedAt = i;
-                    if (fold) ++levelCurrent;
-                    ++i;
-                    ch = chNext;
-                } else if (ch == '"') {
-                    state = base + kJDoubleString;
-                } else if (ch == '\'') {
-                    state = base + kJSingleString;
-                } else if (IsADigit(static_cast<unsigned char>(ch))) {
-                    state = base + kJNumber;
-                } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
-                    state = base + kJSymbols;
-                } else if (state == base + kJStart) {
+                } else if (!startJspToken(base) && state == base + kJStart) {
                     state = base + kJDefault;
                 }
                 break;
@@ -513,27 +522,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                         ClassifyJspWord(styler.GetStartSegment(), i - 1, keywords, styler);
                     else
                         ClassifyWord(styler.GetStartSegment(), i - 1, keywords, styler, kJKeyword, kJWord, kJNumber);
-                    if (ch == '/' && chNext == '/') {
-                        state = base + kJCommentLine;
-                        ++i;
-                        ch = chNext;
-                    } else if (ch == '/' && chNext == '*') {
-                        state = base + ((chNext2 == '*' && styler.SafeGetCharAt(i + 3) != '/') ? kJCommentDoc : kJComment);
-                        commentOpenedAt = i;
-                        if (fold) ++levelCurrent;
-                        ++i;
-                        ch = chNext;
-                    } else if (ch == '"') {
-                        state = base + kJDoubleString;
-                    } else if (ch == '\'') {
-                        state = base + kJSingleString;
-                    } else if (IsADigit(static_cast<unsigned char>(ch))) {
-                        state = base + kJNumber;
-                    } else if (IsOperatorChar(static_cast<unsigned char>(ch))) {
-                        state = base + kJSymbols;
-                    } else {
-                        state = base + kJDefault;
-                    }
+                    if (!startJspToken(base)) state = base + kJDefault;
                 }
                 break;
             }
