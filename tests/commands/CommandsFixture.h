@@ -43,9 +43,7 @@ class ViewTest : public qtest::SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        m_manager = new wxDocManager;
-        new wxDocTemplate(m_manager, "All files", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                          wxCLASSINFO(CQuilletEditorView));
+        m_manager = qtest::NewEditorDocManager();
         SetDocumentPrompt(&prompt);
         TovView::SetStatusTextSink([this](const wxString& t) { status.push_back(t); });
         CAppSettings* s = GetAppSettings();

@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        manager = new wxDocManager;
-        new wxDocTemplate(manager, "All files", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                          wxCLASSINFO(CQuilletEditorView));
+        manager = qtest::NewEditorDocManager();
         SetDocumentPrompt(&prompt);
     }
     void TearDown() override

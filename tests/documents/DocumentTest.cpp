@@ -47,9 +47,7 @@ class DocumentTest : public qtest::SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        m_manager = new wxDocManager;
-        new wxDocTemplate(m_manager, "All files", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                          wxCLASSINFO(CQuilletEditorView));
+        m_manager = qtest::NewEditorDocManager();
         SetDocumentPrompt(&prompt);
         CAppSettings* s = GetAppSettings();
         m_saved = {s->autoRefresh, s->autoConvert, s->defaultEOL};

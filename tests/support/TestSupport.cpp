@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -128,6 +131,14 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
 
 std::string BinaryFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+wxDocManager* NewEditorDocManager()
+{
+    auto* manager = new wxDocManager;
+    new wxDocTemplate(manager, "All files", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
+                      wxCLASSINFO(CQuilletEditorView));
+    return manager;
 }
 
 }  // namespace qtest

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/docview.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
 
@@ -64,5 +65,9 @@ void PumpEvents(int rounds = 5);
 
 // Folder of the running test binary (the "program folder" with the shipped files).
 std::string BinaryFolder();
+
+// A document manager whose one template opens every file as the editor's own
+// document and view; the caller deletes it.
+wxDocManager* NewEditorDocManager();
 
 }  // namespace qtest

@@ -35,9 +35,7 @@ protected:
     }
     void SetUp() override {
         SandboxTest::SetUp();
-        m_manager = new wxDocManager;
-        new wxDocTemplate(m_manager, "All files", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                          wxCLASSINFO(CQuilletEditorView));
+        m_manager = qtest::NewEditorDocManager();
         SetDocumentPrompt(&prompt);
     }
     void TearDown() override {
