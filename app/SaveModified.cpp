@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "res/ResStrings.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "editor/ChildFrame.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
 #include "editor/MainSplitterWnd.h"
 #include "editor/OverviewRuler.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOutline.h"
 

@@ -1,12 +1,12 @@
 #include "editor/HexView.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "editor/ChildFrame.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOutline.h"
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>

@@ -1,6 +1,6 @@
 #include "editor/QuilletEditorDoc.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TextFile.h"

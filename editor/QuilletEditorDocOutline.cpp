@@ -2,11 +2,11 @@
 // of its current text, or the element tree of that copy) and the global tags file.
 #include "editor/QuilletEditorDoc.h"
 
-#include "app/Paths.h"
-#include "app/Processes.h"
+#include "core/Paths.h"
+#include "core/Processes.h"
 #include "app/QuilletEditorApp.h"
-#include "app/TempFolder.h"
-#include "mainframe/Commands.h"
+#include "core/TempFolder.h"
+#include "core/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOutline.h"
 

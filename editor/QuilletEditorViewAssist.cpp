@@ -5,17 +5,17 @@
 // and the outline refresh.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "editor/Encoding.h"
 #include "editor/QuilletEditorDoc.h"
 #include "languages/DlgGotoDefinition.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOutline.h"
-#include "search/SearchOptions.h"
+#include "core/SearchOptions.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>

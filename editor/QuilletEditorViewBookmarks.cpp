@@ -2,9 +2,9 @@
 // their lines while the text changes; the zoom and language status panes.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/TovDoc.h"
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ViewBookmarks.h"
 #include "mainframe/TovPanBookmark.h"
 

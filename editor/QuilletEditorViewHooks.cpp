@@ -3,11 +3,11 @@
 // newly hovered fold block.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/Processes.h"
+#include "core/AppSettings.h"
+#include "core/Processes.h"
 #include "editor/QuilletEditorDoc.h"
-#include "mainframe/Commands.h"
-#include "mainframe/DlgGotoLine.h"
+#include "core/CommandIds.h"
+#include "controls/DlgGotoLine.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanClipboard.h"
 #include "res/ResStrings.h"

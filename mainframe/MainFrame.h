@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
 

@@ -1,7 +1,7 @@
 #include "mainframe/TovPanBookmark.h"
 
-#include "app/BookmarkList.h"
-#include "app/MessageBoxes.h"
+#include "core/BookmarkList.h"
+#include "core/MessageBoxes.h"
 #include "app/QuilletEditorApp.h"
 #include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"

@@ -1,7 +1,7 @@
 #include "mainframe/TovStatusBar.h"
 
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>

@@ -1,4 +1,4 @@
-#include "app/Processes.h"
+#include "core/Processes.h"
 
 #include <wx/utils.h>
 
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 namespace fs = std::filesystem;
 

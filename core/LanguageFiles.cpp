@@ -1,10 +1,10 @@
-#include "app/LanguageFiles.h"
+#include "core/LanguageFiles.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "app/QuilletEditorApp.h"
-#include "app/SnippetText.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/SnippetText.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 
 #include <wx/msgdlg.h>

@@ -1,4 +1,4 @@
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/defs.h>
 

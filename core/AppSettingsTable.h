@@ -7,7 +7,7 @@
 // code beside the table.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <climits>
 #include <vector>

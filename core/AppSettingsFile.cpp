@@ -13,13 +13,13 @@
 //     margins
 // Each top-level element has one writer and is replaced whole by it; the others
 // are kept as they are.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
-#include "app/AppSettingsTable.h"
-#include "app/FileAssociationManager.h"
-#include "app/Paths.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/AppSettingsTable.h"
+#include "core/FileAssociationManager.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 #include "res/ResStrings.h"
 

@@ -1,9 +1,9 @@
-#include "app/DesktopAssociations.h"
+#include "core/DesktopAssociations.h"
 
-#include "app/MessageBoxes.h"
-#include "app/Processes.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/MessageBoxes.h"
+#include "core/Processes.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/MimeDatabase.h"
 

@@ -1,7 +1,7 @@
 // The "Goto" dialog: asks for a line number from 1 to the line count.
 #pragma once
 
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 
-#include "app/FileAssociationManager.h"
+#include "core/FileAssociationManager.h"
 
 void TalFileType::CopyFrom(const TalFileType& source)
 {

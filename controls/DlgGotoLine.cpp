@@ -1,6 +1,6 @@
-#include "mainframe/DlgGotoLine.h"
+#include "controls/DlgGotoLine.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>

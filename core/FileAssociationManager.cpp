@@ -1,6 +1,6 @@
-#include "app/FileAssociationManager.h"
+#include "core/FileAssociationManager.h"
 
-#include "app/DesktopAssociations.h"
+#include "core/DesktopAssociations.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 
 #include <algorithm>
 

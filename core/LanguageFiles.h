@@ -6,7 +6,7 @@
 // functions here do the same work on a given settings object and given paths.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>

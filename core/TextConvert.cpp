@@ -1,4 +1,4 @@
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 #include <wx/strconv.h>
 #include <wx/stc/stc.h>

@@ -1,6 +1,6 @@
-#include "app/SnippetText.h"
+#include "core/SnippetText.h"
 
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 #include <tinyxml.h>
 

@@ -1,6 +1,6 @@
-#include "app/AppSettingsTable.h"
+#include "core/AppSettingsTable.h"
 
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 #include <cerrno>
 #include <cstdlib>

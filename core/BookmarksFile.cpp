@@ -1,11 +1,11 @@
-#include "app/BookmarksFile.h"
+#include "core/BookmarksFile.h"
 
-#include "app/AppSettings.h"
-#include "app/BookmarkList.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/AppSettings.h"
+#include "core/BookmarkList.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 
 #include <tinyxml.h>
 

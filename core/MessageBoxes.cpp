@@ -1,4 +1,4 @@
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 // accepted and has no effect of its own.
 #pragma once
 
-#include "app/FileAssociationManager.h"
+#include "core/FileAssociationManager.h"
 
 #include <wx/string.h>
 

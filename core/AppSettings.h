@@ -6,7 +6,7 @@
 // GetAppSettings()->recentFileNum).
 #pragma once
 
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

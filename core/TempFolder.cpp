@@ -1,12 +1,12 @@
-#include "app/TempFolder.h"
+#include "core/TempFolder.h"
 
 #include <wx/utils.h>
 
 #include <memory>
 #include <set>
 
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 
 #include <algorithm>
 

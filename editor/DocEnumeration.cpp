@@ -1,4 +1,4 @@
-#include "app/DocEnumeration.h"
+#include "editor/DocEnumeration.h"
 
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"

@@ -1,7 +1,7 @@
-#include "app/FileOperations.h"
+#include "core/FileOperations.h"
 
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "platform/FileSystem.h"
 #include "res/ResStrings.h"
 
