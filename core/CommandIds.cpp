@@ -1,6 +1,8 @@
 #include "core/CommandIds.h"
 
 #include <wx/defs.h>
+#include <wx/event.h>
+#include <wx/eventfilter.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -403,4 +405,77 @@ wxString AcceleratorText(const AcceleratorRow& row)
     default: text += wxUniChar(row.key); break;
     }
     return text;
+}
+
+namespace {
+
+// The ranges of command numbers above wx's limit, each laid into the block of
+// mapped ids after the one before it.
+struct MappedRange {
+    int first;
+    int last;
+};
+
+constexpr MappedRange kMappedRanges[] = {
+    {32767, 34999},
+    {35000, 36999},
+    {40000, 40999},
+    {57600, 57999},
+    {59000, 59999},
+    {99000, 99099},
+};
+
+// Menu and update events of items with mapped ids carry their command number
+// from the moment they are first processed.
+class CommandIdFilter : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
+            const int command = WxIdToCommand(event.GetId());
+            if (command != event.GetId())
+                event.SetId(command);
+        }
+        return Event_Skip;
+    }
+};
+
+void InstallCommandIdFilter()
+{
+    // Installed once for the life of the process and never removed.
+    static const bool installed = [] {
+        wxEvtHandler::AddFilter(new CommandIdFilter);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+int CommandToWxId(int command)
+{
+    int base = kFirstMappedWxId;
+    for (const MappedRange& range : kMappedRanges) {
+        if (command >= range.first && command <= range.last) {
+            InstallCommandIdFilter();
+            return base + (command - range.first);
+        }
+        base += range.last - range.first + 1;
+    }
+    return command;
+}
+
+int WxIdToCommand(int wxId)
+{
+    if (wxId < kFirstMappedWxId || wxId > kLastMappedWxId)
+        return wxId;
+    int base = kFirstMappedWxId;
+    for (const MappedRange& range : kMappedRanges) {
+        const int size = range.last - range.first + 1;
+        if (wxId < base + size)
+            return range.first + (wxId - base);
+        base += size;
+    }
+    return wxId;
 }

@@ -3,7 +3,14 @@
 // tables in one loop each, and the shortcut mapper reads the same rows.
 //
 // The numbers are the editor's historical command ids; stored shortcut profiles
-// and the layout file refer to them, so they never change.
+// and the layout file refer to them, so they never change. Every layer reads
+// this one table.
+//
+// wx takes menu item, tool and accelerator ids below 0x7fff only, and many
+// command numbers lie above that. Whatever hands a command to wx as an item id
+// passes it through CommandToWxId; the menu and update events of such an item
+// get their command number back before any handler sees them (an event filter
+// does that), so handlers, Bind calls and event ids all speak command numbers.
 #pragma once
 
 #include <wx/string.h>
@@ -274,3 +281,13 @@ const std::vector<ToolbarDef>& MainToolbars();
 
 // "Ctrl+Shift+F3" for a shortcut row, in the form wx menus understand.
 wxString AcceleratorText(const AcceleratorRow& row);
+
+// The wx item id of a command: the command number itself when wx accepts it,
+// else its place in the block of ids kept for the higher commands. The first
+// call installs the event filter that turns those ids back into commands.
+int CommandToWxId(int command);
+// The command of a wx item id; any id outside the kept block is returned as is.
+int WxIdToCommand(int wxId);
+// The block of wx ids given to the higher commands; no command number lies in it.
+constexpr int kFirstMappedWxId = 0x6000;
+constexpr int kLastMappedWxId = 0x7ffe;

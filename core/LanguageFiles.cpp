@@ -1,7 +1,6 @@
 #include "core/LanguageFiles.h"
 
 #include "core/Paths.h"
-#include "app/QuilletEditorApp.h"
 #include "core/SnippetText.h"
 #include "core/TextConvert.h"
 #include "core/XmlFile.h"

@@ -1,7 +1,7 @@
 // The language files: style.xml and custom_style.xml (names, extensions, flags and
 // styles), the snippet files and keywords.xml (keyword sets and comment strings).
 //
-// LoadLexerStyles, LoadSnippets and LoadKeywords (declared in app/AppSettings.h)
+// LoadLexerStyles, LoadSnippets and LoadKeywords (declared in core/AppSettings.h)
 // read the files of the program and user folders into GetAppSettings(). The
 // functions here do the same work on a given settings object and given paths.
 #pragma once

@@ -171,3 +171,16 @@ bool FileExists(const wxString& path)
     std::error_code ec;
     return std::filesystem::exists(FsPath(path), ec);
 }
+
+wxString GetProgramFolder()
+{
+    wxString folder = GetExecutableFolder();
+    if (!folder.EndsWith("/"))
+        folder += "/";
+    return folder;
+}
+
+wxString GetTagsFilePath()
+{
+    return GetAppDataFolder(false) + "/tags";
+}

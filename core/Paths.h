@@ -20,6 +20,8 @@ wxString GetPathFileName(const wxString& path);
 
 // Folder of the running executable.
 wxString GetExecutableFolder();
+// The executable's folder with a trailing "/".
+wxString GetProgramFolder();
 // File name of the running executable without folder and extension.
 wxString GetExecutableTitle();
 
@@ -28,6 +30,8 @@ wxString GetMyDocumentsAppFolder();
 // $XDG_CONFIG_HOME (default ~/.config) + "/Quillet Editor". With `create`, the
 // folder is made when missing. Read from the environment on every call.
 wxString GetAppDataFolder(bool create = false);
+// The tags file of the global ctags run: "<user data folder>/tags".
+wxString GetTagsFilePath();
 // The FTP profile store in the user data folder.
 wxString GetUserAccountsPath();
 

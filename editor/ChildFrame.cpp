@@ -8,8 +8,7 @@
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
+#include "editor/FrameHost.h"
 
 #include <wx/aui/auibook.h>
 
@@ -135,9 +134,8 @@ void CChildFrame::UpdateOutlinePane(bool autoShow)
     }
     // Automatic refresh is off: the pane says so instead of showing another
     // document's symbols.
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_panOutline)
-        frame->m_panOutline->ShowEmpty(true);
+    if (IFrameHost* host = GetFrameHost())
+        host->ShowOutlineEmpty(true);
 }
 
 void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)

@@ -2,7 +2,7 @@
 
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"
-#include "mainframe/MainFrame.h"
+#include "editor/FrameHost.h"
 
 #include <wx/docview.h>
 
@@ -42,19 +42,19 @@ wxDocument* GetActiveChildDocument()
     wxView* view = GetActiveChildView();
     if (view)
         return view->GetDocument();
-    CMainFrame* frame = GetMainFrame();
-    if (!frame)
+    IFrameHost* host = GetFrameHost();
+    if (!host)
         return nullptr;
-    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(frame->GetActiveChild());
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(host->GetActiveDocumentWindow());
     return child ? child->GetDocument() : nullptr;
 }
 
 wxView* GetActiveChildView()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (!frame)
+    IFrameHost* host = GetFrameHost();
+    if (!host)
         return nullptr;
-    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(frame->GetActiveChild());
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(host->GetActiveDocumentWindow());
     return child ? child->GetView() : nullptr;
 }
 

@@ -38,3 +38,5 @@ void ShowLineBreaksInAllViews(bool show);
 void ShowWhitespaceInAllViews(bool show);
 // On: guides looking both ways; off: none.
 void ShowIndentGuidesInAllViews(bool show);
+// Shows or hides the caret-line highlight in every editor view.
+void ShowCurrentLineMarkerInAllViews(bool show);

@@ -8,8 +8,7 @@
 #include "editor/QuilletEditorDoc.h"
 #include "core/CommandIds.h"
 #include "controls/DlgGotoLine.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanClipboard.h"
+#include "editor/FrameHost.h"
 #include "res/ResStrings.h"
 
 #include <wx/filename.h>
@@ -54,8 +53,7 @@ static bool TakesWholeLine(CScintillaCtrl& ctrl) {
 }
 
 static void CaptureIntoHistory() {
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_panClipboard) frame->m_panClipboard->CaptureClipboard();
+    if (IFrameHost* host = GetFrameHost()) host->CaptureClipboard();
 }
 
 void CQuilletEditorView::Cut() {
