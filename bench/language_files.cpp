@@ -3,7 +3,7 @@
 // three. The baseline is parsing the same files with TinyXML alone.
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
-#include "app/QuilletEditorApp.h"
+#include "core/Paths.h"
 #include "core/TextConvert.h"
 #include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
