@@ -13,12 +13,14 @@
 #include "component/export/ExportFile.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TovView.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "controls/DlgAboutBox.h"
+#include "controls/SmallDialogs.h"
 
-#include <wx/aboutdlg.h>
 #include <wx/dir.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
@@ -131,7 +133,26 @@ bool CQuilletEditorApp::OnInit()
     SetCommandLine(args);
     SetAppName(kAppName);
     SetVendorName(kRegistryKey);
+    // The program's own dialogs behind the questions of the file operations, the
+    // save-before-close walk and the views.
+    InstallMessageBoxDialogs();
+    TovView::SetEolQuestion([](TovView& view, int& mode, bool& convert) {
+        DlgEOLConversion dialog;
+        dialog.DoModal(wxTheApp->GetTopWindow());
+        mode = dialog.GetMode();
+        convert = dialog.GetConvert();
+        (void)view;
+        return true;
+    });
     return InitInstance();
+}
+
+int CQuilletEditorApp::FilterEvent(wxEvent& event)
+{
+    // While the splash shows, a key or mouse press only closes it.
+    if (CSplashDlg::FilterMessage(event))
+        return Event_Processed;
+    return wxApp::FilterEvent(event);
 }
 
 int CQuilletEditorApp::OnExit()
@@ -201,7 +222,8 @@ bool CQuilletEditorApp::InitInstance()
         return false;
     }
 
-    // The splash window (showSplashScreen) joins here with the small dialogs.
+    if (settings->showSplashScreen)
+        CSplashDlg::ShowSplashScreen(m_mainFrame);
 
     ApplyWindowPlacement();
 
@@ -438,8 +460,6 @@ bool CQuilletEditorApp::SaveSession()
 
 void CQuilletEditorApp::OnAppAbout()
 {
-    wxAboutDialogInfo info;
-    info.SetName(kAppName);
-    info.SetVersion(kAppVersion);
-    wxAboutBox(info, m_mainFrame);
+    DlgAboutBox dialog(kAppVersion);
+    dialog.DoModal(m_mainFrame);
 }

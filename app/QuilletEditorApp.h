@@ -67,6 +67,7 @@ public:
     void RunIdleWork();
 
     void OnAppAbout() override;
+    int FilterEvent(wxEvent& event) override;
     // Writes the session file (SaveHistory).
     bool SaveSession() override;
 

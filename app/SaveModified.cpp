@@ -78,8 +78,10 @@ bool RunSaveFilesDialog(const std::vector<ISaveModifiedDocument*>& candidates, I
     for (ISaveModifiedDocument* doc : candidates) {
         if (!doc || (exceptActive && doc == active) || !doc->IsEditorDocument())
             continue;
-        // Unchanged documents whose file is on disk need nothing.
-        if (!doc->IsModified() && !doc->IsRemote() && !doc->GetPath().empty() && FileExists(doc->GetPath()))
+        // Unchanged documents whose file is on disk need nothing; an unchanged
+        // remote document is never offered, so that saving cannot upload it over
+        // a newer copy on the server.
+        if (!doc->IsModified() && (doc->IsRemote() || (!doc->GetPath().empty() && FileExists(doc->GetPath()))))
             continue;
         rows.push_back(doc);
     }

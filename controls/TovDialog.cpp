@@ -22,7 +22,23 @@ wxHtmlHelpController* HelpController(const wxString& book)
     return loadedBook == book ? controller : nullptr;
 }
 
+TovDialog::ModalRunner& Runner()
+{
+    static TovDialog::ModalRunner runner;
+    return runner;
+}
+
 }  // namespace
+
+void TovDialog::SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
+
+int TovDialog::RunModal()
+{
+    if (Runner())
+        return Runner()(*this);
+    CentreOnParent();
+    return ShowModal();
+}
 
 TovDialog::TovDialog()
 {

@@ -6,6 +6,7 @@
 #include <wx/control.h>
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,15 @@ public:
 
     // "<executable folder>/<executable name>.htb" and the topic after "::/".
     wxString GetHelpPath() const;
+
+    // Runs the (created) dialog modally, centred on its parent, and returns the
+    // id it ended with.
+    int RunModal();
+    // Replaces the modal loop of RunModal for every dialog (tests answer the
+    // dialogs this way: fill the controls, confirm, return an id); an empty
+    // function restores the real one.
+    using ModalRunner = std::function<int(TovDialog& dialog)>;
+    static void SetModalRunner(ModalRunner runner);
 
 private:
     void Init();

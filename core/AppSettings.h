@@ -230,10 +230,11 @@ public:
     // ---- PrintHeaders / PrintFooters / margins ----------------------------------
     std::array<PrintHeaderItem, 3> printHeaders{PrintHeaderItem(0), PrintHeaderItem(1), PrintHeaderItem(2)};
     std::array<PrintHeaderItem, 3> printFooters{PrintHeaderItem(0), PrintHeaderItem(1), PrintHeaderItem(2)};
-    int marginLeft = 150;          // thousandths of an inch
-    int marginTop = 150;
-    int marginRight = 150;
-    int marginBottom = 150;
+    static constexpr int kDefaultMargin = 150;  // thousandths of an inch
+    int marginLeft = kDefaultMargin;           // thousandths of an inch
+    int marginTop = kDefaultMargin;
+    int marginRight = kDefaultMargin;
+    int marginBottom = kDefaultMargin;
 
     // ---- auto-completion list (memory only) ---------------------------------------
     int autoCListHeight = 190;     // pixels

@@ -59,6 +59,12 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
 }
 
+MessageBoxDialogs& InstalledDialogs()
+{
+    static MessageBoxDialogs dialogs;
+    return dialogs;
+}
+
 class RealMessageBox : public IMessageBox {
 public:
     int Ask(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons) override
@@ -68,6 +74,8 @@ public:
 
     bool AskRename(const wxString& fullPath, bool remote, wxString& newFullPath) override
     {
+        if (InstalledDialogs().rename)
+            return InstalledDialogs().rename(fullPath, remote, newFullPath);
         wxString folder = GetPathFolder(fullPath);
         wxString name = GetPathFileName(fullPath);
         for (;;) {
@@ -87,6 +95,8 @@ public:
     int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
                           std::vector<bool>& checked) override
     {
+        if (InstalledDialogs().chooseFilesToSave)
+            return InstalledDialogs().chooseFilesToSave(titles, paths, checked);
         wxDialog dlg(TopWindow(), wxID_ANY, "Save Files", wxDefaultPosition, wxDefaultSize,
                      wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         wxArrayString items;
@@ -146,3 +156,5 @@ IMessageBox& GetMessageBox()
 }
 
 void SetMessageBox(IMessageBox* box) { g_installed = box; }
+
+void SetMessageBoxDialogs(const MessageBoxDialogs& dialogs) { InstalledDialogs() = dialogs; }

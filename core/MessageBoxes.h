@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 class IMessageBox {
@@ -39,3 +40,14 @@ public:
 IMessageBox& GetMessageBox();
 // Installs `box` (not owned); null restores the real dialogs.
 void SetMessageBox(IMessageBox* box);
+
+// The program's own rename and Save Files dialogs live in a layer above this one;
+// it installs them here at start-up and the real message box runs them. Until
+// then (and when a runner is empty) simple stock dialogs answer.
+struct MessageBoxDialogs {
+    std::function<bool(const wxString& fullPath, bool remote, wxString& newFullPath)> rename;
+    std::function<int(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
+                      std::vector<bool>& checked)>
+        chooseFilesToSave;
+};
+void SetMessageBoxDialogs(const MessageBoxDialogs& dialogs);

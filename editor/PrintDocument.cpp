@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/MessageBoxes.h"
 #include "component/ScintillaCtrl.h"
+#include "controls/PageSetupDialog.h"
 #include "editor/PrintHeaders.h"
 #include "platform/PdfPrintSurface.h"
 
@@ -272,17 +273,23 @@ void RunPageSetup(wxWindow* parent) {
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
+    const int defaultMm = ThousandthsToMillimetres(CAppSettings::kDefaultMargin);
     wxPageSetupDialogData data;
     data.EnableMargins(true);
     data.SetMarginTopLeft(topLeft);
     data.SetMarginBottomRight(bottomRight);
-    wxPageSetupDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
+    CTovPageSetupDialog dialog(parent, &data, wxRect(defaultMm, defaultMm, defaultMm, defaultMm));
+    if (dialog.DoModal() != wxID_OK) return;
+    dialog.TransferDataFromWindow();
     const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
     // Only a margin the user changed is taken back, so that the rounding to
-    // millimetres never alters the others.
-    auto take = [](int& stored, int before, int after) {
-        if (after != before) stored = MillimetresToThousandths(after);
+    // millimetres never alters the others; a restored default is stored exactly.
+    const bool restored = dialog.WasRestored();
+    auto take = [restored, defaultMm](int& stored, int before, int after) {
+        if (restored && after == defaultMm)
+            stored = CAppSettings::kDefaultMargin;
+        else if (after != before)
+            stored = MillimetresToThousandths(after);
     };
     take(settings.marginLeft, topLeft.x, result.GetMarginTopLeft().x);
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);

@@ -1,9 +1,12 @@
 #include "mainframe/MainFrame.h"
 
+#include "mainframe/AddressComboBox.h"
+
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
 #include "editor/DocEnumeration.h"
 #include "core/Paths.h"
+#include "res/ResStrings.h"
 #include "editor/AppHost.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
@@ -386,8 +389,8 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
         } else if (id == TOOL_LABEL_LOCATION) {
             tb->AddLabel(wxID_ANY, "Location:");
         } else if (id == TOOL_ADDRESS_COMBO) {
-            m_addressCombo = new wxComboBox(tb, cmd::ID_ADDRESS_COMBO, wxString(), wxDefaultPosition,
-                                            wxSize(400, -1));
+            m_addressCombo = new CAddressComboBox(tb, cmd::ID_ADDRESS_COMBO, wxSize(400, -1));
+            m_addressCombo->SetGoHandler([this] { GoToAddress(); });
             tb->AddControl(m_addressCombo);
         } else {
             const CommandInfo* info = FindCommand(id);
@@ -647,6 +650,37 @@ wxAuiMDIParentFrame* CMainFrame::GetDocumentParent()
 wxWindow* CMainFrame::GetActiveDocumentWindow()
 {
     return GetActiveChild();
+}
+
+void CMainFrame::GoToAddress()
+{
+    if (!m_addressCombo)
+        return;
+    const wxString text = m_addressCombo->GetValue();
+    if (text.empty())
+        return;
+    const wxString path = CAddressComboBox::NormalizeAddress(text);
+    const bool isFolder = wxDirExists(path);
+    if (!isFolder && !wxFileExists(path)) {
+        SetStatusText(LoadResString(IDS_INVALID_PATH), 0);
+        m_addressCombo->SetInvalidPath(true);
+        m_addressCombo->SetFocus();
+        return;
+    }
+    if (isFolder) {
+        ShowPane(cmd::ID_PANE_ID_EXPLORER);
+        if (m_panExplorer)
+            m_panExplorer->SetFocus();
+    } else {
+        OpenDocumentFile(text);
+    }
+    m_addressCombo->SetInvalidPath(false);
+    int row = m_addressCombo->FindExact(path);
+    if (row < 0) {
+        m_addressCombo->Insert(path, 0);
+        row = 0;
+    }
+    m_addressCombo->SetSelection(row);
 }
 
 wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)

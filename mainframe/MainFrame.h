@@ -26,6 +26,7 @@ class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
+class CAddressComboBox;
 struct ScintillaLexer;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
@@ -101,7 +102,12 @@ public:
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
-    wxComboBox* GetAddressCombo() const { return m_addressCombo; }
+    CAddressComboBox* GetAddressCombo() const { return m_addressCombo; }
+
+    // Goes to what the address box names: a folder shows the Explorer pane, a
+    // file is opened; a path that names nothing shows "Invalid Path" and turns
+    // the box red. A new address joins the top of the box's list.
+    void GoToAddress();
 
     PanExplorer* m_panExplorer = nullptr;
     PanOpenedDoc* m_panOpenedDoc = nullptr;
@@ -145,7 +151,7 @@ private:
 
     wxAuiManager m_mgr;
     TovStatusBar* m_statusBar = nullptr;
-    wxComboBox* m_addressCombo = nullptr;
+    CAddressComboBox* m_addressCombo = nullptr;
     std::vector<wxAuiToolBar*> m_toolbars;
     std::map<int, std::vector<int>> m_toolbarControls;  // toolbar id -> command ids
     std::vector<int> m_paneIds;

@@ -225,4 +225,9 @@ std::string CurrentUserId()
     return std::to_string(static_cast<unsigned long>(geteuid()));
 }
 
+std::string SystemFolder()
+{
+    return "/usr";
+}
+
 }  // namespace platform

@@ -49,4 +49,8 @@ private:
 // The user's id as text, for names of per-user folders.
 std::string CurrentUserId();
 
+// The folder the operating system itself lives in: the Windows folder on
+// Windows, the system prefix "/usr" elsewhere.
+std::string SystemFolder();
+
 }  // namespace platform

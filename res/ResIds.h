@@ -40,6 +40,13 @@ constexpr unsigned IDS_BTN_REMOVE = 10250;
 constexpr unsigned IDS_MAKER_NAME = 10200;
 constexpr unsigned IDS_INVALID_PATH = 10261;
 
+// About box
+constexpr unsigned IDS_ABOUT_BUILD = 10204;             // "Build"
+constexpr unsigned IDS_ABOUT_OS = 32827;                // "OS:"
+constexpr unsigned IDS_ABOUT_ENV_PATH = 32828;          // "Environment Path:"
+constexpr unsigned IDS_ABOUT_INSTALL_PATH = 32829;      // "Installation Path:"
+constexpr unsigned IDS_ABOUT_LOCALE = 32830;            // "System locale:"
+
 // Settings file
 constexpr unsigned IDS_SETTINGS_LOAD_FAILED = 10270;    // "%1" cause, "%2" file
 constexpr unsigned IDS_SETTINGS_KEPT_AS = 10271;        // "%1" the kept copy

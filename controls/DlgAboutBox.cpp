@@ -1,0 +1,134 @@
+#include "controls/DlgAboutBox.h"
+
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "platform/FileSystem.h"
+#include "res/ProgramIcon.h"
+#include "res/ResStrings.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/hyperlink.h>
+#include <wx/intl.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+const wxColour kBackground(214, 228, 238);
+
+wxString SystemLocaleName()
+{
+    const int language = wxLocale::GetSystemLanguage();
+    wxString name;
+    if (language != wxLANGUAGE_UNKNOWN && language != wxLANGUAGE_DEFAULT)
+        name = wxLocale::GetLanguageName(language);
+    if (name.empty()) {
+        // The C locale has no language name; show what the environment says.
+        wxString value;
+        if (!wxGetEnv("LC_ALL", &value) || value.empty())
+            if (!wxGetEnv("LANG", &value) || value.empty())
+                value = "C";
+        name = value;
+    }
+    return name.Left(512);
+}
+
+}  // namespace
+
+const char* const DlgAboutBox::kWebSite = "https://quillet-editor.example.org/";
+const char* const DlgAboutBox::kSupportSite = "https://quillet-editor.example.org/support";
+
+wxString GetSystemInformationText(const wxString& version)
+{
+    wxString text;
+    text << LoadResString(IDS_ABOUT_BUILD) << ":\t\t\t" << version << "\r\n";
+    text << LoadResString(IDS_ABOUT_OS) << "\t\t\t" << wxGetOsDescription() << "\r\n";
+    text << LoadResString(IDS_ABOUT_ENV_PATH) << "\t" << wxString::FromUTF8(platform::SystemFolder().c_str()) << "\r\n";
+    text << LoadResString(IDS_ABOUT_INSTALL_PATH) << "\t" << GetProgramFolder() << "\r\n";
+    text << LoadResString(IDS_ABOUT_LOCALE) << "\t\t" << SystemLocaleName();
+    return text;
+}
+
+DlgAboutBox::DlgAboutBox(const wxString& version) : m_version(version) {}
+
+bool DlgAboutBox::Create(wxWindow* parent)
+{
+    if (!TovDialog::Create(parent, wxID_ANY, "About " + LoadResString(IDS_APP_TITLE)))
+        return false;
+    SetBackgroundColour(kBackground);
+    const int fixed = ANCHOR_LEFT | ANCHOR_TOP;
+    const int stretch = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_BOTTOM;
+
+    const wxSize banner = ConvertDialogToPixels(wxSize(300, 52));
+    m_picture = new wxStaticBitmap(this, wxID_ANY, GetProgramBanner(banner.x, banner.y));
+    auto* product = new wxStaticText(this, wxID_ANY, LoadResString(IDS_APP_TITLE));
+    auto* maker = new wxStaticText(this, wxID_ANY, LoadResString(IDS_MAKER_NAME));
+    auto* rights = new wxStaticText(this, wxID_ANY, LoadResString(IDS_RIGHTS_NOTICE));
+    auto* webLabel = new wxStaticText(this, wxID_ANY, "WebSite:");
+    m_webSite = new wxHyperlinkCtrl(this, wxID_ANY, kWebSite, kWebSite);
+    auto* supportLabel = new wxStaticText(this, wxID_ANY, "Support:");
+    m_support = new wxHyperlinkCtrl(this, wxID_ANY, kSupportSite, kSupportSite);
+    auto* infoLabel = new wxStaticText(this, wxID_ANY, "System Information:");
+    m_info = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    auto* copy = new wxButton(this, wxID_ANY, "Copy to Clipboard");
+    auto* close = new wxButton(this, wxID_OK, "Close");
+    SetEscapeId(wxID_OK);
+
+    SetClientSizeDlu(300, 220);
+    PlaceControlDlu(m_picture, 0, 0, 300, 52, fixed);
+    PlaceControlDlu(product, 4, 55, 200, 10, fixed);
+    PlaceControlDlu(maker, 4, 65, 150, 8, fixed);
+    PlaceControlDlu(rights, 4, 73, 150, 8, fixed);
+    PlaceControlDlu(webLabel, 4, 81, 36, 8, fixed);
+    PlaceControlDlu(m_webSite, 40, 81, 100, 8, fixed);
+    PlaceControlDlu(supportLabel, 4, 89, 36, 8, fixed);
+    PlaceControlDlu(m_support, 40, 89, 100, 8, fixed);
+    PlaceControlDlu(infoLabel, 4, 105, 200, 10, fixed);
+    PlaceControlDlu(m_info, 4, 115, 292, 83, stretch);
+    PlaceControlDlu(close, 216, 202, 80, 14, stretch);
+    PlaceControlDlu(copy, 132, 202, 80, 14, stretch);
+    CentreOnParent();
+
+    wxFont bold(wxFontInfo(10).Bold().Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    if (!bold.IsOk())
+        bold = wxFont(wxFontInfo(10).Bold().Family(wxFONTFAMILY_SWISS));
+    product->SetFont(bold);
+    infoLabel->SetFont(bold);
+    wxFont mono(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New"));
+    if (!mono.IsOk())
+        mono = wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    m_info->SetFont(mono);
+
+    m_infoText = GetSystemInformationText(m_version);
+    // The box shows one line per CR LF.
+    wxString shown = m_infoText;
+    shown.Replace("\r\n", "\n");
+    m_info->ChangeValue(shown);
+
+    copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyToClipboard(); });
+    return true;
+}
+
+bool DlgAboutBox::OnCopyToClipboard()
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    wxTheClipboard->Clear();
+    if (!wxTheClipboard->SetData(new wxTextDataObject(m_infoText))) {
+        GetMessageBox().Report(LoadResString(IDS_CLIPBOARD_SET_FAILED), wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+int DlgAboutBox::DoModal(wxWindow* parent)
+{
+    if (!m_info && !Create(parent))
+        return wxID_CANCEL;
+    return RunModal();
+}

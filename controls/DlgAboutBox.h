@@ -1,0 +1,43 @@
+// The About box: the program's picture, name, maker and rights notice, links to
+// the web site and support, and the system information, which can be copied.
+#pragma once
+
+#include "controls/TovDialog.h"
+
+class wxHyperlinkCtrl;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+// Five lines joined by CR LF: the build (the version), the OS, the system folder,
+// the program folder and the system locale.
+wxString GetSystemInformationText(const wxString& version);
+
+class DlgAboutBox : public TovDialog {
+public:
+    explicit DlgAboutBox(const wxString& version);
+
+    bool Create(wxWindow* parent);
+    int DoModal(wxWindow* parent);
+
+    // "Copy to Clipboard": the system information as text. False (after telling
+    // the user) when the clipboard took nothing.
+    bool OnCopyToClipboard();
+
+    wxTextCtrl* GetInfoBox() const { return m_info; }
+    wxStaticBitmap* GetPicture() const { return m_picture; }
+    wxHyperlinkCtrl* GetWebSiteLink() const { return m_webSite; }
+    wxHyperlinkCtrl* GetSupportLink() const { return m_support; }
+    const wxString& GetInfoText() const { return m_infoText; }
+
+    static const char* const kWebSite;
+    static const char* const kSupportSite;
+
+private:
+    wxString m_version;
+    wxString m_infoText;
+    wxStaticBitmap* m_picture = nullptr;
+    wxTextCtrl* m_info = nullptr;
+    wxHyperlinkCtrl* m_webSite = nullptr;
+    wxHyperlinkCtrl* m_support = nullptr;
+};
