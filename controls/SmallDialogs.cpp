@@ -137,6 +137,17 @@ bool DlgRename::Create(wxWindow* parent)
     m_edit->SetFocus();
     m_edit->SelectAll();
     m_edit->ShowPosition(m_edit->GetLastPosition());
+    // The edit takes the focus when the dialog shows, which may move the
+    // selection: the whole name is selected again then.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (m_edit) {
+                m_edit->SetFocus();
+                m_edit->SelectAll();
+            }
+        });
+    });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (Confirm() && IsModal())
             EndModal(wxID_OK);
@@ -364,7 +375,8 @@ CSplashDlg::CSplashDlg(wxWindow* parent)
                wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR),
       m_timer(this, 1)
 {
-    SetClientSize(560, 400);
+    SetSize(560, 400);
+    SetMinClientSize(wxSize(560, 400));
     m_picture = new wxStaticBitmap(this, wxID_ANY, GetProgramBanner(560, 400), wxPoint(0, 0), wxSize(560, 400));
     Bind(wxEVT_TIMER, &CSplashDlg::OnTimer, this);
     CentreOnScreen();

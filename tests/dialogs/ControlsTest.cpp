@@ -1,0 +1,261 @@
+// The list and combo controls, and the page-setup dialog's Restore to Default.
+#include "controls/PageSetupDialog.h"
+#include "controls/TovListBox.h"
+#include "core/AppSettings.h"
+#include "core/FileTypes.h"
+#include "editor/PrintDocument.h"
+#include "tests/dialogs/DialogFixture.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <memory>
+
+namespace {
+
+class ControlsTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        m_dialog = new TovDialog(m_frame, wxID_ANY, "host");
+        m_dialog->SetClientSize(400, 300);
+    }
+    void TearDown() override
+    {
+        m_dialog->Destroy();
+        DialogFixture::TearDown();
+    }
+    TovDialog* m_dialog = nullptr;
+};
+
+// Collects the events a control sends to its parent.
+struct EventLog {
+    std::vector<std::pair<wxEventType, int>> events;  // type, id or row
+    void Watch(wxWindow* window)
+    {
+        window->Bind(EVT_COMBO_SELCHANGED, [this](wxCommandEvent& e) { events.push_back({e.GetEventType(), e.GetInt()}); });
+        window->Bind(EVT_LISTBOX_EDIT_COMMIT, [this](wxCommandEvent& e) { events.push_back({e.GetEventType(), 0}); });
+        window->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { events.push_back({e.GetEventType(), e.GetId()}); });
+    }
+};
+
+}  // namespace
+
+TEST_F(ControlsTest, InPlaceEditorStartsOnlyOnAnExistingRow)
+{
+    auto* list = new TovListBox(m_dialog, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    list->Append("one");
+    list->Append("two");
+    for (int row : {-1, 2, 5}) {
+        CLBEditorWnd editor(list);
+        EXPECT_FALSE(editor.StartEdit(row)) << row;
+        EXPECT_EQ(list->GetCount(), 2u);
+    }
+}
+
+TEST_F(ControlsTest, InPlaceEditorCommitsByItsRules)
+{
+    auto* list = new TovListBox(m_dialog, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    EventLog log;
+    log.Watch(m_dialog);
+    list->checkPaths = false;
+
+    // Any text with path checking off; the owner hears of the commit.
+    list->AddAndEditItem("start");
+    ASSERT_NE(list->GetEditor(), nullptr);
+    list->GetEditor()->SetValue("not a path");
+    wxKeyEvent tab(wxEVT_CHAR_HOOK);
+    tab.m_keyCode = WXK_TAB;
+    list->GetEditor()->GetEventHandler()->ProcessEvent(tab);
+    ASSERT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(list->GetString(0), "not a path");
+    EXPECT_EQ(list->GetSelection(), 0);
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].first, EVT_LISTBOX_EDIT_COMMIT);
+
+    // Blanks only: nothing is added.
+    list->AddAndEditItem("x");
+    list->GetEditor()->SetValue("   ");
+    list->GetEditor()->Commit();
+    EXPECT_EQ(list->GetCount(), 1u);
+
+    // Focus to a tree drops the entry; to any other window commits it.
+    auto* tree = new wxTreeCtrl(m_dialog, wxID_ANY);
+    list->AddAndEditItem("dropped");
+    list->GetEditor()->OnFocusLost(tree);
+    EXPECT_EQ(list->GetEditor(), nullptr);
+    EXPECT_EQ(list->GetCount(), 1u);
+    list->AddAndEditItem("kept");
+    list->GetEditor()->OnFocusLost(nullptr);
+    EXPECT_EQ(list->GetCount(), 2u);
+    qtest::PumpEvents();
+}
+
+TEST_F(ControlsTest, CancelButtonTakingTheFocusCancelsWithoutAddingTheEntry)
+{
+    auto* list = new TovListBox(m_dialog, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    list->checkPaths = false;
+    // A button captioned "Cancel" that is not the Cancel button commits as usual:
+    // the button is known by its id, not by its caption.
+    auto* lookalike = new wxButton(m_dialog, wxID_ANY, "Cancel");
+    auto* cancel = new wxButton(m_dialog, wxID_CANCEL, "Abort");
+    int cancelled = 0;
+    cancel->Bind(wxEVT_BUTTON, [&cancelled](wxCommandEvent&) { ++cancelled; });
+
+    list->AddAndEditItem("a");
+    list->GetEditor()->OnFocusLost(lookalike);
+    EXPECT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(cancelled, 0);
+
+    list->AddAndEditItem("b");
+    list->GetEditor()->OnFocusLost(cancel);
+    EXPECT_EQ(list->GetEditor(), nullptr);
+    EXPECT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(cancelled, 1);
+    qtest::PumpEvents();
+}
+
+TEST_F(ControlsTest, ContextMenuOffersBrowseAndCopyOnlyWithASelection)
+{
+    auto* list = new TovQEditorListBox(m_dialog, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+    list->Append("/tmp");
+    std::unique_ptr<wxMenu> menu(list->CreateContextMenu());
+    EXPECT_EQ(menu->GetLabelText(TovQEditorListBox::ID_BROWSE), "Browse");
+    EXPECT_EQ(menu->GetLabelText(TovQEditorListBox::ID_ADD), "Add");
+    EXPECT_EQ(menu->GetLabelText(TovQEditorListBox::ID_NEW), "New");
+    EXPECT_EQ(menu->GetLabelText(TovQEditorListBox::ID_COPY), "Copy");
+    EXPECT_FALSE(menu->IsEnabled(TovQEditorListBox::ID_BROWSE));
+    EXPECT_FALSE(menu->IsEnabled(TovQEditorListBox::ID_COPY));
+    list->SetSelection(0);
+    menu.reset(list->CreateContextMenu());
+    EXPECT_TRUE(menu->IsEnabled(TovQEditorListBox::ID_BROWSE));
+    EXPECT_TRUE(menu->IsEnabled(TovQEditorListBox::ID_COPY));
+}
+
+TEST_F(ControlsTest, ComboDropDownShowsUpToTenItemsAsWideAsTheLongest)
+{
+    struct Case {
+        int items;
+        int rows;
+    };
+    for (const Case c : {Case{25, 10}, Case{3, 3}, Case{0, 0}}) {
+        auto* combo = new TovComboBox(m_dialog, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1));
+        for (int i = 0; i < c.items; ++i)
+            combo->Append(wxString('x', i + 1));
+        combo->FitDropDown();
+        EXPECT_EQ(combo->GetDropDownRows(), c.rows) << c.items;
+        EXPECT_GE(combo->GetDropDownWidth(), combo->GetClientSize().x);
+        combo->Destroy();
+    }
+    auto* combo = new TovComboBox(m_dialog);
+    combo->Append("short");
+    combo->Append("a much longer entry");
+    combo->Delete(1);
+    EXPECT_EQ(combo->GetLongestText(), "a much longer entry");  // never shortened
+    int width = 0, height = 0;
+    combo->GetTextExtent("a much longer entry", &width, &height);
+    combo->FitDropDown(10);
+    EXPECT_EQ(combo->GetDropDownWidth(), std::max(combo->GetClientSize().x, width + 10));
+}
+
+TEST_F(ControlsTest, LocationComboTellsItsOwnerOfEnterEscapeAndAPick)
+{
+    auto* panel = new wxPanel(m_dialog);
+    auto* combo = new TovFtpLocationCombo(panel);
+    combo->Append("/www");
+    EventLog log;
+    log.Watch(panel);
+    EXPECT_TRUE(combo->HandleKey(WXK_RETURN));
+    EXPECT_TRUE(combo->HandleKey(WXK_ESCAPE));  // the list is closed: Cancel
+    EXPECT_FALSE(combo->HandleKey('a'));
+    wxCommandEvent picked(wxEVT_COMBOBOX, combo->GetId());
+    picked.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(picked);
+    using Entry = std::pair<wxEventType, int>;
+    EXPECT_EQ(log.events, (std::vector<Entry>{{wxEVT_BUTTON, wxID_OK}, {wxEVT_BUTTON, wxID_CANCEL},
+                                              {EVT_COMBO_SELCHANGED, 0}}));
+}
+
+TEST_F(ControlsTest, AssociationListKeepsOneComboPerRowAfterADeletion)
+{
+    auto* list = new TovFileAssociationListCtrl(m_dialog, wxID_ANY, wxPoint(0, 0), wxSize(380, 280));
+    list->AppendColumn("Extension", wxLIST_FORMAT_LEFT, 100);
+    list->AppendColumn("Action", wxLIST_FORMAT_LEFT, 100);
+    std::vector<std::unique_ptr<TalFileType>> types;
+    const char* actions[] = {"Open", "Edit", "Open", "Edit", "Edit"};
+    for (int row = 0; row < 5; ++row) {
+        types.push_back(std::make_unique<TalFileType>());
+        types.back()->extension = wxString::Format(".e%d", row);
+        types.back()->action = actions[row];
+        list->InsertItem(row, types.back()->extension);
+        list->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(types.back().get()));
+    }
+    for (int row = 0; row < 5; ++row)
+        list->AddRowComboBox(row);
+    ASSERT_EQ(list->GetComboCount(), 5u);
+    EXPECT_EQ(list->FindRowComboBox(1)->GetStringSelection(), "Edit");
+    EXPECT_EQ(list->FindRowComboBox(1)->GetCount(), 2u);
+
+    ASSERT_TRUE(list->DeleteRow(2));
+    ASSERT_EQ(list->GetComboCount(), 4u);
+    const char* left[] = {"Open", "Edit", "Edit", "Edit"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(list->FindRowComboBox(row)->GetStringSelection(), left[row]) << row;
+    EXPECT_EQ(list->FindRowComboBox(4), nullptr);
+
+    // Picking in a row's combo tells the owner that row.
+    EventLog log;
+    log.Watch(m_dialog);
+    wxChoice* combo = list->FindRowComboBox(3);
+    combo->SetSelection(0);
+    wxCommandEvent picked(wxEVT_CHOICE, combo->GetId());
+    picked.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(picked);
+    using Entry = std::pair<wxEventType, int>;
+    EXPECT_EQ(log.events, (std::vector<Entry>{{EVT_COMBO_SELCHANGED, 3}}));
+
+    EXPECT_TRUE(list->DeleteAllRows());
+    EXPECT_EQ(list->GetComboCount(), 0u);
+}
+
+TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsTheProgramMarginsBack)
+{
+    CAppSettings& settings = *GetAppSettings();
+    settings.marginLeft = 1000;
+    settings.marginTop = 500;
+    settings.marginRight = 150;
+    settings.marginBottom = 2000;
+    wxString shown;
+    CTovPageSetupDialog::SetModalRunner([&shown](CTovPageSetupDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Page Setup");
+        EXPECT_EQ(dialog.GetRestoreButton()->GetLabel(), "Restore to Default");
+        EXPECT_EQ(dialog.m_marginLeftText->GetValue(), "25");  // millimetres
+        wxCommandEvent press(wxEVT_BUTTON, dialog.GetRestoreButton()->GetId());
+        press.SetEventObject(dialog.GetRestoreButton());
+        dialog.GetRestoreButton()->GetEventHandler()->ProcessEvent(press);
+        shown = dialog.m_marginLeftText->GetValue() + " " + dialog.m_marginTopText->GetValue() + " " +
+                dialog.m_marginRightText->GetValue() + " " + dialog.m_marginBottomText->GetValue();
+        return wxID_OK;
+    });
+    editor::RunPageSetup(m_frame);
+    CTovPageSetupDialog::SetModalRunner({});
+    EXPECT_EQ(shown, "4 4 4 4");
+    // Stored exactly, not rounded through millimetres.
+    EXPECT_EQ(settings.marginLeft, CAppSettings::kDefaultMargin);
+    EXPECT_EQ(settings.marginTop, CAppSettings::kDefaultMargin);
+    EXPECT_EQ(settings.marginRight, CAppSettings::kDefaultMargin);
+    EXPECT_EQ(settings.marginBottom, CAppSettings::kDefaultMargin);
+
+    // Cancel keeps the margins.
+    settings.marginLeft = 1000;
+    CTovPageSetupDialog::SetModalRunner([](CTovPageSetupDialog& dialog) {
+        dialog.OnRestoreDefault();
+        return wxID_CANCEL;
+    });
+    editor::RunPageSetup(m_frame);
+    CTovPageSetupDialog::SetModalRunner({});
+    EXPECT_EQ(settings.marginLeft, 1000);
+}
