@@ -1,5 +1,7 @@
 #include "editor/Reformat.h"
 
+#include "controls/SmallDialogs.h"
+
 #include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 
@@ -37,39 +39,32 @@ ReformatOptions ReformatOptions::FromSettings(const CAppSettings& settings) {
 }
 
 struct ReformatHost::ProgressWindow {
-    wxFrame* frame = nullptr;
-    wxGauge* gauge = nullptr;
+    DlgProgressBar* window = nullptr;
 };
 
 void ReformatHost::BeginProgress() {
     m_position = 0;
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     m_progress = new ProgressWindow;
-    m_progress->frame = new wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_progress->frame, wxID_ANY, "Reformatting..."), 0, wxALL, 8);
-    m_progress->gauge = new wxGauge(m_progress->frame, wxID_ANY, 100, wxDefaultPosition, wxSize(240, -1));
-    sizer->Add(m_progress->gauge, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    m_progress->frame->SetSizerAndFit(sizer);
-    m_progress->frame->CentreOnParent();
-    m_progress->frame->Show();
-    m_progress->frame->Update();
+    m_progress->window = new DlgProgressBar(owner);
+    m_progress->window->SetText("Reformatting...");
+    m_progress->window->Show();
+    m_progress->window->Update();
 }
 
 void ReformatHost::SetProgress(int percent) {
     // The bar is only moved when the position changes.
     if (!m_progress || percent == m_position) return;
     m_position = percent;
-    m_progress->gauge->SetValue(percent);
-    m_progress->frame->Update();
+    m_progress->window->SetPos(percent);
+    m_progress->window->Update();
 }
 
 void ReformatHost::EndProgress() {
     if (!m_progress) return;
     wxMilliSleep(200);
-    m_progress->frame->Hide();
-    m_progress->frame->Destroy();
+    m_progress->window->Hide();
+    m_progress->window->Destroy();
     delete m_progress;
     m_progress = nullptr;
 }

@@ -2,6 +2,7 @@
 // that the search engine, the find dialogs and the incremental-search box call
 // on an editor view: find in a target, replace one, replace all, marking with
 // the occurrence indicator, incremental find.
+#include "controls/SmallDialogs.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
@@ -11,7 +12,7 @@
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/frame.h>
-#include <wx/progdlg.h>
+#include <wx/evtloop.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,12 +39,18 @@ public:
         const auto now = Clock::now();
         if (!m_dialog) {
             if (now - m_start < std::chrono::milliseconds(1500)) return;
-            m_dialog = std::make_unique<wxProgressDialog>(m_title, m_title, 100, m_parent, wxPD_SMOOTH);
+            m_dialog.reset(new DlgGeneralProgress);
+            m_dialog->Create(m_parent, m_title);
+            m_dialog->CentreOnParent();
+            m_dialog->Show();
             m_last = now - std::chrono::milliseconds(1000);
         }
         if (now - m_last < std::chrono::milliseconds(500)) return;
         m_last = now;
-        m_dialog->Update(std::clamp(percent, 0, 100));
+        m_dialog->SetPercent(std::clamp(percent, 0, 100));
+        // Only the drawing is let through while the work goes on, never input.
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
     }
 
 private:
@@ -52,7 +59,10 @@ private:
     wxString m_title;
     Clock::time_point m_start = Clock::now();
     Clock::time_point m_last;
-    std::unique_ptr<wxProgressDialog> m_dialog;
+    struct Closer {
+        void operator()(DlgGeneralProgress* dialog) const { dialog->Destroy(); }
+    };
+    std::unique_ptr<DlgGeneralProgress, Closer> m_dialog;
 };
 
 }  // namespace

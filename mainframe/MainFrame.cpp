@@ -1001,12 +1001,14 @@ void CMainFrame::UpdateStatusPanes()
         wxString text;
         if (haveView && viewStatus.PaneText(pane.id, text)) {
             m_statusBar->SetPaneTextById(pane.id, text);
+            m_statusBar->EnablePane(pane.id, true);
             continue;
         }
         wxUpdateUIEvent event(pane.id);
         event.SetEventObject(this);
         ProcessWindowEvent(event);
         m_statusBar->SetPaneTextById(pane.id, event.GetSetText() ? event.GetText() : wxString());
+        m_statusBar->EnablePane(pane.id, !event.GetSetEnabled() || event.GetEnabled());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "mainframe/TovStatusBar.h"
 
+#include <wx/settings.h>
+
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 
@@ -95,6 +97,12 @@ bool TovStatusBar::HandlePaneClick(const wxPoint& point)
 #ifdef __WXGTK__
 void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight)
 {
+    // A disabled pane's text is drawn greyed instead of being hidden.
+    if (i >= 0 && i < static_cast<int>(m_disabled.size()) && m_disabled[i]) {
+        wxDCTextColourChanger grey(dc, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+        return;
+    }
     // The icon goes with the zoom text: without an editor view the pane is empty.
     if (i != CommandToIndex(cmd::ID_INDICATOR_ZOOM) || !m_zoomIcon.IsOk() || GetStatusText(i).empty()) {
         wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
@@ -113,6 +121,25 @@ void TovStatusBar::OnLeftDown(wxMouseEvent& event)
 {
     HandlePaneClick(event.GetPosition());
     event.Skip();
+}
+
+void TovStatusBar::EnablePane(int id, bool enable)
+{
+    const int index = CommandToIndex(id);
+    if (index < 0)
+        return;
+    if (m_disabled.size() < Indicators().size())
+        m_disabled.resize(Indicators().size(), false);
+    if (m_disabled[index] == !enable)
+        return;
+    m_disabled[index] = !enable;
+    Refresh();
+}
+
+bool TovStatusBar::IsPaneEnabled(int id) const
+{
+    const int index = CommandToIndex(id);
+    return index < 0 || index >= static_cast<int>(m_disabled.size()) || !m_disabled[index];
 }
 
 int TovStatusBar::CommandToIndex(int id) const

@@ -34,6 +34,10 @@ public:
     // The conversion menu, the item of the current end-of-line mode checked.
     static wxMenu* CreateEolMenu(int eolMode);
 
+    // A disabled pane keeps showing its text, greyed.
+    void EnablePane(int id, bool enable);
+    bool IsPaneEnabled(int id) const;
+
     // The zoom pane's icon, drawn before its text while it has one.
     const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
 
@@ -47,4 +51,5 @@ private:
     void OnLeftDown(wxMouseEvent& event);
 
     wxBitmap m_zoomIcon;
+    std::vector<bool> m_disabled;  // by pane index
 };
