@@ -36,6 +36,14 @@ wxString SystemLocaleName()
     return name.Left(512);
 }
 
+// A link shows its address without the scheme.
+wxString LinkLabel(const wxString& url)
+{
+    wxString label = url;
+    label.StartsWith("https://", &label);
+    return label;
+}
+
 }  // namespace
 
 const char* const DlgAboutBox::kWebSite = "https://quillet-editor.example.org/";
@@ -64,14 +72,18 @@ bool DlgAboutBox::Create(wxWindow* parent)
 
     const wxSize banner = ConvertDialogToPixels(wxSize(300, 52));
     m_picture = new wxStaticBitmap(this, wxID_ANY, GetProgramBanner(banner.x, banner.y));
-    auto* product = new wxStaticText(this, wxID_ANY, LoadResString(IDS_APP_TITLE));
+    auto* product = new wxStaticText(this, wxID_ANY, LoadResString(IDS_APP_TITLE), wxDefaultPosition,
+                                     wxDefaultSize, wxST_NO_AUTORESIZE);
     auto* maker = new wxStaticText(this, wxID_ANY, LoadResString(IDS_MAKER_NAME));
     auto* rights = new wxStaticText(this, wxID_ANY, LoadResString(IDS_RIGHTS_NOTICE));
     auto* webLabel = new wxStaticText(this, wxID_ANY, "WebSite:");
-    m_webSite = new wxHyperlinkCtrl(this, wxID_ANY, kWebSite, kWebSite);
+    m_webSite = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(kWebSite), kWebSite, wxDefaultPosition, wxDefaultSize,
+                                    wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
     auto* supportLabel = new wxStaticText(this, wxID_ANY, "Support:");
-    m_support = new wxHyperlinkCtrl(this, wxID_ANY, kSupportSite, kSupportSite);
-    auto* infoLabel = new wxStaticText(this, wxID_ANY, "System Information:");
+    m_support = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(kSupportSite), kSupportSite, wxDefaultPosition,
+                                    wxDefaultSize, wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
+    auto* infoLabel = new wxStaticText(this, wxID_ANY, "System Information:", wxDefaultPosition, wxDefaultSize,
+                                       wxST_NO_AUTORESIZE);
     m_info = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
     auto* copy = new wxButton(this, wxID_ANY, "Copy to Clipboard");
@@ -84,9 +96,9 @@ bool DlgAboutBox::Create(wxWindow* parent)
     PlaceControlDlu(maker, 4, 65, 150, 8, fixed);
     PlaceControlDlu(rights, 4, 73, 150, 8, fixed);
     PlaceControlDlu(webLabel, 4, 81, 36, 8, fixed);
-    PlaceControlDlu(m_webSite, 40, 81, 100, 8, fixed);
+    PlaceControlDlu(m_webSite, 40, 81, 160, 8, fixed);
     PlaceControlDlu(supportLabel, 4, 89, 36, 8, fixed);
-    PlaceControlDlu(m_support, 40, 89, 100, 8, fixed);
+    PlaceControlDlu(m_support, 40, 89, 160, 8, fixed);
     PlaceControlDlu(infoLabel, 4, 105, 200, 10, fixed);
     PlaceControlDlu(m_info, 4, 115, 292, 83, stretch);
     PlaceControlDlu(close, 216, 202, 80, 14, stretch);
