@@ -1,5 +1,6 @@
 // The About command and the address box, through the main frame.
 #include "controls/DlgAboutBox.h"
+#include "controls/SmallDialogs.h"
 #include "core/CommandIds.h"
 #include "core/Paths.h"
 #include "mainframe/AddressComboBox.h"
@@ -135,4 +136,21 @@ TEST_F(FrameDialogsTest, AddressBoxGoesToFoldersAndFilesAndMarksUnknownPaths)
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0]->GetFilename(), folder + "/main.c");
     EXPECT_EQ(Frame()->GetAddressCombo()->GetSelection(), 0);
+}
+
+TEST_F(AppTest, SplashShowsAtStartUpWhenSetAndAPressOnlyClosesIt)
+{
+    WriteFile(UserFile("settings.xml"),
+              "<settings>\n  <options><appearanceGeneral showSplashScreen=\"1\" />"
+              "<systemGeneral openblankdoc=\"0\" /></options>\n</settings>\n");
+    ASSERT_TRUE(Start());
+    CSplashDlg* splash = CSplashDlg::GetCurrent();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetParent(), Frame());
+    EXPECT_TRUE(splash->IsShown());
+    wxMouseEvent move(wxEVT_MOTION);
+    EXPECT_EQ(m_app->FilterEvent(move), -1);  // goes on as usual
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    EXPECT_EQ(m_app->FilterEvent(key), static_cast<int>(wxApp::Event_Processed));
+    EXPECT_EQ(CSplashDlg::GetCurrent(), nullptr);
 }
