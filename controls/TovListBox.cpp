@@ -408,6 +408,13 @@ bool TovFtpLocationCombo::HandleKey(int keyCode)
 // ---------------------------------------------------------------------------
 // TovFileAssociationListCtrl
 
+ComboBoxItem::ComboBoxItem(wxWindow* parent, int row, const wxPoint& pos, const wxSize& size)
+    : wxChoice(parent, wxID_ANY, pos, size), row(row)
+{
+    Append("Open");
+    Append("Edit");
+}
+
 TovFileAssociationListCtrl::TovFileAssociationListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                                        const wxSize& size)
     : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL)
@@ -416,8 +423,8 @@ TovFileAssociationListCtrl::TovFileAssociationListCtrl(wxWindow* parent, wxWindo
 
 TovFileAssociationListCtrl::~TovFileAssociationListCtrl()
 {
-    for (RowCombo& entry : m_combos)
-        entry.combo->Destroy();
+    for (ComboBoxItem* combo : m_combos)
+        combo->Destroy();
     m_combos.clear();
 }
 
@@ -441,33 +448,25 @@ void TovFileAssociationListCtrl::AddRowComboBox(int row)
     }
     const int left = std::max(0, cell.GetLeft());
     const int right = std::min(clientWidth, cell.GetLeft() + GetColumnWidth(1));
-    auto* combo = new wxChoice(this, wxID_ANY, wxPoint(left, cell.GetTop()),
-                               wxSize(std::max(1, right - left), -1));
+    auto* combo = new ComboBoxItem(this, row, wxPoint(left, cell.GetTop()), wxSize(std::max(1, right - left), -1));
     combo->SetFont(GetFont());
-    combo->Append("Open");
-    combo->Append("Edit");
     TalFileType* type = RowType(row);
     combo->SetStringSelection(type ? type->action : wxString("Open"));
     combo->Bind(wxEVT_CHOICE, [this, combo](wxCommandEvent&) {
-        for (const RowCombo& entry : m_combos) {
-            if (entry.combo != combo)
-                continue;
-            wxCommandEvent changed(EVT_COMBO_SELCHANGED, GetId());
-            changed.SetInt(entry.row);
-            changed.SetString(combo->GetStringSelection());
-            changed.SetEventObject(this);
-            GetEventHandler()->ProcessEvent(changed);
-            break;
-        }
+        wxCommandEvent changed(EVT_COMBO_SELCHANGED, GetId());
+        changed.SetInt(combo->row);
+        changed.SetString(combo->GetStringSelection());
+        changed.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(changed);
     });
-    m_combos.push_back({combo, row});
+    m_combos.push_back(combo);
 }
 
-wxChoice* TovFileAssociationListCtrl::FindRowComboBox(int row) const
+ComboBoxItem* TovFileAssociationListCtrl::FindRowComboBox(int row) const
 {
-    for (const RowCombo& entry : m_combos) {
-        if (entry.row == row)
-            return entry.combo;
+    for (ComboBoxItem* combo : m_combos) {
+        if (combo->row == row)
+            return combo;
     }
     return nullptr;
 }
@@ -475,15 +474,15 @@ wxChoice* TovFileAssociationListCtrl::FindRowComboBox(int row) const
 void TovFileAssociationListCtrl::RepositionComboBoxes()
 {
     const int clientWidth = GetClientSize().x;
-    for (RowCombo& entry : m_combos) {
+    for (ComboBoxItem* combo : m_combos) {
         wxRect cell;
-        if (!GetSubItemRect(entry.row, 1, cell))
+        if (!GetSubItemRect(combo->row, 1, cell))
             continue;
         const int left = std::max(0, cell.GetLeft());
         const int right = std::min(clientWidth, cell.GetRight() + 1);
-        const wxRect now = entry.combo->GetRect();
+        const wxRect now = combo->GetRect();
         if (now.GetLeft() != left || now.GetRight() + 1 != right)
-            entry.combo->SetSize(left, cell.GetTop(), std::max(1, right - left), cell.GetHeight());
+            combo->SetSize(left, cell.GetTop(), std::max(1, right - left), cell.GetHeight());
     }
 }
 
@@ -494,19 +493,19 @@ bool TovFileAssociationListCtrl::DeleteRow(long row)
     if (m_combos.empty())
         return deleted;
     // Combos stay where they are; each now shows the row it stands on.
-    for (RowCombo& entry : m_combos) {
-        if (TalFileType* type = RowType(entry.row))
-            entry.combo->SetStringSelection(type->action);
+    for (ComboBoxItem* combo : m_combos) {
+        if (TalFileType* type = RowType(combo->row))
+            combo->SetStringSelection(type->action);
     }
-    m_combos.back().combo->Destroy();
+    m_combos.back()->Destroy();
     m_combos.pop_back();
     return deleted;
 }
 
 bool TovFileAssociationListCtrl::DeleteAllRows()
 {
-    for (RowCombo& entry : m_combos)
-        entry.combo->Destroy();
+    for (ComboBoxItem* combo : m_combos)
+        combo->Destroy();
     m_combos.clear();
     return DeleteAllItems();
 }

@@ -4,6 +4,7 @@
 // report list whose rows carry a drop-down of shell actions.
 #pragma once
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/listbox.h>
@@ -12,7 +13,6 @@
 
 #include <vector>
 
-class wxChoice;
 class wxMenu;
 class TalFileType;
 
@@ -159,6 +159,14 @@ private:
     bool m_listShown = false;
 };
 
+// The drop-down of one row of the association list: "Open" and "Edit".
+class ComboBoxItem : public wxChoice {
+public:
+    ComboBoxItem(wxWindow* parent, int row, const wxPoint& pos, const wxSize& size);
+    int row;
+    int column = 1;
+};
+
 // A report list whose rows carry a drop-down of the shell actions ("Open",
 // "Edit") in column 1. Each row's item data is its TalFileType record.
 class TovFileAssociationListCtrl : public wxListCtrl {
@@ -168,7 +176,7 @@ public:
     ~TovFileAssociationListCtrl() override;
 
     void AddRowComboBox(int row);
-    wxChoice* FindRowComboBox(int row) const;
+    ComboBoxItem* FindRowComboBox(int row) const;
     void RepositionComboBoxes();
     // Deletes the row; the remaining combos show the rows they stand on.
     bool DeleteRow(long row);
@@ -176,10 +184,6 @@ public:
     size_t GetComboCount() const { return m_combos.size(); }
 
 private:
-    struct RowCombo {
-        wxChoice* combo;
-        int row;
-    };
     TalFileType* RowType(int row) const;
-    std::vector<RowCombo> m_combos;
+    std::vector<ComboBoxItem*> m_combos;
 };

@@ -209,7 +209,7 @@ TEST_F(ControlsTest, AssociationListKeepsOneComboPerRowAfterADeletion)
     // Picking in a row's combo tells the owner that row.
     EventLog log;
     log.Watch(m_dialog);
-    wxChoice* combo = list->FindRowComboBox(3);
+    ComboBoxItem* combo = list->FindRowComboBox(3);
     combo->SetSelection(0);
     wxCommandEvent picked(wxEVT_CHOICE, combo->GetId());
     picked.SetEventObject(combo);
