@@ -32,7 +32,7 @@ bool CLBEditorWnd::StartEdit(int row)
     rect.Inflate(1);
     // The editor stands on the list's parent, over the row.
     wxWindow* host = m_listBox->GetParent();
-    rect.SetPosition(host->ScreenToClient(m_listBox->ClientToScreen(rect.GetPosition())));
+    rect.Offset(m_listBox->GetPosition() + m_listBox->GetClientAreaOrigin());
     if (!wxTextCtrl::Create(host, wxID_ANY, m_listBox->GetString(row), rect.GetPosition(), rect.GetSize(),
                             wxBORDER_SIMPLE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB))
         return false;

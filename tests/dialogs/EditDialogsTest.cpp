@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -284,4 +285,46 @@ TEST_F(EditDialogsTest, NewAssociationTakesOnlyADotFollowedByNameCharacters)
             EXPECT_EQ(m_box.reports, (std::vector<wxString>{"Invalid extension."}));
         }
     }
+}
+
+namespace {
+
+// The captions of a window's buttons, check boxes, group boxes and texts.
+void CollectLabels(wxWindow* window, std::vector<wxString>& labels)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->GetLabel().empty())
+            labels.push_back(child->GetLabel());
+        CollectLabels(child, labels);
+    }
+}
+
+bool HasLabel(const std::vector<wxString>& labels, const wxString& label)
+{
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+}  // namespace
+
+TEST_F(EditDialogsTest, DialogsCarryTheirCaptions)
+{
+    auto check = [](TovDialog& dialog, std::initializer_list<const char*> expected) {
+        std::vector<wxString> labels;
+        CollectLabels(&dialog, labels);
+        for (const char* label : expected)
+            EXPECT_TRUE(HasLabel(labels, label)) << dialog.GetTitle() << ": " << label;
+    };
+    TovDlgSave save;
+    save.SetRows({"a"}, {""});
+    ASSERT_TRUE(save.Create(m_frame));
+    check(save, {"Select All", "Deselect All", "Discard All", "OK", "Cancel"});
+    DlgEditFavorite favorites;
+    ASSERT_TRUE(favorites.Create(m_frame));
+    check(favorites, {"Add Folder", "Add File", "Remove", "Up", "Down", "New", "Reload from Saved", "OK", "Cancel"});
+    DlgChmod chmod("-rwxr-xr-x", "run.sh");
+    ASSERT_TRUE(chmod.Create(m_frame));
+    check(chmod, {"owner", "group", "other users", "read", "write", "execute", "Change", "Cancel"});
+    DlgNewFileAssociation association;
+    ASSERT_TRUE(association.Create(m_frame));
+    check(association, {"Extension", "OK", "Cancel"});
 }
