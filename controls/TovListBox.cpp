@@ -312,8 +312,6 @@ void TovQEditorListBox::OnContextMenu(wxContextMenuEvent&)
     if (!idle)
         return;
     std::unique_ptr<wxMenu> menu(CreateContextMenu());
-    // The menu's ids are local to it: the choice comes back as the return value,
-    // never as a command that could reach the frame.
     const int chosen = GetPopupMenuSelectionFromUser(*menu);
     if (chosen != wxID_NONE)
         RunCommand(chosen);

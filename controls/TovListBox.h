@@ -109,7 +109,9 @@ public:
     // Runs one of the menu's commands.
     void RunCommand(int id);
 
-    enum : int { ID_BROWSE = 36182, ID_ADD = 36180, ID_NEW = 36181, ID_COPY = 36183 };
+    // The menu's own item ids: the choice comes back from the menu itself and
+    // never travels as a command, so they cannot meet the program's commands.
+    enum : int { ID_BROWSE = 1, ID_ADD, ID_NEW, ID_COPY };
 
 private:
     void OnContextMenu(wxContextMenuEvent& event);
