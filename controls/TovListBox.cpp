@@ -22,6 +22,12 @@ wxDEFINE_EVENT(EVT_LISTBOX_EDIT_COMMIT, wxCommandEvent);
 
 CLBEditorWnd::CLBEditorWnd(TovListBox* listBox) : m_listBox(listBox) {}
 
+CLBEditorWnd::~CLBEditorWnd()
+{
+    if (m_listBox)
+        m_listBox->EditorGone(this);
+}
+
 bool CLBEditorWnd::StartEdit(int row)
 {
     if (!m_listBox || row < 0 || row >= static_cast<int>(m_listBox->GetCount()))
@@ -110,10 +116,9 @@ void CLBEditorWnd::Close()
         m_listBox = nullptr;
     }
     Hide();
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(this);
-    else
-        Destroy();
+    // Destroyed once the event that closed it is over; a dialog that goes first
+    // takes the editor (and this pending call) with it.
+    CallAfter([this] { Destroy(); });
 }
 
 void CLBEditorWnd::OnFocusLost(wxWindow* next)
@@ -151,8 +156,12 @@ TovListBox::TovListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 TovListBox::~TovListBox()
 {
-    if (m_editor)
-        m_editor->Discard();
+    // The editor stands on the list's parent, which destroys it.
+    if (m_editor) {
+        m_editor->m_listBox = nullptr;
+        m_editor->m_closed = true;
+        m_editor->Hide();
+    }
 }
 
 wxRect TovListBox::GetRowRect(int row) const

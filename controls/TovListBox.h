@@ -31,6 +31,7 @@ class TovListBox;
 class CLBEditorWnd : public wxTextCtrl {
 public:
     explicit CLBEditorWnd(TovListBox* listBox);
+    ~CLBEditorWnd() override;
 
     // Starts editing row `row` (0 to count - 1); false, and nothing is created,
     // for any other row.
@@ -51,6 +52,7 @@ public:
 private:
     void OnCharHook(wxKeyEvent& event);
     void Close();
+    friend class TovListBox;
 
     int m_row = -1;
     TovListBox* m_listBox;
@@ -75,6 +77,12 @@ public:
     void MoveSelectedUp();
     void MoveSelectedDown();
     void ForgetEditor() { m_editor = nullptr; }
+    // The editor is going away with its window (the dialog closes).
+    void EditorGone(CLBEditorWnd* editor)
+    {
+        if (m_editor == editor)
+            m_editor = nullptr;
+    }
     CLBEditorWnd* GetEditor() const { return m_editor; }
 
     // The rectangle of a row in the list's client coordinates.

@@ -259,3 +259,31 @@ TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsTheProgramMarginsBack)
     CTovPageSetupDialog::SetModalRunner({});
     EXPECT_EQ(settings.marginLeft, 1000);
 }
+
+TEST_F(ControlsTest, ADialogClosedWhileAnEntryIsTypedTakesItsEditorAlong)
+{
+    for (bool listFirst : {false, true}) {
+        auto* dialog = new TovDialog(m_frame, wxID_ANY, "typing");
+        auto* list = new TovListBox(dialog, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+        list->checkPaths = false;
+        list->AddAndEditItem("being typed");
+        ASSERT_NE(list->GetEditor(), nullptr);
+        if (listFirst)
+            list->Destroy();
+        dialog->Destroy();
+        qtest::PumpEvents();
+    }
+}
+
+TEST_F(ControlsTest, ADialogDeletedRightAfterACommitLeavesNothingBehind)
+{
+    // As when OK commits the typed entry and the dialog object goes at once.
+    auto* dialog = new TovDialog(m_frame, wxID_ANY, "typing");
+    auto* list = new TovListBox(dialog, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+    list->checkPaths = false;
+    list->AddAndEditItem("typed");
+    list->GetEditor()->Commit();
+    EXPECT_EQ(list->GetCount(), 1u);
+    delete dialog;
+    qtest::PumpEvents();
+}
