@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BookmarkList.h"
+#include "controls/ShortcutManager.h"
 #include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
 
@@ -88,6 +89,14 @@ public:
     // The shut-down sequence of a close request; false when the user cancelled.
     bool CloseFrame();
 
+    // The live shortcut table; every change reaches the frame's accelerators and
+    // the menu texts at once.
+    CShortcutManager& GetShortcutManager() { return m_shortcuts; }
+
+    // The configuration dialog (on the named start page) and the shortcut mapper.
+    void OnConfiguration(const wxString& startPage = wxString());
+    void OnShortcutMapper();
+
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
     wxComboBox* GetAddressCombo() const { return m_addressCombo; }
@@ -121,6 +130,7 @@ private:
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
     wxMenuBar* BuildMenuBar();
     void SetDefaultAccelerators();
+    void ApplyShortcuts();
     void CreatePanes();
     wxWindow* PaneWindow(int paneId) const;
     void StorePlacement();
@@ -133,6 +143,7 @@ private:
     void UpdateStatusPanes();
 
     wxAuiManager m_mgr;
+    CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     wxComboBox* m_addressCombo = nullptr;
     std::vector<wxAuiToolBar*> m_toolbars;
