@@ -343,5 +343,6 @@ void DlgKeyAssign::OnOK()
         ++i;
     }
     m_shortcuts.SetTable(table);
+    SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
 }

@@ -135,7 +135,7 @@ bool DlgOptions::Create(wxWindow* parent)
 
 void DlgOptions::AddOptionPage(DlgOptionsBase* page, const wxTreeItemId& parent, wxTreeItemId* item)
 {
-    page->Create(this);
+    page->Create(this, GetPageFrameRect());
     m_optionPages.push_back(page);
     wxTreeItemId added = AddPage(parent, page);
     if (item)
@@ -243,8 +243,10 @@ void DlgOptions::ApplyToEditorViews()
 
 void DlgOptions::OnOK()
 {
-    if (SaveSettings())
+    if (SaveSettings()) {
+        SetReturnCode(wxID_OK);
         EndDialog(wxID_OK);
+    }
 }
 
 void DlgOptions::Apply()
@@ -272,6 +274,7 @@ void DlgOptions::OnCancel()
         m_imported = false;
         m_beforeImport.reset();
     }
+    SetReturnCode(wxID_CANCEL);
     EndDialog(wxID_CANCEL);
 }
 

@@ -17,9 +17,9 @@ DlgOptionsBase::DlgOptionsBase()
     SetHelpTopic("OptionsSettings.html");
 }
 
-bool DlgOptionsBase::Create(wxWindow* parent)
+bool DlgOptionsBase::Create(wxWindow* parent, const wxRect& rect)
 {
-    return DlgWizardPane::Create(parent, m_title);
+    return DlgWizardPane::Create(parent, m_title, rect);
 }
 
 bool DlgOptionsBase::SaveToXml(TiXmlElement&)
@@ -88,9 +88,9 @@ wxColour DlgOptionsGridPage::ToColour(const OptionItem::Value& value)
     return wxColour((value.number >> 16) & 0xFF, (value.number >> 8) & 0xFF, value.number & 0xFF);
 }
 
-bool DlgOptionsGridPage::Create(wxWindow* parent)
+bool DlgOptionsGridPage::Create(wxWindow* parent, const wxRect& rect)
 {
-    if (!DlgOptionsBase::Create(parent))
+    if (!DlgOptionsBase::Create(parent, rect))
         return false;
     BuildGrid();
     return true;
@@ -98,12 +98,15 @@ bool DlgOptionsGridPage::Create(wxWindow* parent)
 
 void DlgOptionsGridPage::BuildGrid()
 {
-    auto* manager = new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(50, 50),
+    const int border = ConvertDialogToPixels(wxSize(4, 4)).x;
+    wxSize size = GetClientSize() - wxSize(2 * border, 2 * border);
+    size.IncTo(wxSize(50, 50));
+    auto* manager = new wxPropertyGridManager(this, wxID_ANY, wxPoint(border, border), size,
                                               wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION |
                                                   wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(manager, 1, wxEXPAND | wxALL, ConvertDialogToPixels(wxSize(4, 4)).x);
+    sizer->Add(manager, 1, wxEXPAND | wxALL, border);
     SetSizer(sizer);
 
     for (size_t c = 0; c < m_categories.size(); ++c) {

@@ -28,7 +28,8 @@ public:
     void SetTitle(const wxString& title) { m_title = title; }
 
     // Creates the page as a child of the dialog, labelled with its title.
-    virtual bool Create(wxWindow* parent);
+    // `rect`: where the page is shown (empty: the default size).
+    virtual bool Create(wxWindow* parent, const wxRect& rect = wxRect());
 
     // Applies the page and appends its element(s) to `options`; false stops the
     // dialog's save and shows this page.
@@ -99,7 +100,7 @@ public:
     // `element` is the page's element inside `options`.
     DlgOptionsGridPage(const wxString& title, const wxString& helpTopic, const std::string& element);
 
-    bool Create(wxWindow* parent) override;
+    bool Create(wxWindow* parent, const wxRect& rect = wxRect()) override;
 
     bool SaveToXml(TiXmlElement& options) override;
     void RestoreDefaults() override;

@@ -15,9 +15,10 @@ public:
 
 }  // namespace
 
-bool DlgWizardPane::Create(wxWindow* parent, const wxString& title)
+bool DlgWizardPane::Create(wxWindow* parent, const wxString& title, const wxRect& rect)
 {
-    if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE))
+    if (!wxPanel::Create(parent, wxID_ANY, rect.IsEmpty() ? wxDefaultPosition : rect.GetPosition(),
+                         rect.IsEmpty() ? wxDefaultSize : rect.GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE))
         return false;
     SetLabel(title);
     Bind(wxEVT_BUTTON, &DlgWizardPane::OnButton, this, wxID_OK);

@@ -17,7 +17,7 @@ class wxStaticText;
 class DlgWizardPane : public wxPanel {
 public:
     DlgWizardPane() = default;
-    bool Create(wxWindow* parent, const wxString& title);
+    bool Create(wxWindow* parent, const wxString& title, const wxRect& rect = wxRect());
 
     // The window that receives the OK and Cancel commands that reach the page;
     // without one the page ignores them (it never ends the dialog itself).
