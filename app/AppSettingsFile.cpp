@@ -27,6 +27,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -502,9 +503,12 @@ bool CAppSettings::AppendOptionsChild(TiXmlElement& options, const std::string& 
         return true;
     }
     if (name == "ctagsSourceDirHistory") {
+        // The history keeps the nine most recent folders.
+        const size_t count = std::min<size_t>(ctagsSourceDirHistory.size(), 9);
         TiXmlElement* history = options.LinkEndChild(new TiXmlElement("ctagsSourceDirHistory"))->ToElement();
-        history->SetAttribute("number", static_cast<int>(ctagsSourceDirHistory.size()));
-        for (const wxString& dir : ctagsSourceDirHistory) {
+        history->SetAttribute("number", static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const wxString& dir = ctagsSourceDirHistory[i];
             TiXmlElement* element = history->LinkEndChild(new TiXmlElement("ctagsSourceDir"))->ToElement();
             element->SetAttribute("path", ToUtf8(dir));
         }

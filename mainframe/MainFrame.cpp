@@ -239,6 +239,7 @@ CMainFrame::~CMainFrame()
     m_mgr.UnInit();
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
+        SetOptionsHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -251,6 +252,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         return false;
     }
     s_mainFrame = this;
+    SetOptionsHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -379,6 +381,36 @@ void CMainFrame::ApplyShortcuts()
     };
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         relabel(bar->GetMenu(i));
+}
+
+void CMainFrame::ApplyTabSettings()
+{
+    // The tab art reads the colours from the settings as it draws.
+    if (wxAuiMDIClientWindow* client = GetClientWindow())
+        client->Refresh();
+}
+
+void CMainFrame::ApplyToolbarCustomization(bool on)
+{
+    for (wxAuiToolBar* tb : m_toolbars) {
+        long style = tb->GetWindowStyleFlag();
+        style = on ? (style | wxAUI_TB_OVERFLOW) : (style & ~wxAUI_TB_OVERFLOW);
+        if (style != tb->GetWindowStyleFlag()) {
+            tb->SetWindowStyleFlag(style);
+            tb->Realize();
+        }
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::RefreshFileList()
+{
+    // The Explorer pane's file list refills itself here once its module lands.
+}
+
+void CMainFrame::ShowExplorerStartFolder()
+{
+    // The Explorer pane's folder tree starts again here once its module lands.
 }
 
 void CMainFrame::OnConfiguration(const wxString& startPage)

@@ -15,6 +15,7 @@
 #include "controls/ShortcutManager.h"
 #include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
+#include "options/OptionsHost.h"
 
 class PanExplorer;
 class PanOpenedDoc;
@@ -45,7 +46,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase {
+class CMainFrame : public CMainFrameBase, public IOptionsHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -96,6 +97,13 @@ public:
     // The configuration dialog (on the named start page) and the shortcut mapper.
     void OnConfiguration(const wxString& startPage = wxString());
     void OnShortcutMapper();
+
+    // What the option pages change at once.
+    void ApplyTabSettings() override;
+    void RefreshFrameTitle() override { OnUpdateFrameTitle(); }
+    void ApplyToolbarCustomization(bool on) override;
+    void RefreshFileList() override;
+    void ShowExplorerStartFolder() override;
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }

@@ -7,7 +7,12 @@
 #include "app/Paths.h"
 #include "app/SettingsSnapshot.h"
 #include "editor/QuilletEditorView.h"
+#include "options/DlgOptionsAppearance.h"
+#include "options/DlgOptionsCtagsFtp.h"
 #include "options/DlgOptionsEditorGeneral.h"
+#include "options/DlgOptionsEditorPages.h"
+#include "options/DlgOptionsPrintHeaderFooter.h"
+#include "options/DlgOptionsSystem.h"
 #include "platform/AtomicFile.h"
 
 #include <wx/button.h>
@@ -79,27 +84,23 @@ bool DlgOptions::Create(wxWindow* parent)
     // The page tree; the pages save in this order, so it is also the order of the
     // elements inside `options`.
     wxTreeItemId system, appearance, editor, reformat, ftp;
-    AddOptionPage(new DlgOptionsStoredPage("System", "ConfigSystem.html", {"systemGeneral"}), wxTreeItemId(), &system);
-    AddOptionPage(new DlgOptionsStoredPage("Directories", "ConfigSystem.html#Directories", {"systemDir"}), system);
-    AddOptionPage(new DlgOptionsStoredPage("Bookmark", "ConfigSystem.html#Bookmark", {"systemBM"}), system);
+    AddOptionPage(new DlgOptionsSystemGeneral, wxTreeItemId(), &system);
+    AddOptionPage(new DlgOptionsSystemDirectories, system);
+    AddOptionPage(new DlgOptionsSystemBookmark, system);
     AddOptionPage(new DlgOptionsStoredPage("File Association", "ConfigFileAssociation.html", {"fileAssociation"}),
                   system);
-    AddOptionPage(new DlgOptionsStoredPage("Appearance", "ConfigApp.html", {"appearanceGeneral"}), wxTreeItemId(),
-                  &appearance);
-    AddOptionPage(new DlgOptionsStoredPage("Menu", "ConfigApp.html#Menu", {"appearMenu"}), appearance);
-    AddOptionPage(new DlgOptionsStoredPage("Toolbar", "ConfigApp.html#Toolbar", {"appearToolbar"}), appearance);
-    AddOptionPage(new DlgOptionsStoredPage("View", "ConfigApp.html#View", {"appearPane"}), appearance);
-    AddOptionPage(new DlgOptionsStoredPage("Editor", "ConfigApp.html#Editor", {"appearEditor"}), appearance);
+    AddOptionPage(new DlgOptionsAppearanceGeneral, wxTreeItemId(), &appearance);
+    AddOptionPage(new DlgOptionsAppearanceMenu, appearance);
+    AddOptionPage(new DlgOptionsAppearanceToolbar, appearance);
+    AddOptionPage(new DlgOptionsAppearancePane, appearance);
+    AddOptionPage(new DlgOptionsAppearanceEditor, appearance);
     AddOptionPage(new DlgOptionsEditorGeneral, wxTreeItemId(), &editor);
-    AddOptionPage(new DlgOptionsStoredPage("Caret", "ConfigEditor.html#Caret", {"editorCaret"}), editor);
-    AddOptionPage(new DlgOptionsStoredPage("Code Completion", "ConfigEditor.html#CodeComp", {"autoc"}), editor);
-    AddOptionPage(new DlgOptionsStoredPage("Reformat", "ConfigEditor.html#Reformat", {"reformatGeneral"}), editor,
-                  &reformat);
-    AddOptionPage(new DlgOptionsStoredPage("Print", "ConfigPrint.html", {"PrintHeaders", "PrintFooters"}),
-                  wxTreeItemId());
-    AddOptionPage(new DlgOptionsStoredPage("Ctags", "ConfigCTags.html", {"ctagsGeneral", "ctagsSourceDirHistory"}),
-                  wxTreeItemId());
-    AddOptionPage(new DlgOptionsStoredPage("FTP", "ConfigFTP.html", {"ftpGeneral"}), wxTreeItemId(), &ftp);
+    AddOptionPage(new DlgOptionsEditorCaret, editor);
+    AddOptionPage(new DlgOptionsAutoC, editor);
+    AddOptionPage(new DlgOptionsReformatGeneral, editor, &reformat);
+    AddOptionPage(new DlgOptionsPrintHeaderFooter, wxTreeItemId());
+    AddOptionPage(new DlgOptionsCtagsGeneral, wxTreeItemId());
+    AddOptionPage(new DlgOptionsFtpGeneral, wxTreeItemId(), &ftp);
     m_tree->ExpandAll();
 
     SetTitle("Configuration");

@@ -55,6 +55,49 @@ OptionItem& DlgOptionsGridPage::AddItem(OptionItem::Kind kind, int category, con
     return m_items.back();
 }
 
+OptionItem& DlgOptionsGridPage::AddSwitch(int category, const wxString& caption, const wxString& description,
+                                          const std::string& attribute, bool CAppSettings::*field, bool restore)
+{
+    OptionItem& item = AddItem(OptionItem::Kind::Switch, category, caption, description, attribute);
+    item.read = [field] { return FromBool(GetAppSettings()->*field); };
+    item.write = [field](const OptionItem::Value& v) { GetAppSettings()->*field = v.number != 0; };
+    item.restore = FromBool(restore);
+    return item;
+}
+
+OptionItem& DlgOptionsGridPage::AddNumber(OptionItem::Kind kind, int category, const wxString& caption,
+                                          const wxString& description, const std::string& attribute,
+                                          int CAppSettings::*field, int restore)
+{
+    OptionItem& item = AddItem(kind, category, caption, description, attribute);
+    item.read = [field] { return FromInt(GetAppSettings()->*field); };
+    item.write = [field](const OptionItem::Value& v) { GetAppSettings()->*field = static_cast<int>(v.number); };
+    item.restore = FromInt(restore);
+    return item;
+}
+
+OptionItem& DlgOptionsGridPage::AddColour(int category, const wxString& caption, const wxString& description,
+                                          const std::string& attribute, wxColour CAppSettings::*field,
+                                          const wxColour& restore)
+{
+    OptionItem& item = AddItem(OptionItem::Kind::Colour, category, caption, description, attribute);
+    item.read = [field] { return FromColour(GetAppSettings()->*field); };
+    item.write = [field](const OptionItem::Value& v) { GetAppSettings()->*field = ToColour(v); };
+    item.restore = FromColour(restore);
+    return item;
+}
+
+OptionItem& DlgOptionsGridPage::AddString(OptionItem::Kind kind, int category, const wxString& caption,
+                                          const wxString& description, const std::string& attribute,
+                                          wxString CAppSettings::*field, const wxString& restore)
+{
+    OptionItem& item = AddItem(kind, category, caption, description, attribute);
+    item.read = [field] { return FromText(GetAppSettings()->*field); };
+    item.write = [field](const OptionItem::Value& v) { GetAppSettings()->*field = v.text; };
+    item.restore = FromText(restore);
+    return item;
+}
+
 OptionItem::Value DlgOptionsGridPage::FromBool(bool value)
 {
     OptionItem::Value v;
@@ -114,40 +157,9 @@ void DlgOptionsGridPage::BuildGrid()
         category.property = m_grid->Append(new wxPropertyCategory(category.caption, wxString::Format("cat%zu", c)));
         category.property->SetHelpString(category.description);
         for (OptionItem& item : m_items) {
-            if (item.category != static_cast<int>(c))
+            if (item.category != static_cast<int>(c) || item.parent >= 0)
                 continue;
-            const wxString name = item.attribute.empty() ? item.caption : wxString(item.attribute);
-            wxPGProperty* property = nullptr;
-            switch (item.kind) {
-            case OptionItem::Kind::Switch:
-                property = new wxBoolProperty(item.caption, name);
-                property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
-                break;
-            case OptionItem::Kind::List: {
-                wxPGChoices choices;
-                for (const auto& [text, value] : item.constraints)
-                    choices.Add(text, value);
-                property = new wxEnumProperty(item.caption, name, choices);
-                break;
-            }
-            case OptionItem::Kind::Colour:
-                property = new wxColourProperty(item.caption, name);
-                break;
-            case OptionItem::Kind::Spin:
-                property = new CCustomItemSpin(item.caption, name, item.minimum, item.minimum, item.maximum);
-                break;
-            case OptionItem::Kind::Number:
-                property = new wxIntProperty(item.caption, name);
-                break;
-            case OptionItem::Kind::Text:
-                property = new wxStringProperty(item.caption, name);
-                break;
-            }
-            property->SetHelpString(item.description);
-            m_grid->AppendIn(category.property, property);
-            item.property = property;
-            item.reference = item.read();
-            ShowValue(item, item.reference);
+            AddItemProperty(item, category.property);
         }
         m_grid->Expand(category.property);
     }
@@ -155,6 +167,65 @@ void DlgOptionsGridPage::BuildGrid()
         m_grid->SelectProperty(m_categories.front().property);
     m_grid->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent&) { UpdateModifiedMarks(); });
     UpdateModifiedMarks();
+}
+
+void DlgOptionsGridPage::AddItemProperty(OptionItem& item, wxPGProperty* under)
+{
+    const wxString name = !item.name.empty() ? item.name : item.attribute.empty() ? item.caption : wxString(item.attribute);
+    wxPGProperty* property = nullptr;
+    switch (item.kind) {
+    case OptionItem::Kind::Switch:
+        property = new wxBoolProperty(item.caption, name);
+        property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        break;
+    case OptionItem::Kind::List: {
+        wxPGChoices choices;
+        for (const auto& [text, value] : item.constraints)
+            choices.Add(text, value);
+        property = new wxEnumProperty(item.caption, name, choices);
+        break;
+    }
+    case OptionItem::Kind::Colour:
+        property = new wxColourProperty(item.caption, name);
+        break;
+    case OptionItem::Kind::Spin:
+        property = new CCustomItemSpin(item.caption, name, item.minimum, item.minimum, item.maximum);
+        break;
+    case OptionItem::Kind::Number:
+        property = new wxIntProperty(item.caption, name);
+        break;
+    case OptionItem::Kind::Text:
+        property = new wxStringProperty(item.caption, name);
+        break;
+    case OptionItem::Kind::EditList: {
+        wxArrayString labels;
+        for (const wxString& choice : item.choices)
+            labels.push_back(choice);
+        property = new wxEditEnumProperty(item.caption, name, labels, wxArrayInt(), wxString());
+        break;
+    }
+    case OptionItem::Kind::Folder:
+        property = new wxDirProperty(item.caption, name);
+        property->SetAttribute(wxPG_DIALOG_TITLE, "Select Path");
+        break;
+    case OptionItem::Kind::File:
+        property = new wxFileProperty(item.caption, name);
+        property->SetAttribute(wxPG_DIALOG_TITLE, "Select Path");
+        break;
+    }
+    property->SetHelpString(item.description);
+    m_grid->AppendIn(under, property);
+    item.property = property;
+    item.reference = item.read();
+    ShowValue(item, item.reference);
+    // Children follow their parent item.
+    const int index = static_cast<int>(&item - m_items.data());
+    for (OptionItem& child : m_items) {
+        if (child.parent == index)
+            AddItemProperty(child, property);
+    }
+    if (item.kind == OptionItem::Kind::Switch)
+        m_grid->Expand(property);
 }
 
 void DlgOptionsGridPage::ShowValue(OptionItem& item, const OptionItem::Value& value)
@@ -191,6 +262,9 @@ void DlgOptionsGridPage::ShowValue(OptionItem& item, const OptionItem::Value& va
         property->SetValue(wxVariant(value.number));
         break;
     case OptionItem::Kind::Text:
+    case OptionItem::Kind::EditList:
+    case OptionItem::Kind::Folder:
+    case OptionItem::Kind::File:
         property->SetValue(wxVariant(value.text));
         break;
     }
@@ -232,6 +306,9 @@ OptionItem::Value DlgOptionsGridPage::GetItemValue(const OptionItem& item) const
         value.number = variant.IsNull() ? 0 : variant.GetLong();
         break;
     case OptionItem::Kind::Text:
+    case OptionItem::Kind::EditList:
+    case OptionItem::Kind::Folder:
+    case OptionItem::Kind::File:
         value.text = variant.IsNull() ? wxString() : variant.GetString();
         break;
     }
@@ -278,8 +355,20 @@ bool DlgOptionsGridPage::IsCategoryModified(int category) const
     return false;
 }
 
+void DlgOptionsGridPage::SetItemReadOnly(OptionItem& item, bool readOnly)
+{
+    if (m_grid && item.property)
+        m_grid->SetPropertyReadOnly(item.property, readOnly);
+}
+
+bool DlgOptionsGridPage::IsItemReadOnly(const OptionItem& item) const
+{
+    return item.property && item.property->HasFlag(wxPG_PROP_READONLY);
+}
+
 void DlgOptionsGridPage::UpdateModifiedMarks()
 {
+    UpdateItemStates();
     for (OptionItem& item : m_items) {
         if (item.property)
             item.property->SetModifiedStatus(IsModified(item));
@@ -334,41 +423,63 @@ void DlgOptionsGridPage::ApplySettings()
 bool DlgOptionsGridPage::SaveToXml(TiXmlElement& options)
 {
     ApplySettings();
-    // The element as the settings writer builds it, with the page's own attributes
-    // first in the page's order.
-    TiXmlElement built("options");
-    GetAppSettings()->AppendOptionsChild(built, m_element);
-    const TiXmlElement* fromSettings = built.FirstChildElement(m_element);
+    if (!m_element.empty()) {
+        // The element as the settings writer builds it, with the page's attributes
+        // first, in the page's order.
+        TiXmlElement built("options");
+        GetAppSettings()->AppendOptionsChild(built, m_element);
+        const TiXmlElement* fromSettings = built.FirstChildElement(m_element);
 
-    TiXmlElement element(m_element);
-    std::set<std::string> written;
-    for (const OptionItem& item : m_items) {
-        if (item.attribute.empty() || !written.insert(item.attribute).second)
-            continue;
-        const OptionItem::Value value = item.read();
-        switch (item.kind) {
-        case OptionItem::Kind::Switch:
-            element.SetAttribute(item.attribute, value.number ? "1" : "0");
-            break;
-        case OptionItem::Kind::Colour:
-            element.SetAttribute(item.attribute, ColorToHtmlHex(ToColour(value)));
-            break;
-        case OptionItem::Kind::Text:
-            element.SetAttribute(item.attribute, CStringToUtf8(value.text));
-            break;
-        default:
-            element.SetAttribute(item.attribute, static_cast<int>(value.number));
-            break;
+        std::vector<std::string> order = m_attributeOrder;
+        if (order.empty()) {
+            for (const OptionItem& item : m_items) {
+                if (!item.attribute.empty())
+                    order.push_back(item.attribute);
+            }
         }
-    }
-    if (fromSettings) {
-        for (const TiXmlAttribute* a = fromSettings->FirstAttribute(); a; a = a->Next()) {
-            if (!written.count(a->Name()))
-                element.SetAttribute(a->Name(), a->Value());
+        TiXmlElement element(m_element);
+        std::set<std::string> written;
+        for (const std::string& name : order) {
+            if (!written.insert(name).second)
+                continue;
+            if (const char* value = fromSettings ? fromSettings->Attribute(name.c_str()) : nullptr) {
+                element.SetAttribute(name, value);
+                continue;
+            }
+            // An item whose field the settings writer does not know.
+            for (const OptionItem& item : m_items) {
+                if (item.attribute == name)
+                    element.SetAttribute(name, FormatValue(item, item.read()));
+            }
         }
+        if (fromSettings) {
+            for (const TiXmlAttribute* a = fromSettings->FirstAttribute(); a; a = a->Next()) {
+                if (!written.count(a->Name()))
+                    element.SetAttribute(a->Name(), a->Value());
+            }
+        }
+        options.InsertEndChild(element);
     }
-    options.InsertEndChild(element);
+    for (const std::string& name : m_extraElements)
+        GetAppSettings()->AppendOptionsChild(options, name);
     return true;
+}
+
+std::string DlgOptionsGridPage::FormatValue(const OptionItem& item, const OptionItem::Value& value)
+{
+    switch (item.kind) {
+    case OptionItem::Kind::Switch:
+        return value.number ? "1" : "0";
+    case OptionItem::Kind::Colour:
+        return ColorToHtmlHex(ToColour(value));
+    case OptionItem::Kind::Text:
+    case OptionItem::Kind::EditList:
+    case OptionItem::Kind::Folder:
+    case OptionItem::Kind::File:
+        return CStringToUtf8(value.text);
+    default:
+        return std::to_string(value.number);
+    }
 }
 
 // ---------------------------------------------------------------------------

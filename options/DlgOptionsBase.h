@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class CAppSettings;
 class TiXmlElement;
 
 class DlgOptionsBase : public DlgWizardPane {
@@ -54,7 +55,9 @@ private:
 
 // One item of a grid page.
 struct OptionItem {
-    enum class Kind { Switch, List, Colour, Spin, Number, Text };
+    // EditList: a text with a drop-down of suggestions (`choices`); Folder and
+    // File: a path with a browse button.
+    enum class Kind { Switch, List, Colour, Spin, Number, Text, EditList, Folder, File };
 
     // The value of an item in one form for every kind: switches and numbers in
     // `number`, colours as 0xRRGGBB in `number`, texts in `text`. A list with no
@@ -72,9 +75,11 @@ struct OptionItem {
 
     Kind kind = Kind::Switch;
     int category = 0;          // index into the page's categories
+    int parent = -1;           // index of the item this one is a child of; -1: none
     wxString caption;
     wxString description;
     std::string attribute;     // of the page's element (and the settings field)
+    wxString name;             // the grid's name of the item; empty: the attribute
     std::function<Value()> read;              // from the settings object
     std::function<void(const Value&)> write;  // into the settings object
     Value restore;                            // Restore to Default
@@ -82,6 +87,7 @@ struct OptionItem {
     int maximum = 0;
     std::vector<std::pair<wxString, int>> constraints;  // List: text and value, in order
     bool editableList = true;  // List: a drop-down whose text can be typed
+    std::vector<wxString> choices;  // EditList
 
     // Filled while the page runs.
     wxPGProperty* property = nullptr;
@@ -97,7 +103,8 @@ struct OptionCategory {
 // A page that is one property grid of items.
 class DlgOptionsGridPage : public DlgOptionsBase {
 public:
-    // `element` is the page's element inside `options`.
+    // `element` is the page's element inside `options` (empty: the page writes
+    // only its extra elements).
     DlgOptionsGridPage(const wxString& title, const wxString& helpTopic, const std::string& element);
 
     bool Create(wxWindow* parent, const wxRect& rect = wxRect()) override;
@@ -123,6 +130,9 @@ public:
     bool SelectConstraintByText(OptionItem& item, const wxString& text);
     // Modified: the current value differs from the reference value.
     bool IsModified(const OptionItem& item) const;
+    // Items the user cannot change until another item allows it.
+    void SetItemReadOnly(OptionItem& item, bool readOnly);
+    bool IsItemReadOnly(const OptionItem& item) const;
     bool IsCategoryModified(int category) const;
 
     // Attribute helpers for pages' tables.
@@ -131,6 +141,9 @@ public:
     static OptionItem::Value FromColour(const wxColour& colour);
     static OptionItem::Value FromText(const wxString& text);
     static wxColour ToColour(const OptionItem::Value& value);
+    static std::string FormatValue(const OptionItem& item, const OptionItem::Value& value);
+    // The items as a page's table builds them (an item's index is its place here).
+    std::vector<OptionItem>& Items() { return m_items; }
 
 protected:
     // The page's categories and items, in grid order.
@@ -140,12 +153,30 @@ protected:
     // Live effects of ApplySettings, after the items were written and before the
     // reference values move; `modified` tells which items changed.
     virtual void OnApplied(const std::vector<bool>& modified) { (void)modified; }
+    // After any change of what the items show (the user's, a reload, a restore):
+    // read-only states that follow other items are set here.
+    virtual void UpdateItemStates() {}
+    // Items bound to a field of the settings object.
+    OptionItem& AddSwitch(int category, const wxString& caption, const wxString& description,
+                          const std::string& attribute, bool CAppSettings::*field, bool restore);
+    OptionItem& AddNumber(OptionItem::Kind kind, int category, const wxString& caption, const wxString& description,
+                          const std::string& attribute, int CAppSettings::*field, int restore);
+    OptionItem& AddColour(int category, const wxString& caption, const wxString& description,
+                          const std::string& attribute, wxColour CAppSettings::*field, const wxColour& restore);
+    OptionItem& AddString(OptionItem::Kind kind, int category, const wxString& caption, const wxString& description,
+                          const std::string& attribute, wxString CAppSettings::*field, const wxString& restore);
     // Whether saving the page re-applies the editor views when its first category
     // changed.
     bool m_affectsViews = false;
+    // The attributes of the page's element in the order written; empty: the
+    // items' order. Attributes of the element that are not listed follow.
+    std::vector<std::string> m_attributeOrder;
+    // Elements written after the page's own, from the settings object.
+    std::vector<std::string> m_extraElements;
 
 private:
     void BuildGrid();
+    void AddItemProperty(OptionItem& item, wxPGProperty* under);
     void ShowValue(OptionItem& item, const OptionItem::Value& value);
     void UpdateModifiedMarks();
 
