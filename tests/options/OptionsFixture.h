@@ -30,6 +30,8 @@ protected:
         DlgKeyMapper::SetModalRunner(nullptr);
         DlgKeyAssign::SetModalRunner(nullptr);
         AppTest::TearDown();
+        // The process-wide switch outlives the settings object.
+        g_ftpAutoReconnect = true;
     }
 
     // Runs a menu command of the frame.
