@@ -319,6 +319,8 @@ wxString GetSettingsVersion();
 // becomes 215.
 wxColour DarkenColor(const wxColour& colour);
 
+// The default groups "General", "Web", "Programming", "Script" and "Customize".
+std::vector<std::unique_ptr<TalFileAssoGroup>> DefaultFileAssociationGroups();
 // Deletes every group and appends the default groups "General", "Web",
 // "Programming", "Script" and "Customize".
 void AddDefaultFileAssociations(CAppSettings* settings = nullptr);

@@ -11,6 +11,7 @@
 #include "options/DlgOptionsCtagsFtp.h"
 #include "options/DlgOptionsEditorGeneral.h"
 #include "options/DlgOptionsEditorPages.h"
+#include "options/DlgOptionsFileAssociation.h"
 #include "options/DlgOptionsPrintHeaderFooter.h"
 #include "options/DlgOptionsSystem.h"
 #include "platform/AtomicFile.h"
@@ -87,8 +88,7 @@ bool DlgOptions::Create(wxWindow* parent)
     AddOptionPage(new DlgOptionsSystemGeneral, wxTreeItemId(), &system);
     AddOptionPage(new DlgOptionsSystemDirectories, system);
     AddOptionPage(new DlgOptionsSystemBookmark, system);
-    AddOptionPage(new DlgOptionsStoredPage("File Association", "ConfigFileAssociation.html", {"fileAssociation"}),
-                  system);
+    AddOptionPage(new DlgOptionsFileAssociation, system);
     AddOptionPage(new DlgOptionsAppearanceGeneral, wxTreeItemId(), &appearance);
     AddOptionPage(new DlgOptionsAppearanceMenu, appearance);
     AddOptionPage(new DlgOptionsAppearanceToolbar, appearance);

@@ -481,20 +481,3 @@ std::string DlgOptionsGridPage::FormatValue(const OptionItem& item, const Option
         return std::to_string(value.number);
     }
 }
-
-// ---------------------------------------------------------------------------
-
-DlgOptionsStoredPage::DlgOptionsStoredPage(const wxString& title, const wxString& helpTopic,
-                                           std::vector<std::string> elements)
-    : m_elements(std::move(elements))
-{
-    SetTitle(title);
-    SetHelpTopic(helpTopic);
-}
-
-bool DlgOptionsStoredPage::SaveToXml(TiXmlElement& options)
-{
-    for (const std::string& name : m_elements)
-        GetAppSettings()->AppendOptionsChild(options, name);
-    return true;
-}

@@ -185,13 +185,3 @@ private:
     std::vector<OptionItem> m_items;
     wxPropertyGrid* m_grid = nullptr;
 };
-
-// A page that keeps its element(s) as the settings object holds them.
-class DlgOptionsStoredPage : public DlgOptionsBase {
-public:
-    DlgOptionsStoredPage(const wxString& title, const wxString& helpTopic, std::vector<std::string> elements);
-    bool SaveToXml(TiXmlElement& options) override;
-
-private:
-    std::vector<std::string> m_elements;
-};
