@@ -1,6 +1,6 @@
 #include "controls/DlgNewFileAssociation.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

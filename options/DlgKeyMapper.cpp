@@ -1,6 +1,7 @@
 #include "options/DlgKeyMapper.h"
 
-#include "app/MessageBoxes.h"
+#include "core/CommandIds.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -96,7 +97,7 @@ void DlgKeyMapper::AddCategoryFromMenu(const wxString& title, const wxMenu* menu
     for (const wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator())
             continue;
-        KeyMapperControl control{item->GetId(), MenuItemCaption(item), item->IsSubMenu()};
+        KeyMapperControl control{WxIdToCommand(item->GetId()), MenuItemCaption(item), item->IsSubMenu()};
         if (control.id == 0)
             continue;
         category->controls.push_back(control);
@@ -105,7 +106,8 @@ void DlgKeyMapper::AddCategoryFromMenu(const wxString& title, const wxMenu* menu
             for (const wxMenuItem* inner : item->GetSubMenu()->GetMenuItems()) {
                 if (inner->IsSeparator())
                     continue;
-                category->controls.push_back({inner->GetId(), MenuItemCaption(inner), inner->IsSubMenu()});
+                category->controls.push_back(
+                    {WxIdToCommand(inner->GetId()), MenuItemCaption(inner), inner->IsSubMenu()});
             }
         }
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controls/ShortcutManager.h"
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
 #include <wx/textctrl.h>
 

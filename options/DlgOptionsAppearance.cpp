@@ -1,6 +1,6 @@
 #include "options/DlgOptionsAppearance.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "options/OptionsHost.h"
 
 using Kind = OptionItem::Kind;

@@ -1,7 +1,7 @@
 #include "options/DlgOptionsBase.h"
 
-#include "app/AppSettings.h"
-#include "app/TextConvert.h"
+#include "core/AppSettings.h"
+#include "core/TextConvert.h"
 #include "controls/CustomItemSpin.h"
 
 #include <wx/propgrid/advprops.h>

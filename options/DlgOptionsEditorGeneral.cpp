@@ -1,6 +1,6 @@
 #include "options/DlgOptionsEditorGeneral.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "options/DlgOptionsEditorPages.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 using Kind = OptionItem::Kind;
 

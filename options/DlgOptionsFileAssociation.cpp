@@ -1,8 +1,8 @@
 #include "options/DlgOptionsFileAssociation.h"
 
-#include "app/AppSettings.h"
-#include "app/FileAssociationManager.h"
-#include "app/MessageBoxes.h"
+#include "core/AppSettings.h"
+#include "core/FileAssociationManager.h"
+#include "core/MessageBoxes.h"
 #include "controls/DlgNewFileAssociation.h"
 
 #include <wx/button.h>

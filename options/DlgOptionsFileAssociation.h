@@ -4,7 +4,7 @@
 // associations and the settings.
 #pragma once
 
-#include "app/FileTypes.h"
+#include "core/FileTypes.h"
 #include "options/DlgOptionsBase.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "options/DlgOptionsPrintHeaderFooter.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <wx/fontenum.h>
 

@@ -1,9 +1,9 @@
 #include "options/DlgOptionsSystem.h"
 
-#include "app/AppSettings.h"
-#include "app/FileAssociationManager.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/FileAssociationManager.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "options/OptionsHost.h"
 
 using Kind = OptionItem::Kind;

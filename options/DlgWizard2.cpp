@@ -1,6 +1,6 @@
 #include "options/DlgWizard2.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>

@@ -4,7 +4,7 @@
 // with AddPage and owns them.
 #pragma once
 
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
 #include <wx/panel.h>
 #include <wx/treectrl.h>

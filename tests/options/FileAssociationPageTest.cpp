@@ -3,7 +3,7 @@
 // and Cancel change the working copy alone).
 #include "tests/options/OptionsFixture.h"
 
-#include "app/FileAssociationManager.h"
+#include "core/FileAssociationManager.h"
 #include "controls/DlgNewFileAssociation.h"
 #include "options/DlgOptionsFileAssociation.h"
 

@@ -85,8 +85,9 @@ protected:
         event.m_controlDown = (flags & wxACCEL_CTRL) != 0;
         event.m_shiftDown = (flags & wxACCEL_SHIFT) != 0;
         event.m_altDown = (flags & wxACCEL_ALT) != 0;
-        const int command = Frame()->GetAcceleratorTable()->GetCommand(event);
+        int command = Frame()->GetAcceleratorTable()->GetCommand(event);
         if (command != -1) {
+            command = WxIdToCommand(command);
             wxCommandEvent menu(wxEVT_MENU, command);
             menu.SetEventObject(Frame());
             Frame()->HandleWindowEvent(menu);
@@ -141,7 +142,7 @@ TEST_F(KeyMapperTest, ANewKeyWorksInTheEditorAndSurvivesARestart)
     });
     EXPECT_EQ(PressKey(wxACCEL_CTRL, 'K'), cmd::ID_DUPLICATE_LINE);
     EXPECT_EQ(view->GetStc()->GetText(), "one\none\n");
-    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(cmd::ID_DUPLICATE_LINE);
+    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_DUPLICATE_LINE));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetItemLabel().AfterFirst('\t'), "Ctrl+K");
 
@@ -154,7 +155,7 @@ TEST_F(KeyMapperTest, ANewKeyWorksInTheEditorAndSurvivesARestart)
         event.m_keyCode = 'K';
         event.m_controlDown = true;
         return event;
-    }()), cmd::ID_DUPLICATE_LINE);
+    }()), CommandToWxId(cmd::ID_DUPLICATE_LINE));
 
     // Stored as 6-byte records: flags, padding, key, command (little endian).
     wxMemoryBuffer profile;

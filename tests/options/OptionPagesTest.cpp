@@ -5,7 +5,7 @@
 // history, the print lines) on top.
 #include "tests/options/OptionsFixture.h"
 
-#include "app/FileAssociationManager.h"
+#include "core/FileAssociationManager.h"
 
 namespace {
 
