@@ -55,8 +55,8 @@ private:
 
 // One item of a grid page.
 struct OptionItem {
-    // EditList: a text with a drop-down of suggestions (`choices`); Folder and
-    // File: a path with a browse button.
+    // List: a drop-down of `constraints`; EditList: a text with a drop-down of
+    // suggestions (`choices`); Folder and File: a path with a browse button.
     enum class Kind { Switch, List, Colour, Spin, Number, Text, EditList, Folder, File };
 
     // The value of an item in one form for every kind: switches and numbers in
@@ -86,7 +86,6 @@ struct OptionItem {
     int minimum = 0;           // Spin
     int maximum = 0;
     std::vector<std::pair<wxString, int>> constraints;  // List: text and value, in order
-    bool editableList = true;  // List: a drop-down whose text can be typed
     std::vector<wxString> choices;  // EditList
 
     // Filled while the page runs.

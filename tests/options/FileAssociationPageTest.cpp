@@ -1,6 +1,6 @@
 // The File Association page: rows per group, Add with its checks, and the desktop
 // associations touched only by Apply and OK (Reload, Restore to Default, Remove
-// and Cancel change the working copy alone).
+// and Cancel change the working copy alone); the System page's file-manager entry.
 #include "tests/options/OptionsFixture.h"
 
 #include "core/FileAssociationManager.h"
@@ -38,8 +38,21 @@ public:
         return true;
     }
 
+    bool RegisterShellOpenWith(bool on) override
+    {
+        calls.push_back(on ? "shell on" : "shell off");
+        if (refuseShell)
+            return false;
+        shellEntry = on;
+        return true;
+    }
+    bool IsShellOpenWithRegistered() override { return shellEntry; }
+    wxString GetLastError() const override { return refuseShell ? "permission denied" : wxString(); }
+
     std::set<std::pair<wxString, wxString>> associated;
     std::vector<wxString> calls;
+    bool shellEntry = false;
+    bool refuseShell = false;
 };
 
 }  // namespace
@@ -159,6 +172,17 @@ TEST_F(FileAssociationTest, WorkingCopyChangesReachTheDesktopOnlyThroughOk)
     EXPECT_EQ(enabled[".fail"], "Open0");
     EXPECT_EQ(enabled[".log"], "Open0");
 
+    // The next start reads the groups back, checked where the desktop agrees.
+    Exit();
+    ASSERT_TRUE(Start());
+    std::map<wxString, wxString> read;
+    for (const auto& group : GetAppSettings()->fileAssoGroups) {
+        for (const auto& type : group->types)
+            read[type->extension] = type->action + (type->enable ? "1" : "0");
+    }
+    EXPECT_EQ(read[".ini"], "Edit1");
+    EXPECT_EQ(read[".fail"], "Open0");
+
     // Removing an associated type waits for Apply.
     m_store->calls.clear();
     WithPage([&](DlgOptions& dialog, DlgOptionsFileAssociation& page) -> int {
@@ -172,4 +196,37 @@ TEST_F(FileAssociationTest, WorkingCopyChangesReachTheDesktopOnlyThroughOk)
         return dialog.GetReturnCode();
     });
     EXPECT_EQ(m_store->calls.size(), 1u);
+}
+
+TEST_F(FileAssociationTest, TheShellEntrySwitchShowsWhatTheDesktopHolds)
+{
+    m_store->shellEntry = true;
+    GetAppSettings()->showcontextmenu = false;
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        auto* page = dynamic_cast<DlgOptionsGridPage*>(dialog.FindPage("System"));
+        OptionItem* entry = page->FindItem("Show Shell Context Menu");
+        // The entry exists, so the switch is on although the setting is off.
+        EXPECT_EQ(page->GetItemValue(*entry).number, 1);
+
+        // A refused change is reported and the switch shows the entry still there.
+        m_store->refuseShell = true;
+        page->SetItemValue(*entry, DlgOptionsGridPage::FromBool(false));
+        m_box.questions.clear();
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_EQ(m_box.questions, (std::vector<wxString>{"Error in writing registry: permission denied"}));
+        EXPECT_EQ(page->GetItemValue(*entry).number, 1);
+        EXPECT_FALSE(GetAppSettings()->showcontextmenu);
+
+        m_store->refuseShell = false;
+        page->SetItemValue(*entry, DlgOptionsGridPage::FromBool(false));
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_FALSE(m_store->shellEntry);
+        EXPECT_EQ(page->GetItemValue(*entry).number, 0);
+        // Applying again without a change leaves the desktop alone.
+        m_store->calls.clear();
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_TRUE(m_store->calls.empty());
+        PressId(&dialog, wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
 }
