@@ -213,6 +213,16 @@ TEST_F(OptionsTest, ExportAndImportRoundTripAndCancelUndoesTheImport)
         });
         m_box.answer = 0;
         Press(&dialog, dialog.GetExportButton());
+
+        // A copy that fails is reported, not passed over.
+        DlgOptions::SetFileChooser([&](bool, const wxString&) { return wxString::FromUTF8(Path("none/settings.xml")); });
+        m_box.questions.clear();
+        m_box.answer = 1;  // "No": nothing saved this time
+        Press(&dialog, dialog.GetExportButton());
+        EXPECT_EQ(m_box.questions.size(), 2u);
+        if (m_box.questions.size() == 2) {
+            EXPECT_TRUE(m_box.questions[1].StartsWith("The settings could not be exported.")) << m_box.questions[1];
+        }
         PressId(&dialog, wxID_CANCEL);
         return dialog.GetReturnCode();
     });
