@@ -302,3 +302,42 @@ TEST_F(OptionsTest, SpinItemsStopAtTheirBounds)
     }
     EXPECT_EQ(dynamic_cast<CCustomItemSpin*>(page->FindItem("Read Buffer for Binary File")->property), nullptr);
 }
+
+TEST_F(OptionsTest, TheCommandsRunTheDialogsModally)
+{
+    // The real modal runs, ended by their own buttons from inside the modal loop.
+    struct Case {
+        int command;
+        int button;
+    };
+    for (const Case c : {Case{cmd::ID_CONFIGURATION, wxID_OK}, Case{cmd::ID_CONFIGURATION, wxID_CANCEL},
+                         Case{cmd::ID_SHORTCUT_MAPPER, wxID_OK}}) {
+        // Looked for a bounded number of times from the modal loop; the state is
+        // shared so that a look left over after the run finds nothing to touch.
+        auto found = std::make_shared<bool>(false);
+        auto done = std::make_shared<bool>(false);
+        auto look = std::make_shared<std::function<void(int)>>();
+        CMainFrame* frame = Frame();
+        const int button = c.button;
+        std::weak_ptr<std::function<void(int)>> self = look;
+        *look = [found, done, self, frame, button](int left) {
+            if (*done)
+                return;
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = wxDynamicCast(window, wxDialog);
+                if (dialog && dialog->IsModal() && dialog->GetParent() == frame) {
+                    *found = true;
+                    PressId(dialog, button);
+                    return;
+                }
+            }
+            if (auto again = self.lock(); again && left > 0)
+                frame->CallAfter([again, left] { (*again)(left - 1); });
+        };
+        frame->CallAfter([look] { (*look)(100); });
+        Command(c.command);
+        *done = true;
+        EXPECT_TRUE(*found) << c.command;
+    }
+    EXPECT_TRUE(Exists(UserFile("settings.xml")));
+}
