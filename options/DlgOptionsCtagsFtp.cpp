@@ -7,13 +7,13 @@ using Kind = OptionItem::Kind;
 DlgOptionsCtagsGeneral::DlgOptionsCtagsGeneral() : DlgOptionsGridPage("Ctags", "ConfigCTags.html", "ctagsGeneral")
 {
     const int general = AddCategory("General", "General Setting");
-    OptionItem& program = AddItem(Kind::File, general, "Ctags Program Path", "Specify default location of ctags",
+    OptionItem& program = AddItem(Kind::File, general, "Ctags Program Path", "Specify default location of ctags.exe",
                                   "executionPath");
     program.read = [] { return FromText(GetAppSettings()->GetCtagsExecutionPath()); };
     program.write = [](const OptionItem::Value& v) { GetAppSettings()->SetCtagsExecutionPath(v.text); };
     program.restore = FromText("/usr/bin/ctags");
     OptionItem& argument = AddItem(Kind::Text, general, "Argument",
-                                   "Specify default parameter for the execution of ctags", "parameter");
+                                   "Specify default parameter for the execution of ctags.exe", "parameter");
     argument.read = [] { return FromText(GetAppSettings()->GetCtagsParameter()); };
     argument.write = [](const OptionItem::Value& v) { GetAppSettings()->SetCtagsParameter(v.text); };
     argument.restore = FromText("-R");

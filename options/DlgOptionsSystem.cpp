@@ -40,7 +40,7 @@ DlgOptionsSystemGeneral::DlgOptionsSystemGeneral()
     large.minimum = 1;
     large.maximum = 10000;
     AddSwitch(general, "Show Shell Context Menu",
-              "Show shell context menu in the file manager.\n(The desktop must allow the user to change its "
+              "Show shell context menu in Windows Explorer. (Requires the rights to change the desktop's "
               "\"open with\" entries.)",
               "showcontextmenu", &CAppSettings::showcontextmenu, true);
     m_attributeOrder = {"saveLastOpenDocs", "singleInstance", "recentFileNum", "ignoreExtensionList",
