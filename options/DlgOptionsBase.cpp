@@ -148,6 +148,8 @@ void DlgOptionsGridPage::BuildGrid()
                                               wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION |
                                                   wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
+    // Room for the caption and two lines of description.
+    manager->SetDescBoxHeight(4 * GetCharHeight() + 8);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(manager, 1, wxEXPAND | wxALL, border);
     SetSizer(sizer);
