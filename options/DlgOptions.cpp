@@ -1,11 +1,11 @@
 #include "options/DlgOptions.h"
 
 #include "core/AppSettings.h"
-#include "editor/DocEnumeration.h"
 #include "core/FileAssociationManager.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/SettingsSnapshot.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorView.h"
 #include "options/DlgOptionsAppearance.h"
 #include "options/DlgOptionsCtagsFtp.h"
@@ -66,10 +66,8 @@ DlgOptions::DlgOptions()
     SetHelpTopic("OptionsSettings.html");
 }
 
-DlgOptions::~DlgOptions()
-{
-    // The pages are child windows: they go with the dialog.
-}
+// The pages are child windows: they go with the dialog.
+DlgOptions::~DlgOptions() = default;
 
 bool DlgOptions::Create(wxWindow* parent)
 {
