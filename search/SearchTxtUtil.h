@@ -22,7 +22,7 @@
 #include <vector>
 
 class TovView;
-class wxWindow;
+class wxView;
 
 class SearchUtil : public wxObject {
 public:
@@ -55,14 +55,16 @@ public:
     // Takes a copy of the options. The file-type list is normalised (lower case,
     // one trailing ";") before the comparison; only options that differ from
     // the current ones reset the search state and replace them, so a repeated
-    // Find Next continues where the last one stopped. The stored range and the
-    // tab width are always taken over.
+    // Find Next continues where the last one stopped.
     void SetOptions(SearchOptions options);
     const SearchOptions& GetOptions() const { return m_searchOptions; }
     // Forgets where the cycle began and the last hit; the target index goes to 0.
     void ResetSearchState();
     // Forgets the cycle and the stored range of the options (a click in the text).
     void ForgetCycleAndRange();
+    // From now on every mouse press in the text of an editor view calls
+    // ForgetCycleAndRange (until this engine is destroyed).
+    void ListenForViewClicks();
     // Records where a cycle starts (Find Selected): taken when the text differs
     // from the last one or no start is recorded.
     void SetLastHit(int position, TovView* view, const wxString& text);
@@ -77,8 +79,9 @@ public:
     void ClearTargets();
     // An editor view of a passing file type: appended for a folder search,
     // otherwise put at the head when it is the active view, else appended.
-    void AddViewTarget(wxWindow* window);
-    void AddOpenedDocuments(const std::vector<wxWindow*>& windows);
+    // (Any other view is ignored.)
+    void AddViewTarget(wxView* view);
+    void AddOpenedDocuments(const std::vector<wxView*>& views);
     // A path shown in an editor view adds that view; otherwise the path becomes
     // a file target (".lnk" files excepted).
     void AddFileTarget(const wxString& path);
@@ -135,6 +138,7 @@ public:
 
 private:
     ISearchHost* m_host = nullptr;
+    bool m_listeningForClicks = false;
     std::unique_ptr<ISearchHost> m_defaultHost;
 
     wxWeakRef<TovView> m_startView;
