@@ -29,6 +29,7 @@ TEST_F(SearchTest, FolderWalkSkipsLoopsFifosAndFilteredTypes) {
     ASSERT_EQ(::symlink(Path("src/sub").c_str(), Path("src/again").c_str()), 0);  // the same folder twice
     ASSERT_EQ(::mkfifo(Path("src/pipe.cpp").c_str(), 0600), 0);                   // would block if opened
     ASSERT_EQ(::symlink(Path("nowhere").c_str(), Path("src/dangling.cpp").c_str()), 0);
+    WriteFile("src/data.cpp", std::string("foo\0\x01\x02", 6));                  // binary: never searched
 
     SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
     o.lookIn = P("src");
@@ -38,15 +39,16 @@ TEST_F(SearchTest, FolderWalkSkipsLoopsFifosAndFilteredTypes) {
     engine.CollectFolderFiles(o.lookIn, true);
     // The sub-folder is walked once, by whichever name the walk meets first.
     std::vector<std::string> names = Names(engine.GetFileTargets(), Path("src"));
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names[0], "B.CPP");
     EXPECT_EQ(names[1], "a.cpp");
-    EXPECT_TRUE(names[2] == "sub/c.cpp" || names[2] == "again/c.cpp") << names[2];
+    EXPECT_EQ(names[2], "data.cpp");
+    EXPECT_TRUE(names[3] == "sub/c.cpp" || names[3] == "again/c.cpp") << names[3];
 
     // Without sub-folders only the top level.
     engine.ClearTargets();
     engine.CollectFolderFiles(o.lookIn + "/", false);
-    EXPECT_EQ(Names(engine.GetFileTargets(), Path("src")), (std::vector<std::string>{"B.CPP", "a.cpp"}));
+    EXPECT_EQ(Names(engine.GetFileTargets(), Path("src")), (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp"}));
 
     // Find in Files over them lists three hits and never touches the FIFO.
     engine.ClearTargets();
