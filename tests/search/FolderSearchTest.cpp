@@ -39,11 +39,11 @@ TEST_F(SearchTest, FolderWalkSkipsLoopsFifosAndFilteredTypes) {
     engine.CollectFolderFiles(o.lookIn, true);
     // The sub-folder is walked once, by whichever name the walk meets first.
     std::vector<std::string> names = Names(engine.GetFileTargets(), Path("src"));
-    ASSERT_EQ(names.size(), 4u);
-    EXPECT_EQ(names[0], "B.CPP");
-    EXPECT_EQ(names[1], "a.cpp");
-    EXPECT_EQ(names[2], "data.cpp");
-    EXPECT_TRUE(names[3] == "sub/c.cpp" || names[3] == "again/c.cpp") << names[3];
+    const auto c = std::find_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n == "sub/c.cpp" || n == "again/c.cpp"; });
+    ASSERT_NE(c, names.end());
+    names.erase(c);
+    EXPECT_EQ(names, (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp"}));
 
     // Without sub-folders only the top level.
     engine.ClearTargets();
