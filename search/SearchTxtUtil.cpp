@@ -1,7 +1,7 @@
 #include "search/SearchTxtUtil.h"
 
-#include "app/Paths.h"
-#include "app/TextConvert.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 
