@@ -498,8 +498,8 @@ void SearchTxtUtil::FindNext() {
                 const int fi = backward ? m_targetIndex : m_targetIndex - static_cast<int>(m_views.size());
                 const wxString path = m_files[static_cast<size_t>(fi)];
                 TovView* opened = PassesFileTypes(path) ? GetHost().OpenDocumentFile(path) : nullptr;
-                m_files.erase(m_files.begin() + fi);
                 if (opened) {
+                    m_files.erase(m_files.begin() + fi);
                     if (backward) {
                         m_views.insert(m_views.begin(), wxWeakRef<TovView>(opened));
                         m_targetIndex = static_cast<int>(m_files.size());
@@ -509,13 +509,10 @@ void SearchTxtUtil::FindNext() {
                     }
                     hitView = opened;
                 } else {
-                    // Could not be shown: it stops being a target, so Find Next
-                    // cannot stick on it; the cycle goes on from the next one.
+                    // Could not be shown: dropped below like a file without a
+                    // hit, so Find Next cannot stick on it.
                     lastWasView = false;
                     position = -1;
-                    if (backward) --m_targetIndex;
-                    if (m_targetIndex < 0) m_targetIndex = count() - 1;
-                    if (m_targetIndex >= count()) m_targetIndex = 0;
                 }
             }
             if (hitView) {
