@@ -196,3 +196,31 @@ TEST_F(SearchTest, FindInFilesInTheSelectionListsOnlyItsMatches) {
     EXPECT_EQ(output.records[1].hitPosition, 5);
     EXPECT_EQ(output.records[2].hitPosition, 9);
 }
+
+TEST_F(SearchTest, LinesAndColumnsOfClosedFilesMatchTheEditor) {
+    const std::string text = "a\r\nb\tb\rc\xC3\xA9\tc\n\n\td\r\n";
+    CQuilletEditorView* v = Open("lines.txt", text);
+    ViewSearchDocument open(*v);
+    TemporaryDocument closed;
+    PrepareTemporaryDocument(closed, P("lines.txt"), static_cast<int>(v->GetCtrl().SendMessage(2121)));
+    ASSERT_EQ(closed.Text(), text);
+    const int length = static_cast<int>(text.size());
+    // Forward, backward and jumping, so the remembered line is tried every way.
+    std::vector<int> order;
+    for (int p = 0; p <= length; ++p) order.push_back(p);
+    for (int p = length; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p <= length; p += 3) order.push_back(length - p);
+    for (int p : order) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(closed.LineFromPosition(p), open.LineFromPosition(p));
+        if (p == length || (text[p] & 0xC0) != 0x80) {
+            EXPECT_EQ(closed.GetColumn(p), open.GetColumn(p));
+        }
+    }
+    for (int line = -1; line <= 8; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(closed.LineStart(line), open.LineStart(line));
+        EXPECT_EQ(closed.LineEnd(line), open.LineEnd(line));
+        EXPECT_EQ(closed.LineStart(8 - line), open.LineStart(8 - line));
+    }
+}
