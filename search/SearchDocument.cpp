@@ -122,6 +122,11 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, struct stat& s
         ::close(fd);
         return false;
     }
+    if (st.st_size > 0x7FFFFFF0) {   // beyond what a document can hold
+        err = EFBIG;
+        ::close(fd);
+        return false;
+    }
     bytes.swap(SpareBuffer());
     // Growing only: the bytes beyond the old size are the only ones cleared.
     if (bytes.size() < static_cast<size_t>(st.st_size) + 1) bytes.resize(static_cast<size_t>(st.st_size) + 1);

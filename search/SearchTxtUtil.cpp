@@ -85,7 +85,17 @@ ISearchHost& SearchTxtUtil::GetHost() {
 
 void SearchTxtUtil::SetOptions(SearchOptions options) {
     options.fileTypes = SearchOptions::NormalizeFileTypes(options.fileTypes);
-    if (options == m_searchOptions) return;
+    if (options == m_searchOptions) {
+        // The same search goes on. A stored range that a click in the text
+        // forgot is taken from the caller again, and the tab width is always
+        // the editor's current one; neither starts a new cycle.
+        if (m_searchOptions.selectionStart == -1 && m_searchOptions.selectionEnd == -1) {
+            m_searchOptions.selectionStart = options.selectionStart;
+            m_searchOptions.selectionEnd = options.selectionEnd;
+        }
+        m_searchOptions.tabWidth = options.tabWidth;
+        return;
+    }
     ResetSearchState();
     m_searchOptions = options;
 }
