@@ -224,3 +224,23 @@ TEST_F(SearchTest, LinesAndColumnsOfClosedFilesMatchTheEditor) {
         EXPECT_EQ(closed.LineStart(8 - line), open.LineStart(8 - line));
     }
 }
+
+TEST_F(SearchTest, ReplaceAllInAViewKeepsMarkersOfLinesBetweenMatches) {
+    CQuilletEditorView* v = OpenActive("m.txt", "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
+    CScintillaCtrl& ctrl = v->GetCtrl();
+    ctrl.SendMessage(2043 /* SCI_MARKERADD */, 2, 1);
+    ctrl.SendMessage(2043, 4, 1);
+    SearchOptions o = Find("foo");
+    o.replaceWith = "longer text";
+    engine.SetOptions(o);
+    engine.AddViewTarget(v);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), true), 4);
+    EXPECT_EQ(Text(v), "longer text\nplain\nmarked\nlonger text longer text\nmarked too\nlonger text\n");
+    for (int line = 0; line < 6; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ctrl.SendMessage(2046 /* SCI_MARKERGET */, static_cast<uptr_t>(line)) & 2,
+                  (line == 2 || line == 4) ? 2 : 0);
+    }
+    ctrl.SendMessage(2176 /* SCI_UNDO */);
+    EXPECT_EQ(Text(v), "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
+}
