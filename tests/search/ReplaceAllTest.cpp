@@ -244,3 +244,16 @@ TEST_F(SearchTest, ReplaceAllInAViewKeepsMarkersOfLinesBetweenMatches) {
     ctrl.SendMessage(2176 /* SCI_UNDO */);
     EXPECT_EQ(Text(v), "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
 }
+
+TEST_F(SearchTest, AReplacementTheFileEncodingCannotHoldLeavesTheFile) {
+    const std::string ansi = "caf\xE9 foo";
+    WriteFile("d/ansi.txt", ansi);
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.replaceWith = wxString::FromUTF8("\xE4\xB8\xAD");   // not in windows-1252
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 0);
+    EXPECT_EQ(ReadFile(Path("d/ansi.txt")), ansi);
+    EXPECT_NE(LastReport().Find(P("d/ansi.txt")), wxNOT_FOUND) << LastReport();
+}
