@@ -1,5 +1,5 @@
 // Dialogs that edit one small piece of data each: the favourite files and
-// folders, the Unix permissions of a remote file, a new file extension.
+// folders, the Unix permissions of a remote file.
 #pragma once
 
 #include "controls/TovDialog.h"
@@ -9,7 +9,6 @@
 class TovQEditorListBox;
 class wxCheckBox;
 class wxStaticText;
-class wxTextCtrl;
 
 // "Edit Favorites": the settings' list of favourite paths, edited on a copy and
 // stored on OK.
@@ -67,25 +66,4 @@ private:
     wxString m_fileName;
     std::array<wxCheckBox*, 9> m_boxes{};
     wxStaticText* m_text = nullptr;
-};
-
-// "New File Association": asks for an extension such as ".txt".
-class DlgNewFileAssociation : public TovDialog {
-public:
-    DlgNewFileAssociation();
-
-    bool Create(wxWindow* parent);
-    int DoModal(wxWindow* parent);
-    // Takes the extension when it is "." followed by letters, digits, '_', '+' or
-    // '-'; else tells "Invalid extension." and refuses.
-    bool Confirm();
-
-    static bool IsValidExtension(const wxString& extension);
-
-    const wxString& GetExtension() const { return m_extension; }
-    wxTextCtrl* GetEdit() const { return m_edit; }
-
-private:
-    wxString m_extension;
-    wxTextCtrl* m_edit = nullptr;
 };

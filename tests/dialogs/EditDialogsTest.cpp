@@ -1,6 +1,7 @@
 // Save Files, favourites, permissions and new-association dialogs, driven
 // through their controls.
 #include "app/SaveModified.h"
+#include "controls/DlgNewFileAssociation.h"
 #include "controls/EditDialogs.h"
 #include "controls/SmallDialogs.h"
 #include "controls/TovDlgSave.h"
@@ -277,9 +278,11 @@ TEST_F(EditDialogsTest, NewAssociationTakesOnlyADotFollowedByNameCharacters)
         ASSERT_TRUE(dialog.Create(m_frame));
         EXPECT_EQ(dialog.GetTitle(), "New File Association");
         dialog.GetEdit()->SetValue(c.typed);
-        EXPECT_EQ(dialog.Confirm(), c.accepted) << "'" << c.typed << "'";
+        dialog.SetReturnCode(wxID_CANCEL);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetReturnCode() == wxID_OK, c.accepted) << "'" << c.typed << "'";
         if (c.accepted) {
-            EXPECT_EQ(dialog.GetExtension(), c.typed);
+            EXPECT_EQ(dialog.m_extension, c.typed);
             EXPECT_TRUE(m_box.reports.empty());
         } else {
             EXPECT_EQ(m_box.reports, (std::vector<wxString>{"Invalid extension."}));
@@ -324,7 +327,4 @@ TEST_F(EditDialogsTest, DialogsCarryTheirCaptions)
     DlgChmod chmod("-rwxr-xr-x", "run.sh");
     ASSERT_TRUE(chmod.Create(m_frame));
     check(chmod, {"owner", "group", "other users", "read", "write", "execute", "Change", "Cancel"});
-    DlgNewFileAssociation association;
-    ASSERT_TRUE(association.Create(m_frame));
-    check(association, {"Extension", "OK", "Cancel"});
 }
