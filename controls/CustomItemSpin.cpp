@@ -2,6 +2,7 @@
 
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -29,17 +30,25 @@ CCustomItemSpin::CCustomItemSpin(const wxString& caption, const wxString& name, 
 
 int CCustomItemSpin::Step(int delta)
 {
-    // A typed text the grid has not taken yet is taken first.
-    if (wxPropertyGrid* grid = GetGrid()) {
-        if (grid->GetSelection() == this && grid->IsEditorFocused())
-            grid->CommitChangesFromEditor();
-    }
     long current = GetValue().IsNull() ? 0 : GetValue().GetLong();
-    long next = current + delta;
+    // A number typed into the item's edit and not taken yet counts first; it is
+    // read as typed, so that a number beyond the bounds is clamped after the
+    // step instead of being refused.
+    wxTextCtrl* edit = nullptr;
+    if (wxPropertyGrid* grid = GetGrid()) {
+        if (grid->GetSelection() == this)
+            edit = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
+    }
+    long typed = 0;
+    if (edit && wxString(edit->GetValue()).Trim(true).Trim(false).ToLong(&typed))
+        current = typed;
+    long long next = static_cast<long long>(current) + delta;
     if (next < m_minimum)
         next = m_minimum;
     if (next > m_maximum)
         next = m_maximum;
-    SetValue(wxVariant(next));
+    SetValue(wxVariant(static_cast<long>(next)));
+    if (edit)
+        edit->ChangeValue(wxString::Format("%lld", next));
     return static_cast<int>(next);
 }
