@@ -8,13 +8,29 @@ namespace {
 
 // The spin editor is one of the grid's additional editors; they are registered
 // once per program.
-void RegisterSpinEditor()
-{
-    static bool registered = false;
-    if (!registered) {
-        wxPropertyGrid::RegisterAdditionalEditors();
-        registered = true;
+// The grid's spin editor, with the arrows stepping through the item itself, so
+// that a number typed into the row counts before the step.
+class CCustomItemSpinEditor : public wxPGSpinCtrlEditor {
+public:
+    wxString GetName() const override { return "CustomItemSpin"; }
+    bool OnEvent(wxPropertyGrid* grid, wxPGProperty* property, wxWindow* window, wxEvent& event) const override
+    {
+        const wxEventType type = event.GetEventType();
+        auto* item = dynamic_cast<CCustomItemSpin*>(property);
+        if (item && (type == wxEVT_SPIN_UP || type == wxEVT_SPIN_DOWN)) {
+            item->Step(type == wxEVT_SPIN_UP ? 1 : -1);
+            return true;
+        }
+        return wxPGSpinCtrlEditor::OnEvent(grid, property, window, event);
     }
+};
+
+wxPGEditor* SpinEditor()
+{
+    static wxPGEditor* editor = nullptr;
+    if (!editor)
+        editor = wxPropertyGrid::RegisterEditorClass(new CCustomItemSpinEditor, true);
+    return editor;
 }
 
 }  // namespace
@@ -22,10 +38,9 @@ void RegisterSpinEditor()
 CCustomItemSpin::CCustomItemSpin(const wxString& caption, const wxString& name, int value, int minimum, int maximum)
     : wxIntProperty(caption, name, value), m_minimum(minimum), m_maximum(maximum)
 {
-    RegisterSpinEditor();
     SetAttribute(wxPG_ATTR_MIN, minimum);
     SetAttribute(wxPG_ATTR_MAX, maximum);
-    SetEditor(wxPGEditor_SpinCtrl);
+    SetEditor(SpinEditor());
 }
 
 int CCustomItemSpin::Step(int delta)

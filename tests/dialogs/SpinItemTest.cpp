@@ -4,6 +4,7 @@
 #include "tests/dialogs/DialogFixture.h"
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <climits>
@@ -62,4 +63,31 @@ TEST_F(SpinItemTest, ATypedNumberIsTakenBeforeTheStepAndThenClamped)
 
     edit->SetValue("7");
     EXPECT_EQ(item->Step(+1), 8);
+}
+
+TEST_F(SpinItemTest, TheRowsSpinButtonClampsATypedNumber)
+{
+    m_frame->Show();
+    CCustomItemSpin* item = Add(30, 1, 32);
+    m_grid->SelectProperty(item, true);
+    qtest::PumpEvents();
+    auto* edit = wxDynamicCast(m_grid->GetEditorControl(), wxTextCtrl);
+    wxWindow* button = m_grid->GetEditorControlSecondary();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    struct Case {
+        const char* typed;
+        wxEventType arrow;
+        const char* shown;
+    };
+    const Case cases[] = {{"40", wxEVT_SPIN_DOWN, "32"}, {"32", wxEVT_SPIN_UP, "32"}, {"32", wxEVT_SPIN_DOWN, "31"}};
+    for (const Case& c : cases) {
+        edit->SetValue(c.typed);
+        wxSpinEvent press(c.arrow, button->GetId());
+        press.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(press);
+        qtest::PumpEvents();
+        EXPECT_EQ(edit->GetValue(), c.shown) << c.typed;
+    }
+    m_frame->Hide();
 }
