@@ -4,6 +4,8 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -58,6 +60,39 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     int result = dlg.ShowModal();
     return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
 }
+
+// The read-only check box of the Open dialog.
+class ReadOnlyCheckHook : public wxFileDialogCustomizeHook {
+public:
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        m_check = customizer.AddCheckBox("Open as &read-only");
+    }
+    void TransferDataFromCustomControls() override { m_readOnly = m_check && m_check->GetValue(); }
+    bool m_readOnly = false;
+
+private:
+    wxFileDialogCheckBox* m_check = nullptr;
+};
+
+}  // namespace
+
+bool IMessageBox::AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly)
+{
+    wxFileDialog dlg(TopWindow(), "Open", folder, wxString(), "(*.*)|*",
+                     wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    ReadOnlyCheckHook hook;
+    dlg.SetCustomizeHook(hook);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    wxArrayString chosen;
+    dlg.GetPaths(chosen);
+    paths.assign(chosen.begin(), chosen.end());
+    readOnly = hook.m_readOnly;
+    return !paths.empty();
+}
+
+namespace {
 
 class RealMessageBox : public IMessageBox {
 public:

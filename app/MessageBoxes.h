@@ -28,6 +28,11 @@ public:
     virtual int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
                                   std::vector<bool>& checked) = 0;
 
+    // The Open dialog: several existing files, the read-only check box shown.
+    // False when cancelled; else `paths` in the dialog's order and `readOnly` as
+    // the check box was left.
+    virtual bool AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly);
+
     // A message with an OK button only.
     void Report(const wxString& text, long icon = wxICON_WARNING)
     {

@@ -166,6 +166,13 @@ CQuilletEditorApp::CQuilletEditorApp()
 {
     s_app = this;
     Bind(wxEVT_IDLE, &CQuilletEditorApp::OnIdleEvent, this);
+    // Coming back to the program, every open document checks its file on disk
+    // once the activation has finished.
+    Bind(wxEVT_ACTIVATE_APP, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && m_mainFrame && ::GetMainFrame() == m_mainFrame)
+            m_mainFrame->PostFileCheck();
+    });
 }
 
 CQuilletEditorApp::~CQuilletEditorApp()
@@ -315,6 +322,7 @@ int CQuilletEditorApp::ExitInstance()
     if (m_config) {
         if (m_recentFiles) {
             SaveRecentFileLists();
+            CQuilletEditorDoc::SetRecentFileSink(nullptr);
             m_recentFiles.reset();
         }
         m_config->Flush();
@@ -402,6 +410,16 @@ void CQuilletEditorApp::LoadRecentFileLists()
 {
     m_recentFiles = std::make_unique<wxFileHistory>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
     LoadHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
+    // Closed and saved documents go to the top of this list, written at once.
+    CQuilletEditorDoc::SetRecentFileSink([this](const wxString& path) {
+        if (!m_recentFiles)
+            return;
+        m_recentFiles->AddFileToHistory(path);
+        if (m_config) {
+            SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
+            m_config->Flush();
+        }
+    });
     if (wxFileHistory* history = m_docManager->GetFileHistory())
         LoadHistoryList(m_config.get(), kFrameworkRecentSection, *history);
 }

@@ -25,6 +25,7 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/html/helpctrl.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
@@ -230,6 +231,7 @@ CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
 
 CMainFrame::~CMainFrame()
 {
+    delete m_help;
     m_timer.Stop();
     m_mgr.UnInit();
     if (s_mainFrame == this) {
@@ -311,11 +313,25 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, cmd::ID_FRAME_TIMER);
     Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
-        Raise();
-        for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-            if (CQuilletEditorApp* app = GetQuilletApp())
-                app->OpenDocumentFile(event.GetFiles()[i]);
+        wxArrayString paths;
+        for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+            paths.push_back(event.GetFiles()[i]);
+        OpenDroppedFiles(paths);
+    });
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnOpenDropDown, this);
+    if (wxAuiMDIClientWindow* client = GetClientWindow()) {
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, &CMainFrame::OnTabMouse, this);
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
+    }
+    // Esc leaves full screen mode; otherwise it stays with the editor.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (m_fullScreen && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            LeaveFullScreen();
+            return;
         }
+        event.Skip();
     });
     return true;
 }
@@ -755,6 +771,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             ClosePane(paneId);
         return;
     }
+    if (OnFileCommand(id) || OnViewCommand(id))
+        return;
     switch (id) {
     case cmd::ID_FILE_NEW:
         if (app)
@@ -762,17 +780,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         if (m_panOpenedDoc)
             m_panOpenedDoc->RebuildList();
         break;
-    case cmd::ID_FILE_OPEN: {
-        wxFileDialog dlg(this, "Open", GetAppSettings()->GetInitialDialogFolder(), wxString(), "(*.*)|*",
-                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (dlg.ShowModal() != wxID_OK || !app)
-            break;
-        wxArrayString paths;
-        dlg.GetPaths(paths);
-        for (const wxString& path : paths)
-            app->OpenDocumentFile(path);
-        break;
-    }
     case cmd::ID_LINE_NUMBER: {
         CAppSettings* settings = GetAppSettings();
         settings->showLineNumber = !settings->showLineNumber;
@@ -798,15 +805,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         if (!app || app->SaveModifiedDocuments(false, nullptr))
             CloseAllDocuments();
         break;
-    case cmd::ID_FILE_SAVE_ALL: {
-        std::vector<wxDocument*> docs;
-        GetAllDocuments(docs);
-        for (wxDocument* doc : docs) {
-            if (doc->IsModified())
-                doc->Save();
-        }
-        break;
-    }
     case cmd::ID_APP_EXIT:
         Close();
         break;
@@ -820,10 +818,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_RESTORE_PANES:
         GetAppSettings()->hideAllPanes = false;
         OnRestoreDefaultPanes();
-        break;
-    case cmd::ID_HIDE_ALL_PANES:
-        HideAllPanes();
-        GetAppSettings()->hideAllPanes = true;
         break;
     case cmd::ID_NEXT_WINDOW:
         ActivateNext();
@@ -849,6 +843,8 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Check(!IsPaneClosed(paneId));
         return;
     }
+    if (OnUpdateFileCommand(event) || OnUpdateViewCommand(event))
+        return;
     switch (id) {
     case cmd::ID_LINE_NUMBER:
         event.Check(GetAppSettings()->showLineNumber);
@@ -872,9 +868,6 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     case cmd::ID_NEXT_WINDOW:
     case cmd::ID_PREVIOUS_WINDOW:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 0);
-        return;
-    case cmd::ID_HIDE_ALL_PANES:
-        event.Check(GetAppSettings()->hideAllPanes);
         return;
     case cmd::ID_ALWAYS_ON_TOP:
         event.Check(m_alwaysOnTop);

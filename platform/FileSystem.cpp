@@ -225,4 +225,17 @@ std::string CurrentUserId()
     return std::to_string(static_cast<unsigned long>(geteuid()));
 }
 
+bool ReadFileState(const std::string& path, FileState& state)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    state.writeTimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    state.size = static_cast<unsigned long long>(st.st_size);
+    // Root may write anything; a file without any write bit still counts as
+    // read-only, as its owner meant it.
+    state.writable = ::access(path.c_str(), W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return true;
+}
+
 }  // namespace platform

@@ -46,6 +46,15 @@ private:
     int m_fd = -1;
 };
 
+// A regular file's state on disk: its last write time in nanoseconds, its size
+// and whether this user may write it. False when there is no regular file.
+struct FileState {
+    long long writeTimeNs = 0;
+    unsigned long long size = 0;
+    bool writable = false;
+};
+bool ReadFileState(const std::string& path, FileState& state);
+
 // The user's id as text, for names of per-user folders.
 std::string CurrentUserId();
 

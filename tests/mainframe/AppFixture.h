@@ -29,7 +29,18 @@ public:
         return saveDialogAnswer;
     }
 
+    bool AskOpenFiles(const wxString&, std::vector<wxString>& paths, bool& readOnly) override
+    {
+        ++openDialogs;
+        paths = openPaths;
+        readOnly = openReadOnly;
+        return !openPaths.empty();
+    }
+
     int answer = 0;  // index of the button chosen; -1 closes the box
+    std::vector<wxString> openPaths;  // the files "chosen" in the Open dialog
+    bool openReadOnly = false;
+    int openDialogs = 0;
     int saveDialogAnswer = wxID_OK;
     int saveDialogs = 0;
     std::vector<wxString> questions;
