@@ -80,9 +80,11 @@ TovView* TovOverviewRuler::FindView() const
 
 void TovOverviewRuler::Redraw()
 {
+    // Called when the editor's scroll range changes, which can happen while the
+    // editor paints (wrapping lays lines out then): only invalidated here, never
+    // painted on the spot.
     ++m_redraws;
     Refresh();
-    Update();
 }
 
 void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)

@@ -22,7 +22,14 @@ public:
         lastButtons = buttons;
         return answer;
     }
-    bool AskRename(const wxString&, bool, wxString&) override { return false; }
+    bool AskRename(const wxString& path, bool, wxString& newPath) override
+    {
+        ++renameDialogs;
+        if (renameTo.empty())
+            return false;
+        newPath = path.BeforeLast('/') + "/" + renameTo;
+        return true;
+    }
     int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override
     {
         ++saveDialogs;
@@ -41,6 +48,8 @@ public:
     std::vector<wxString> openPaths;  // the files "chosen" in the Open dialog
     bool openReadOnly = false;
     int openDialogs = 0;
+    wxString renameTo;  // the name entered in the rename dialog; empty cancels
+    int renameDialogs = 0;
     int saveDialogAnswer = wxID_OK;
     int saveDialogs = 0;
     std::vector<wxString> questions;
