@@ -10,6 +10,8 @@
 #include "editor/TovView.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
+#include "mainframe/TovPanBookmark.h"
+#include "app/MessageBoxes.h"
 
 #include <wx/stc/stc.h>
 
@@ -181,6 +183,19 @@ bool CMainFrame::OnViewCommand(int id)
     case cmd::ID_FULL_SCREEN:
         EnterFullScreen();
         return true;
+    case cmd::ID_NEXT_BOOKMARK:
+        if (m_panBookmark)
+            m_panBookmark->GotoBookmark(m_panBookmark->NextBookmark());
+        return true;
+    case cmd::ID_PREV_BOOKMARK:
+        if (m_panBookmark)
+            m_panBookmark->GotoBookmark(m_panBookmark->PreviousBookmark());
+        return true;
+    case cmd::ID_REMOVE_ALL_BOOKMARKS:
+        if (m_panBookmark &&
+            GetMessageBox().Ask("Remove all bookmarks?", wxString(), wxICON_QUESTION, {"Remove", "Cancel"}) == 0)
+            m_panBookmark->RemoveAllBookmarks();
+        return true;
     case cmd::ID_LEAVE_FULL_SCREEN:
         LeaveFullScreen();
         return true;
@@ -213,6 +228,9 @@ bool CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event)
     case cmd::ID_AUTO_REFORMAT: event.Check(settings->autoReformat); return true;
     case cmd::ID_HIDE_ALL_PANES: event.Check(settings->hideAllPanes); return true;
     case cmd::ID_FULL_SCREEN: event.Enable(!m_fullScreen); return true;
+    case cmd::ID_NEXT_BOOKMARK:
+    case cmd::ID_REMOVE_ALL_BOOKMARKS: event.Enable(!m_bookmarkList.empty()); return true;
+    case cmd::ID_PREV_BOOKMARK: event.Enable(m_bookmarkList.size() > 1); return true;
     case cmd::ID_LEAVE_FULL_SCREEN: event.Enable(m_fullScreen); return true;
     default: return false;
     }

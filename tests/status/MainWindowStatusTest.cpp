@@ -1,6 +1,7 @@
 // The running application: the status bar shows the active view's panes and
 // clears them when no document is open; the Bookmarks pane shows bookmarks.xml
 // and the view's Toggle Bookmark reaches it through the frame.
+#include <wx/grid.h>
 #include "tests/mainframe/AppFixture.h"
 
 #include "app/AppSettings.h"
@@ -69,8 +70,8 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
     ASSERT_TRUE(Start());
     TovPanBookmark* pane = Frame()->m_panBookmark;
     ASSERT_EQ(GetBookmarkPane(), pane);
-    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
+    ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 0), "bookmark 1");
 
     wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
     ASSERT_NE(doc, nullptr);
@@ -82,14 +83,14 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
     wxCommandEvent toggle(wxEVT_MENU, cmd::ID_TOGGLE_BOOKMARK);
     Frame()->ProcessWindowEvent(toggle);
     ASSERT_EQ(Frame()->m_bookmarkList.size(), 2u);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 0), "bookmark 2");
-    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 2), "1");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(1, 0), "bookmark 2");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(1, 2), "1");
 
     // Deleting the first line takes its bookmark away and moves the other up.
     view->GetStc()->DeleteRange(0, 2);
-    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 2), "2");
+    ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 0), "bookmark 1");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 2), "2");
 }
 
 }  // namespace
