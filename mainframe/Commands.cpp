@@ -298,9 +298,8 @@ const std::vector<MenuRow>& MainMenuRows()
             Sep(),
             Item(ID_CUSTOMIZE),
         End(),
+        // Document windows are tabs: cascading and tiling have no meaning here.
         Popup("&Window"),
-            Item(ID_WINDOW_CASCADE), Item(ID_WINDOW_TILE_HORZ), Item(ID_WINDOW_TILE_VERT),
-            Sep(),
             Item(ID_NEXT_WINDOW), Item(ID_PREVIOUS_WINDOW), Item(ID_MINIMIZE_ALL), Item(ID_MAXIMIZE_WINDOW),
             Item(ID_FILE_CLOSE_ALL, "Close A&ll Files"),
             Sep(),

@@ -98,6 +98,7 @@ public:
     void GoToAddress(const wxString& address);
     // The help book of our own pages, at `topic` ("Welcome.html").
     void ShowHelpTopic(const wxString& topic);
+    class wxHtmlHelpController* GetHelpController() const { return m_help; }
     // The document-tab menu for the tab of `page` at the client point `pos`.
     void ShowTabMenu(wxWindow* page, const wxPoint& pos);
     // Opens each path, the first instance of a hand-over or a drop.

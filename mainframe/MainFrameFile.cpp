@@ -21,6 +21,9 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -407,9 +410,15 @@ void CMainFrame::OnTabMouse(wxAuiNotebookEvent& event)
 void CMainFrame::ShowHelpTopic(const wxString& topic)
 {
     if (!m_help) {
+        // The book is a zip file of our pages.
+        static bool zipHandler = false;
+        if (!zipHandler) {
+            wxFileSystem::AddHandler(new wxZipFSHandler);
+            zipHandler = true;
+        }
         m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this);
         m_help->SetParentWindow(this);
-        const wxString book = GetExecutableFolder() + "/quillet_editor.hhp";
+        const wxString book = GetExecutableFolder() + "/quillet_editor.htb";
         if (!wxFileExists(book) || !m_help->AddBook(wxFileName(book))) {
             // A failed help open is not reported.
             delete m_help;

@@ -10,6 +10,9 @@
 #include "mainframe/PanOpenedDoc.h"
 
 #include <wx/filehistory.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 
 #include <filesystem>
@@ -339,4 +342,25 @@ TEST_F(FrameCommandTest, ClipboardMonitorOpensItsPaneOnlyWhenTurnedOn)
     Command(cmd::ID_CLIPBOARD_MONITOR);
     EXPECT_FALSE(GetAppSettings()->clipboard);
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+}
+
+TEST_F(FrameCommandTest, HelpOpensOurBookAtItsTopics)
+{
+    Command(cmd::ID_HELP_CONTENTS);
+    wxHtmlHelpController* help = Frame()->GetHelpController();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->GetHelpWindow(), nullptr);
+    EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("Welcome.html"));
+    // The topics the dialogs ask for are pages of the book.
+    for (const char* topic : {"OptionsSettings.html", "FTPManager.html", "Favorites.html", "Ctags.html",
+                              "SnippetsEditor.html", "ShortcutMap.html", "SearchFind.html", "FindText.html",
+                              "ReplaceText.html", "SearchReplace.html", "HighlightSet.html", "ConfigApp.html",
+                              "ConfigEditor.html", "ConfigSystem.html", "ConfigCTags.html", "ConfigFTP.html",
+                              "ConfigFileAsso.html", "ConfigPrint.html"}) {
+        EXPECT_TRUE(help->Display(topic)) << topic;
+        EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(topic)) << topic;
+    }
+    if (help->GetFrame())
+        help->GetFrame()->Close();
+    qtest::PumpEvents();
 }
