@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "editor/FileDrop.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
@@ -238,6 +239,7 @@ CMainFrame::~CMainFrame()
         s_mainFrame = nullptr;
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
+        editor::SetFileDropHandler(nullptr);
     }
 }
 
@@ -253,6 +255,8 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     SetArtProvider(new ChildFrameTabArt);
     // Every editor view opens in a tab of this frame.
     editor::SetBookmarkListProvider([this] { return &m_bookmarkList; });
+    // Files dropped on an editor open like files dropped on the frame.
+    editor::SetFileDropHandler([this](const wxArrayString& paths) { OpenDroppedFiles(paths); });
     CScintillaView::SetFrameFactory([](CScintillaView& view, wxDocument* doc, long) -> wxWindow* {
         CMainFrame* frame = GetMainFrame();
         if (!frame)

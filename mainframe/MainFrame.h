@@ -103,6 +103,8 @@ public:
     void ShowTabMenu(wxWindow* page, const wxPoint& pos);
     // Opens each path, the first instance of a hand-over or a drop.
     void OpenDroppedFiles(const wxArrayString& paths);
+    // Edit Favorites: reorder, edit and remove the favourites.
+    void EditFavorites();
 
     // ---- View, window and tool commands (MainFrameView.cpp) ---------------
     // Every open document checks its file on disk (changed, deleted, read-only).

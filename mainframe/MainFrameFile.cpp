@@ -20,6 +20,9 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/editlbox.h>
+#include <wx/sizer.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -405,6 +408,37 @@ void CMainFrame::OnTabMouse(wxAuiNotebookEvent& event)
 }
 
 // ---------------------------------------------------------------------------
+// Favourites
+
+void CMainFrame::EditFavorites()
+{
+    // A plain list editor over the favourites until the favourites dialog joins.
+    wxDialog dlg(this, wxID_ANY, "Edit Favorites", wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* list = new wxEditableListBox(&dlg, wxID_ANY, "Favorite Files/Paths", wxDefaultPosition, wxSize(460, 260),
+                                       wxEL_ALLOW_EDIT | wxEL_ALLOW_DELETE);
+    wxArrayString items;
+    for (const wxString& path : GetAppSettings()->favorites)
+        items.push_back(path);
+    list->SetStrings(items);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
+    sizer->Add(dlg.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    dlg.SetSizerAndFit(sizer);
+    dlg.CentreOnParent();
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    list->GetStrings(items);
+    std::vector<wxString>& favorites = GetAppSettings()->favorites;
+    favorites.clear();
+    for (wxString path : items) {
+        path.Trim(true).Trim(false);
+        if (!path.empty() && std::find(favorites.begin(), favorites.end(), path) == favorites.end())
+            favorites.push_back(path);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Help
 
 void CMainFrame::ShowHelpTopic(const wxString& topic)
@@ -520,6 +554,9 @@ bool CMainFrame::OnFileCommand(int id)
             GetAppSettings()->AddFavorite(address);
         return true;
     }
+    case cmd::ID_EDIT_FAVORITES:
+        EditFavorites();
+        return true;
     case cmd::ID_MINIMIZE_ALL:
         // Document windows are tabs of this window: they go out of sight with it.
         Iconize(true);
@@ -579,6 +616,7 @@ bool CMainFrame::OnUpdateFileCommand(wxUpdateUIEvent& event)
     case cmd::ID_TAB_CLOSE:
     case cmd::ID_COPY_FILE_PATH:
     case cmd::ID_ADD_TO_FAVORITES:
+    case cmd::ID_EDIT_FAVORITES:
     case cmd::ID_MINIMIZE_ALL:
     case cmd::ID_MAXIMIZE_WINDOW:
     case cmd::ID_HELP_CONTENTS:

@@ -4,11 +4,13 @@
 
 #include "app/AppSettings.h"
 #include "app/DocEnumeration.h"
+#include "editor/FileDrop.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
 #include "mainframe/Commands.h"
 #include "mainframe/PanOpenedDoc.h"
 
+#include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -173,6 +175,15 @@ TEST_F(FrameCommandTest, DroppedFilesOpen)
     qtest::PumpEvents();
     ASSERT_EQ(Documents().size(), 2u);
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles()[1], "d2.txt");
+
+    // Every editor takes files as well as text, and hands the files to the frame.
+    wxStyledTextCtrl* stc = wxDynamicCast(Documents()[0], TovDoc)->GetTovView()->GetStc();
+    ASSERT_NE(stc->GetDropTarget(), nullptr);
+    EXPECT_TRUE(stc->GetDropTarget()->GetDataObject()->IsSupported(wxDF_FILENAME, wxDataObject::Set));
+    EXPECT_TRUE(stc->GetDropTarget()->GetDataObject()->IsSupported(wxDF_UNICODETEXT, wxDataObject::Set));
+    EXPECT_TRUE(editor::HandleDroppedFiles(wxArrayString(1, wxString::FromUTF8(WriteFile("d3.txt", "3")))));
+    qtest::PumpEvents();
+    EXPECT_EQ(Documents().size(), 3u);
 }
 
 TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
