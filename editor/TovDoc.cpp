@@ -267,13 +267,14 @@ void TovDoc::MakeLocal(const wxString& path) {
 }
 
 void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
+    // The title first: the views take it for their window when told of the new name.
     if (IsRemote()) {
         SetTitle(wxFileName(path, wxPATH_UNIX).GetFullName());
         SetFilename(path, true);
         return;
     }
-    SetFilename(path, true);
     SetTitle(wxFileName(path).GetFullName());
+    SetFilename(path, true);
     if (addToRecentFiles) {
         if (wxDocManager* manager = wxDocManager::GetDocumentManager())
             if (manager->GetFileHistory()) manager->AddFileToHistory(path);

@@ -375,3 +375,22 @@ TEST_F(FrameCommandTest, HelpOpensOurBookAtItsTopics)
         help->GetFrame()->Close();
     qtest::PumpEvents();
 }
+
+TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)
+{
+    Command(cmd::ID_FULL_SCREEN);
+    EXPECT_TRUE(Frame()->m_fullScreen);
+    EXPECT_TRUE(Frame()->IsFullScreen());
+    EXPECT_FALSE(Update(cmd::ID_FULL_SCREEN).GetEnabled());
+    Command(cmd::ID_HIDE_ALL_PANES);  // nothing in full screen mode
+    EXPECT_FALSE(GetAppSettings()->hideAllPanes);
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(escape);
+    qtest::PumpEvents();
+    EXPECT_FALSE(Frame()->m_fullScreen);
+    EXPECT_FALSE(Frame()->IsFullScreen());
+    EXPECT_FALSE(Frame()->IsMaximized());
+}
