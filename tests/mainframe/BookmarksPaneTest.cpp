@@ -71,8 +71,11 @@ TEST_F(BookmarksPaneTest, AddRenameFollowMoveAndRemove)
     EXPECT_EQ(Markers(), 3);
 
     // Renamed in place: the edit control of the name cell, committed.
+    // No events run in between: the tests share one display, and another
+    // program taking the focus would end the edit.
     pane->SelectRow(1);
-    PaneCommand(TovPanBookmark::ID_RENAME);
+    wxCommandEvent rename(wxEVT_MENU, TovPanBookmark::ID_RENAME);
+    pane->ProcessWindowEvent(rename);
     wxGrid* grid = pane->GetGrid();
     ASSERT_TRUE(grid->IsCellEditControlEnabled());
     EXPECT_EQ(grid->GetGridCursorCol(), 0);
