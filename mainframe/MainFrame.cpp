@@ -926,6 +926,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
     if (m_closing)
         return;
     UpdateStatusPanes();
+    BindTabBars();
     wxDocument* doc = GetActiveChildDocument();
     wxString key = doc ? doc->GetFilename() + "\n" + doc->GetTitle() : wxString();
     if (doc != m_titleDoc || key != m_titleText)

@@ -101,6 +101,8 @@ public:
     class wxHtmlHelpController* GetHelpController() const { return m_help; }
     // The document-tab menu for the tab of `page` at the client point `pos`.
     void ShowTabMenu(wxWindow* page, const wxPoint& pos);
+    // Double click on a tab (Select) and right click beside the tabs (Close All).
+    void BindTabBars();
     // Opens each path, the first instance of a hand-over or a drop.
     void OpenDroppedFiles(const wxArrayString& paths);
     // Edit Favorites: reorder, edit and remove the favourites.

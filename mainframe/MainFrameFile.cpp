@@ -438,6 +438,38 @@ void CMainFrame::EditFavorites()
     }
 }
 
+void CMainFrame::BindTabBars()
+{
+    wxAuiMDIClientWindow* client = GetClientWindow();
+    if (!client)
+        return;
+    // The notebook makes its tab bars as it needs them; each is bound once.
+    for (wxWindow* child : client->GetChildren()) {
+        auto* tabs = wxDynamicCast(child, wxAuiTabCtrl);
+        if (!tabs || tabs->GetName() == "DocumentTabs")
+            continue;
+        tabs->SetName("DocumentTabs");
+        tabs->Bind(wxEVT_LEFT_DCLICK, [this, tabs](wxMouseEvent& event) {
+            wxWindow* page = nullptr;
+            if (tabs->TabHitTest(event.GetX(), event.GetY(), &page) && page) {
+                SelectInPane(false);
+                return;
+            }
+            event.Skip();
+        });
+        tabs->Bind(wxEVT_RIGHT_DOWN, [this, tabs](wxMouseEvent& event) {
+            wxWindow* page = nullptr;
+            if (tabs->TabHitTest(event.GetX(), event.GetY(), &page) && page) {
+                event.Skip();  // the tab's own menu
+                return;
+            }
+            wxMenu menu;
+            menu.Append(cmd::ID_FILE_CLOSE_ALL, "&Close All");
+            PopupMenu(&menu, ScreenToClient(tabs->ClientToScreen(event.GetPosition())));
+        });
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Help
 

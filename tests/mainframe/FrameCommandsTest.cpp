@@ -10,6 +10,8 @@
 #include "mainframe/Commands.h"
 #include "mainframe/PanOpenedDoc.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/combobox.h>
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/html/helpctrl.h>
@@ -393,4 +395,27 @@ TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)
     EXPECT_FALSE(Frame()->m_fullScreen);
     EXPECT_FALSE(Frame()->IsFullScreen());
     EXPECT_FALSE(Frame()->IsMaximized());
+}
+
+TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
+{
+    const std::string path = WriteFile("tab.txt", "t");
+    Open(path);
+    Frame()->ClosePane(cmd::ID_PANE_ID_EXPLORER);
+    qtest::PumpEvents();
+    wxAuiTabCtrl* tabs = nullptr;
+    for (wxWindow* child : Frame()->GetClientWindow()->GetChildren()) {
+        if (auto* t = wxDynamicCast(child, wxAuiTabCtrl); t && t->GetPageCount() > 0)
+            tabs = t;
+    }
+    ASSERT_NE(tabs, nullptr);
+    const wxRect rect = tabs->GetPage(0).rect;
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+    dclick.SetEventObject(tabs);
+    tabs->ProcessWindowEvent(dclick);
+    qtest::PumpEvents();
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), wxString::FromUTF8(path));
+    EXPECT_EQ(Documents().size(), 1u);
 }
