@@ -174,7 +174,7 @@ bool TovDoc::DoFileSave() {
     bool ok;
     if (m_hexView) {
         auto* hexView = wxDynamicCast(m_hexView, CHexView);
-        ok = hexView && m_rawLoaded && hexView->SaveRawData();
+        ok = hexView && m_rawLoaded && ConfirmOverwriteOfOutsideChange(GetFilename()) && hexView->SaveRawData();
     } else {
         const bool readOnly = view->Send(kGetReadOnly) != 0;
         const wxString path = GetFilename();

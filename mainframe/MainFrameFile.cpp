@@ -531,8 +531,9 @@ bool CMainFrame::OnFileCommand(int id)
         for (const wxString& path : paths) {
             auto* doc = wxDynamicCast(app->OpenDocumentFile(path), CQuilletEditorDoc);
             TovView* view = doc ? doc->GetTovView() : nullptr;
-            if (view)
-                view->Send(SCI_SETREADONLY, readOnly ? 1 : 0);
+            // Unchecked, a file that is read-only on disk stays read-only.
+            if (view && readOnly)
+                view->Send(SCI_SETREADONLY, 1);
         }
         if (auto* client = GetClientWindow())
             client->Refresh();

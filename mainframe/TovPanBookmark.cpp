@@ -116,6 +116,13 @@ TALBOOKMARK* TovPanBookmark::AddBookmark(const wxString& path, int line, TovView
     TALBOOKMARK* bookmark = m_list->AddNamed(path, line);
     AddBookmarkRow(bookmark);
     SetCurrentBookmark(bookmark);
+    // The new row is selected when the user works in the pane.
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent()) {
+        if (focus == this) {
+            SelectRow(bookmark->gridRow);
+            break;
+        }
+    }
     editor::AttachBookmark(*view, *bookmark);
     return bookmark;
 }
