@@ -3,13 +3,12 @@
 // newly hovered fold block.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/Processes.h"
+#include "core/AppSettings.h"
+#include "core/Processes.h"
 #include "editor/QuilletEditorDoc.h"
-#include "mainframe/Commands.h"
-#include "mainframe/DlgGotoLine.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanClipboard.h"
+#include "core/CommandIds.h"
+#include "controls/DlgGotoLine.h"
+#include "editor/FrameHost.h"
 #include "res/ResStrings.h"
 
 #include <wx/filename.h>
@@ -84,8 +83,7 @@ static wxString TextToBeCopied(CScintillaCtrl& ctrl, bool wholeLine) {
 // The history records what this cut or copy put on the clipboard, not what the
 // clipboard may hold a moment later.
 static void CaptureIntoHistory(const wxString& text) {
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_panClipboard) frame->m_panClipboard->CaptureClipboard(text);
+    if (IFrameHost* host = GetFrameHost()) host->CaptureClipboard(text);
 }
 
 void CQuilletEditorView::Cut() {

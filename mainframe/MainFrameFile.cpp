@@ -3,15 +3,15 @@
 // Rename, Delete, Save All, the document-tab menu, the window commands and help.
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/FileOperations.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/QuilletEditorApp.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "core/FileOperations.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/TovPanBookmark.h"
@@ -49,7 +49,7 @@ TovDoc* ActiveEditorDocument()
 
 wxFileHistory* RecentFiles()
 {
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     return app ? app->GetRecentFileList() : nullptr;
 }
 
@@ -73,13 +73,13 @@ wxString MenuCaption(const wxString& text)
     return caption;
 }
 
-// Removes the items [first, last] of `menu` except `keep`.
+// Removes the items of the commands [first, last] of `menu` except `keep`.
 void RemoveItems(wxMenu* menu, int keep, int first, int last)
 {
     for (int id = first; id <= last; ++id) {
         if (id == keep)
             continue;
-        if (wxMenuItem* item = menu->FindChildItem(id))
+        if (wxMenuItem* item = menu->FindChildItem(CommandToWxId(id)))
             menu->Destroy(item);
     }
 }
@@ -100,23 +100,24 @@ void OpenFolderWithDesktop(const wxString& folder)
 
 void CMainFrame::FillRecentFileItems(wxMenu* menu)
 {
+    const int firstId = CommandToWxId(cmd::ID_FILE_MRU_FIRST);
     wxMenu* owner = nullptr;
-    if (!menu || !menu->FindItem(cmd::ID_FILE_MRU_FIRST, &owner) || !owner)
+    if (!menu || !menu->FindItem(firstId, &owner) || !owner)
         return;
     RemoveItems(owner, cmd::ID_FILE_MRU_FIRST, cmd::ID_FILE_MRU_FIRST + 1, cmd::ID_FILE_MRU_LAST);
-    wxMenuItem* first = owner->FindChildItem(cmd::ID_FILE_MRU_FIRST);
+    wxMenuItem* first = owner->FindChildItem(firstId);
     const size_t n = RecentFileCount();
     if (n == 0) {
         first->SetItemLabel("Recent File");
         first->SetHelp(wxString());
-        owner->Enable(cmd::ID_FILE_MRU_FIRST, false);
+        owner->Enable(firstId, false);
         return;
     }
     const int shown = std::max(GetAppSettings()->recentFileNum, 1);
     wxFileHistory* history = RecentFiles();
     for (size_t i = 0; i < n && static_cast<int>(i) < shown && i < 16; ++i) {
         const wxString path = history->GetHistoryFile(i);
-        const int id = cmd::ID_FILE_MRU_FIRST + static_cast<int>(i);
+        const int id = CommandToWxId(cmd::ID_FILE_MRU_FIRST + static_cast<int>(i));
         const wxString caption =
             wxString::Format("&%d %s", static_cast<int>(i) + 1, MenuCaption(GetPathTitle(path) + GetPathExtension(path)));
         wxMenuItem* item = i == 0 ? first : owner->Append(id, caption, path);
@@ -128,21 +129,22 @@ void CMainFrame::FillRecentFileItems(wxMenu* menu)
 
 void CMainFrame::FillFavoriteItems(wxMenu* menu)
 {
+    const int firstId = CommandToWxId(cmd::ID_FAVORITE_FIRST);
     wxMenu* owner = nullptr;
-    if (!menu || !menu->FindItem(cmd::ID_FAVORITE_FIRST, &owner) || !owner)
+    if (!menu || !menu->FindItem(firstId, &owner) || !owner)
         return;
     RemoveItems(owner, cmd::ID_FAVORITE_FIRST, cmd::ID_FAVORITE_FIRST + 1, cmd::ID_FAVORITE_LAST);
-    wxMenuItem* first = owner->FindChildItem(cmd::ID_FAVORITE_FIRST);
+    wxMenuItem* first = owner->FindChildItem(firstId);
     const std::vector<wxString>& favorites = GetAppSettings()->favorites;
     if (favorites.empty()) {
         first->SetItemLabel("(Favorite Files/Paths)");
         first->SetHelp(wxString());
-        owner->Enable(cmd::ID_FAVORITE_FIRST, false);
+        owner->Enable(firstId, false);
         return;
     }
     for (size_t i = 0; i < favorites.size() && cmd::ID_FAVORITE_FIRST + static_cast<int>(i) <= cmd::ID_FAVORITE_LAST;
          ++i) {
-        const int id = cmd::ID_FAVORITE_FIRST + static_cast<int>(i);
+        const int id = CommandToWxId(cmd::ID_FAVORITE_FIRST + static_cast<int>(i));
         wxMenuItem* item = i == 0 ? first : owner->Append(id, MenuCaption(favorites[i]), favorites[i]);
         item->SetItemLabel(MenuCaption(favorites[i]));
         item->SetHelp(favorites[i]);
@@ -156,9 +158,9 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     wxMenu* menu = event.GetMenu();
     if (!menu)
         return;
-    if (menu->FindItem(cmd::ID_FILE_MRU_FIRST))
+    if (menu->FindItem(CommandToWxId(cmd::ID_FILE_MRU_FIRST)))
         FillRecentFileItems(menu);
-    if (menu->FindItem(cmd::ID_FAVORITE_FIRST))
+    if (menu->FindItem(CommandToWxId(cmd::ID_FAVORITE_FIRST)))
         FillFavoriteItems(menu);
 }
 
@@ -173,10 +175,10 @@ void CMainFrame::OnOpenDropDown(wxAuiToolBarEvent& event)
         return;
     wxMenu menu;
     if (event.GetId() == cmd::ID_FILE_OPEN) {
-        menu.Append(cmd::ID_FILE_MRU_FIRST, "Recent File");
+        menu.Append(CommandToWxId(cmd::ID_FILE_MRU_FIRST), "Recent File");
         FillRecentFileItems(&menu);
     } else if (event.GetId() == cmd::ID_ADD_TO_FAVORITES) {
-        menu.Append(cmd::ID_FAVORITE_FIRST, "(Favorite Files/Paths)");
+        menu.Append(CommandToWxId(cmd::ID_FAVORITE_FIRST), "(Favorite Files/Paths)");
         FillFavoriteItems(&menu);
     } else {
         event.Skip();
@@ -192,7 +194,7 @@ void CMainFrame::OnOpenDropDown(wxAuiToolBarEvent& event)
 void CMainFrame::OpenDroppedFiles(const wxArrayString& paths)
 {
     Raise();
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (!app)
         return;
     for (const wxString& path : paths)
@@ -208,7 +210,7 @@ void CMainFrame::GoToAddress(const wxString& address)
         ShowPane(cmd::ID_PANE_ID_EXPLORER);
         return;
     }
-    if (CQuilletEditorApp* app = GetQuilletApp())
+    if (IAppHost* app = GetAppHost())
         app->OpenDocumentFile(address);
 }
 
@@ -309,7 +311,7 @@ void CMainFrame::CloseOthers()
     wxDocument* active = GetActiveChildDocument();
     if (!active)
         return;
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     std::vector<wxDocument*> docs;
     GetAllDocuments(docs);
     std::vector<wxDocument*> others;
@@ -363,25 +365,26 @@ void CMainFrame::ShowTabMenu(wxWindow* page, const wxPoint& pos)
         return;
     child->Activate();
     wxMenu menu;
-    auto add = [&menu](int id) {
+    auto add = [&menu](int id, const char* text = nullptr) {
         const CommandInfo* info = FindCommand(id);
-        menu.Append(id, info ? wxString::FromUTF8(info->text) : wxString());
+        menu.Append(CommandToWxId(id),
+                    text ? wxString(text) : info ? wxString::FromUTF8(info->text) : wxString());
     };
     add(cmd::ID_TAB_SELECT);
     menu.AppendSeparator();
     add(cmd::ID_TAB_CLOSE);
     add(cmd::ID_CLOSE_OTHERS);
     menu.AppendSeparator();
-    menu.Append(cmd::ID_FILE_SAVE, "Save");
-    menu.Append(cmd::ID_FILE_SAVE_AS, "Save as...");
+    add(cmd::ID_FILE_SAVE, "Save");
+    add(cmd::ID_FILE_SAVE_AS, "Save as...");
     add(cmd::ID_FILE_SAVE_TO_FTP);
     menu.AppendSeparator();
-    menu.Append(cmd::ID_FILE_RELOAD, "Reload from Disk");
-    menu.Append(cmd::ID_FILE_RENAME, "Rename...");
-    menu.Append(cmd::ID_FILE_DELETE, "Delete");
+    add(cmd::ID_FILE_RELOAD, "Reload from Disk");
+    add(cmd::ID_FILE_RENAME, "Rename...");
+    add(cmd::ID_FILE_DELETE, "Delete");
     menu.AppendSeparator();
-    menu.Append(cmd::ID_FILE_PRINT, "Print");
-    menu.Append(cmd::ID_FILE_PRINT_PREVIEW, "Print Preview");
+    add(cmd::ID_FILE_PRINT, "Print");
+    add(cmd::ID_FILE_PRINT_PREVIEW, "Print Preview");
     menu.AppendSeparator();
     add(cmd::ID_OPEN_CONTAINING_FOLDER);
     add(cmd::ID_COPY_FILE_PATH);
@@ -464,7 +467,7 @@ void CMainFrame::BindTabBars()
                 return;
             }
             wxMenu menu;
-            menu.Append(cmd::ID_FILE_CLOSE_ALL, "&Close All");
+            menu.Append(CommandToWxId(cmd::ID_FILE_CLOSE_ALL), "&Close All");
             PopupMenu(&menu, ScreenToClient(tabs->ClientToScreen(event.GetPosition())));
         });
     }
@@ -500,7 +503,7 @@ void CMainFrame::ShowHelpTopic(const wxString& topic)
 
 bool CMainFrame::OnFileCommand(int id)
 {
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (id >= cmd::ID_FILE_MRU_FIRST && id <= cmd::ID_FILE_MRU_LAST) {
         wxFileHistory* history = RecentFiles();
         const size_t slot = static_cast<size_t>(id - cmd::ID_FILE_MRU_FIRST);

@@ -3,15 +3,15 @@
 // date-and-time items, and the check of open files when the program is activated.
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/QuilletEditorApp.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/AppHost.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/TovPanBookmark.h"
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/stc/stc.h>
 

@@ -1,8 +1,8 @@
 #include "mainframe/PanClipboard.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/MessageBoxes.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorView.h"
 
 #include <wx/artprov.h>
@@ -21,7 +21,7 @@ enum : int { SCI_PASTE = 2179 };
 PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
 {
-    m_toolbar = new wxAuiToolBar(this, 241, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT |
+    m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT |
                                                                                   wxAUI_TB_HORZ_LAYOUT);
     m_toolbar->SetName("Clipboard Toolbar");
     const wxSize icon(16, 16);

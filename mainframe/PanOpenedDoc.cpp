@@ -1,12 +1,12 @@
 #include "mainframe/PanOpenedDoc.h"
 
-#include "app/DocEnumeration.h"
-#include "app/FileOperations.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/QuilletEditorApp.h"
+#include "core/CommandIds.h"
+#include "core/FileOperations.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorDoc.h"
-#include "mainframe/Commands.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -216,7 +216,7 @@ void PanOpenedDoc::OnCommand(wxCommandEvent& event)
 {
     const std::vector<wxAuiMDIChildFrame*> frames = SelectedFrames();
     CMainFrame* main = GetMainFrame();
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     switch (event.GetId()) {
     case ID_ACTIVATE:
         if (!frames.empty())
@@ -298,7 +298,7 @@ void PanOpenedDoc::CloseOthers()
     }
     if (others.empty())
         return;
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (app && !app->SaveModifiedDocuments(false, &others))
         return;
     // The question may have closed some of them already.

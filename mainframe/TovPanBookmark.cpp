@@ -1,12 +1,12 @@
 #include "mainframe/TovPanBookmark.h"
 
-#include "app/BookmarkList.h"
-#include "app/MessageBoxes.h"
-#include "app/QuilletEditorApp.h"
+#include "core/BookmarkList.h"
+#include "core/MessageBoxes.h"
+#include "editor/AppHost.h"
 #include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"
 
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
@@ -24,11 +24,6 @@ namespace {
 enum : int { SCI_GOTOPOS = 2025, SCI_POSITIONFROMLINE = 2167, SCI_ENSUREVISIBLEENFORCEPOLICY = 2234 };
 enum Column : int { kColumnName = 0, kColumnFile = 1, kColumnLine = 2 };
 
-TovPanBookmark*& ActivePane() {
-    static TovPanBookmark* pane = nullptr;
-    return pane;
-}
-
 TovView* ActiveEditorView() {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     return manager ? wxDynamicCast(manager->GetCurrentView(), TovView) : nullptr;
@@ -36,20 +31,18 @@ TovView* ActiveEditorView() {
 
 }  // namespace
 
-TovPanBookmark* GetBookmarkPane() { return ActivePane(); }
-
 TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
-    m_toolbar = new wxAuiToolBar(this, 36089, wxDefaultPosition, wxDefaultSize,
+    m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_VERTICAL);
     const wxSize icon(16, 16);
     auto art = [&icon](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, icon); };
-    m_toolbar->AddTool(ID_NEW, "New", art(wxART_ADD_BOOKMARK), "Add new bookmark");
-    m_toolbar->AddTool(ID_PREVIOUS, "Previous Bookmark", art(wxART_GO_BACK), "Go to previous bookmark");
-    m_toolbar->AddTool(ID_NEXT, "Next Bookmark", art(wxART_GO_FORWARD), "Go to next bookmark");
-    m_toolbar->AddTool(ID_MOVE_UP, "Move Up", art(wxART_GO_UP), "Move current bookmark upward");
-    m_toolbar->AddTool(ID_MOVE_DOWN, "Move Down", art(wxART_GO_DOWN), "Move current bookmark downward");
-    m_toolbar->AddTool(ID_DELETE, "Delete Bookmark", art(wxART_DEL_BOOKMARK), "Delete current bookmark");
+    m_toolbar->AddTool(CommandToWxId(ID_NEW), "New", art(wxART_ADD_BOOKMARK), "Add new bookmark");
+    m_toolbar->AddTool(CommandToWxId(ID_PREVIOUS), "Previous Bookmark", art(wxART_GO_BACK), "Go to previous bookmark");
+    m_toolbar->AddTool(CommandToWxId(ID_NEXT), "Next Bookmark", art(wxART_GO_FORWARD), "Go to next bookmark");
+    m_toolbar->AddTool(CommandToWxId(ID_MOVE_UP), "Move Up", art(wxART_GO_UP), "Move current bookmark upward");
+    m_toolbar->AddTool(CommandToWxId(ID_MOVE_DOWN), "Move Down", art(wxART_GO_DOWN), "Move current bookmark downward");
+    m_toolbar->AddTool(CommandToWxId(ID_DELETE), "Delete Bookmark", art(wxART_DEL_BOOKMARK), "Delete current bookmark");
     m_toolbar->Realize();
 
     m_grid = new wxGrid(this, 1357, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxWANTS_CHARS);
@@ -86,8 +79,8 @@ TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
 }
 
 TovPanBookmark::~TovPanBookmark() {
-    if (ActivePane() == this) {
-        ActivePane() = nullptr;
+    if (GetBookmarkPane() == this) {
+        SetBookmarkPane(nullptr);
         editor::SetLostBookmarkHandler(nullptr);
     }
 }
@@ -96,11 +89,11 @@ void TovPanBookmark::SetBookmarkList(BookmarkList* list) {
     m_list = list;
     m_currentBookmark = nullptr;
     if (list) {
-        ActivePane() = this;
+        SetBookmarkPane(this);
         // Bookmarks whose line was deleted leave the pane and the list.
         editor::SetLostBookmarkHandler([this](TALBOOKMARK* bookmark) { RemoveLostBookmark(bookmark); });
-    } else if (ActivePane() == this) {
-        ActivePane() = nullptr;
+    } else if (GetBookmarkPane() == this) {
+        SetBookmarkPane(nullptr);
         editor::SetLostBookmarkHandler(nullptr);
     }
     RebuildRows();
@@ -255,7 +248,7 @@ void TovPanBookmark::GotoBookmark(TALBOOKMARK* bookmark) {
             GetMessageBox().Report("Bookmarked file not exist.", wxICON_WARNING);
             return;
         }
-        CQuilletEditorApp* app = GetQuilletApp();
+        IAppHost* app = GetAppHost();
         wxDocument* doc = app ? app->OpenDocumentFile(bookmark->fileLocation) : nullptr;
         if (!doc) return;
         view = wxDynamicCast(doc->GetFirstView(), TovView);
@@ -399,10 +392,10 @@ void TovPanBookmark::OnRightClick(wxGridEvent& event) {
     if (!BookmarkOfRow(row)) return;
     SelectRow(row);
     wxMenu menu;
-    menu.Append(ID_MOVE_UP, "Move Up");
-    menu.Append(ID_MOVE_DOWN, "Move Down");
-    menu.Append(ID_RENAME, "Rename");
-    menu.Append(ID_DELETE, "Delete");
+    menu.Append(CommandToWxId(ID_MOVE_UP), "Move Up");
+    menu.Append(CommandToWxId(ID_MOVE_DOWN), "Move Down");
+    menu.Append(CommandToWxId(ID_RENAME), "Rename");
+    menu.Append(CommandToWxId(ID_DELETE), "Delete");
     PopupMenu(&menu);
 }
 

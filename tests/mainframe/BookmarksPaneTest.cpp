@@ -3,10 +3,10 @@
 // commands, reordered, and removed.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/TovPanBookmark.h"
 
 #include <wx/grid.h>
@@ -79,7 +79,9 @@ TEST_F(BookmarksPaneTest, AddRenameFollowMoveAndRemove)
     wxGrid* grid = pane->GetGrid();
     ASSERT_TRUE(grid->IsCellEditControlEnabled());
     EXPECT_EQ(grid->GetGridCursorCol(), 0);
-    auto* edit = wxDynamicCast(grid->GetCellEditor(1, 0)->GetWindow(), wxTextCtrl);
+    wxGridCellEditor* editor = grid->GetCellEditor(1, 0);
+    auto* edit = wxDynamicCast(editor->GetWindow(), wxTextCtrl);
+    editor->DecRef();
     ASSERT_NE(edit, nullptr);
     edit->SetValue("setup");
     grid->SaveEditControlValue();

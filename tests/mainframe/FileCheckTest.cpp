@@ -2,11 +2,11 @@
 // and never written over by a save without asking.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,12 +2,12 @@
 // real frame with real documents and files.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "editor/FileDrop.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanOpenedDoc.h"
 
 #include <wx/aui/auibook.h>
@@ -74,9 +74,13 @@ protected:
     {
         std::vector<wxString> captions;
         wxMenu* owner = nullptr;
-        OpenFileMenu()->FindItem(cmd::ID_FILE_MRU_FIRST, &owner);
+        OpenFileMenu()->FindItem(CommandToWxId(cmd::ID_FILE_MRU_FIRST), &owner);
+        if (!owner) {
+            ADD_FAILURE() << "no Open Recent menu";
+            return captions;
+        }
         for (int id = cmd::ID_FILE_MRU_FIRST; id <= cmd::ID_FILE_MRU_LAST; ++id) {
-            if (wxMenuItem* item = owner->FindChildItem(id))
+            if (wxMenuItem* item = owner->FindChildItem(CommandToWxId(id)))
                 captions.push_back(item->GetItemLabel());
         }
         return captions;

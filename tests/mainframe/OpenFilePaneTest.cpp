@@ -3,7 +3,7 @@
 // file matches its exact path only.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/DocEnumeration.h"
+#include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorDoc.h"
 #include "mainframe/PanOpenedDoc.h"
 
