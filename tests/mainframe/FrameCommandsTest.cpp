@@ -12,6 +12,8 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/html/helpctrl.h>
@@ -330,7 +332,34 @@ TEST_F(FrameCommandTest, InsertDateItemsShowTheDate)
     };
     for (const auto& [id, text] : cases)
         EXPECT_EQ(CMainFrame::DateTimeItemText(id, when), text);
-    EXPECT_EQ(Update(35040).GetText(), CMainFrame::DateTimeItemText(35040, wxDateTime::Now()));
+    // The Edit menu's items take the texts as the menu is shown.
+    Open(WriteFile("d.txt", "d"));
+    wxMenu* edit = Frame()->GetMenuBar()->GetMenu(1);
+    Frame()->DoMenuUpdates(edit);
+    wxMenuItem* item = edit->FindItem(CommandToWxId(35040));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabelText(), CMainFrame::DateTimeItemText(35040, wxDateTime::Now()));
+    EXPECT_TRUE(item->IsEnabled());
+}
+
+TEST_F(FrameCommandTest, MiddleClickOnATabClosesItAndCopyPathTakesTheActiveFile)
+{
+    CQuilletEditorDoc* a = Open(WriteFile("m1.txt", "1"));
+    Open(WriteFile("m2.txt", "2"));
+    Command(cmd::ID_COPY_FILE_PATH);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), wxString::FromUTF8(Path("m2.txt")));
+
+    wxAuiNotebookEvent middle(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, Frame()->GetClientWindow()->GetId());
+    middle.SetSelection(1);
+    middle.SetEventObject(Frame()->GetClientWindow());
+    Frame()->GetClientWindow()->ProcessWindowEvent(middle);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0], a);
 }
 
 TEST_F(FrameCommandTest, HideAllPanesTogglesAndBringsThePanesBack)
