@@ -245,11 +245,6 @@ void TovDoc::RememberDiskState() {
     m_seenStamp = m_diskStamp;
 }
 
-bool TovDoc::ChangedOnDisk() const {
-    if (IsRemote() || !m_diskStamp.exists) return false;
-    return !ReadDiskStamp(GetFilename()).SameContent(m_diskStamp);
-}
-
 bool TovDoc::ConfirmOverwriteOfOutsideChange(const wxString& path) {
     if (IsRemote() || path != GetFilename() || !m_diskStamp.exists) return true;
     const DiskStamp now = ReadDiskStamp(path);

@@ -93,9 +93,6 @@ public:
     void SetStoredWriteTime(int64_t t) { m_storedWriteTime = t; }
     // The file as it was after our last load or save.
     const DiskStamp& GetDiskStamp() const { return m_diskStamp; }
-    // True when the file on disk is no longer the one we loaded or saved last
-    // (another program wrote, replaced or deleted it).
-    bool ChangedOnDisk() const;
 
     // Remote documents (opened from an FTP server).
     bool IsRemote() const { return static_cast<bool>(m_remoteInfo); }

@@ -6,7 +6,9 @@
 #include "core/Paths.h"
 #include "editor/AppHost.h"
 #include "editor/DocEnumeration.h"
+#include "editor/FrameHost.h"
 #include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -321,6 +323,8 @@ void PanOpenedDoc::RenameFirst()
     if (renamed.empty() || renamed == doc->GetFilename())
         return;
     doc->SetPathName(renamed, true);
+    if (TovView* view = doc->GetTovView(); view && GetBookmarkPane())
+        GetBookmarkPane()->UpdateBookmarkPaths(view, renamed);
 }
 
 void PanOpenedDoc::DeleteSelected()
