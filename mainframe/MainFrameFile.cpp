@@ -299,9 +299,9 @@ void CMainFrame::DeleteActiveDocument()
     }
     if (!RecycleFile(path))
         return;
-    // The file went to the trash with the user's consent: its text goes too.
-    doc->SetModified(0);
-    doc->GetDocumentManager()->CloseDocument(doc, true);
+    // The file is in the trash; the document closes as usual, so unsaved edits
+    // still get their question.
+    doc->GetDocumentManager()->CloseDocument(doc);
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
 }
