@@ -34,9 +34,12 @@ public:
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
 
 private:
-    // Lays out (and with `draw`, draws) the page that starts at `start`; returns
-    // where the next page begins.
-    int PrintPage(wxDC& dc, int page, int start, bool draw);
+    // Lays out (and with `draw`, draws) the page that starts `skipRows` rows into
+    // `line`; returns where the next page begins.
+    int PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw);
+    int FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows, bool draw);
+    int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
+    int RowsBefore(wxDC& dc, int line, int pos, int rows);
     void Paginate();
     // Logical units are screen pixels, scaled onto the device (printer or preview).
     void GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX, int& pageY);
@@ -51,6 +54,13 @@ private:
     int m_start = 0;
     int m_end = 0;
     std::vector<int> m_pageStarts;
+    std::vector<int> m_pageLines;
+    std::vector<int> m_pageSkips;
+    int m_lineHeight = 0;
+    const wxDC* m_lineHeightDc = nullptr;
+    int m_textHeight = 0;
+    wxRect m_pageRect;
+    wxRect m_textArea;
 };
 
 // Command "&Print...": the print dialog (offering "Selection" when text is

@@ -155,4 +155,49 @@ TEST_F(IndentTest, IdleMarksAfterIntervalOnlyWhenOn) {
     EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 6), 1);
 }
 
+// Python and YAML fold by indentation: their fold levels follow the text's
+// indentation, so re-indenting from them must leave the lines alone.
+TEST_F(IndentTest, IndentationFoldedLanguagesKeepTheirIndentation) {
+    settings->GetEditorSettings()->smartQuote = 0;
+    EditorSettings& es = *settings->GetEditorSettings();
+    es.insertSpaceInsteadOfTab = 1;
+    es.tabWidth = 4;
+    es.indentWidth = 4;
+    view->ApplyEditorSettings(es);
+    const std::string python = "def f(x):\n    if x:\n        return 1\n    return 2\n";
+    view->ApplyLanguage(2);
+    SetTextAt(python, 0);
+    view->ReIndent(0, -1, false, false);
+    EXPECT_EQ(Text(), python);
+
+    // Enter keeps the line's indentation, one level more after a ":".
+    const struct {
+        const char* text;
+        int caret;
+        const char* typed;
+        const char* result;
+    } rows[] = {
+        {"def f(x):\n    if x:", 21, "\n", "def f(x):\n    if x:\n        "},
+        {"def f(x):\n    if x:  ", 23, "\nreturn 1\n", "def f(x):\n    if x:  \n        return 1\n        "},
+        {"def f(x):\n    y = 1", 19, "\n", "def f(x):\n    y = 1\n    "},
+        {"x = {\n    1: 2", 14, "}", "x = {\n    1: 2}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        SetTextAt(row.text, row.caret);
+        Type(row.typed);
+        EXPECT_EQ(Text(), row.result);
+        EXPECT_EQ(Ctrl().GetCurrentPos(), static_cast<int>(Text().size()));
+    }
+
+    const std::string yaml = "a:\n  b:\n    - c\n  d: 1\n";
+    view->ApplyLanguage(48);
+    SetTextAt(yaml, 0);
+    view->ReIndent(0, -1, false, false);
+    EXPECT_EQ(Text(), yaml);
+    SetTextAt(yaml, 15);
+    Type("\n");
+    EXPECT_EQ(Text(), "a:\n  b:\n    - c\n    \n  d: 1\n");
+}
+
 }  // namespace
