@@ -57,6 +57,31 @@ TEST_F(LanguageTest, ExtensionPicksLexerKeywordsAndStyles) {
     }
 }
 
+// A header as the system's ones are written: most of it inside #ifdef blocks on
+// names nobody defined. Every character gets a style the language defines, and
+// its comments and braces fold.
+TEST_F(LanguageTest, InactivePreprocessorBranchesAreColouredAndFold) {
+    const std::string text =
+        "#ifndef DEMO_H\n#define DEMO_H\n#ifdef __USE_DEMO\n/* a comment\n   over lines */\n"
+        "extern int f(void) {\n  return 1;\n}\n#endif\n#if 0\nstruct s {\n  int x;\n};\n#endif\n#endif\n";
+    for (const char* name : {"demo.h", "demo.cpp"}) {
+        SCOPED_TRACE(name);
+        CQuilletEditorView* v = Open(name, text);
+        ASSERT_TRUE(v);
+        const ScintillaLexer& record = *GetAppSettings()->GetLexer(v->GetLexer());
+        StyleAt(v, 0);
+        for (int pos = 0; pos < static_cast<int>(text.size()); ++pos) {
+            const int style = v->GetCtrl().GetStyleAt(pos);
+            ASSERT_TRUE(style < 64 && record.styles[style].defined) << "style " << style << " at " << pos;
+        }
+        EXPECT_EQ(StyleAt(v, static_cast<int>(text.find("extern"))), 5);  // a keyword
+        for (const char* header : {"/* a comment", "extern", "struct"}) {
+            const int line = v->GetCtrl().LineFromPosition(static_cast<int>(text.find(header)));
+            EXPECT_TRUE(Send(v, 2223 /* SCI_GETFOLDLEVEL */, line) & 0x2000) << header;
+        }
+    }
+}
+
 TEST_F(LanguageTest, UnknownOrMissingExtensionIsPlainText) {
     for (const char* name : {"README", "notes.zzq", "A.C_UPPER", "a.C"}) {
         SCOPED_TRACE(name);
