@@ -82,6 +82,38 @@ TEST_F(LanguageTest, InactivePreprocessorBranchesAreColouredAndFold) {
     }
 }
 
+// The shipped Java lists put type names (String, List, Map, Set) and modifiers
+// (public, static) among the method markers: import and class lines stay what
+// they are, so imports fold and a class line gets the class kind.
+TEST_F(LanguageTest, JavaImportAndClassLinesWithTheShippedKeywords) {
+    const std::string text =
+        "import java.util.List;\nimport java.util.Map;\nimport java.util.Set;\n\n"
+        "public class Demo<T> extends Object implements Runnable {\n"
+        "    public static void main(String[] args) {\n    }\n"
+        "    Demo<T> copy() {\n        return this;\n    }\n}\n";
+    CQuilletEditorView* v = Open("Demo.java", text);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->GetLexer(), 89);
+    StyleAt(v, static_cast<int>(text.size()) - 1);
+    CScintillaCtrl& ctrl = v->GetCtrl();
+    const struct {
+        int line;
+        int state;
+        bool header;
+        int kind;
+    } rows[] = {
+        {0, 100, true, 131}, {1, 100, false, 39}, {2, 100, false, 39},
+        {4, 102, true, 132}, {5, 101, true, 133}, {7, 101, true, 133},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(ctrl.GetLineState(r.line), r.state);
+        EXPECT_EQ((Send(v, 2223 /* SCI_GETFOLDLEVEL */, r.line) & 0x2000) != 0, r.header);
+        EXPECT_EQ(ctrl.FoldData().GetFoldKind(r.line), r.kind);
+    }
+    EXPECT_EQ(Send(v, 2224 /* SCI_GETLASTCHILD */, 0, -1), 2);  // the import block
+}
+
 TEST_F(LanguageTest, UnknownOrMissingExtensionIsPlainText) {
     for (const char* name : {"README", "notes.zzq", "A.C_UPPER", "a.C"}) {
         SCOPED_TRACE(name);
