@@ -44,6 +44,7 @@ enum : int {
     kReplaceSel = 2170, kAutoCSetFillUps = 2112, kSetKeyWords = 4005,
     kReplaceTarget = 2194, kReplaceTargetRE = 2195, kSearchInTarget = 2197,
     kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
+    kStyleSetHotspot = 2409, kStyleGetHotspot = 2493, kStyleClearAll = 2050, kStyleResetDefault = 2058,
     kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
     kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
@@ -219,6 +220,10 @@ struct CScintillaCtrl::Impl {
     bool hasPlaceholder[8] = {true, true, true, true, true, true, false, false};
     std::string placeholder[8] = {"...", "Comment", "Doc Comment", "imports", "class", "method", "", ""};
     std::vector<bool> styleDefined = std::vector<bool>(256, false);
+    // Styles set as hotspots. The packaged control gets the attribute only while
+    // Ctrl is held, so that text reacts as a link only then.
+    std::vector<bool> hotspotStyles = std::vector<bool>(256, false);
+    bool hotspotsShown = false;
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
@@ -276,6 +281,8 @@ struct CScintillaCtrlAccess {
     static void SetHoveredFoldHeader(CScintillaCtrl& c, int line);
     static void OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e);
     static void OnHotspotClick(CScintillaCtrl& c, wxStyledTextEvent& e);
+    static void OnKeyUp(CScintillaCtrl& c, wxKeyEvent& e);
+    static void ShowHotspots(CScintillaCtrl& c, bool show);
     static int Level(CScintillaCtrl& c, int line);
     static bool IsCollapsedHeader(CScintillaCtrl& c, int line);
     static void MoveCaret(CScintillaCtrl& c, int pos);
@@ -448,7 +455,26 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
     c.m_stc->Refresh(false);
 }
 
+void CScintillaCtrlAccess::ShowHotspots(CScintillaCtrl& c, bool show) {
+    auto& impl = *c.m_impl;
+    if (impl.hotspotsShown == show)
+        return;
+    impl.hotspotsShown = show;
+    for (size_t style = 0; style < impl.hotspotStyles.size(); ++style) {
+        if (impl.hotspotStyles[style])
+            c.Direct(kStyleSetHotspot, style, show ? 1 : 0);
+    }
+}
+
+void CScintillaCtrlAccess::OnKeyUp(CScintillaCtrl& c, wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_CONTROL)
+        ShowHotspots(c, false);
+    e.Skip();
+}
+
 void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_CONTROL)
+        ShowHotspots(c, c.m_hotspotHover);
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // every key extends the selection from the anchor
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
@@ -569,6 +595,8 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // a click extends the selection from the anchor
     c.RaiseNotification(wxEVT_QSCI_BUTTONDOWN);
+    // A click with Ctrl reaches a hotspot whether or not hovering shows it.
+    ShowHotspots(c, e.ControlDown());
     auto* stc = dynamic_cast<FocusKeepingStc*>(c.m_stc);
     if (stc && e.GetEventType() == wxEVT_LEFT_DOWN && e.ControlDown()) {
         // The control's own press handling, run here so that its focus call
@@ -580,6 +608,8 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
 }
 
 void CScintillaCtrlAccess::OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e) {
+    if (!e.Dragging())
+        ShowHotspots(c, e.ControlDown() && c.m_hotspotHover);
     SetHoveredFoldHeader(c, FoldHeaderAt(c, e.GetX(), e.GetY()));
     UpdateMarginCursor(c, e.GetX(), e.GetY());
     e.Skip();
@@ -621,6 +651,7 @@ void CScintillaCtrlAccess::EnsureLineVisible(CScintillaCtrl& c, int line) {
 }
 
 void CScintillaCtrlAccess::OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e) {
+    ShowHotspots(c, false);
     SetHoveredFoldHeader(c, -1);
     e.Skip();
 }
@@ -753,6 +784,7 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     handler->Bind(wxEVT_LEFT_DCLICK, down);
     handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
     handler->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyDown(*this, e); });
+    handler->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyUp(*this, e); });
     auto hotspot = [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnHotspotClick(*this, e); };
     handler->Bind(wxEVT_STC_HOTSPOT_CLICK, hotspot);
     handler->Bind(wxEVT_STC_HOTSPOT_DCLICK, hotspot);
@@ -893,6 +925,8 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return m_braceMatchStyle;
     case SCI_SETHOTSPOTHOVER:
         m_hotspotHover = wParam != 0;
+        if (!m_hotspotHover)
+            CScintillaCtrlAccess::ShowHotspots(*this, false);
         return 0;
     case SCI_SETANCHORMODE:
         m_anchorMode = wParam != 0;
@@ -975,6 +1009,29 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case kGetModEventMask:
         handled = true;
         return m_impl->userModMask;
+    case kStyleSetHotspot:
+        handled = true;
+        if (wParam < m_impl->hotspotStyles.size()) {
+            m_impl->hotspotStyles[wParam] = lParam != 0;
+            Direct(msg, wParam, lParam != 0 && m_impl->hotspotsShown ? 1 : 0);
+        }
+        return 0;
+    case kStyleGetHotspot:
+        handled = true;
+        return wParam < m_impl->hotspotStyles.size() && m_impl->hotspotStyles[wParam] ? 1 : 0;
+    case kStyleClearAll: {
+        // Every style takes the default style's attributes, the hotspot one too.
+        handled = true;
+        const sptr_t r = Direct(msg, wParam, lParam);
+        auto& hot = m_impl->hotspotStyles;
+        std::fill(hot.begin(), hot.end(), static_cast<bool>(hot[32]));
+        for (size_t style = 0; style < hot.size(); ++style)
+            Direct(kStyleSetHotspot, style, hot[style] && m_impl->hotspotsShown ? 1 : 0);
+        return r;
+    }
+    case kStyleResetDefault:
+        m_impl->hotspotStyles[32] = false;
+        return 0;   // passes through
     case kBraceHighlight:
     case kBraceBadLight:
         if (m_braceRangeMode) {
