@@ -44,6 +44,7 @@ enum : int {
     kReplaceSel = 2170, kAutoCSetFillUps = 2112, kSetKeyWords = 4005,
     kReplaceTarget = 2194, kReplaceTargetRE = 2195, kSearchInTarget = 2197,
     kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
+    kAssignCmdKey = 2070, kClearCmdKey = 2071, kClearAllCmdKeys = 2072, kKeyHome = 304, kKeyEnd = 305,
     kStyleSetHotspot = 2409, kStyleGetHotspot = 2493, kStyleClearAll = 2050, kStyleResetDefault = 2058,
     kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
@@ -224,6 +225,10 @@ struct CScintillaCtrl::Impl {
     // Ctrl is held, so that text reacts as a link only then.
     std::vector<bool> hotspotStyles = std::vector<bool>(256, false);
     bool hotspotsShown = false;
+    // Keys bound to the key commands this wrapper runs itself (the changed line
+    // end and home, the smart line end), as key code + (modifiers << 16). The
+    // packaged control's own key map keeps every other binding.
+    std::map<int, int> ownKeys = {{kKeyEnd, kLineEnd}, {kKeyHome, kVCHome}};
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
@@ -472,28 +477,57 @@ void CScintillaCtrlAccess::OnKeyUp(CScintillaCtrl& c, wxKeyEvent& e) {
     e.Skip();
 }
 
+namespace {
+
+// The key code of the key map (SCK_ values for the keys that have one, the
+// upper-case character for letters) of a key event; 0 for none.
+int KeyMapCode(const wxKeyEvent& e) {
+    switch (e.GetKeyCode()) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return 300;
+    case WXK_UP: case WXK_NUMPAD_UP: return 301;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return 302;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 303;
+    case WXK_HOME: case WXK_NUMPAD_HOME: return 304;
+    case WXK_END: case WXK_NUMPAD_END: return 305;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return 306;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return 307;
+    case WXK_DELETE: case WXK_NUMPAD_DELETE: return 308;
+    case WXK_INSERT: case WXK_NUMPAD_INSERT: return 309;
+    case WXK_ESCAPE: return 7;
+    case WXK_BACK: return 8;
+    case WXK_TAB: return 9;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return 13;
+    case WXK_ADD: case WXK_NUMPAD_ADD: return 310;
+    case WXK_SUBTRACT: case WXK_NUMPAD_SUBTRACT: return 311;
+    case WXK_DIVIDE: case WXK_NUMPAD_DIVIDE: return 312;
+    default: break;
+    }
+    const int code = e.GetKeyCode();
+    if (code > 0 && code < 127) return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    return 0;
+}
+
+}  // namespace
+
 void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_CONTROL)
         ShowHotspots(c, c.m_hotspotHover);
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // every key extends the selection from the anchor
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
-    if (plain && !(c.m_impl->autoc && c.m_impl->autoc->Active())) {
-        switch (e.GetKeyCode()) {
-        case WXK_END:
-        case WXK_NUMPAD_END:
-            LineEnd(c);
+    if (!(c.m_impl->autoc && c.m_impl->autoc->Active())) {
+        // A key bound to one of the wrapper's key commands runs it here, as the
+        // key map says; every other key goes on to the packaged control.
+        const int modifiers = (e.ShiftDown() ? 1 : 0) | (e.ControlDown() ? 2 : 0) | (e.AltDown() ? 4 : 0);
+        const int code = KeyMapCode(e);
+        const auto& keys = c.m_impl->ownKeys;
+        const auto found = code ? keys.find(code + (modifiers << 16)) : keys.end();
+        if (found != keys.end()) {
+            c.SendMessage(found->second);
             return;
-        case WXK_HOME:
-        case WXK_NUMPAD_HOME:
-            VCHome(c);
-            return;
-        case WXK_BACK:
-            BackspaceOpensFold(c);
-            break;
-        default:
-            break;
         }
+        if (plain && e.GetKeyCode() == WXK_BACK)
+            BackspaceOpensFold(c);
     }
     e.Skip();
 }
@@ -816,9 +850,20 @@ CScintillaCtrl* CScintillaCtrl::FromControl(const wxWindow* window) {
     return nullptr;
 }
 
+namespace {
+int g_stoppedAddedNumbers = 0;
+}
+
+int CScintillaCtrl::StoppedAddedNumbers() { return g_stoppedAddedNumbers; }
+
 sptr_t CScintillaCtrl::Direct(int msg, uptr_t wParam, sptr_t lParam) {
     if (!m_direct)
         return 0;
+    // The packaged control gives the added numbers other meanings.
+    if (IsAddedMessage(msg) || (msg == kAssignCmdKey && IsAddedMessage(static_cast<int>(lParam)))) {
+        ++g_stoppedAddedNumbers;
+        return 0;
+    }
     return m_direct(m_directPtr, static_cast<unsigned int>(msg), wParam, lParam);
 }
 
@@ -1009,6 +1054,28 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case kGetModEventMask:
         handled = true;
         return m_impl->userModMask;
+    case kAssignCmdKey: {
+        const int key = static_cast<int>(wParam);
+        const int command = static_cast<int>(lParam);
+        if (command == kLineEnd || command == kVCHome || command == SCI_LINEENDSMART) {
+            m_impl->ownKeys[key] = command;
+            // The packaged control knows no 2472: its number means something else there.
+            if (command == SCI_LINEENDSMART) {
+                handled = true;
+                Direct(kClearCmdKey, wParam);
+                return 0;
+            }
+        } else {
+            m_impl->ownKeys.erase(key);
+        }
+        return 0;   // passes through
+    }
+    case kClearCmdKey:
+        m_impl->ownKeys.erase(static_cast<int>(wParam));
+        return 0;   // passes through
+    case kClearAllCmdKeys:
+        m_impl->ownKeys.clear();
+        return 0;   // passes through
     case kStyleSetHotspot:
         handled = true;
         if (wParam < m_impl->hotspotStyles.size()) {

@@ -200,4 +200,50 @@ TEST_F(IndentTest, IndentationFoldedLanguagesKeepTheirIndentation) {
     EXPECT_EQ(Text(), "a:\n  b:\n    - c\n    \n  d: 1\n");
 }
 
+// Home and End follow the key map that the editor settings fill: smart End
+// stops at the end of the text first, a key bound anew takes its new command.
+TEST_F(IndentTest, HomeAndEndFollowTheKeyMap) {
+    const int stoppedBefore = CScintillaCtrl::StoppedAddedNumbers();
+    EditorSettings& es = *settings->GetEditorSettings();
+    const struct {
+        bool smartHome, smartEnd;
+        const char* text;
+        int caret;
+        int key;
+        std::vector<int> stops;  // the caret after each press
+    } rows[] = {
+        {false, true, "abc   \nx", 0, WXK_END, {3, 6, 3}},
+        {false, false, "abc   \nx", 0, WXK_END, {6, 6}},
+        {true, false, "   abc", 6, WXK_HOME, {3, 0, 3}},
+        {false, false, "   abc", 6, WXK_HOME, {0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.text) + (row.smartEnd ? " smart end" : "") + (row.smartHome ? " smart home" : ""));
+        es.smartHome = row.smartHome;
+        es.smartEnd = row.smartEnd;
+        view->ApplyEditorSettings(es);
+        SetTextAt(row.text, row.caret);
+        for (int stop : row.stops) {
+            Key(row.key);
+            EXPECT_EQ(Ctrl().GetCurrentPos(), stop);
+        }
+    }
+    // A key bound anew through the control runs its new command.
+    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 305 /* End */, 2318 /* SCI_DOCUMENTEND */);
+    SetTextAt("abc\ndef\n", 0);
+    Key(WXK_END);
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 8);
+    // Smart line end on another key.
+    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 'E' + (2 << 16) /* Ctrl+E */, SCI_LINEENDSMART);
+    SetTextAt("abc  \n", 0);
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = 'E';
+    e.SetControlDown(true);
+    e.SetEventObject(view->GetStc());
+    view->GetStc()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 3);
+    // Nothing of the above handed the packaged control one of our own numbers.
+    EXPECT_EQ(CScintillaCtrl::StoppedAddedNumbers(), stoppedBefore);
+}
+
 }  // namespace

@@ -114,6 +114,31 @@ TEST_F(LanguageTest, JavaImportAndClassLinesWithTheShippedKeywords) {
     EXPECT_EQ(Send(v, 2224 /* SCI_GETLASTCHILD */, 0, -1), 2);  // the import block
 }
 
+// The view layer sends the added numbers only through the dispatcher: applying
+// every language and the editor settings with every switch on hands none of them
+// to the packaged control (which would take them as other messages: a trap of
+// margin text and annotation on line 0 shows some of those).
+TEST_F(LanguageTest, ViewLayerHandsNoAddedNumberToThePackagedControl) {
+    const int stoppedBefore = CScintillaCtrl::StoppedAddedNumbers();
+    EditorSettings& es = *GetAppSettings()->GetEditorSettings();
+    const EditorSettings saved = es;
+    es.smartHome = es.smartEnd = es.smartIndent = es.smartBackspace = es.smartQuote = es.smartCopy = true;
+    CQuilletEditorView* v = Open("a.c", "int f() {\n\treturn 0;\n}\n");
+    ASSERT_TRUE(v);
+    wxStyledTextCtrl* stc = v->GetStc();
+    stc->MarginSetText(0, "abc");
+    stc->AnnotationSetText(0, "note");
+    for (int language = 0; language < 92; ++language) {
+        v->ApplyLanguage(language);
+        v->ApplyEditorSettings(es);
+        StyleAt(v, 0);
+    }
+    es = saved;
+    EXPECT_EQ(stc->MarginGetText(0), "abc");
+    EXPECT_EQ(stc->AnnotationGetText(0), "note");
+    EXPECT_EQ(CScintillaCtrl::StoppedAddedNumbers(), stoppedBefore);
+}
+
 TEST_F(LanguageTest, UnknownOrMissingExtensionIsPlainText) {
     for (const char* name : {"README", "notes.zzq", "A.C_UPPER", "a.C"}) {
         SCOPED_TRACE(name);
