@@ -270,7 +270,7 @@ int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool
 namespace {
 
 wxPrintDialogData MakePrintData(CScintillaCtrl& ctrl) {
-    wxPrintDialogData data;
+    wxPrintDialogData data(ApplicationPrintData());
     const bool hasSelection = ctrl.GetSelectionStart() != ctrl.GetSelectionEnd();
     data.EnableSelection(hasSelection);
     data.SetSelection(hasSelection);
@@ -285,7 +285,9 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
-    if (!printer.Print(parent, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR) {
+    if (printer.Print(parent, &printout, true)) {
+        ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
+    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetMessageBox().Report("The document could not be printed.", wxICON_ERROR);
     }
 }
@@ -356,18 +358,60 @@ int MillimetresToThousandths(int millimetres) {
     return static_cast<int>((static_cast<long long>(millimetres) * 10000 + 127) / 254);
 }
 
-void RunPageSetup(wxWindow* parent) {
+wxPrintData& ApplicationPrintData() {
+    static wxPrintData data;
+    return data;
+}
+
+namespace {
+
+PageSetupDialogRunner& PageSetupRunner() {
+    static PageSetupDialogRunner runner;
+    return runner;
+}
+
+PrintSetupDialogRunner& PrintSetupRunner() {
+    static PrintSetupDialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner) { PageSetupRunner() = std::move(runner); }
+
+void SetPrintSetupDialogRunner(PrintSetupDialogRunner runner) { PrintSetupRunner() = std::move(runner); }
+
+bool RunPrintSetup(wxWindow* parent) {
+    wxPrintDialogData data(ApplicationPrintData());
+    bool ok = false;
+    if (PrintSetupRunner()) {
+        ok = PrintSetupRunner()(parent, data);
+    } else {
+        wxPrintDialog dialog(parent, &data);
+        ok = dialog.ShowModal() == wxID_OK;
+        if (ok) data = dialog.GetPrintDialogData();
+    }
+    if (ok) ApplicationPrintData() = data.GetPrintData();
+    return ok;
+}
+
+bool RunPageSetup(wxWindow* parent) {
     CAppSettings& settings = *GetAppSettings();
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
-    wxPageSetupDialogData data;
-    data.EnableMargins(true);
-    data.SetMarginTopLeft(topLeft);
-    data.SetMarginBottomRight(bottomRight);
-    wxPageSetupDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
+    wxPageSetupDialogData result(ApplicationPrintData());
+    result.EnableMargins(true);
+    result.SetMarginTopLeft(topLeft);
+    result.SetMarginBottomRight(bottomRight);
+    if (PageSetupRunner()) {
+        if (!PageSetupRunner()(parent, result)) return false;
+    } else {
+        wxPageSetupDialog dialog(parent, &result);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        result = dialog.GetPageSetupDialogData();
+    }
+    ApplicationPrintData() = result.GetPrintData();
     // Only a margin the user changed is taken back, so that the rounding to
     // millimetres never alters the others.
     auto take = [](int& stored, int before, int after) {
@@ -377,6 +421,7 @@ void RunPageSetup(wxWindow* parent) {
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);
     take(settings.marginRight, bottomRight.x, result.GetMarginBottomRight().x);
     take(settings.marginBottom, bottomRight.y, result.GetMarginBottomRight().y);
+    return true;
 }
 
 }  // namespace editor

@@ -7,8 +7,13 @@
 #include <wx/print.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class wxPageSetupDialogData;
+class wxPrintDialogData;
+class wxPrintData;
 
 class CScintillaCtrl;
 class wxWindow;
@@ -76,8 +81,22 @@ bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString&
                     const std::string& pdfPath, std::string* error = nullptr, bool selectionOnly = false,
                     double pageWidthPt = 595.0, double pageHeightPt = 842.0);
 
-// Command "Pa&ge Setup...": edits the print margins of the settings.
-void RunPageSetup(wxWindow* parent);
+// The application's printer and paper, shared by printing, print setup and page setup.
+wxPrintData& ApplicationPrintData();
+
+// The modal dialogs of the two setup commands, replaceable so that a test can
+// answer them: each gets the parent and the data to edit, and returns true on OK.
+using PageSetupDialogRunner = std::function<bool(wxWindow* parent, wxPageSetupDialogData& data)>;
+using PrintSetupDialogRunner = std::function<bool(wxWindow* parent, wxPrintDialogData& data)>;
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner);   // empty: the stock dialog
+void SetPrintSetupDialogRunner(PrintSetupDialogRunner runner);
+
+// Command "Pa&ge Setup...": edits the print margins of the settings (and the
+// application's paper). True when the user confirmed.
+bool RunPageSetup(wxWindow* parent);
+
+// Command "Print Set&up...": chooses the application's printer.
+bool RunPrintSetup(wxWindow* parent);
 
 // Margins of the settings (thousandths of an inch) in the page-setup dialog's
 // millimetres and back.

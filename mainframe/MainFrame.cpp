@@ -3,9 +3,11 @@
 #include "app/AppSettings.h"
 #include "app/BookmarksFile.h"
 #include "app/DocEnumeration.h"
+#include "app/MessageBoxes.h"
 #include "app/Paths.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
@@ -773,6 +775,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->OpenDocumentFile(path);
         break;
     }
+    case cmd::ID_PAGE_SETUP:
+        // The margins are kept with the view settings of settings.xml.
+        if (editor::RunPageSetup(this)) {
+            wxString error;
+            if (!GetAppSettings()->SaveViewSettings(&error))
+                GetMessageBox().Report(error, wxICON_ERROR);
+        }
+        break;
+    case cmd::ID_FILE_PRINT_SETUP:
+        editor::RunPrintSetup(this);
+        break;
     case cmd::ID_LINE_NUMBER: {
         CAppSettings* settings = GetAppSettings();
         settings->showLineNumber = !settings->showLineNumber;
