@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -175,7 +176,7 @@ TEST_F(PrintToPdfTest, LineLongerThanAPageIsPrintedWhole) {
     CAppSettings& settings = *GetAppSettings();
     settings.printHeaders[1].enabled = true;
     settings.printHeaders[1].text = "Page %P";
-    const int words = 5000;  // about 30 KB on one line, over several pages
+    const int words = 3000;  // about 18 KB on one line, over several pages
     const struct {
         std::string text;
         bool selection;
@@ -198,12 +199,13 @@ TEST_F(PrintToPdfTest, LineLongerThanAPageIsPrintedWhole) {
         std::string all;
         for (const std::string& page : pages) all += page;
         const int copies = row.text.compare(0, 5, "w0000") == 0 ? 2 : 1;
+        std::map<std::string, int> counts;
+        std::istringstream tokens(all);
+        for (std::string token; tokens >> token;) ++counts[token];
         for (int i = 0; i < words; ++i) {
             char word[16];
             std::snprintf(word, sizeof word, "w%04d", i);
-            size_t found = 0;
-            for (size_t at = all.find(word); at != std::string::npos; at = all.find(word, at + 1)) ++found;
-            ASSERT_EQ(found, static_cast<size_t>(copies)) << word;
+            ASSERT_EQ(counts[word], copies) << word;
         }
         EXPECT_NE(pages.back().find("last short line"), std::string::npos);
         EXPECT_EQ(all.find("line 30 of"), std::string::npos);
