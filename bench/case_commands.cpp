@@ -4,7 +4,7 @@
 //
 // Goal: every case command within 3x the upper-case command on the same text.
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -1,13 +1,13 @@
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/CommentCommands.h"
 #include "editor/ExportCommands.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/ReformatView.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorView, TovView);
 

@@ -2,9 +2,9 @@
 // and the automatic closing of typed brackets and quotes.
 #include "editor/TovView.h"
 
-#include "app/AppSettings.h"
 #include "component/LexerMap.h"
-#include "mainframe/Commands.h"
+#include "core/AppSettings.h"
+#include "core/CommandIds.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // sent to the main window as its menu sends them.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/cmndata.h>
 #include <wx/menu.h>
@@ -50,7 +50,7 @@ TEST_F(FormatAndPrintCommandsTest, MenuOffersTheCommands)
         {cmd::ID_PAGE_SETUP, "Pa&ge Setup..."}, {cmd::ID_FILE_PRINT_SETUP, "Print Set&up..."},
     };
     for (const auto& row : rows) {
-        wxMenuItem* item = bar->FindItem(row.id);
+        wxMenuItem* item = bar->FindItem(CommandToWxId(row.id));
         ASSERT_NE(item, nullptr) << row.id;
         EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), row.text);
     }
