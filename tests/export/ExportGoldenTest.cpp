@@ -139,7 +139,7 @@ TEST_F(ExportGoldenTest, HtmlExportParsesAndHoldsTheText) {
 TEST_F(ExportGoldenTest, ExportsParseWithXmllint) {
     const std::string nested =
         "int f() {\n if (a) {\n b();\n }}\nint g() {\n\tfor (;;) {\n\t\twhile (x) {\n\t\t\ty();\n"
-        "}}}\n/* a\n b */\nint h;";
+        "}}}\n/* a\n b */\nint k() { if (a) {\n  b();\n}}\nint h;";
     const struct {
         const char* folding;
         const char* wysiwyg;
