@@ -36,7 +36,6 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
 
     auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     splitter->SetMinimumPaneSize(20);
-    splitter->SetSashSize(5);
     m_list = new wxListCtrl(splitter, wxID_ANY, wxDefaultPosition, wxSize(300, 100),
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES | wxTAB_TRAVERSAL);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 10);
