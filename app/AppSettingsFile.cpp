@@ -40,9 +40,10 @@ constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
 enum class LoadStatus { Loaded, Missing, Unreadable };
 
 // Loads an XML file for the settings. With `keepAside`, a file that cannot be
-// used is renamed to "<path>.bad" (settings.xml itself); an import source chosen
-// by the user is left where it is.
-LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error)
+// used is kept aside (settings.xml itself; `keptAs` receives the new name); an
+// import source chosen by the user is left where it is.
+LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error,
+                                std::string* keptAs = nullptr)
 {
     if (!FileExists(wxString::FromUTF8(path.c_str())))
         return LoadStatus::Missing;
@@ -58,7 +59,7 @@ LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, boo
     if (usable)
         return LoadStatus::Loaded;
     if (keepAside)
-        platform::KeepAside(path);
+        platform::KeepAside(path, ".bad", keptAs);
     return LoadStatus::Unreadable;
 }
 
@@ -375,17 +376,17 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
     std::string filePath = ToUtf8(userFile ? GetSettingsFilePath() : path);
 
     TiXmlDocument doc;
-    std::string why;
+    std::string why, keptAs;
     // settings.xml itself is kept aside when unreadable; a file chosen for import
     // belongs to the user and stays where it is.
-    LoadStatus status = LoadSettingsDocument(filePath, doc, userFile, why);
+    LoadStatus status = LoadSettingsDocument(filePath, doc, userFile, why, &keptAs);
     bool readAssociations = false;
 
     const TiXmlElement* root = status == LoadStatus::Loaded ? doc.FirstChildElement("settings") : nullptr;
     if (status == LoadStatus::Unreadable) {
-        result.keptAsBad = userFile;
+        result.keptAsBad = !keptAs.empty();
         wxString shown = wxString::FromUTF8(filePath.c_str());
-        result.message = FormatSettingsUnreadableMessage(shown, userFile ? shown + ".bad" : wxString(),
+        result.message = FormatSettingsUnreadableMessage(shown, wxString::FromUTF8(keptAs.c_str()),
                                                          wxString::FromUTF8(why.c_str()));
     }
 

@@ -42,6 +42,7 @@ public:
     ~CQuilletEditorApp() override;
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
     // The start-up steps; false when start-up must end (the frame is gone then).
@@ -78,6 +79,8 @@ public:
     wxFileHistory* GetRecentFileList() const { return m_recentFiles.get(); }
     const CCustomCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
     bool StartupCompleted() const { return m_startupCompleted; }
+    // True when start-up ended because a running instance took the files.
+    bool HandedOver() const { return m_handedOver; }
 
     // Removes the first entry naming the same file from the own recent-file list.
     void RemoveRecentFile(const wxString& path);
@@ -87,6 +90,8 @@ private:
     void CopyDefaultUserFiles();
     void LoadLanguageData();
     void ApplyWindowPlacement();
+    void OpenCommandLineFiles(const std::vector<wxString>& params);
+    void FlushRegistry();
     bool HandOverToRunningInstance();
     void LoadRecentFileLists();
     void SaveRecentFileLists();
@@ -104,12 +109,15 @@ private:
     wxConfigBase* m_previousConfig = nullptr;
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_startupCompleted = false;
+    bool m_handedOver = false;
     bool m_exited = false;
 };
 
 // The application object, or null outside one's life.
 CQuilletEditorApp* GetQuilletApp();
 
+// `path` made absolute against the current folder, "." and ".." resolved.
+wxString MakeAbsolutePath(const wxString& path);
 // The executable's folder with a trailing "/".
 wxString GetProgramFolder();
 // The tags file of the global ctags run: "<user data folder>/tags".

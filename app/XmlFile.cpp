@@ -90,11 +90,13 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
     return true;
 }
 
-XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error) {
+XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error, std::string* keptAs) {
     if (!PathExists(path)) return XmlLoadResult::Missing;
     std::string bytes, why;
     if (!platform::ReadWholeFile(path, bytes, &why) || !ParseXmlText(bytes, doc, &why)) {
-        platform::KeepAside(path);
+        std::string kept;
+        platform::KeepAside(path, ".bad", &kept);
+        if (keptAs) *keptAs = kept;
         if (error) *error = "\"" + path + "\" cannot be read: " + why;
         return XmlLoadResult::Unreadable;
     }

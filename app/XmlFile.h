@@ -10,13 +10,16 @@ namespace app {
 enum class XmlLoadResult {
     Loaded,     // parsed
     Missing,    // no such file: the caller uses its defaults
-    Unreadable  // exists but cannot be read or parsed; it has been kept aside as "<name>.bad"
+    Unreadable  // exists but cannot be read or parsed; it has been kept aside
 };
 
 // Loads `path` into `doc`, keeping white space in text nodes. A file that exists
-// but cannot be parsed is renamed to `path + ".bad"` (so a later save never
-// overwrites it) and `error` says why.
-XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error = nullptr);
+// but cannot be parsed is kept aside (`path + ".bad"`, or a numbered name when an
+// older copy is kept already, see platform::KeepAside), so a later save never
+// overwrites it; `error` says why and `keptAs` receives the name it was kept as
+// (empty when it could not be renamed).
+XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error = nullptr,
+                          std::string* keptAs = nullptr);
 
 // Parses XML text (no file involved); false with a cause on a parse error.
 bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error = nullptr);

@@ -82,7 +82,6 @@ void TovOverviewRuler::Redraw()
 {
     ++m_redraws;
     Refresh();
-    Update();
 }
 
 void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)
@@ -98,6 +97,7 @@ void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)
 
 void TovOverviewRuler::OnPaint(wxPaintEvent&)
 {
+    ++m_paints;
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();

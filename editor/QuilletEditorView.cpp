@@ -1,5 +1,7 @@
 #include "editor/QuilletEditorView.h"
 
+#include "app/MessageBoxes.h"
+
 #include "editor/ExportCommands.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
@@ -24,7 +26,7 @@ CQuilletEditorView::CQuilletEditorView() {
     }, cmd::ID_FILE_PRINT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         editor::RunPrintPreview(GetCtrl(), GetDocument()->GetUserReadableName(), GetDocument()->GetFilename(),
-                                wxTheApp->GetTopWindow());
+                                GetDialogParent());
     }, cmd::ID_FILE_PRINT_PREVIEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
     BindLanguageCommands();

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/BookmarksFile.h"
 #include "app/DocEnumeration.h"
+#include "app/MessageBoxes.h"
 #include "app/Paths.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
@@ -525,7 +526,7 @@ bool CMainFrame::SaveLayout()
 {
     wxString error;
     if (!WriteLayoutFile(GetLayoutFilePath(), CaptureLayout(), &error)) {
-        wxLogWarning("%s", error);
+        GetMessageBox().Report("The window layout could not be saved: " + error, wxICON_ERROR);
         return false;
     }
     return true;
@@ -706,6 +707,9 @@ bool CMainFrame::CloseFrame()
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
+    // What cannot be saved from here on is told in one message when the
+    // application has finished its own saving (it ends this batch).
+    BeginReportBatch();
 
     SaveHistory();
 
