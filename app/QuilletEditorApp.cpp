@@ -11,6 +11,7 @@
 #include "app/SingleInstance.h"
 #include "app/TempFolder.h"
 #include "component/export/ExportFile.h"
+#include "editor/ChildFrame.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "languages/TagsFileCache.h"
@@ -316,9 +317,10 @@ void CQuilletEditorApp::FlushRegistry()
         problems = capture.Text();
     }
     if (!flushed || !problems.empty()) {
-        if (problems.empty())
-            problems = "\"" + GetAppDataFolder(false) + "/" + kRegistryKey + ".conf\" could not be written.";
-        GetMessageBox().Report(FormatSettingsWriteFailedMessage(problems), wxICON_ERROR);
+        wxString text = "\"" + GetAppDataFolder(false) + "/" + kRegistryKey + ".conf\" could not be written.";
+        if (!problems.empty())
+            text += "\n" + problems;
+        GetMessageBox().Report(FormatSettingsWriteFailedMessage(text), wxICON_ERROR);
     }
 }
 
@@ -414,6 +416,10 @@ bool CQuilletEditorApp::InitInstance()
             m_mainFrame->m_panOpenedDoc->RebuildList();
     }
 
+    // The first keystrokes go to the active document.
+    if (auto* child = dynamic_cast<CChildFrame*>(m_mainFrame->GetActiveChild()))
+        child->FocusView();
+
     RegisterRunningInstance();
     m_startupCompleted = true;
     return true;
@@ -479,7 +485,7 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
     }
     CMainFrame* frame = m_mainFrame;
     m_singleInstance->SetReceiver([this, frame](const wxString& path) {
-                                      if (m_mainFrame == frame && !frame->IsBeingDeleted())
+                                      if (m_mainFrame == frame && IsMainFrameAlive())
                                           OpenCommandLineFiles({path});
                                   },
                                   [frame] {
@@ -522,6 +528,14 @@ void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params
     EndReportBatch();
 }
 
+bool CQuilletEditorApp::IsMainFrameAlive() const
+{
+    // A closed top-level window lives on until the next idle time, where it is
+    // deleted: it takes no new document windows in between.
+    return m_mainFrame && !m_mainFrame->IsBeingDeleted() &&
+           !(wxTheApp && wxTheApp->IsScheduledForDestruction(m_mainFrame));
+}
+
 void CQuilletEditorApp::ApplyWindowPlacement()
 {
     const WindowPlacement& placement = GetAppSettings()->startupWindowPlacement;
@@ -545,6 +559,7 @@ void CQuilletEditorApp::CopyDefaultUserFiles()
             continue;
         GetAppDataFolder(true);
         // A failed copy is not an error: the loaders read the program folder.
+        wxLogNull quiet;
         wxCopyFile(source, target, false);
     }
 }

@@ -74,6 +74,8 @@ public:
     void SetDocumentClasses(wxClassInfo* docClass, wxClassInfo* viewClass);
 
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    // False once the main frame was closed (it may still await deletion).
+    bool IsMainFrameAlive() const;
     wxDocManager* GetDocManager() const { return m_docManager; }
     wxDocTemplate* GetDocTemplate() const { return m_docTemplate; }
     wxFileHistory* GetRecentFileList() const { return m_recentFiles.get(); }

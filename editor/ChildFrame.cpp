@@ -122,8 +122,25 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
     if (event.GetActive()) {
         CAppSettings* settings = GetAppSettings();
         UpdateOutlinePane(settings && settings->autoShow);
+        // After the tab bar has finished with the click or key that switched tabs,
+        // typing goes to the document.
+        CallAfter([this] {
+            if (GetMDIParentFrame() && GetMDIParentFrame()->GetActiveChild() == this)
+                FocusView();
+        });
     }
     event.Skip();
+}
+
+void CChildFrame::FocusView()
+{
+    wxWindow* target = nullptr;
+    if (auto* scintilla = wxDynamicCast(GetView(), CScintillaView))
+        target = scintilla->GetStc();
+    else if (auto* hex = wxDynamicCast(GetView(), CHexView))
+        target = hex->GetCanvas();
+    if (target && target->IsShownOnScreen())
+        target->SetFocus();
 }
 
 void CChildFrame::UpdateOutlinePane(bool autoShow)

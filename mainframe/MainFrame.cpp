@@ -668,13 +668,15 @@ void CMainFrame::BuildLanguageList()
     while (m_languageMenu->GetMenuItemCount() > 0)
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
     // The general language first, then the others by name.
+    // Check items, not radio items: the separator would split the radio group in
+    // two, leaving the general language checked beside any other.
     const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
-    m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId,
+    m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId,
                                     general.name.empty() ? wxString("General") : general.name);
     m_languageMenu->AppendSeparator();
     for (const ScintillaLexer* lexer : m_languages) {
         int index = static_cast<int>(lexer - &settings->lexers[0]);
-        m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + index, lexer->name);
+        m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + index, lexer->name);
     }
 }
 
