@@ -69,6 +69,12 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     dlg.SetSizerAndFit(top);
     dlg.SetEscapeId(wxID_CANCEL);
     dlg.CentreOnParent();
+    // Over the main window even when that was mapped only a moment ago.
+    dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            dlg.Raise();
+    });
     int result = dlg.ShowModal();
     return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
 }

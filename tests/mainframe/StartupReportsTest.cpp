@@ -104,6 +104,18 @@ TEST_F(AppTest, CommandLinePathsThatCannotBeOpenedAreNamedInOneMessage)
     EXPECT_EQ(m_box.parents[0], Frame());
 }
 
+TEST_F(AppTest, QuestionsDuringStartUpSitOverTheShownMainWindow)
+{
+    WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\" openFileSizeLimit=\"1\"");
+    std::string big = WriteFile("work/big.txt", std::string(4096, 'x'));
+    m_box.answer = 1;  // No
+    ASSERT_TRUE(Start({wxString::FromUTF8(big)}));
+    ASSERT_EQ(m_box.questions.size(), 1u);
+    EXPECT_TRUE(Contains(m_box.questions[0], "Continue to Open?"));
+    EXPECT_EQ(m_box.parents[0], Frame());
+    EXPECT_TRUE(m_box.parentShown[0]);
+}
+
 TEST_F(AppTest, NewDocumentsAreUntitled)
 {
     WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"1\"");
