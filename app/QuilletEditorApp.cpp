@@ -16,6 +16,7 @@
 #include "editor/QuilletEditorView.h"
 #include "languages/TagsFileCache.h"
 #include "mainframe/Commands.h"
+#include "mainframe/Icons.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/AtomicFile.h"
@@ -697,10 +698,16 @@ void CQuilletEditorApp::OnIdleEvent(wxIdleEvent& event)
     event.Skip();
 }
 
-void CQuilletEditorApp::OnAppAbout()
+wxAboutDialogInfo CQuilletEditorApp::GetAboutInfo()
 {
     wxAboutDialogInfo info;
     info.SetName(kAppName);
     info.SetVersion(kAppVersion);
-    wxAboutBox(info, m_mainFrame);
+    info.SetIcon(GetProgramIcons().GetIcon(64));
+    return info;
+}
+
+void CQuilletEditorApp::OnAppAbout()
+{
+    wxAboutBox(GetAboutInfo(), m_mainFrame);
 }

@@ -5,6 +5,7 @@
 // OnInit/OnExit, and tests create one and call InitInstance/ExitInstance.
 #pragma once
 
+#include <wx/aboutdlg.h>
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -66,6 +67,8 @@ public:
     void RunIdleWork();
 
     void OnAppAbout();
+    // What the About box shows: name, version and the program's icon.
+    static wxAboutDialogInfo GetAboutInfo();
 
     // The arguments after the program name; InitInstance parses them.
     void SetCommandLine(const wxArrayString& args) { m_args = args; }
