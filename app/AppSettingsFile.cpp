@@ -14,6 +14,7 @@
 // Each top-level element has one writer and is replaced whole by it; the others
 // are kept as they are.
 #include "app/AppSettings.h"
+#include "app/MessageBoxes.h"
 
 #include "app/AppSettingsTable.h"
 #include "app/FileAssociationManager.h"
@@ -392,6 +393,7 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
 
     if (root) {
         result.loaded = true;
+        const wxString ctagsBefore = s->executionPath;
         if (const TiXmlElement* options = root->FirstChildElement("options")) {
             if (const TiXmlElement* fileAssociation = options->FirstChildElement("fileAssociation")) {
                 ReadFileAssociations(*fileAssociation, *s, import);
@@ -410,6 +412,20 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
             ReadPrintItems(options->FirstChildElement("PrintFooters"), "PrintFooter", s->printFooters);
             if (const TiXmlElement* history = options->FirstChildElement("ctagsSourceDirHistory"))
                 ReadCtagsHistory(*history, *s);
+        }
+        // The ctags program is started without a question at the next run: one
+        // named by a file from elsewhere is taken only when the user agrees.
+        if (import && !s->executionPath.empty() && s->executionPath != ctagsBefore) {
+            const wxString imported = s->executionPath;
+            s->executionPath = ctagsBefore;
+            const wxString question = wxString::Format(
+                "The imported settings name this program as the ctags program:\n\n%s\n\n"
+                "The editor runs it without asking whenever it builds a symbol list. Use this program?",
+                imported);
+            if (GetMessageBox().Ask(question, wxString(), wxICON_WARNING,
+                                    {"&Use This Program", "&Keep " + (ctagsBefore.empty() ? wxString("None")
+                                                                                           : ctagsBefore)}) == 0)
+                s->executionPath = imported;
         }
         const TiXmlElement* displays = root->FirstChildElement("displays");
         const TiXmlElement* view = displays ? displays->FirstChildElement("view") : nullptr;
