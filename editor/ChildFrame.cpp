@@ -42,9 +42,11 @@ void RefreshTabBar(wxAuiMDIParentFrame* parent)
 }  // namespace
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(), wxDefaultPosition,
-                      wxDefaultSize, FrameStyle())
 {
+    // Created here rather than by the base constructor, so that the window is
+    // realised with this class's handlers in place (see GTKHandleRealized).
+    CChildFrameBase::Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(),
+                            wxDefaultPosition, wxDefaultSize, FrameStyle());
     InstallTabArt(parent);
     if (!OnCreateClient()) {
         GetDocumentPrompt().Report("Error: Init error setting up splitter frames!", wxString(), wxICON_ERROR);
@@ -73,6 +75,17 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
 }
 
 CChildFrame::~CChildFrame() = default;
+
+#ifdef __WXGTK__
+void CChildFrame::GTKHandleRealized()
+{
+    // The tab frame is a frame class living inside the tab bar as a plain child
+    // widget: the top-level window's part of this handler would treat that widget
+    // as a GTK window (decorations, size grip) and make GTK complain. Only the
+    // part every window needs is run.
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 wxWindow* CChildFrame::HostView(wxView& view, wxDocument* doc, wxAuiMDIParentFrame* parent)
 {

@@ -52,6 +52,10 @@ public:
     // component, or the hex view's canvas).
     void FocusView();
 
+#ifdef __WXGTK__
+    void GTKHandleRealized() override;
+#endif
+
 private:
     bool OnCreateClient();
     void OnSize(wxSizeEvent& event);

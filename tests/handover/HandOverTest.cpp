@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 // One editor process started in `folder` with `args`.
 class EditorProcess {
 public:
-    EditorProcess(const std::string& folder, const std::vector<std::string>& args)
+    // `errorsFile` (when given) receives what the process writes to standard error.
+    EditorProcess(const std::string& folder, const std::vector<std::string>& args,
+                  const std::string& errorsFile = std::string())
     {
         std::vector<std::string> argv = {qtest::BinaryFolder() + "/quillet_editor"};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -38,6 +41,11 @@ public:
         if (m_pid == 0) {
             if (::chdir(folder.c_str()) != 0)
                 ::_exit(126);
+            if (!errorsFile.empty()) {
+                const int fd = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd >= 0)
+                    ::dup2(fd, 2);
+            }
             std::vector<char*> raw;
             for (auto& a : argv)
                 raw.push_back(const_cast<char*>(a.c_str()));
@@ -207,7 +215,8 @@ TEST_F(HandOverTest, SecondStartHandsRelativePathsToTheFirstAndEndsCleanly)
         expected.insert(work + "/sub dir/" + name);
     }
 
-    EditorProcess first(Root(), {});
+    const std::string firstErrors = Path("first-errors.txt");
+    EditorProcess first(Root(), {}, firstErrors);
     ASSERT_TRUE(WaitForListener(first)) << "the first instance did not start listening";
 
     EditorProcess second(work, args);
@@ -220,4 +229,10 @@ TEST_F(HandOverTest, SecondStartHandsRelativePathsToTheFirstAndEndsCleanly)
     const int firstStatus = first.Wait(std::chrono::seconds(60));
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << DescribeStatus(firstStatus);
     EXPECT_EQ(OpenedAtClose(), expected);
+
+    // Starting, opening 120 tabs and closing gave the toolkit nothing to complain
+    // about (wrong casts, impossible sizes).
+    const std::string errors = ReadFile(firstErrors);
+    for (const char* warning : {"-CRITICAL", "-WARNING", "Invalid rectangle"})
+        EXPECT_EQ(errors.find(warning), std::string::npos) << errors.substr(0, 2000);
 }
