@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "editor/AppHost.h"
+
 class CMainFrame;
 class wxDocManager;
 class wxDocTemplate;
@@ -37,7 +39,7 @@ public:
     std::vector<wxString> m_params;
 };
 
-class CQuilletEditorApp : public wxApp {
+class CQuilletEditorApp : public wxApp, public IAppHost {
 public:
     CQuilletEditorApp();
     ~CQuilletEditorApp() override;
@@ -54,19 +56,21 @@ public:
     // Opens `path`, or activates it when it is already open. Null when the path
     // does not exist, the user declined a file over the size limit, or the
     // document could not be loaded.
-    wxDocument* OpenDocumentFile(const wxString& path);
+    wxDocument* OpenDocumentFile(const wxString& path) override;
     // A new untitled document in a new tab.
-    virtual wxDocument* NewDocument();
+    wxDocument* NewDocument() override;
 
     // Asks about modified documents before they are closed; false when the user
     // cancelled. `documents` (may be null) narrows the list the Save Files dialog
     // shows.
-    bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents);
+    bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents) override;
 
     // The per-idle work: every editor view's idle handler, once per idle call.
     void RunIdleWork();
 
-    void OnAppAbout();
+    void OnAppAbout() override;
+    // Writes the session file (SaveHistory).
+    bool SaveSession() override;
     // What the About box shows: name, version and the program's icon.
     static wxAboutDialogInfo GetAboutInfo();
 
@@ -123,9 +127,3 @@ CQuilletEditorApp* GetQuilletApp();
 
 // `path` made absolute against the current folder, "." and ".." resolved.
 wxString MakeAbsolutePath(const wxString& path);
-// The executable's folder with a trailing "/".
-wxString GetProgramFolder();
-// The tags file of the global ctags run: "<user data folder>/tags".
-wxString GetTagsFilePath();
-// Shows or hides the caret-line highlight in every editor view.
-void ShowCurrentLineMarkerInAllViews(bool show);

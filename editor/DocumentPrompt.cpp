@@ -1,6 +1,6 @@
 #include "editor/DocumentPrompt.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>

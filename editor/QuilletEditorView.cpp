@@ -1,12 +1,12 @@
 #include "editor/QuilletEditorView.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include "editor/ExportCommands.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorView, TovView);
 

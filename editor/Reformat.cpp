@@ -1,8 +1,8 @@
 #include "editor/Reformat.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 
 #include <wx/app.h>

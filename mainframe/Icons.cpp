@@ -1,6 +1,6 @@
 #include "mainframe/Icons.h"
 
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/artprov.h>
 #include <wx/graphics.h>

@@ -1,17 +1,16 @@
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/BookmarksFile.h"
-#include "app/DocEnumeration.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/QuilletEditorApp.h"
-#include "app/SessionHistory.h"
+#include "core/AppSettings.h"
+#include "core/BookmarksFile.h"
+#include "editor/DocEnumeration.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
@@ -182,6 +181,7 @@ CMainFrame::~CMainFrame()
     m_mgr.UnInit();
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -194,6 +194,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         return false;
     }
     s_mainFrame = this;
+    SetFrameHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -209,6 +210,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     });
     if (!OnCreate()) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
         return false;
     }
     DragAcceptFiles(true);
@@ -262,7 +264,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         Raise();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-            if (CQuilletEditorApp* app = GetQuilletApp())
+            if (IAppHost* app = GetAppHost())
                 app->OpenDocumentFile(event.GetFiles()[i]);
         }
     });
@@ -277,7 +279,7 @@ void CMainFrame::SetDefaultAccelerators()
         // screen mode is on; the frame watches for it there.
         if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
             continue;
-        entries.emplace_back(row.flags, row.key, row.id);
+        entries.emplace_back(row.flags, row.key, CommandToWxId(row.id));
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
@@ -311,7 +313,7 @@ wxMenuBar* CMainFrame::BuildMenuBar()
             wxItemKind kind = row.kind == MenuRowKind::CheckItem   ? wxITEM_CHECK
                               : row.kind == MenuRowKind::RadioItem ? wxITEM_RADIO
                                                                    : wxITEM_NORMAL;
-            stack.back().first->Append(row.id, MenuLabel(row.id, row.text), PromptText(row.id), kind);
+            stack.back().first->Append(CommandToWxId(row.id), MenuLabel(row.id, row.text), PromptText(row.id), kind);
             break;
         }
         }
@@ -345,11 +347,12 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
             bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
                           id == cmd::ID_TABS_AND_SPACES || id == cmd::ID_LINE_BREAKS ||
                           id == cmd::ID_INDENT_GUIDE || id == cmd::ID_HIDE_ALL_PANES;
-            tb->AddTool(id, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
-            tb->SetToolLongHelp(id, PromptText(id));
+            const int toolId = CommandToWxId(id);
+            tb->AddTool(toolId, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+            tb->SetToolLongHelp(toolId, PromptText(id));
             // Open and Add to Favorites carry a drop-down list (recent files, favourites).
             if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
-                tb->SetToolDropDown(id, true);
+                tb->SetToolDropDown(toolId, true);
         }
     }
     tb->Realize();
@@ -582,6 +585,55 @@ void CMainFrame::SetOutlinePaneTitle(const wxString& text)
     }
 }
 
+// ---------------------------------------------------------------------------
+// What documents and views ask of the frame
+
+wxAuiMDIParentFrame* CMainFrame::GetDocumentParent()
+{
+    return this;
+}
+
+wxWindow* CMainFrame::GetActiveDocumentWindow()
+{
+    return GetActiveChild();
+}
+
+wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
+{
+    IAppHost* app = GetAppHost();
+    return app ? app->OpenDocumentFile(path) : nullptr;
+}
+
+bool CMainFrame::IsOutlinePaneShown()
+{
+    wxAuiPaneInfo* info = m_panOutline ? FindPane(cmd::ID_PANE_ID_OUTLINE) : nullptr;
+    return info && info->IsShown();
+}
+
+void CMainFrame::ShowOutlineEmpty(bool disabled)
+{
+    if (m_panOutline)
+        m_panOutline->ShowEmpty(disabled);
+}
+
+void CMainFrame::ShowOutlineTags(DocumentTags& tags)
+{
+    if (m_panOutline)
+        m_panOutline->ShowCtagsResult(tags);
+}
+
+void CMainFrame::ShowOutlineXml(const wxString& path)
+{
+    if (m_panOutline)
+        m_panOutline->ShowXmlTree(path);
+}
+
+void CMainFrame::CaptureClipboard()
+{
+    if (m_panClipboard)
+        m_panClipboard->CaptureClipboard();
+}
+
 void CMainFrame::OnUpdateFrameTitle()
 {
     wxDocument* doc = GetActiveChildDocument();
@@ -619,12 +671,12 @@ void CMainFrame::BuildLanguageList()
     // Check items, not radio items: the separator would split the radio group in
     // two, leaving the general language checked beside any other.
     const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
-    m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId,
+    m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId),
                                     general.name.empty() ? wxString("General") : general.name);
     m_languageMenu->AppendSeparator();
     for (const ScintillaLexer* lexer : m_languages) {
         int index = static_cast<int>(lexer - &settings->lexers[0]);
-        m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + index, lexer->name);
+        m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), lexer->name);
     }
 }
 
@@ -653,7 +705,7 @@ void CMainFrame::StorePlacement()
 
 bool CMainFrame::CloseFrame()
 {
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
@@ -661,7 +713,8 @@ bool CMainFrame::CloseFrame()
     // application has finished its own saving (it ends this batch).
     BeginReportBatch();
 
-    SaveHistory();
+    if (app)
+        app->SaveSession();
 
     if (!m_fullScreen)
         StorePlacement();
@@ -701,7 +754,7 @@ bool CMainFrame::TryBefore(wxEvent& event)
 void CMainFrame::OnCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (int paneId = PaneForToggle(id)) {
         if (IsPaneClosed(paneId))
             ShowPane(paneId);

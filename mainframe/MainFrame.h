@@ -1,6 +1,6 @@
 // The main window: a tabbed document frame with the menu bar, seven toolbars,
 // the status bar and seven docking panes. It is the hub the other modules reach
-// through GetMainFrame().
+// through GetMainFrame(); documents and views reach it as their IFrameHost.
 #pragma once
 
 #include <wx/aui/aui.h>
@@ -11,8 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
+#include "editor/FrameHost.h"
 #include "mainframe/LayoutFile.h"
 
 class PanExplorer;
@@ -44,7 +45,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase {
+class CMainFrame : public CMainFrameBase, public IFrameHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -76,7 +77,17 @@ public:
 
     // The title: "<frame title> - <document name>" while a document is active.
     void OnUpdateFrameTitle();
-    void SetOutlinePaneTitle(const wxString& text);
+    void SetOutlinePaneTitle(const wxString& text) override;
+
+    // IFrameHost: what documents and views ask of the main window.
+    wxAuiMDIParentFrame* GetDocumentParent() override;
+    wxWindow* GetActiveDocumentWindow() override;
+    wxDocument* OpenDocumentFile(const wxString& path) override;
+    bool IsOutlinePaneShown() override;
+    void ShowOutlineEmpty(bool disabled) override;
+    void ShowOutlineTags(DocumentTags& tags) override;
+    void ShowOutlineXml(const wxString& path) override;
+    void CaptureClipboard() override;
 
     // The enabled languages sorted by name, and the Language menu built from them.
     void BuildLanguageList();

@@ -1,6 +1,6 @@
 // The ctags run over one document's temporary copy.
-#include "app/AppSettings.h"
-#include "app/TempFolder.h"
+#include "core/AppSettings.h"
+#include "core/TempFolder.h"
 #include "languages/DocumentTags.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,12 +4,12 @@
 // comes too late, the Language menu and the keyboard focus.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "app/SingleInstance.h"
 #include "editor/ChildFrame.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "platform/LocalSocket.h"
 
 #include <wx/filehistory.h>
@@ -182,16 +182,16 @@ TEST_F(AppTest, LanguageMenuChecksTheActiveDocumentsLanguage)
     ASSERT_NE(menu, nullptr);
     // What the menu shows when it is opened.
     menu->UpdateUI(Frame());
-    ASSERT_NE(menu->FindItem(cmd::ID_LANGUAGE_FIRST + language), nullptr);
-    EXPECT_TRUE(menu->IsChecked(cmd::ID_LANGUAGE_FIRST + language));
-    EXPECT_FALSE(menu->IsChecked(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId));
+    ASSERT_NE(menu->FindItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + language)), nullptr);
+    EXPECT_TRUE(menu->IsChecked(CommandToWxId(cmd::ID_LANGUAGE_FIRST + language)));
+    EXPECT_FALSE(menu->IsChecked(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId)));
 
     // Back to the text file: the check follows.
     Frame()->ActivatePrevious();
     qtest::PumpEvents();
     menu->UpdateUI(Frame());
-    EXPECT_TRUE(menu->IsChecked(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId));
-    EXPECT_FALSE(menu->IsChecked(cmd::ID_LANGUAGE_FIRST + language));
+    EXPECT_TRUE(menu->IsChecked(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId)));
+    EXPECT_FALSE(menu->IsChecked(CommandToWxId(cmd::ID_LANGUAGE_FIRST + language)));
 }
 
 TEST_F(AppTest, ActiveDocumentHasTheKeyboardFocusAfterStartAndTabSwitch)

@@ -1,7 +1,7 @@
 // The pictures of the toolbar buttons and of the About box.
 #include "tests/mainframe/AppFixture.h"
 
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/Icons.h"
 
 #include <wx/artprov.h>
@@ -42,7 +42,7 @@ TEST_F(AppTest, ToolbarButtonsShowTheThemesPicturesOrOurOwnSymbols)
         auto* bar = wxDynamicCast(pane.window, wxAuiToolBar);
         ASSERT_NE(bar, nullptr) << def.name;
         for (int id : def.commands) {
-            wxAuiToolBarItem* tool = id > 0 ? bar->FindTool(id) : nullptr;
+            wxAuiToolBarItem* tool = id > 0 ? bar->FindTool(CommandToWxId(id)) : nullptr;
             if (!tool || tool->GetWindow() || tool->GetKind() == wxITEM_SEPARATOR)
                 continue;
             const wxBitmap shown = tool->GetBitmapBundle().GetBitmap(wxSize(16, 16));
