@@ -306,10 +306,14 @@ bool CQuilletEditorApp::InitInstance()
     SetTopWindow(m_mainFrame);
     SetDialogParent(m_mainFrame);
     CMainFrame* frame = m_mainFrame;
-    m_mainFrame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+    m_mainFrame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
         event.Skip();
-        if (event.GetEventObject() == frame && GetDialogParent() == frame)
+        if (event.GetEventObject() != frame)
+            return;
+        if (GetDialogParent() == frame)
             SetDialogParent(nullptr);
+        if (m_mainFrame == frame)
+            m_mainFrame = nullptr;
     });
 
     m_cmdInfo = CCustomCommandLineInfo();
@@ -434,8 +438,6 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
             return;
         if (m_singleInstance)
             m_singleInstance->Stop();
-        if (m_mainFrame == frame)
-            m_mainFrame = nullptr;
     });
     return false;
 }
