@@ -135,9 +135,17 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
         CAppSettings* settings = GetAppSettings();
         UpdateOutlinePane(settings && settings->autoShow);
         // After the tab bar has finished with the click or key that switched tabs,
-        // typing goes to the document.
+        // typing goes to the document. A focus the user put in a pane stays there.
         CallAfter([this] {
-            if (GetMDIParentFrame() && GetMDIParentFrame()->GetActiveChild() == this)
+            wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+            if (!parent || parent->GetActiveChild() != this)
+                return;
+            wxWindow* focus = wxWindow::FindFocus();
+            wxWindow* tabs = parent->GetClientWindow();
+            bool inTabs = focus == nullptr;
+            for (wxWindow* w = focus; w && !inTabs; w = w->GetParent())
+                inTabs = w == tabs;
+            if (inTabs)
                 FocusView();
         });
     }

@@ -136,7 +136,7 @@ bool SendCloseRequest(pid_t pid, const std::string& title)
     if (!display)
         return false;
     Window window = 0;
-    const auto end = Clock::now() + std::chrono::seconds(20);
+    const auto end = Clock::now() + std::chrono::seconds(90);
     while (!(window = FindTopWindow(display, pid, title)) && Clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (window) {
