@@ -43,10 +43,10 @@ app::XmlLoadResult ReadHistoryFile(const std::string& path, TiXmlDocument& doc, 
 {
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
-        return app::LoadXmlFile(path, doc, why, keptAs);
+        return app::LoadXmlFile(path, doc, why, nullptr, keptAs);
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
         return app::XmlLoadResult::Missing;
-    return app::LoadXmlFile(path, doc, why, keptAs);
+    return app::LoadXmlFile(path, doc, why, nullptr, keptAs);
 }
 
 // Moves the caret of the document's first view to the 0-based line of `element`.
@@ -152,9 +152,12 @@ bool SaveHistory(wxString* error)
 
     // Nothing of the old content is kept, but a file that cannot be read is kept
     // aside before it is replaced.
+    bool hadBom = false;
     {
         TiXmlDocument old;
         ReadHistoryFile(path, old, nullptr);
+        std::string bytes;
+        hadBom = platform::ReadWholeFile(path, bytes) && app::HasUtf8Bom(bytes);
     }
 
     std::string why;
@@ -175,7 +178,7 @@ bool SaveHistory(wxString* error)
             project->LinkEndChild(active);
         }
         doc.LinkEndChild(project);
-        written = app::SaveXmlFile(path, doc, &why);
+        written = app::SaveXmlFile(path, doc, &why, app::SessionFileFormat(hadBom));
     }
     if (!written)
         Report("The list of open documents could not be saved: " + Utf8ToCString(why.c_str()), error);

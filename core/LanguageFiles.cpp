@@ -95,7 +95,7 @@ void ReportUnreadableUserFile(const wxString& what, const wxString& path, const 
 bool LoadUserXml(const wxString& path, TiXmlDocument& doc, const wxString& what, const wxString& fallback)
 {
     std::string error, keptAs;
-    switch (app::LoadXmlFile(ToPath(path), doc, &error, &keptAs)) {
+    switch (app::LoadXmlFile(ToPath(path), doc, &error, nullptr, &keptAs)) {
     case app::XmlLoadResult::Loaded: return true;
     case app::XmlLoadResult::Missing: return false;
     case app::XmlLoadResult::Unreadable: break;

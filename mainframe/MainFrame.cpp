@@ -2,10 +2,11 @@
 
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
-#include "editor/DocEnumeration.h"
 #include "core/MessageBoxes.h"
+#include "editor/DocEnumeration.h"
 #include "core/Paths.h"
 #include "editor/AppHost.h"
+#include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
@@ -20,8 +21,11 @@
 #include "mainframe/PanOutputSearch.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
+#include "options/DlgKeyMapper.h"
+#include "options/DlgOptions.h"
 
 #include <wx/artprov.h>
+#include <wx/config.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
@@ -29,6 +33,7 @@
 #include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -103,7 +108,8 @@ const std::set<int>& FrameCommands()
         cmd::ID_PANE_EXPLORER, cmd::ID_PANE_OPEN_FILE, cmd::ID_PANE_OUTLINE, cmd::ID_PANE_SEARCH,
         cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
-        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR,
+        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
+        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER,
     };
     return ids;
 }
@@ -182,6 +188,7 @@ CMainFrame::~CMainFrame()
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
         SetFrameHost(nullptr);
+        SetOptionsHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -195,6 +202,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     }
     s_mainFrame = this;
     SetFrameHost(this);
+    SetOptionsHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -227,8 +235,8 @@ bool CMainFrame::OnCreate()
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
 
     SetIcons(GetProgramIcons());
-    SetDefaultAccelerators();
     CreateToolbars();
+    SetDefaultAccelerators();
     CreatePanes();
 
     if (LoadLayout()) {
@@ -273,15 +281,104 @@ bool CMainFrame::OnCreate()
 
 void CMainFrame::SetDefaultAccelerators()
 {
+    // The default table, then the user's profile over it.
+    std::vector<ShortcutEntry> defaults;
+    for (const auto& row : DefaultAccelerators())
+        defaults.push_back(ShortcutFromWx(row.flags, row.key, row.id));
+    m_shortcuts.SetChangeHandler(nullptr);
+    m_shortcuts.SetOriginalTable(defaults);
+    m_shortcuts.LoadProfile(wxConfigBase::Get(false));
+    m_shortcuts.SetChangeHandler([this] { ApplyShortcuts(); });
+    ApplyShortcuts();
+}
+
+void CMainFrame::ApplyShortcuts()
+{
     std::vector<wxAcceleratorEntry> entries;
-    for (const auto& row : DefaultAccelerators()) {
+    for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
         // Esc stays with the editor (auto-completion, call tips) unless full
         // screen mode is on; the frame watches for it there.
-        if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
+        if (entry.command == cmd::ID_LEAVE_FULL_SCREEN || entry.key == 0)
             continue;
-        entries.emplace_back(row.flags, row.key, CommandToWxId(row.id));
+        const wxAcceleratorEntry accel = ShortcutToWx(entry);
+        entries.emplace_back(accel.GetFlags(), accel.GetKeyCode(), CommandToWxId(entry.command));
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+
+    // The menus show each command's first key; keys that GTK menus cannot show
+    // stay in the accelerator table only.
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    std::function<void(wxMenu*)> relabel = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            if (item->IsSubMenu()) {
+                relabel(item->GetSubMenu());
+                continue;
+            }
+            wxString text = item->GetItemLabel().BeforeFirst('\t');
+            for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
+                if (entry.command != WxIdToCommand(item->GetId()))
+                    continue;
+                const wxAcceleratorEntry accel = ShortcutToWx(entry);
+                const int key = accel.GetKeyCode();
+                if ((key >= 'A' && key <= 'Z') || (key >= WXK_F1 && key <= WXK_F4))
+                    text += "\t" + accel.ToString();
+                break;
+            }
+            if (text != item->GetItemLabel())
+                item->SetItemLabel(text);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        relabel(bar->GetMenu(i));
+}
+
+void CMainFrame::ApplyTabSettings()
+{
+    // The tab art reads the colours from the settings as it draws.
+    if (wxAuiMDIClientWindow* client = GetClientWindow())
+        client->Refresh();
+}
+
+void CMainFrame::ApplyToolbarCustomization(bool on)
+{
+    for (wxAuiToolBar* tb : m_toolbars) {
+        long style = tb->GetWindowStyleFlag();
+        style = on ? (style | wxAUI_TB_OVERFLOW) : (style & ~wxAUI_TB_OVERFLOW);
+        if (style != tb->GetWindowStyleFlag()) {
+            tb->SetWindowStyleFlag(style);
+            tb->Realize();
+        }
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::RefreshFileList()
+{
+    // The Explorer pane's file list refills itself here once its module lands.
+}
+
+void CMainFrame::ShowExplorerStartFolder()
+{
+    // The Explorer pane's folder tree starts again here once its module lands.
+}
+
+void CMainFrame::OnConfiguration(const wxString& startPage)
+{
+    DlgOptions dialog;
+    dialog.SetStartPage(startPage);
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnShortcutMapper()
+{
+    DlgKeyMapper dialog(m_shortcuts);
+    dialog.AddExcludedMenu("Language");
+    dialog.LoadCategoriesFromMenu(GetMenuBar());
+    dialog.DoModal(this);
 }
 
 wxMenuBar* CMainFrame::BuildMenuBar()
@@ -719,6 +816,8 @@ bool CMainFrame::CloseFrame()
     if (!m_fullScreen)
         StorePlacement();
 
+    m_shortcuts.SaveProfile(wxConfigBase::Get(false));
+
     CloseAllDocuments();
 
     // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
@@ -780,6 +879,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->OpenDocumentFile(path);
         break;
     }
+    case cmd::ID_PAGE_SETUP:
+        // The margins are kept with the view settings of settings.xml.
+        if (editor::RunPageSetup(this)) {
+            wxString error;
+            if (!GetAppSettings()->SaveViewSettings(&error))
+                GetMessageBox().Report(error, wxICON_ERROR);
+        }
+        break;
+    case cmd::ID_FILE_PRINT_SETUP:
+        editor::RunPrintSetup(this);
+        break;
     case cmd::ID_LINE_NUMBER: {
         CAppSettings* settings = GetAppSettings();
         settings->showLineNumber = !settings->showLineNumber;
@@ -837,6 +947,15 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case cmd::ID_PREVIOUS_WINDOW:
         ActivatePrevious();
+        break;
+    case cmd::ID_CONFIGURATION:
+        OnConfiguration();
+        break;
+    case cmd::ID_REFORMAT_OPTION:
+        OnConfiguration("reformat");
+        break;
+    case cmd::ID_SHORTCUT_MAPPER:
+        OnShortcutMapper();
         break;
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;

@@ -39,7 +39,7 @@ TEST_F(XmlFileTest, MissingAndUnreadableFiles) {
     for (const char* next : {".1.bad", ".2.bad"}) {
         WriteFile("bad.xml", std::string("<broken") + next + ">");
         std::string keptAs;
-        EXPECT_EQ(app::LoadXmlFile(bad, doc, &error, &keptAs), app::XmlLoadResult::Unreadable);
+        EXPECT_EQ(app::LoadXmlFile(bad, doc, &error, nullptr, &keptAs), app::XmlLoadResult::Unreadable);
         EXPECT_EQ(keptAs, bad + next);
         EXPECT_EQ(ReadFile(bad + next), std::string("<broken") + next + ">");
     }
