@@ -100,6 +100,7 @@ void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)
 
 void TovOverviewRuler::OnPaint(wxPaintEvent&)
 {
+    ++m_paints;
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();

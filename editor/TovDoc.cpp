@@ -78,7 +78,7 @@ bool TovDoc::OnCloseDocument() {
 
 bool TovDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
-    // The framework names a new document's file after its title ("unnamed1");
+    // The framework names a new document's file after its title ("Untitled1");
     // here an untitled document has no path, so that saving it asks for one.
     SetFilename(wxString(), false);
     for (wxView* v : GetViewsVector()) {

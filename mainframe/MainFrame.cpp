@@ -13,6 +13,7 @@
 #include "editor/ViewStatus.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
+#include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFTP.h"
@@ -87,70 +88,16 @@ wxString TooltipText(int id)
     return tip;
 }
 
-// A small icon with the command's initials, for commands the stock art lacks.
-wxBitmap LetterIcon(const wxString& label, const wxSize& size)
-{
-    wxString letters;
-    for (const wxString& word : wxSplit(label, ' ')) {
-        for (wxUniChar c : word) {
-            if (wxIsalnum(c)) {
-                letters += c;
-                break;
-            }
-        }
-        if (letters.length() == 2)
-            break;
-    }
-    wxBitmap bmp(size);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 110, 150)));
-    dc.SetBrush(wxBrush(wxColour(220, 228, 240)));
-    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 3);
-    wxFont font(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(wxColour(30, 40, 80));
-    wxSize ext = dc.GetTextExtent(letters);
-    dc.DrawText(letters, (size.x - ext.x) / 2, (size.y - ext.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
-
+// The picture of a toolbar button: the theme's or our own symbol; a command
+// without either (a customised toolbar) gets the theme's generic one.
 wxBitmap ToolIcon(int id)
 {
-    static const std::map<int, wxArtID> art = {
-        {cmd::ID_FILE_NEW, wxART_NEW},
-        {cmd::ID_FILE_OPEN, wxART_FILE_OPEN},
-        {cmd::ID_FILE_SAVE, wxART_FILE_SAVE},
-        {cmd::ID_FILE_SAVE_ALL, wxART_FILE_SAVE_AS},
-        {cmd::ID_FILE_CLOSE, wxART_CLOSE},
-        {cmd::ID_FILE_PRINT, wxART_PRINT},
-        {cmd::ID_EDIT_CUT, wxART_CUT},
-        {cmd::ID_EDIT_COPY, wxART_COPY},
-        {cmd::ID_EDIT_PASTE, wxART_PASTE},
-        {cmd::ID_EDIT_UNDO, wxART_UNDO},
-        {cmd::ID_EDIT_REDO, wxART_REDO},
-        {cmd::ID_FIND, wxART_FIND},
-        {cmd::ID_REPLACE, wxART_FIND_AND_REPLACE},
-        {cmd::ID_FIND_NEXT, wxART_GO_FORWARD},
-        {cmd::ID_FIND_PREVIOUS, wxART_GO_BACK},
-        {cmd::ID_INC_SEARCH_NEXT, wxART_GO_DOWN},
-        {cmd::ID_INC_SEARCH_PREVIOUS, wxART_GO_UP},
-        {cmd::ID_EDIT_FAVORITES, wxART_ADD_BOOKMARK},
-        {cmd::ID_ADD_TO_FAVORITES, wxART_PLUS},
-    };
     const wxSize size(16, 16);
-    auto it = art.find(id);
-    if (it != art.end()) {
-        wxBitmap bmp = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, size);
-        if (bmp.IsOk())
-            return bmp;
-    }
-    const CommandInfo* info = FindCommand(id);
-    wxString label = info ? wxString::FromUTF8(info->text) : wxString("?");
-    label.Replace("&", "");
-    return LetterIcon(label, size);
+    wxBitmap bmp = GetToolIcon(id, size);
+    if (bmp.IsOk())
+        return bmp;
+    bmp = wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size);
+    return bmp.IsOk() ? bmp : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR, size);
 }
 
 // Commands the frame or the application answers itself; every other command
@@ -293,6 +240,7 @@ bool CMainFrame::OnCreate()
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
 
+    SetIcons(GetProgramIcons());
     CreateToolbars();
     SetDefaultAccelerators();
     CreatePanes();
@@ -646,7 +594,7 @@ bool CMainFrame::SaveLayout()
 {
     wxString error;
     if (!WriteLayoutFile(GetLayoutFilePath(), CaptureLayout(), &error)) {
-        wxLogWarning("%s", error);
+        GetMessageBox().Report("The window layout could not be saved: " + error, wxICON_ERROR);
         return false;
     }
     return true;
@@ -837,13 +785,15 @@ void CMainFrame::BuildLanguageList()
     while (m_languageMenu->GetMenuItemCount() > 0)
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
     // The general language first, then the others by name.
+    // Check items, not radio items: the separator would split the radio group in
+    // two, leaving the general language checked beside any other.
     const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
-    m_languageMenu->AppendRadioItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId),
+    m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId),
                                     general.name.empty() ? wxString("General") : general.name);
     m_languageMenu->AppendSeparator();
     for (const ScintillaLexer* lexer : m_languages) {
         int index = static_cast<int>(lexer - &settings->lexers[0]);
-        m_languageMenu->AppendRadioItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), lexer->name);
+        m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), lexer->name);
     }
 }
 
@@ -876,6 +826,9 @@ bool CMainFrame::CloseFrame()
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
+    // What cannot be saved from here on is told in one message when the
+    // application has finished its own saving (it ends this batch).
+    BeginReportBatch();
 
     if (app)
         app->SaveSession();

@@ -96,6 +96,12 @@ bool EnsurePrivateFolder(const std::string& path, std::string* error)
     return true;
 }
 
+bool IsOwnPrivateFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 bool CreateFileExclusive(const std::string& path, const std::string& bytes, std::string* error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

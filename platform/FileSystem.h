@@ -11,6 +11,10 @@ namespace platform {
 // symbolic link, not a folder, owned by someone else, or open to others.
 bool EnsurePrivateFolder(const std::string& path, std::string* error = nullptr);
 
+// True when `path` is, as it stands, a folder (not a link) of the current user
+// that no one else may use; nothing is created or changed.
+bool IsOwnPrivateFolder(const std::string& path);
+
 // Creates a new file with mode 0600 and writes `bytes`; fails when the name exists
 // already (also as a dangling link).
 bool CreateFileExclusive(const std::string& path, const std::string& bytes, std::string* error = nullptr);

@@ -20,6 +20,10 @@ public:
     {
         questions.push_back(text);
         lastButtons = buttons;
+        // Where a real box would sit: its parent and whether that was on screen.
+        wxWindow* parent = GetDialogParent();
+        parents.push_back(parent);
+        parentShown.push_back(parent && parent->IsShown());
         return answer;
     }
     bool AskRename(const wxString& path, bool, wxString& newPath) override
@@ -54,6 +58,8 @@ public:
     int saveDialogs = 0;
     std::vector<wxString> questions;
     std::vector<wxString> lastButtons;
+    std::vector<wxWindow*> parents;
+    std::vector<bool> parentShown;
 };
 
 // The documents' own questions (close question, reload, read errors).

@@ -14,6 +14,8 @@
 
 #include <wx/listctrl.h>
 
+#include <memory>
+
 namespace {
 
 class MainWindowStatusTest : public AppTest {
@@ -94,3 +96,34 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
 }
 
 }  // namespace
+
+TEST_F(MainWindowStatusTest, PanesShowTheirTextsWholeAtTheDefaultWindowSize)
+{
+    // A position far into a long line, in a read-write document.
+    const std::string path = WriteFile("long.txt", std::string(120000, 'x') + "\n");
+    ASSERT_TRUE(Start());
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+    ASSERT_NE(doc, nullptr);
+    auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+    ASSERT_NE(view, nullptr);
+    view->GetStc()->GotoPos(120000);
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_POSITION), "ln 1, col 120001, pos 120000");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_READ_ONLY), "RW");
+
+    // The bar as drawn: wx records which panes it had to cut short.
+    TovStatusBar* bar = Frame()->GetTovStatusBar();
+    auto paints = std::make_shared<int>(0);
+    bar->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+        ++*paints;
+        event.Skip();
+    });
+    bar->Refresh();
+    for (int i = 0; i < 100 && *paints == 0; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(10);
+    }
+    ASSERT_GT(*paints, 0) << "the status bar was not drawn";
+    for (int i = 1; i < bar->GetFieldsCount(); ++i)
+        EXPECT_FALSE(bar->GetField(i).IsEllipsized()) << i << ": " << bar->GetStatusText(i);
+}
