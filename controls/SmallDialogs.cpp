@@ -5,7 +5,6 @@
 #include "core/AppSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
-#include "res/ProgramIcon.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -370,14 +369,14 @@ namespace {
 CSplashDlg* g_splash = nullptr;
 }
 
-CSplashDlg::CSplashDlg(wxWindow* parent)
+CSplashDlg::CSplashDlg(wxWindow* parent, const wxBitmap& picture)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(560, 400),
                wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR),
       m_timer(this, 1)
 {
     SetSize(560, 400);
     SetMinClientSize(wxSize(560, 400));
-    m_picture = new wxStaticBitmap(this, wxID_ANY, GetProgramBanner(560, 400), wxPoint(0, 0), wxSize(560, 400));
+    m_picture = new wxStaticBitmap(this, wxID_ANY, picture, wxPoint(0, 0), wxSize(560, 400));
     Bind(wxEVT_TIMER, &CSplashDlg::OnTimer, this);
     CentreOnScreen();
 }
@@ -388,11 +387,11 @@ CSplashDlg::~CSplashDlg()
         g_splash = nullptr;
 }
 
-bool CSplashDlg::ShowSplashScreen(wxWindow* parent)
+bool CSplashDlg::ShowSplashScreen(wxWindow* parent, const wxBitmap& picture)
 {
     if (g_splash)
         return true;
-    g_splash = new CSplashDlg(parent);
+    g_splash = new CSplashDlg(parent, picture);
     g_splash->Show();
     g_splash->m_timer.StartOnce(kShowMilliseconds);
     return true;

@@ -164,9 +164,9 @@ private:
 // is pressed anywhere in the program (that press goes no further).
 class CSplashDlg : public wxDialog {
 public:
-    // Shows the splash over `parent` (the main frame); false when it could not be
+    // Shows `picture` over `parent` (the main frame); false when it could not be
     // created.
-    static bool ShowSplashScreen(wxWindow* parent);
+    static bool ShowSplashScreen(wxWindow* parent, const wxBitmap& picture);
     static void HideSplashScreen();
     static CSplashDlg* GetCurrent();
     // For every event before it is handled: a key or mouse-button press hides the
@@ -176,7 +176,7 @@ public:
     static constexpr int kShowMilliseconds = 2000;
 
 private:
-    explicit CSplashDlg(wxWindow* parent);
+    CSplashDlg(wxWindow* parent, const wxBitmap& picture);
     ~CSplashDlg() override;
     void OnTimer(wxTimerEvent& event);
 

@@ -1,6 +1,7 @@
 #include "editor/Reformat.h"
 
 #include "controls/SmallDialogs.h"
+#include "core/MessageBoxes.h"
 
 #include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
@@ -44,7 +45,7 @@ struct ReformatHost::ProgressWindow {
 
 void ReformatHost::BeginProgress() {
     m_position = 0;
-    wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* owner = GetDialogParent();
     m_progress = new ProgressWindow;
     m_progress->window = new DlgProgressBar(owner);
     m_progress->window->SetText("Reformatting...");

@@ -49,7 +49,10 @@ protected:
 
 private:
     void OnLeftDown(wxMouseEvent& event);
+    // The width pane `index` needs to show `text` whole.
+    int WidthFor(size_t index, const wxString& text) const;
 
     wxBitmap m_zoomIcon;
     std::vector<bool> m_disabled;  // by pane index
+    std::vector<int> m_widths;
 };

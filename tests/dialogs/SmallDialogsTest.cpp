@@ -228,7 +228,7 @@ TEST_F(SmallDialogsTest, SplashClosesOnAKeyOrClickWhichGoesNoFurther)
 {
     const wxEventType presses[] = {wxEVT_KEY_DOWN, wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN};
     for (wxEventType type : presses) {
-        ASSERT_TRUE(CSplashDlg::ShowSplashScreen(m_frame));
+        ASSERT_TRUE(CSplashDlg::ShowSplashScreen(m_frame, wxBitmap(560, 400)));
         ASSERT_NE(CSplashDlg::GetCurrent(), nullptr);
         EXPECT_EQ(CSplashDlg::GetCurrent()->GetParent(), m_frame);
         qtest::PumpEvents();

@@ -1,5 +1,5 @@
 // The About command and the address box, through the main frame.
-#include "controls/DlgAboutBox.h"
+#include "mainframe/DlgAboutBox.h"
 #include "controls/SmallDialogs.h"
 #include "core/CommandIds.h"
 #include "core/Paths.h"

@@ -4,10 +4,17 @@
 
 #include "controls/TovDialog.h"
 
+#include <wx/bitmap.h>
+
 class wxHyperlinkCtrl;
 class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
+
+// The program's picture on a `width` x `height` banner: its icon on the About
+// box's background with the product name beside it (the About box and the
+// splash window show it).
+wxBitmap GetProgramBanner(int width, int height);
 
 // Five lines joined by CR LF: the build (the version), the OS, the system folder,
 // the program folder and the system locale.

@@ -1,13 +1,15 @@
-#include "controls/DlgAboutBox.h"
+#include "mainframe/DlgAboutBox.h"
 
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "platform/FileSystem.h"
-#include "res/ProgramIcon.h"
+#include "mainframe/Icons.h"
 #include "res/ResStrings.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/hyperlink.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
@@ -45,6 +47,32 @@ wxString LinkLabel(const wxString& url)
 }
 
 }  // namespace
+
+wxBitmap GetProgramBanner(int width, int height)
+{
+    wxBitmap bitmap(std::max(1, width), std::max(1, height), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(kBackground));
+    dc.Clear();
+    const int side = std::max(16, std::min(height - 8, width / 3));
+    const wxIcon icon = GetProgramIcons().GetIcon(wxSize(side, side), wxIconBundle::FALLBACK_NEAREST_LARGER);
+    wxBitmap picture;
+    picture.CopyFromIcon(icon);
+    if (picture.IsOk() && picture.GetHeight() != side) {
+        wxImage scaled = picture.ConvertToImage().Scale(side, side, wxIMAGE_QUALITY_HIGH);
+        picture = wxBitmap(scaled);
+    }
+    if (picture.IsOk())
+        dc.DrawBitmap(picture, 4, (height - side) / 2, true);
+    wxFont font(wxFontInfo(std::max(8, side / 3)).Bold().Family(wxFONTFAMILY_SWISS));
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(38, 94, 160));
+    const wxString name = LoadResString(IDS_APP_TITLE);
+    const wxSize text = dc.GetTextExtent(name);
+    dc.DrawText(name, side + 16, (height - text.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
 
 const char* const DlgAboutBox::kWebSite = "https://quillet-editor.example.org/";
 const char* const DlgAboutBox::kSupportSite = "https://quillet-editor.example.org/support";
