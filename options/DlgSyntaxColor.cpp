@@ -43,7 +43,7 @@ const wxColour kSelectionFrame(255, 0, 0);
 // CStyleListBox
 
 CStyleListBox::CStyleListBox(wxWindow* parent, wxWindowID id)
-    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxLB_EXTENDED | wxBORDER_SUNKEN)
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, wxLB_MULTIPLE | wxBORDER_SUNKEN)
 {
 }
 
