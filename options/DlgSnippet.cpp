@@ -388,16 +388,14 @@ void DlgSnippet::RestoreDefaults()
                                GetProgramFolder() + langdata::kSnippetFileName, true);
     for (int id = 0; id < kLanguageCount; ++id)
         m_table[id] = std::move(defaults->lexers[id].snippets);
+    // The defaults replace every edit made so far; Apply or OK commit them.
     m_restored = true;
     m_current = nullptr;
     m_work.clear();
-    // The defaults replace every edit; Apply or OK commit them.
-    m_modified = true;
+    m_modified = false;
     int row = m_languageBox->GetSelection();
-    m_languageRow = -1;
     m_languageBox->SetSelection(row >= 0 ? row : 0);
     ShowSnippetLanguage();
-    m_modified = true;
 }
 
 void DlgSnippet::CommitWorkingList()

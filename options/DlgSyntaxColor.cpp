@@ -196,6 +196,16 @@ bool DlgSyntaxColor::Create(wxWindow* parent)
     place(m_italic, 220, 128, 300, 138);
     place(m_underline, 220, 138, 300, 148);
     m_styleList->SetToolTip("style list box");
+    // Over a row the tip names its style.
+    m_styleList->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        int row = m_styleList->VirtualHitTest(event.GetPosition().y);
+        if (row == m_tipRow)
+            return;
+        m_tipRow = row;
+        const LexerStyle* style = row == wxNOT_FOUND ? nullptr : m_styleList->StyleOfRow(row);
+        m_styleList->SetToolTip(style ? style->name : wxString());
+    });
 
     // The font faces of the system, in alphabetical order.
     wxArrayString faces = wxFontEnumerator::GetFacenames();

@@ -149,4 +149,5 @@ private:
     bool m_modified = false;
     bool m_checksChanged = false;
     bool m_filling = false;             // the dialog is setting its own controls
+    int m_tipRow = -1;                  // the style row the tooltip names
 };
