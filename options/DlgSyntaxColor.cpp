@@ -403,10 +403,15 @@ void DlgSyntaxColor::EditSelectedStyles(const std::function<void(LexerStyle&)>& 
 {
     if (!m_language || m_filling)
         return;
+    bool edited = false;
     for (size_t row : m_styleList->SelectedRows()) {
-        if (LexerStyle* style = m_styleList->StyleOfRow(row))
+        if (LexerStyle* style = m_styleList->StyleOfRow(row)) {
             edit(*style);
+            edited = true;
+        }
     }
+    if (!edited)
+        return;
     MarkEdited();
     m_styleList->RefreshAll();
 }

@@ -3,6 +3,8 @@
 // write that fails.
 #include "core/LanguageFileWriters.h"
 #include "core/LanguageFiles.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "core/TextConvert.h"
 #include "tests/support/TestSupport.h"
 
@@ -184,6 +186,39 @@ TEST_F(LanguageFileWritersTest, AFailedWriteLeavesTheOldFileAndSaysWhy)
     }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(path.utf8_string()), old);
+}
+
+// The files of the user folder, as the dialogs write them: a failure is told.
+TEST_F(LanguageFileWritersTest, TheUserIsToldWhenAUserFileCannotBeWritten)
+{
+    struct Box : IMessageBox {
+        int Ask(const wxString& text, const wxString&, long, const std::vector<wxString>&) override
+        {
+            told.push_back(text);
+            return 0;
+        }
+        bool AskRename(const wxString&, bool, wxString&) override { return false; }
+        int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override
+        {
+            return wxID_CANCEL;
+        }
+        std::vector<wxString> told;
+    } box;
+    SetMessageBox(&box);
+    GetAppDataFolder(true);
+    FillStyles(*GetAppSettings());
+    GetAppSettings()->lexers[3].snippets.push_back(std::make_unique<Snippet>(Snippet{"s", "text", "s"}));
+    {
+        qtest::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(SaveCustomStyleFile());
+        EXPECT_FALSE(SaveUserSnippetFile());
+    }
+    FreeAppSettings();
+    EXPECT_FALSE(qtest::SandboxTest::Exists(langdata::CustomStyleFilePath().utf8_string()));
+    SetMessageBox(nullptr);
+    ASSERT_EQ(box.told.size(), 2u);
+    EXPECT_TRUE(box.told[0].Contains(langdata::CustomStyleFilePath())) << box.told[0];
+    EXPECT_TRUE(box.told[1].Contains(langdata::UserSnippetFilePath())) << box.told[1];
 }
 
 }  // namespace

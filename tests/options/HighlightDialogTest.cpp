@@ -139,7 +139,10 @@ TEST_F(HighlightTest, AStyleEditReachesTheOpenViewsAtOnceAndTheNextStart)
         SelectStyles(dialog, {kNumber});
         ChooseSize(dialog, 14);
 
+        // Extensions are taken once each, in order, without empty pieces.
+        dialog.GetExtensionBox()->SetValue("c cpp  cpp h ");
         Press(&dialog, "Apply");
+        EXPECT_EQ(Record(kCpp).extensions, (std::vector<wxString>{"c", "cpp", "h"}));
         EXPECT_EQ(Fore(cpp, kWord), red);
         EXPECT_TRUE(cpp->GetStc()->StyleGetItalic(kWord));
         EXPECT_FALSE(cpp->GetStc()->StyleGetBold(kWord)) << "bold came from the cleared box of two rows";
