@@ -101,6 +101,7 @@ bool DlgSnippet::Create(wxWindow* parent)
     auto* codeLabel = new wxStaticText(this, wxID_ANY, "&Code");
     m_codeBox = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_DONTWRAP);
+    m_codeBox->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
     auto* abbreviationLabel = new wxStaticText(this, wxID_ANY, "&Abbreviation");
     m_abbreviationBox = new wxTextCtrl(this, wxID_ANY);
     auto* separator = new CSeparator(this, wxID_ANY, wxString());
