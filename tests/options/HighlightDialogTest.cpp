@@ -164,6 +164,24 @@ TEST_F(HighlightTest, AStyleEditReachesTheOpenViewsAtOnceAndTheNextStart)
     EXPECT_EQ(cpp->GetStc()->StyleGetSize(kNumber), 14);
 }
 
+TEST_F(HighlightTest, TheGeneralLanguageReachesEveryOpenView)
+{
+    constexpr int kBraceHighlight = 34;
+    CQuilletEditorView* cpp = OpenView("a.cpp", "f(x);\n");
+    CQuilletEditorView* sql = OpenView("b.sql", "select 1;\n");
+    ASSERT_TRUE(cpp && sql);
+    const wxColour green(0, 128, 0);
+    WithHighlight([&](DlgSyntaxColor& dialog) -> int {
+        SelectStyles(dialog, {kBraceHighlight});
+        ChooseColour(dialog.GetForegroundPicker(), green);
+        Press(&dialog, "OK");
+        return wxID_OK;
+    });
+    EXPECT_EQ(Fore(cpp, kBraceHighlight), green);
+    EXPECT_EQ(Fore(sql, kBraceHighlight), green);
+    EXPECT_TRUE(Record(kGeneralLanguageId).customized);
+}
+
 TEST_F(HighlightTest, ASizeAloneMarksTheLanguageAndDontSaveDropsEverything)
 {
     WithHighlight([&](DlgSyntaxColor& dialog) -> int {
