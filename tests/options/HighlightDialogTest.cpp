@@ -36,7 +36,11 @@ protected:
             EXPECT_EQ(dialog.GetParent(), Frame());
             return drive(dialog);
         });
-        Command(cmd::ID_HIGHLIGHT_SETTINGS);
+        // The menu item's own id, as a click on it sends.
+        EXPECT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_HIGHLIGHT_SETTINGS)), nullptr);
+        wxCommandEvent click(wxEVT_MENU, CommandToWxId(cmd::ID_HIGHLIGHT_SETTINGS));
+        click.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(click);
         DlgSyntaxColor::SetModalRunner(nullptr);
         ASSERT_TRUE(ran) << "the command opened no dialog";
     }

@@ -31,7 +31,11 @@ protected:
             EXPECT_EQ(dialog.GetParent(), Frame());
             return drive(dialog);
         });
-        Command(cmd::ID_SNIPPET_EDITOR);
+        // The menu item's own id, as a click on it sends.
+        EXPECT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_SNIPPET_EDITOR)), nullptr);
+        wxCommandEvent click(wxEVT_MENU, CommandToWxId(cmd::ID_SNIPPET_EDITOR));
+        click.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(click);
         DlgSnippet::SetModalRunner(nullptr);
         ASSERT_TRUE(ran) << "the command opened no dialog";
     }
