@@ -17,7 +17,7 @@ class TagsFileTest : public qtest::SandboxTest {
 protected:
     void TearDown() override {
         DestroyProjectTagsRef();
-        GetProjectTags().seenFileTime = 0;
+        GetProjectTags().seenLoadCount = 0;
         TagsFileCache::Instance().Clear();
         SandboxTest::TearDown();
     }
