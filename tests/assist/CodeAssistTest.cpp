@@ -207,6 +207,37 @@ TEST_F(DefinitionTest, SeveralDefinitionsAskWhichOneAndCancelDoesNothing) {
     EXPECT_EQ(Text(target).substr(target->GetCtrl().GetCurrentPos(), 11), offered[1].substr(0, 11));
 }
 
+TEST_F(DefinitionTest, SeveralDefinitionsAreChosenInTheGotoDefinitionDialog) {
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    CaretAt(use, "draw");
+    // The real modal dialog, answered from inside its loop: the second row.
+    bool shown = false;
+    CMainFrame* frame = GetMainFrame();
+    frame->CallAfter([&shown, frame] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<DlgGotoDefinition*>(window);
+            if (!dialog || !dialog->IsModal()) continue;
+            shown = true;
+            EXPECT_EQ(dialog->GetParent(), frame);
+            EXPECT_EQ(dialog->GetTitle(), "Goto Definition");
+            EXPECT_EQ(dialog->GetList()->GetItemCount(), 2);
+            // Rows in tags-file order: "void draw(char c)" sorts first.
+            EXPECT_EQ(dialog->GetList()->GetItemText(1, 1), "void draw(int a) {}");
+            EXPECT_EQ(dialog->GetList()->GetItemText(1, 2), "8");
+            dialog->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+            dialog->ProcessWindowEvent(press);
+        }
+    });
+    Command(use, cmd::ID_GOTO_DEFINITION);
+    qtest::PumpEvents();
+    ASSERT_TRUE(shown);
+    CQuilletEditorView* target = ActiveView();
+    ASSERT_NE(target, use);
+    EXPECT_EQ(CaretLine(target), 7);
+}
+
 TEST_F(DefinitionTest, TheSecondOfTwoEqualSourceLinesFindsTheSecondOccurrence) {
     // "int value;" stands on lines 9 and 13: the chosen row's line decides which
     // occurrence is meant (as numbers: line 13 comes after line 9).
