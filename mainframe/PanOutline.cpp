@@ -16,6 +16,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/app.h>
 #include <wx/wupdlock.h>
 #include <tinyxml.h>
 
@@ -291,7 +292,13 @@ void PanOutline::SetMode(int mode) {
     if (mode == m_mode) return;
     wxWindowUpdateLocker noUpdates(this);
     if (m_toolbar) {
-        m_toolbar->Destroy();
+        // The mode may change from one of the bar's own buttons: the bar goes
+        // once its click has been handled.
+        m_toolbar->Hide();
+        if (wxTheApp)
+            wxTheApp->ScheduleForDestruction(m_toolbar);
+        else
+            m_toolbar->Destroy();
         m_toolbar = nullptr;
     }
     m_mode = mode;

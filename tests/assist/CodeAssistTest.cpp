@@ -8,8 +8,11 @@
 #include "core/CommandIds.h"
 #include "mainframe/PanOutline.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+
+#include <fstream>
 
 namespace assisttest {
 namespace {
@@ -236,6 +239,26 @@ TEST_F(DefinitionTest, SeveralDefinitionsAreChosenInTheGotoDefinitionDialog) {
     CQuilletEditorView* target = ActiveView();
     ASSERT_NE(target, use);
     EXPECT_EQ(CaretLine(target), 7);
+}
+
+TEST_F(DefinitionTest, AMacroGoesToItsLineNumberOnlyWhenItsCommandIsANumber) {
+    const std::string macros = WriteFile("m/macros.h", "// macros\n\n#define MACRO_A 1\n\n#define MACRO_B 2\n");
+    WriteFile("m/use.c", "MACRO_A MACRO_B\n");
+    std::ofstream(GetTagsFilePath().utf8_string(), std::ios::trunc)
+        << "MACRO_A\t" << macros << "\t3;\"\td\tline:3\n"
+        << "MACRO_B\t" << macros << "\t/^#define MACRO_B 2$/;\"\td\tline:5\n";
+    CQuilletEditorView* use = Open(Path("m/use.c"));
+    ASSERT_NE(use, nullptr);
+    ReloadTagsFile(GetTagsFilePath(), GetProjectTags().ref);
+    for (const auto& [word, line] : {std::pair<std::string, int>{"MACRO_A", 2}, {"MACRO_B", 4}}) {
+        CaretAt(use, word);
+        use->GotoDefinition();
+        CQuilletEditorView* target = ActiveView();
+        ASSERT_NE(target, use) << word;
+        EXPECT_EQ(CaretLine(target), line) << word;
+        wxDynamicCast(use->GetFrame(), wxAuiMDIChildFrame)->Activate();
+        qtest::PumpEvents();
+    }
 }
 
 TEST_F(DefinitionTest, TheSecondOfTwoEqualSourceLinesFindsTheSecondOccurrence) {
