@@ -152,6 +152,9 @@ constexpr int ID_SPACES_TO_TAB = 35015;
 constexpr int ID_SPACES_TO_LEADING_TAB = 35016;
 constexpr int ID_AUTO_REFORMAT = 10152;
 constexpr int ID_REFORMAT_OPTION = 10153;
+constexpr int ID_COMMENT = 10138;
+constexpr int ID_UNCOMMENT = 10139;
+constexpr int ID_REFORMAT = 10150;
 constexpr int ID_REINDENTATION = 35064;
 
 // Language and Advanced
@@ -180,6 +183,14 @@ constexpr int ID_MAXIMIZE_WINDOW = 10103;
 constexpr int ID_FULL_SCREEN = 10055;
 constexpr int ID_LEAVE_FULL_SCREEN = 10056;
 constexpr int ID_HIDE_ALL_PANES = 40004;
+
+// Document-tab menu
+constexpr int ID_TAB_SELECT = 40006;
+constexpr int ID_TAB_CLOSE = 10069;
+constexpr int ID_CLOSE_OTHERS = 10070;
+constexpr int ID_OPEN_CONTAINING_FOLDER = 10075;
+constexpr int ID_COPY_FILE_PATH = 10256;
+constexpr int ID_ADD_TO_FAVORITE = 10259;
 
 // Help
 constexpr int ID_HELP_CONTENTS = 10104;

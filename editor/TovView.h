@@ -88,6 +88,9 @@ public:
     void ActivateParentFrame();
 
     void OnReadOnlyMode();
+    // The component is read-only exactly when the file is (local files only,
+    // while the view follows the file's attribute).
+    void ApplyReadOnlyAttribute(const wxString& path);
     void SelectAll();
 
     // Notifications.
@@ -132,7 +135,6 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     bool LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused);
-    void ApplyReadOnlyAttribute(const wxString& path);
     void EndLoad();
 
     std::vector<DocumentModification> m_editLog;
@@ -246,6 +248,10 @@ public:
     // Lines first..last (-1: the last line) indented from the fold structure.
     virtual void ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines);
     void ReIndentRange(int startPos, int endPos);
+    // Languages that fold by indentation are never re-indented; a new line there
+    // keeps the indentation of the line above (one level more after a Python ":").
+    bool FoldsByIndentation();
+    void IndentLikeLineAbove(int line);
     virtual void GetCommentStyles(int& styleA, int& styleB);
     // The language whose lexer colours the text: the packaged lexer's id here;
     // the editor view answers its own language id (a container lexer has none).
