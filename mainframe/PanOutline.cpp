@@ -16,7 +16,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
-#include <wx/app.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 #include <tinyxml.h>
 
@@ -295,10 +295,10 @@ void PanOutline::SetMode(int mode) {
         // The mode may change from one of the bar's own buttons: the bar goes
         // once its click has been handled.
         m_toolbar->Hide();
-        if (wxTheApp)
-            wxTheApp->ScheduleForDestruction(m_toolbar);
-        else
-            m_toolbar->Destroy();
+        wxWeakRef<wxToolBar> old(m_toolbar);
+        CallAfter([old] {
+            if (old) old->Destroy();
+        });
         m_toolbar = nullptr;
     }
     m_mode = mode;
