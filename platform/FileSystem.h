@@ -66,4 +66,8 @@ std::string CurrentUserId();
 // Windows, the system prefix "/usr" elsewhere.
 std::string SystemFolder();
 
+// Modification time (seconds since 1970 and nanoseconds) and size of a file
+// (links followed); false when its status cannot be read or it is a folder.
+bool GetFileTimeAndSize(const std::string& path, long long& seconds, long long& nanoseconds, long long& size);
+
 }  // namespace platform
