@@ -12,6 +12,7 @@
 #include "core/CommandIds.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/PanFTP.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
@@ -408,12 +409,14 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
 
 void CMainFrame::RefreshFileList()
 {
-    // The Explorer pane's file list refills itself here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetFiles()->Refresh();
 }
 
 void CMainFrame::ShowExplorerStartFolder()
 {
-    // The Explorer pane's folder tree starts again here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetDirectory()->ShowStartFolder();
 }
 
 void CMainFrame::OnConfiguration(const wxString& startPage)
@@ -533,6 +536,7 @@ void CMainFrame::CreateToolbars()
 void CMainFrame::CreatePanes()
 {
     m_panExplorer = new PanExplorer(this, wxID_ANY);
+    m_panExplorer->SetAddressCombo(m_addressCombo);
     m_panOutline = new PanOutline(this, wxID_ANY);
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
