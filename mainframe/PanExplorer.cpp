@@ -327,9 +327,12 @@ void PanDirectory::RefreshTree()
         return;
     notifyFiles = false;
     m_tree->syncAddressCombo = false;
-    m_tree->TunnelToPath(selected);
+    const bool back = m_tree->TunnelToPath(selected);
     notifyFiles = true;
     m_tree->syncAddressCombo = true;
+    // The folder is gone (or now hidden): the list follows the folder reached.
+    if (!back)
+        OnFolderSelected(m_tree->GetSelection());
     if (m_tree->GetSelection().IsOk())
         m_tree->EnsureVisible(m_tree->GetSelection());
 }
