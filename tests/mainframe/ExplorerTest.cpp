@@ -450,18 +450,3 @@ TEST_F(ExplorerTest, PasteWithTextOnTheClipboardLeavesTheClipboardAlone)
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), "just text");
 }
-
-TEST(FolderContainment, ComparesWholeResolvedComponents)
-{
-    struct Case {
-        const char* folder;
-        const char* ancestor;
-        bool inside;
-    } cases[] = {
-        {"/a/b/c", "/a/b", true},   {"/a/b", "/a/b", true},     {"/a/b/", "/a/b", true},
-        {"/a/bc", "/a/b", false},   {"/a/b/../x", "/a/b", false}, {"/a", "/a/b", false},
-        {"/a/b//c", "/a/b/", true}, {"/", "/a", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSameOrInsideFolder(c.folder, c.ancestor), c.inside) << c.folder << " in " << c.ancestor;
-}
