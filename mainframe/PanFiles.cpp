@@ -583,6 +583,8 @@ void PanFiles::CopyOrCut(bool cut)
 
 void PanFiles::Paste()
 {
+    if (m_currentFolder.empty())
+        return;
     std::vector<wxString> paths;
     bool markedCut = false;
     if (!ReadFilesFromClipboard(paths, &markedCut)) {
@@ -594,7 +596,7 @@ void PanFiles::Paste()
     // Our own cut moves only while the clipboard still holds exactly what was cut;
     // a cut made in the desktop file manager moves as well.
     const bool move = (m_cutPending && paths == m_cutList) || markedCut;
-    const bool ok = m_currentFolder.empty() ? false : (move ? PasteAsMove(paths) : PasteAsCopy(paths));
+    const bool ok = move ? PasteAsMove(paths) : PasteAsCopy(paths);
     if (ok) {
         if (move)
             ClearClipboard();  // the files are gone from where the list pointed

@@ -7,6 +7,7 @@
 #include "core/CommandIds.h"
 #include "core/FilePaste.h"
 #include "editor/DocEnumeration.h"
+#include "mainframe/DlgFileProperties.h"
 #include "mainframe/FileClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFiles.h"
@@ -23,6 +24,8 @@
 #include <fstream>
 #include <map>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -180,6 +183,39 @@ TEST_F(ExplorerTest, TypedFolderPathSelectsTheTreeFolderAndListsItsFilesOnly)
     // A path that does not exist changes nothing.
     Browse(Path("nowhere"));
     EXPECT_EQ(Files()->GetCurrentFolder(), W(Path("proj/sub")));
+
+    // Refresh reads tree and list again and keeps the folder and the file.
+    WriteFile("proj/sub/new.txt", "n");
+    RunTool(cmd::ID_EXPLORER_REFRESH);
+    EXPECT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("proj/sub")));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"inner.txt", "new.txt"}));
+    EXPECT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{W(Path("proj/sub/inner.txt"))});
+}
+
+TEST_F(ExplorerTest, StartFolderFollowsTheSettingsWhenTheOptionsChangeThem)
+{
+    TovShellTreeCtrl* tree = Pane()->GetDirectory()->GetTree();
+    auto roots = [tree] {
+        std::vector<wxString> paths;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(tree->GetRootItem(), cookie); c.IsOk();
+             c = tree->GetNextChild(tree->GetRootItem(), cookie))
+            paths.push_back(tree->GetItemPath(c));
+        return paths;
+    };
+    const std::vector<wxString> standard = {wxGetHomeDir(), "/"};
+    EXPECT_EQ(roots(), standard);
+
+    fs::create_directories(Path("work/projects"));
+    GetAppSettings()->defaultexplorerpath = false;
+    GetAppSettings()->explorerpath = W(Path("work/projects/"));
+    Frame()->ShowExplorerStartFolder();  // what the configuration dialog calls
+    EXPECT_EQ(roots(), std::vector<wxString>{W(Path("work/projects"))});
+
+    // A folder that does not exist: the standard roots.
+    GetAppSettings()->explorerpath = W(Path("work/missing"));
+    Frame()->ShowExplorerStartFolder();
+    EXPECT_EQ(roots(), standard);
 }
 
 TEST_F(ExplorerTest, FilterComboAndIgnoreListNarrowTheList)
@@ -237,6 +273,15 @@ TEST_F(ExplorerTest, SizeAndDateColumnsSortByValueAlternatingFromDescending)
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"nine", "hundred", "ten", "empty"}));
     ClickColumn(PanFiles::kColumnFile);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"ten", "nine", "hundred", "empty"}));
+
+    // The plain list keeps the files; the setting follows the switch.
+    RunTool(cmd::ID_EXPLORER_DETAIL_VIEW);
+    EXPECT_FALSE(Files()->IsDetailView());
+    EXPECT_FALSE(GetAppSettings()->showDetailFileView);
+    EXPECT_EQ(List()->GetItemCount(), 4);
+    RunTool(cmd::ID_EXPLORER_DETAIL_VIEW);
+    ASSERT_TRUE(Files()->IsDetailView());
+    EXPECT_EQ(List()->GetItemText(0, PanFiles::kColumnSize), "0 bytes");  // name order again: empty first
 }
 
 TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)
@@ -264,6 +309,19 @@ TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)
     for (wxDocument* doc : Documents())
         docPaths.push_back(doc->GetFilename());
     EXPECT_NE(std::find(docPaths.begin(), docPaths.end(), W(Path("o/uno.c"))), docPaths.end());
+
+    Run(cmd::ID_FILES_COPY_PATH);
+    wxTheClipboard->Open();
+    wxTextDataObject text;
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), W(Path("o/uno.c")));
+
+    DlgFileProperties properties(Frame(), W(Path("o/uno.c")));
+    EXPECT_EQ(properties.GetParent(), Frame());
+    EXPECT_EQ(properties.GetValue("Name:"), "uno.c");
+    EXPECT_EQ(properties.GetValue("Size:"), "1 bytes");
+    EXPECT_TRUE(properties.GetValue("Type:").Contains("text/x-csrc"));
 }
 
 TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
@@ -322,6 +380,21 @@ TEST_F(ExplorerTest, PastedFolderTreeWithALinkLoopIsCopiedWholeOnOneWorker)
     std::vector<wxString> still;
     EXPECT_TRUE(ReadFilesFromClipboard(still));
     EXPECT_EQ(still.size(), 2u);
+}
+
+TEST_F(ExplorerTest, CopyFailuresAreReportedOnceWhenThePasteEnds)
+{
+    WriteFile("src/box/good.txt", "g");
+    ASSERT_EQ(mkfifo(Path("src/box/pipe").c_str(), 0600), 0);
+    fs::create_directory(Path("dst"));
+    ASSERT_TRUE(PutFilesOnClipboard({W(Path("src/box"))}, false));
+    Browse(Path("dst"));
+    Run(cmd::ID_FILES_PASTE);
+    ASSERT_TRUE(WaitForCopies());
+    EXPECT_EQ(ReadFile(Path("dst/box/good.txt")), "g");
+    ASSERT_EQ(m_renameBox.questions.size(), 1u);
+    EXPECT_TRUE(m_renameBox.questions[0].StartsWith("Some files could not be copied:\n" + W(Path("src/box/pipe"))))
+        << m_renameBox.questions[0];
 }
 
 TEST_F(ExplorerTest, CutThenPasteMovesAndCopyAfterCutCopies)
@@ -413,6 +486,7 @@ TEST_F(ExplorerTest, PasteIntoTheSourcesOwnSubfolderIsRefused)
         EXPECT_EQ(m_renameBox.questions[0], "Error: Cannot copy folder to subfolder.");
         EXPECT_FALSE(Files()->IsCopyRunning());
         EXPECT_FALSE(Exists(Path(std::string(inside) + "/src"))) << inside;
+        EXPECT_FALSE(ClipboardHasFiles());  // a paste that stopped empties the clipboard
         ASSERT_TRUE(PutFilesOnClipboard({W(Path("src"))}, false));
     }
 
