@@ -239,7 +239,10 @@ void PanFiles::FillFileList(const wxString& folder)
         row.modified = modified.IsValid() ? modified.GetTicks() : 0;
         rows.push_back(std::move(row));
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name.CmpNoCase(b.name) < 0; });
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const int c = a.name.CmpNoCase(b.name);
+        return c != 0 ? c < 0 : a.name.Cmp(b.name) < 0;
+    });
     for (Row& row : rows)
         AppendRow(std::move(row));
 }
@@ -338,6 +341,8 @@ int wxCALLBACK PanFiles::CompareRows(wxIntPtr a, wxIntPtr b, wxIntPtr data)
     }
     if (c == 0)
         c = ra->name.CmpNoCase(rb->name);
+    if (c == 0)
+        c = ra->name.Cmp(rb->name);
     return spec->ascending ? c : -c;
 }
 

@@ -241,6 +241,13 @@ TEST_F(ExplorerTest, FilterComboAndIgnoreListNarrowTheList)
     wxCommandEvent entered(wxEVT_TEXT_ENTER, filter->GetId());
     filter->GetEventHandler()->ProcessEvent(entered);
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"d.c"});
+
+    // A changed ignore list reaches the list through the options' refresh.
+    GetAppSettings()->ignoreExtensionList = "c";
+    filter->SetValue("*");
+    filter->GetEventHandler()->ProcessEvent(entered);
+    Frame()->RefreshFileList();
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".bak", "a.BAK", "a.bak", "b.tmp", "c.txt", "e.tmpx"}));
 }
 
 TEST_F(ExplorerTest, SizeAndDateColumnsSortByValueAlternatingFromDescending)
@@ -326,6 +333,25 @@ TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)
 
 TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
 {
+    // The desktop library reads the data folder once per process, so the trash is
+    // in the sandbox of the first test that used it; that sandbox is made again
+    // for the length of this test when needed and removed after it.
+    const fs::path dataHome = g_get_user_data_dir();
+    const fs::path tmp = fs::path(Root()).parent_path();
+    ASSERT_EQ(dataHome.string().rfind((tmp / "quillet-test-").string(), 0), 0u) << dataHome;
+    const fs::path sandboxOfData = tmp / *fs::relative(dataHome, tmp).begin();
+    const bool foreign = sandboxOfData != fs::path(Root());
+    fs::create_directories(dataHome);
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            if (!folder.empty())
+                fs::remove_all(folder, ec);
+        }
+    } cleanup{foreign ? sandboxOfData : fs::path()};
+
     WriteFile("d/keep.txt", "k");
     WriteFile("d/old one.txt", "1");
     WriteFile("d/old two.txt", "2");
@@ -337,10 +363,7 @@ TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
     EXPECT_EQ(m_renameBox.questions[0], "Move these 2 items to the recycle bin?");
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"keep.txt"});
     EXPECT_FALSE(Exists(Path("d/old one.txt")));
-    // The desktop library reads the data folder once per process; the trash is
-    // wherever it put it, which is always a sandbox folder of these tests.
-    const std::string trash = std::string(g_get_user_data_dir()) + "/Trash/files/";
-    EXPECT_EQ(trash.rfind(fs::path(Root()).parent_path().string() + "/quillet-test-", 0), 0u) << trash;
+    const std::string trash = (dataHome / "Trash/files").string() + "/";
     EXPECT_EQ(ReadFile(trash + "old one.txt"), "1");
     EXPECT_EQ(ReadFile(trash + "old two.txt"), "2");
 
