@@ -69,7 +69,7 @@ bool IsUnder(const wxString& folder, const wxString& root)
 
 TovShellTreeCtrl::TovShellTreeCtrl(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE)
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE | wxWANTS_CHARS)
 {
     auto* images = new wxImageList(16, 16, true, 4);
     images->Add(Art(wxART_FOLDER, wxART_FOLDER));

@@ -99,7 +99,7 @@ PanFiles::PanFiles(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
 {
     m_images = new wxImageList(16, 16, true, 0);
-    long style = wxBORDER_NONE;
+    long style = wxBORDER_NONE | wxWANTS_CHARS;
     style |= GetAppSettings()->showDetailFileView ? wxLC_REPORT : wxLC_LIST;
     m_list = new wxListCtrl(this, 208, wxDefaultPosition, wxDefaultSize, style);
     m_list->SetImageList(m_images, wxIMAGE_LIST_SMALL);
