@@ -190,6 +190,13 @@ TEST_F(ExplorerTest, TypedFolderPathSelectsTheTreeFolderAndListsItsFilesOnly)
     EXPECT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("proj/sub")));
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"inner.txt", "new.txt"}));
     EXPECT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{W(Path("proj/sub/inner.txt"))});
+
+    // Tab in the tree with no file selected selects the first file.
+    Select({});
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tree->GetEventHandler()->ProcessEvent(tab);
+    EXPECT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{W(Path("proj/sub/inner.txt"))});
 }
 
 TEST_F(ExplorerTest, StartFolderFollowsTheSettingsWhenTheOptionsChangeThem)
