@@ -321,7 +321,7 @@ std::vector<wxString> PanFiles::GetSelectedPaths() const
 
 namespace {
 
-struct SortSpec {
+struct SortOrder {
     int column;
     bool ascending;
 };
@@ -330,11 +330,11 @@ struct SortSpec {
 
 int wxCALLBACK PanFiles::CompareRows(wxIntPtr a, wxIntPtr b, wxIntPtr data)
 {
-    const auto* spec = reinterpret_cast<const SortSpec*>(data);
+    const auto* order = reinterpret_cast<const SortOrder*>(data);
     const auto* ra = reinterpret_cast<const Row*>(a);
     const auto* rb = reinterpret_cast<const Row*>(b);
     int c = 0;
-    switch (spec->column) {
+    switch (order->column) {
     case kColumnDate: c = ra->modified < rb->modified ? -1 : (ra->modified > rb->modified ? 1 : 0); break;
     case kColumnSize: c = ra->size < rb->size ? -1 : (ra->size > rb->size ? 1 : 0); break;
     default: break;
@@ -343,18 +343,18 @@ int wxCALLBACK PanFiles::CompareRows(wxIntPtr a, wxIntPtr b, wxIntPtr data)
         c = ra->name.CmpNoCase(rb->name);
     if (c == 0)
         c = ra->name.Cmp(rb->name);
-    return spec->ascending ? c : -c;
+    return order->ascending ? c : -c;
 }
 
 void PanFiles::SortByColumn(int column)
 {
     if (column < 0 || column > 2)
         return;
-    SortSpec spec{column, m_sortAscending[column]};
+    SortOrder order{column, m_sortAscending[column]};
     m_sortAscending[column] = !m_sortAscending[column];
-    m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(&spec));
+    m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(&order));
     if (m_list->InReportView())
-        m_list->ShowSortIndicator(column, spec.ascending);
+        m_list->ShowSortIndicator(column, order.ascending);
 }
 
 void PanFiles::OnColumnClick(wxListEvent& event) { SortByColumn(event.GetColumn()); }
