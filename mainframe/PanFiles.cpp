@@ -6,7 +6,9 @@
 #include "core/MessageBoxes.h"
 #include "core/Processes.h"
 #include "editor/AppHost.h"
+#include "editor/FrameHost.h"
 #include "editor/TovDoc.h"
+#include "editor/TovView.h"
 #include "mainframe/DlgFileProperties.h"
 #include "mainframe/FileClipboard.h"
 #include "mainframe/MainFrame.h"
@@ -522,8 +524,11 @@ void PanFiles::RenameSelected()
     newPath.Trim(true).Trim(false);
     if (newPath.empty() || newPath == path)
         return;
-    if (auto* tovDoc = wxDynamicCast(doc, TovDoc))
+    if (auto* tovDoc = wxDynamicCast(doc, TovDoc)) {
         tovDoc->SetPathName(newPath, true);
+        if (TovView* view = tovDoc->GetTovView(); view && GetBookmarkPane())
+            GetBookmarkPane()->UpdateBookmarkPaths(view, newPath);
+    }
     if (opened)
         opened->RebuildList();
     m_list->SetItemState(SelectionMark(), 0, wxLIST_STATE_SELECTED);
