@@ -295,8 +295,8 @@ void PanDirectory::ShowStartFolder()
     if (roots.empty())
         roots = {CleanFolder(wxGetHomeDir()), "/"};
     m_tree->Populate(roots);
-    if (m_files)
-        m_files->FillFileList(wxString());
+    // The first top-level folder is chosen, so the list shows its files.
+    m_tree->TunnelToPath(roots.front());
 }
 
 void PanDirectory::OnFolderSelected(const wxTreeItemId& item)

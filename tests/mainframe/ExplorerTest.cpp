@@ -212,12 +212,19 @@ TEST_F(ExplorerTest, StartFolderFollowsTheSettingsWhenTheOptionsChangeThem)
     };
     const std::vector<wxString> standard = {wxGetHomeDir(), "/"};
     EXPECT_EQ(roots(), standard);
+    // The home folder is chosen at the start and its files are listed.
+    WriteFile("home/notes.txt", "n");
+    Files()->Refresh();
+    EXPECT_EQ(Files()->GetCurrentFolder(), wxGetHomeDir());
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"notes.txt"});
 
     fs::create_directories(Path("work/projects"));
     GetAppSettings()->defaultexplorerpath = false;
     GetAppSettings()->explorerpath = W(Path("work/projects/"));
+    WriteFile("work/projects/plan.txt", "p");
     Frame()->ShowExplorerStartFolder();  // what the configuration dialog calls
     EXPECT_EQ(roots(), std::vector<wxString>{W(Path("work/projects"))});
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"plan.txt"});
 
     // A folder that does not exist: the standard roots.
     GetAppSettings()->explorerpath = W(Path("work/missing"));
