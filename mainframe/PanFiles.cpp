@@ -25,6 +25,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
@@ -261,6 +262,8 @@ void PanFiles::AppendRow(Row row)
         m_list->SetItem(item, kColumnDate, FormatModified(stored->modified));
         m_list->SetItem(item, kColumnSize, stored->size.ToString() + " bytes");
     }
+    if (m_cutPending && std::find(m_cutList.begin(), m_cutList.end(), stored->path) != m_cutList.end())
+        m_list->SetItemTextColour(item, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 }
 
 PanFiles::Row* PanFiles::RowOfItem(long item) const
