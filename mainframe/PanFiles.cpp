@@ -534,7 +534,6 @@ void PanFiles::RenameSelected()
     }
     if (opened)
         opened->RebuildList();
-    m_list->SetItemState(SelectionMark(), 0, wxLIST_STATE_SELECTED);
     FillFileList(m_currentFolder);
     SelectFileByPath(newPath);
 }
