@@ -142,38 +142,6 @@ void TovShellTreeCtrl::OnExpanding(wxTreeEvent& event)
     FillChildren(event.GetItem());
 }
 
-wxTreeItemId TovShellTreeCtrl::FindLoadedItem(const wxString& folder) const
-{
-    const wxString target = CleanFolder(folder);
-    wxTreeItemIdValue cookie;
-    wxTreeItemId root = GetRootItem();
-    if (!root.IsOk())
-        return wxTreeItemId();
-    // Walk down through the loaded levels along the path.
-    wxTreeItemId best;
-    size_t bestLength = 0;
-    for (wxTreeItemId top = GetFirstChild(root, cookie); top.IsOk(); top = GetNextChild(root, cookie)) {
-        const wxString path = GetItemPath(top);
-        if (IsUnder(target, path) && (path.length() > bestLength || !best.IsOk())) {
-            best = top;
-            bestLength = path.length();
-        }
-    }
-    wxTreeItemId item = best;
-    while (item.IsOk() && GetItemPath(item) != target) {
-        wxTreeItemIdValue c;
-        wxTreeItemId next;
-        for (wxTreeItemId child = GetFirstChild(item, c); child.IsOk(); child = GetNextChild(item, c)) {
-            if (IsUnder(target, GetItemPath(child))) {
-                next = child;
-                break;
-            }
-        }
-        item = next;
-    }
-    return item;
-}
-
 bool TovShellTreeCtrl::TunnelToPath(const wxString& folder)
 {
     const wxString target = CleanFolder(folder);

@@ -29,8 +29,6 @@ public:
     // Expands the tree down to `folder` and selects it; false when no top-level
     // folder holds it. The selection is announced once, at the end.
     bool TunnelToPath(const wxString& folder);
-    // The item of `folder` when it is loaded already.
-    wxTreeItemId FindLoadedItem(const wxString& folder) const;
 
     // The combo box that shows the selected folder (the main window's address combo).
     void SetAddressCombo(wxComboBox* combo) { m_addressCombo = combo; }
