@@ -561,3 +561,25 @@ TEST_F(ExplorerTest, PasteWithTextOnTheClipboardLeavesTheClipboardAlone)
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), "just text");
 }
+
+TEST_F(ExplorerTest, AddressAndSelectInPaneNavigateTheExplorer)
+{
+    const std::string file = WriteFile("w/src/main.c", "int main;\n");
+    WriteFile("w/src/util.c", "u");
+    WriteFile("w/docs/guide.txt", "g");
+
+    Frame()->GoToAddress(W(Path("w/docs")));
+    qtest::PumpEvents();
+    EXPECT_EQ(Files()->GetCurrentFolder(), W(Path("w/docs")));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"guide.txt"});
+
+    ASSERT_NE(m_app->OpenDocumentFile(W(file)), nullptr);
+    qtest::PumpEvents();
+    wxCommandEvent select(wxEVT_MENU, cmd::ID_TAB_SELECT);
+    select.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(select);
+    qtest::PumpEvents();
+    EXPECT_EQ(Files()->GetCurrentFolder(), W(Path("w/src")));
+    EXPECT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{W(file)});
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), W(file));
+}
