@@ -11,6 +11,7 @@
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
+#include "languages/DlgGenerateCtags.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
 #include "mainframe/Icons.h"
@@ -115,6 +116,7 @@ const std::set<int>& FrameCommands()
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
         cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
+        cmd::ID_GENERATE_CTAGS,
     };
     return ids;
 }
@@ -979,6 +981,11 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_SNIPPET_EDITOR:
         OnSnippetEditor();
         break;
+    case cmd::ID_GENERATE_CTAGS: {
+        DlgGenerateCtags dialog(this);
+        dialog.DoModal();
+        break;
+    }
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;
         SetWindowStyleFlag(m_alwaysOnTop ? GetWindowStyleFlag() | wxSTAY_ON_TOP
