@@ -20,6 +20,7 @@
 #include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/PanFTP.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
@@ -385,12 +386,14 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
 
 void CMainFrame::RefreshFileList()
 {
-    // The Explorer pane's file list refills itself here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetFiles()->Refresh();
 }
 
 void CMainFrame::ShowExplorerStartFolder()
 {
-    // The Explorer pane's folder tree starts again here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetDirectory()->ShowStartFolder();
 }
 
 void CMainFrame::OnConfiguration(const wxString& startPage)
@@ -522,6 +525,7 @@ void CMainFrame::CreateToolbars()
 void CMainFrame::CreatePanes()
 {
     m_panExplorer = new PanExplorer(this, wxID_ANY);
+    m_panExplorer->SetAddressCombo(m_addressCombo);
     m_panOutline = new PanOutline(this, wxID_ANY);
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
@@ -756,6 +760,10 @@ void CMainFrame::GoToAddress()
     } else {
         OpenDocumentFile(text);
     }
+    // The Explorer pane shows the folder, or the file's folder with the file
+    // selected in its list.
+    if (m_panExplorer)
+        m_panExplorer->ShowPath(text);
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {

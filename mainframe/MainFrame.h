@@ -16,6 +16,7 @@
 #include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "editor/FrameHost.h"
+#include "mainframe/AddressComboBox.h"
 #include "mainframe/LayoutFile.h"
 #include "options/OptionsHost.h"
 
@@ -29,7 +30,6 @@ class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
-class CAddressComboBox;
 struct ScintillaLexer;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;

@@ -206,10 +206,13 @@ void CMainFrame::OpenDroppedFiles(const wxArrayString& paths)
 void CMainFrame::GoToAddress(const wxString& address)
 {
     if (!m_addressCombo) {
-        if (wxDirExists(address))
+        if (wxDirExists(address)) {
             ShowPane(cmd::ID_PANE_ID_EXPLORER);
-        else if (IAppHost* app = GetAppHost())
+            if (m_panExplorer)
+                m_panExplorer->ShowPath(address);
+        } else if (IAppHost* app = GetAppHost()) {
             app->OpenDocumentFile(address);
+        }
         return;
     }
     // The address goes through the address box, as if typed there.
@@ -224,6 +227,8 @@ void CMainFrame::SelectInPane(bool focus)
         return;
     ShowPane(cmd::ID_PANE_ID_EXPLORER);
     GoToAddress(doc->GetFilename());
+    if (m_panExplorer)
+        m_panExplorer->ShowPath(doc->GetFilename());
     if (focus && m_panExplorer)
         m_panExplorer->SetFocus();
 }
