@@ -116,4 +116,8 @@ bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string*
     return platform::WriteFileAtomic(path, XmlToText(doc), error);
 }
 
+bool SaveXmlFileWithMode(const std::string& path, const TiXmlDocument& doc, unsigned mode, std::string* error) {
+    return platform::WriteFileAtomicWithMode(path, XmlToText(doc), mode, error);
+}
+
 }  // namespace app

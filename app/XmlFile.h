@@ -25,6 +25,9 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
 // and writes it atomically. False with a readable cause on failure; the old file
 // then stays as it was.
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error = nullptr);
+// The same, giving the file exactly `mode` (0600 for a file that holds secrets).
+bool SaveXmlFileWithMode(const std::string& path, const TiXmlDocument& doc, unsigned mode,
+                         std::string* error = nullptr);
 
 // The text SaveXmlFile would write.
 std::string XmlToText(const TiXmlDocument& doc);
