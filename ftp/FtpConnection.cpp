@@ -308,8 +308,10 @@ bool FtpConnection::CheckLink()
         return Fail(ftperr::kDisconnected, "Not connected to an FTP server.");
     if (m_lost)
         return Fail(ftperr::kFtpDropped, "The connection to the FTP server was closed.");
-    if (m_openStream)
-        return Fail(ftperr::kTransferInProgress, "A directory listing is still being read.");
+    // One request at a time: a call made while another runs (from a handler run
+    // inside it) is refused, never interleaved.
+    if (m_openStream || m_impl->running)
+        return Fail(ftperr::kTransferInProgress, "The FTP connection is busy with another transfer.");
     curl_socket_t socket = m_impl->controlSocket;
     if (socket == CURL_SOCKET_BAD)
         return true;  // no cached link (curl closed it after an error): the next request logs in again
@@ -516,6 +518,8 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     curl_easy_getinfo(m_impl->easy, CURLINFO_FTP_ENTRY_PATH, &entry);
     m_homeFolder = entry && *entry ? ResolveRemotePath(Utf8ToCString(entry), "/") : wxString("/");
     m_currentFolder = m_homeFolder;
+    static std::atomic<std::uint64_t> lastId{0};
+    m_id = ++lastId;
     return true;
 }
 

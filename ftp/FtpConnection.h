@@ -100,6 +100,9 @@ public:
     // Sends QUIT and closes the link.
     void Close();
     bool IsOpen() const;
+    // A number that tells this login from every other one of the process (0 before
+    // the first login).
+    std::uint64_t GetId() const { return m_id; }
 
     // The server's working folder right after login.
     wxString GetHomeFolder() const { return m_homeFolder; }
@@ -178,6 +181,7 @@ private:
     wxString m_homeFolder = "/";
     wxString m_currentFolder = "/";
     bool m_lost = false;
+    std::uint64_t m_id = 0;
     FtpError m_error;
     std::vector<std::string> m_replies;
     std::string m_partialReply;

@@ -13,7 +13,7 @@
 #include "mainframe/Commands.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
-#include "mainframe/PanFTP.h"
+#include "ftp/PanFTP.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
 #include "mainframe/PanOutputSearch.h"

@@ -7,6 +7,7 @@ terminated. Options make it behave like the servers the editor must cope with:
   --empty-450       answers LIST of an empty folder with "450 No files found"
   --drop-on CMD     answers the command CMD with "421 Timeout." and closes the link
   --log FILE        appends every command line received (passwords masked)
+"SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
 "421 Connection timed out", as a server does with an idle client.
 """
@@ -36,6 +37,8 @@ def main():
     class TestHandler(FTPHandler):
         proto_cmds = dict(FTPHandler.proto_cmds)
         proto_cmds["SITE QDROP"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDROP")
+        proto_cmds["SITE QREFUSE"] = dict(perm=None, auth=True, arg=True, help="Syntax: SITE QREFUSE CMD")
+        refused = set()
 
         def pre_process_command(self, line, cmd, arg):
             if options.log:
@@ -45,6 +48,9 @@ def main():
             if options.drop_on and cmd == options.drop_on:
                 self.respond("421 Timeout.")
                 self.close_when_done()
+                return
+            if cmd in TestHandler.refused:
+                self.respond("550 Refused by the test.")
                 return
             if options.refuse_list_a and cmd == "LIST" and (arg or "").startswith("-a"):
                 self.respond("501 Option not supported.")
@@ -56,6 +62,11 @@ def main():
                 self.respond("450 No files found.")
                 return
             return FTPHandler.ftp_LIST(self, path)
+
+        def ftp_SITE_QREFUSE(self, line):
+            TestHandler.refused.clear()
+            TestHandler.refused.add(line.strip().upper())
+            self.respond("200 Refusing %s." % line.strip().upper())
 
         def ftp_SITE_QDROP(self, line):
             self.respond("200 Dropping soon.")

@@ -1,0 +1,139 @@
+// The FTP pane: the remote folder browser, and the one FTP connection of the
+// editor, which remote documents borrow.
+//
+// All server work is synchronous under the busy cursor. The saved profiles and
+// the history of connections are shared by every pane and live in
+// user_accounts.xml.
+#pragma once
+
+#include "ftp/FtpConnection.h"
+#include "ftp/FtpProfile.h"
+
+#include <wx/panel.h>
+
+#include <memory>
+
+class IFtpPaneHost;
+class wxComboBox;
+class wxListCtrl;
+class wxListEvent;
+class wxToolBar;
+class wxImageList;
+
+class PanFTP : public wxPanel {
+public:
+    PanFTP(wxWindow* parent, wxWindowID id);
+    ~PanFTP() override;
+
+    void SetHost(IFtpPaneHost* host) { m_host = host; }
+    IFtpPaneHost& Host() const;
+
+    // ---- Connection -------------------------------------------------------------
+    FtpConnection* GetConnection() const { return m_connection.get(); }
+    bool IsConnected() const { return m_connection != nullptr; }
+    const TalFtpProfile& GetCurrentProfile() const { return m_currentProfile; }
+    TalFtpProfile& CurrentProfile() { return m_currentProfile; }
+    bool GetAutoReconnect() const { return m_autoReconnect; }
+    void SetAutoReconnect(bool on) { m_autoReconnect = on; }
+    wxString GetHomeFolder() const { return m_homeFolder; }
+
+    // ---- Listing and navigation -------------------------------------------------
+    wxString GetCurrentFolder() const { return m_currentFolder; }
+    // Lists `folder` into the list ("" : the server's current folder). False when
+    // it cannot be entered or listed (reported); the list then keeps its rows.
+    bool ListRemoteDirectory(const wxString& folder, bool noAutoReconnect);
+    void SetCurrentFolder(const wxString& folder);
+    void GoToFolder(const wxString& folder, bool force);
+    void RefreshCurrentFolder(bool selectFirst);
+    // Re-lists the folder shown when `remotePath` lies in it; then gives `focus` the focus.
+    void RefreshIfInCurrentFolder(const wxString& remotePath, wxWindow* focus);
+    void SelectRemoteFile(const wxString& remotePath);
+    void SelectListRow(bool focus);
+    bool GetShowHidden() const { return m_showHidden; }
+    bool IsHiddenSupported() const { return m_hiddenSupported; }
+
+    wxListCtrl* GetList() const { return m_list; }
+    wxComboBox* GetLocationCombo() const { return m_locationCombo; }
+
+    // ---- Commands (also reached through the toolbar and the list) -------------------
+    void OnDisconnect(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnShowHidden(wxCommandEvent& event);
+    void OnDefaultPath(wxCommandEvent& event);
+    void OnHistoryCommand(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    // Enter in the location combo.
+    void OnLocationEnter(wxCommandEvent& event);
+    // A folder chosen from the combo's list.
+    void OnLocationSelected(wxCommandEvent& event);
+    // Esc in the location combo.
+    void OnLocationCancel();
+
+    // The History button's menu: the history's profile names, then "Clear History".
+    wxMenu* BuildHistoryMenu() const;
+
+    // The rows of the list: name, date, size, permissions; item data 1 for folders.
+    int GetSelectedRow() const;
+
+    // ---- Shared lists -------------------------------------------------------------
+    static TalFtpProfileArray& SavedProfiles();
+    static TalFtpProfileArray& History();
+
+private:
+    friend bool ConnectFtp(PanFTP*, const wxString&, const wxString&, wxString, int, bool, const wxString&, bool,
+                           const wxString&, wxString, bool, bool);
+    friend void DisconnectFtp(PanFTP*, bool);
+    friend bool ReconnectFtp(PanFTP*, bool);
+
+    void CreateControls();
+    void OnUpdateUi(wxUpdateUIEvent& event);
+    void OnHistoryDropDown(wxCommandEvent& event);
+    void OnListActivated(wxListEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    IFtpPaneHost* m_host = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    wxComboBox* m_locationCombo = nullptr;
+    wxListCtrl* m_list = nullptr;
+    std::unique_ptr<wxImageList> m_images;
+
+    TalFtpProfile m_currentProfile;
+    std::unique_ptr<FtpConnection> m_connection;
+    wxString m_currentFolder = "/";
+    wxString m_homeFolder = "/";
+    bool m_creating = false;
+    bool m_showHidden = false;
+    bool m_hiddenSupported = true;
+    bool m_plainListingFailed = false;
+    bool m_autoReconnect = false;
+    bool m_busy = false;  // a server exchange is running: no second one starts inside it
+};
+
+// ---- Connection operations ----------------------------------------------------------
+
+// Connects with a saved profile or a history entry. `useLastFolder` starts in the
+// profile's last working folder (else its default path); a reconnection knows
+// the password and keeps the profile's own choice about saving it.
+bool ConnectFtpProfile(PanFTP* pane, const TalFtpProfile& profile, bool useLastFolder, bool isReconnect,
+                       bool skipListing);
+bool ConnectFtp(PanFTP* pane, const wxString& host, const wxString& user, wxString password, int port, bool passive,
+                const wxString& defaultRemotePath, bool passwordKnown, const wxString& profileName,
+                wxString startFolder, bool skipListing, bool savePassword);
+void DisconnectFtp(PanFTP* pane, bool reportErrors);
+// Replaces a dead connection by a new one with the current profile; with
+// `changeBack` the new one enters the folder that was current.
+bool ReconnectFtp(PanFTP* pane, bool changeBack);
+wxString GetRemoteCurrentDirectory(PanFTP* pane, const wxString& fallback);
+bool IsConnectionAlive(PanFTP* pane);
+bool NeedsReconnect(PanFTP* pane);
+// The reconnect check made before every remote operation: true when the
+// operation may go on.
+bool EnsureFtpConnection(PanFTP* pane);
+
+// Error reports: the status bar says `text`; the message box says what went wrong.
+void ShowFtpError(PanFTP* pane, const wxString& text);
+void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error);
+
+// ---- Remote paths ------------------------------------------------------------------
+wxString JoinRemotePath(const wxString& name, const wxString& folder);
+bool NormalizeRemoteFolder(wxString& folder);

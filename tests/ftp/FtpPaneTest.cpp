@@ -1,0 +1,314 @@
+// The FTP pane end to end against a real server: connecting with profiles,
+// listing and navigating, remote documents edited and saved back, reconnecting
+// after the server dropped the link.
+#include "FtpTestServer.h"
+#include "FtpTestSupport.h"
+
+#include "app/AppSettings.h"
+#include "app/Paths.h"
+#include "editor/DocumentPrompt.h"
+#include "editor/TovDoc.h"
+#include "editor/TovView.h"
+#include "ftp/FtpCommands.h"
+#include "ftp/FtpPaneHost.h"
+#include "ftp/PanFTP.h"
+#include "ftp/ProfileStore.h"
+#include "ftp/RemoteDocument.h"
+#include "tests/support/TestSupport.h"
+
+#include <wx/combobox.h>
+#include <wx/docview.h>
+#include <wx/listctrl.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+class RecordingHost : public IFtpPaneHost {
+public:
+    void SetStatusText(const wxString& text) override { status.push_back(text); }
+    void SetPaneTitle(wxWindow*, const wxString& text) override { title = text; }
+    bool AskText(const wxString& prompt, bool password, wxString& text) override
+    {
+        prompts.push_back(prompt);
+        passwordPrompt = password;
+        if (!answerPassword)
+            return false;
+        text = typedPassword;
+        return true;
+    }
+    wxDocument* FindDocument(const wxString& path, bool activate) override
+    {
+        return GetDefaultFtpPaneHost().FindDocument(path, activate);
+    }
+    void DocumentsChanged() override { ++documentChanges; }
+    wxDocTemplate* GetRemoteTemplate() override { return GetDefaultFtpPaneHost().GetRemoteTemplate(); }
+
+    std::vector<wxString> status;
+    std::vector<wxString> prompts;
+    wxString title;
+    bool passwordPrompt = false;
+    bool answerPassword = true;
+    wxString typedPassword = "secret";
+    int documentChanges = 0;
+};
+
+class RecordingDocumentPrompt : public IDocumentPrompt {
+public:
+    RecordingDocumentPrompt() { SetDocumentPrompt(this); }
+    ~RecordingDocumentPrompt() override { SetDocumentPrompt(nullptr); }
+    int Ask(const wxString& message, const wxString&, long, const wxString&, const wxString&) override
+    {
+        reports.push_back(message);
+        return wxID_NO;
+    }
+    void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
+    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
+    std::vector<wxString> reports;
+};
+
+class FtpPaneTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        m_root = Path("served");
+        std::filesystem::create_directories(m_root + "/pub/empty");
+        std::filesystem::create_directories(m_root + "/pub/docs");
+        WriteFile("served/pub/notes.txt", "first line\nsecond line\n");
+        WriteFile("served/pub/a.txt", "a");
+        m_manager = qtest::NewEditorDocManager();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "FTP test");
+        m_pane = new PanFTP(m_frame, wxID_ANY);
+        m_pane->SetHost(&m_host);
+        g_ftpAutoReconnect = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_manager) {
+            for (wxDocument* doc : m_manager->GetDocumentsVector()) {
+                doc->Modify(false);
+                doc->DeleteAllViews();
+            }
+        }
+        m_frame->Destroy();
+        qtest::PumpEvents();
+        delete m_manager;
+        m_server.reset();
+        SandboxTest::TearDown();
+    }
+
+    bool StartServer(const std::vector<std::string>& options = {})
+    {
+        m_server = std::make_unique<qtest::FtpTestServer>(m_root, options);
+        if (!m_server->Started())
+            ADD_FAILURE() << m_server->Failure();
+        return m_server->Started();
+    }
+
+    TalFtpProfile Profile(const wxString& name, bool savePassword = true)
+    {
+        TalFtpProfile profile("127.0.0.1", "tester", savePassword ? "secret" : "", m_server->Port(), true, "/pub",
+                              savePassword, name);
+        return profile;
+    }
+
+    std::vector<wxString> Rows() const
+    {
+        std::vector<wxString> rows;
+        wxListCtrl* list = m_pane->GetList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            rows.push_back(list->GetItemText(i, 0) + (list->GetItemData(i) ? "/" : ""));
+        return rows;
+    }
+
+    void SelectRow(const wxString& name)
+    {
+        wxListCtrl* list = m_pane->GetList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, list->GetItemText(i, 0) == name ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    }
+
+    void Open(const wxString& name)
+    {
+        SelectRow(name);
+        wxCommandEvent open(wxEVT_MENU, ftpcmd::ID_FTP_OPEN);
+        m_pane->OnOpen(open);
+    }
+
+    void DropLinkOnServer()
+    {
+        ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QDROP"}));
+        for (int i = 0; i < 100 && m_server->Log().find("(dropped)") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    std::string m_root;
+    std::unique_ptr<qtest::FtpTestServer> m_server;
+    wxDocManager* m_manager = nullptr;
+    wxFrame* m_frame = nullptr;
+    PanFTP* m_pane = nullptr;
+    RecordingHost m_host;
+    qtest::AnsweringMessageBox m_box;
+    RecordingDocumentPrompt m_prompt;
+};
+
+TEST_F(FtpPaneTest, ConnectListAndNavigate)
+{
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    EXPECT_TRUE(m_box.texts.empty()) << m_box.texts.front();
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+    EXPECT_EQ(m_host.title, "FTP - Work");
+    EXPECT_EQ(m_host.status.back(), "Connected to FTP server tester@127.0.0.1");
+    EXPECT_TRUE(m_host.prompts.empty()) << "a saved password is not asked for";
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "docs/", "empty/", "a.txt", "notes.txt"}))
+        << "folders after \"..\", then files";
+    EXPECT_EQ(m_pane->GetList()->GetItemText(4, 2), "23 bytes");
+    EXPECT_EQ(m_pane->GetList()->GetItemText(4, 3).Left(1), "-");
+
+    // A relative folder typed in the location combo.
+    m_pane->GetLocationCombo()->SetValue("empty");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER);
+    m_pane->OnLocationEnter(enter);
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub/empty");
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../"})) << "an empty folder still shows \"..\"";
+    EXPECT_EQ(m_pane->GetLocationCombo()->GetString(0), "/pub/empty");
+
+    // ".." opens the parent; a missing folder is reported and changes nothing.
+    Open("..");
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+    m_pane->GetLocationCombo()->SetValue("/nowhere");
+    m_pane->OnLocationEnter(enter);
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+    EXPECT_EQ(m_pane->GetLocationCombo()->GetValue(), "/pub");
+    ASSERT_FALSE(m_box.texts.empty());
+    EXPECT_EQ(m_host.status.back(), "Change directory to \"/nowhere\" failed");
+
+    // The combo's list brings back a folder shown before.
+    m_pane->GetLocationCombo()->SetSelection(m_pane->GetLocationCombo()->FindString("/pub/empty"));
+    wxCommandEvent selected(wxEVT_COMBOBOX);
+    m_pane->OnLocationSelected(selected);
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub/empty");
+}
+
+TEST_F(FtpPaneTest, MissingPasswordIsAskedAndNeverSavedByAReconnect)
+{
+    ASSERT_TRUE(StartServer());
+    TalFtpProfile profile = Profile("Private", false);
+
+    m_host.answerPassword = false;
+    EXPECT_FALSE(ConnectFtpProfile(m_pane, profile, false, false, false));
+    EXPECT_FALSE(m_pane->IsConnected());
+    EXPECT_EQ(m_server->Log().find("USER"), std::string::npos) << "nothing is sent before the password";
+
+    m_host.answerPassword = true;
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, profile, false, false, false));
+    ASSERT_EQ(m_host.prompts.size(), 2u);
+    EXPECT_EQ(m_host.prompts.back(), "Enter password for tester@127.0.0.1:");
+    EXPECT_TRUE(m_host.passwordPrompt);
+
+    // The server drops the link; the next listing reconnects without asking.
+    DropLinkOnServer();
+    std::uint64_t before = m_pane->GetConnection()->GetId();
+    m_pane->RefreshCurrentFolder(true);
+    EXPECT_NE(m_pane->GetConnection()->GetId(), before);
+    EXPECT_EQ(m_host.prompts.size(), 2u);
+    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_FALSE(m_pane->GetCurrentProfile().savePassword);
+
+    DisconnectFtp(m_pane, false);
+    ASSERT_FALSE(PanFTP::History().empty());
+    EXPECT_EQ(PanFTP::History().front().GetProfileName(), "Private");
+    EXPECT_EQ(PanFTP::History().front().GetLastWorkingDir(), "/pub");
+    ASSERT_TRUE(SaveFtpProfiles(PanFTP::History(), true));
+    EXPECT_EQ(ReadFile(GetUserAccountsPath().utf8_string()).find("password="), std::string::npos);
+
+    // Connecting twice from the same profile keeps one history entry, in front.
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, PanFTP::History().front(), true, false, false));
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub") << "the history starts in its last folder";
+    Open("docs");
+    DisconnectFtp(m_pane, false);
+    size_t entries = 0;
+    for (const TalFtpProfile& entry : PanFTP::History())
+        entries += entry.GetProfileName() == "Private" ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(PanFTP::History().front().GetLastWorkingDir(), "/pub/docs");
+    PanFTP::History().clear();
+}
+
+TEST_F(FtpPaneTest, RemoteDocumentIsEditedAndSavedBack)
+{
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    Open("notes.txt");
+    ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u) << (m_box.texts.empty() ? "" : m_box.texts.back());
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector()[0], TovDoc);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsRemote());
+    EXPECT_EQ(doc->GetFilename(), "/pub/notes.txt");
+    EXPECT_EQ(doc->GetTitle(), "notes.txt");
+    wxStyledTextCtrl* stc = doc->GetTovView()->GetStc();
+    EXPECT_EQ(stc->GetText(), "first line\nsecond line\n");
+
+    stc->AppendText("third line\n");
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(doc->DoFileSave()) << (m_box.texts.empty() ? "" : m_box.texts.back());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\nthird line\n");
+
+    // Opening it again brings the same window.
+    Open("notes.txt");
+    EXPECT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+
+    // After the server dropped the link the save reconnects and still arrives.
+    DropLinkOnServer();
+    stc->AppendText("fourth\n");
+    ASSERT_TRUE(doc->DoFileSave()) << (m_box.texts.empty() ? "" : m_box.texts.back());
+    EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\nthird line\nfourth\n");
+
+    // A save that the server refuses keeps the document modified and says so.
+    for (const char* refused : {"STOR", "RNTO"}) {
+        ASSERT_TRUE(m_pane->GetConnection()->SendCommands({wxString("SITE QREFUSE ") + refused}));
+        stc->AppendText(wxString(refused) + "\n");
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_FALSE(m_prompt.reports.empty());
+        EXPECT_NE(m_prompt.reports.back().find("Failed to save file \"/pub/notes.txt\" to FTP server."),
+                  wxString::npos);
+        EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\nthird line\nfourth\n");
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root + "/pub"))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+}
+
+TEST_F(FtpPaneTest, DocumentOfAnotherServerAsksToReconnect)
+{
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    Open("a.txt");
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector().at(0), TovDoc);
+    ASSERT_TRUE(doc);
+    DisconnectFtp(m_pane, false);
+
+    m_box.answer = 1;  // Cancel
+    doc->GetTovView()->GetStc()->AppendText("b");
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(m_box.texts.back(), "The document's connection closed. Reconnect?");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "a");
+
+    m_box.answer = 0;  // Reconnect
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_TRUE(m_pane->IsConnected());
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub") << "the folder the document came from";
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "ab");
+    PanFTP::History().clear();
+}
+
+}  // namespace
