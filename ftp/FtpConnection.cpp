@@ -615,7 +615,7 @@ bool FtpConnection::RemoveDirectory(const wxString& path)
 
 bool FtpConnection::Chmod(const wxString& octalMode, const wxString& path)
 {
-    if (octalMode.length() != 3 || octalMode.find_first_not_of("01234567") != wxString::npos)
+    if (octalMode.length() < 3 || octalMode.length() > 4 || octalMode.find_first_not_of("01234567") != wxString::npos)
         return Fail(ftperr::kInvalidName, "\"" + octalMode + "\" is not a permission mode.");
     return SendCommands({"SITE chmod " + octalMode + " " + path});
 }

@@ -121,7 +121,7 @@ public:
     bool Remove(const wxString& path);
     bool CreateDirectory(const wxString& path);
     bool RemoveDirectory(const wxString& path);
-    // SITE chmod with three octal digits ("755").
+    // SITE chmod with three or four octal digits ("755", "4755").
     bool Chmod(const wxString& octalMode, const wxString& path);
 
     // Starts "LIST" (or "LIST -a" with `hidden`, or "LIST <pattern>" for a pattern

@@ -19,6 +19,14 @@ public:
     // The input box: `text` in and out; `password` hides the typed characters.
     // False when cancelled.
     virtual bool AskText(const wxString& prompt, bool password, wxString& text) = 0;
+    // A new name for an entry (a name only: no folder part). `name` in and out.
+    // False when cancelled.
+    virtual bool AskName(const wxString& caption, wxString& name) = 0;
+    // New permissions for `name`, shown and returned as "-rwxr-xr-x". False when
+    // cancelled.
+    virtual bool AskPermissions(const wxString& name, wxString& permissions) = 0;
+    // The local file to save a download to, or empty when cancelled.
+    virtual wxString AskSavePath(const wxString& fileName) = 0;
     // The open document of `path` (its window brought to the front with
     // `activate`), or null.
     virtual wxDocument* FindDocument(const wxString& path, bool activate) = 0;

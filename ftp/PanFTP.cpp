@@ -13,6 +13,7 @@
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/docview.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -62,6 +63,29 @@ public:
             return false;
         text = dialog.GetValue();
         return true;
+    }
+    bool AskName(const wxString& caption, wxString& name) override
+    {
+        wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Name:", caption, name);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        name = dialog.GetValue();
+        return true;
+    }
+    bool AskPermissions(const wxString& name, wxString& permissions) override
+    {
+        wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Permissions of \"" + name + "\":",
+                                 "Change File Permissions", permissions);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        permissions = dialog.GetValue();
+        return true;
+    }
+    wxString AskSavePath(const wxString& fileName) override
+    {
+        wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save As", wxString(), fileName,
+                            wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     }
     wxDocument* FindDocument(const wxString& path, bool activate) override
     {
@@ -222,6 +246,18 @@ void PanFTP::CreateControls()
     Bind(wxEVT_TOOL, &PanFTP::OnHistoryDropDown, this, ID_FTP_HISTORY);
     Bind(wxEVT_MENU, &PanFTP::OnHistoryCommand, this, ID_FTP_HISTORY_FIRST, ID_FTP_HISTORY_LAST);
     Bind(wxEVT_MENU, &PanFTP::OnOpen, this, ID_FTP_OPEN);
+    Bind(wxEVT_TOOL, &PanFTP::OnNewFolder, this, ID_FTP_CREATE_DIRECTORY);
+    Bind(wxEVT_TOOL, &PanFTP::OnNewFile, this, ID_FTP_CREATE_FILE);
+    Bind(wxEVT_MENU, &PanFTP::OnDownload, this, ID_FTP_DOWNLOAD);
+    Bind(wxEVT_MENU, &PanFTP::OnRename, this, ID_FTP_RENAME);
+    Bind(wxEVT_MENU, &PanFTP::OnMove, this, ID_FTP_MOVE);
+    Bind(wxEVT_MENU, &PanFTP::OnDelete, this, ID_FTP_DELETE);
+    Bind(wxEVT_MENU, &PanFTP::OnChangePermissions, this, ID_FTP_CHANGE_PERMISSIONS);
+    Bind(wxEVT_MENU, &PanFTP::OnShowHidden, this, ID_FTP_SHOW_HIDDEN);
+    Bind(wxEVT_MENU, &PanFTP::OnRefresh, this, ID_FTP_REFRESH);
+    Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateListCommand, this, ID_FTP_OPEN, ID_FTP_MOVE);
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &PanFTP::OnListRightClick, this);
+    m_list->Bind(wxEVT_KEY_DOWN, &PanFTP::OnListKeyDown, this);
     Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateUi, this, ID_FTP_PROFILE_MANAGER, ID_FTP_DEFAULT_PATH);
     m_locationCombo->Bind(wxEVT_TEXT_ENTER, &PanFTP::OnLocationEnter, this);
     m_locationCombo->Bind(wxEVT_COMBOBOX, &PanFTP::OnLocationSelected, this);
@@ -533,8 +569,8 @@ void PanFTP::OnListActivated(wxListEvent&)
 
 void PanFTP::OnOpen(wxCommandEvent&)
 {
-    long row = GetSelectedRow();
-    if (row < 0 || !IsConnected())
+    long row = GetCommandRow();
+    if (row < 0 || !IsConnected() || GetSelectedRows().size() != 1)
         return;
     wxString name = m_list->GetItemText(row, 0);
     if (IsFolderRow(m_list, row)) {

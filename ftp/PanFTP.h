@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <vector>
 
 class IFtpPaneHost;
 class wxComboBox;
@@ -69,6 +70,20 @@ public:
     // Esc in the location combo.
     void OnLocationCancel();
 
+    // Entries (list commands on the selected rows).
+    void OnNewFolder(wxCommandEvent& event);
+    void OnNewFile(wxCommandEvent& event);
+    void OnRename(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnMove(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnChangePermissions(wxCommandEvent& event);
+    // The row the list commands act on: the focused row when it is selected, else
+    // the first selected row; -1 when none is selected.
+    long GetCommandRow() const;
+    std::vector<long> GetSelectedRows() const;
+    bool IsCreating() const { return m_creating; }
+
     // The History button's menu: the history's profile names, then "Clear History".
     wxMenu* BuildHistoryMenu() const;
 
@@ -85,7 +100,13 @@ private:
     friend void DisconnectFtp(PanFTP*, bool);
     friend bool ReconnectFtp(PanFTP*, bool);
 
+    friend bool ApplyItemName(PanFTP*, const wxString&, long);
+
     void CreateControls();
+    void CreateNewEntry(bool folder);
+    void OnListRightClick(wxListEvent& event);
+    void OnListKeyDown(wxKeyEvent& event);
+    void OnUpdateListCommand(wxUpdateUIEvent& event);
     void OnUpdateUi(wxUpdateUIEvent& event);
     void OnHistoryDropDown(wxCommandEvent& event);
     void OnListActivated(wxListEvent& event);
@@ -102,6 +123,7 @@ private:
     wxString m_currentFolder = "/";
     wxString m_homeFolder = "/";
     bool m_creating = false;
+    wxString m_editedName;  // the old name of the entry being renamed
     bool m_showHidden = false;
     bool m_hiddenSupported = true;
     bool m_plainListingFailed = false;
@@ -133,6 +155,19 @@ bool EnsureFtpConnection(PanFTP* pane);
 // Error reports: the status bar says `text`; the message box says what went wrong.
 void ShowFtpError(PanFTP* pane, const wxString& text);
 void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error);
+
+// ---- Entries ------------------------------------------------------------------------
+
+// Finishes a create (the pane is creating) or a rename of `row` to `newName` on
+// the server. False when it did not happen (reported; a created row is removed).
+bool ApplyItemName(PanFTP* pane, const wxString& newName, long row);
+// Deletes a remote folder with everything in it, depth first. Symbolic links are
+// deleted as links, never followed.
+bool DeleteRemoteTree(PanFTP* pane, const wxString& folder);
+// The "SITE chmod" mode of a permission text ("-rwsr-xr-x" -> "4755"): three octal
+// digits, or four when set-user-id, set-group-id or sticky bits are set. Empty
+// when the text is no permission text.
+wxString FormatChmodMode(const wxString& permissions);
 
 // ---- Remote paths ------------------------------------------------------------------
 wxString JoinRemotePath(const wxString& name, const wxString& folder);

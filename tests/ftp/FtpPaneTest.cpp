@@ -35,9 +35,30 @@ public:
         passwordPrompt = password;
         if (!answerPassword)
             return false;
-        text = typedPassword;
+        if (password)
+            text = typedPassword;
+        else if (!typedText.empty())
+            text = typedText;
         return true;
     }
+    bool AskName(const wxString& caption, wxString& name) override
+    {
+        nameCaptions.push_back(caption);
+        if (names.empty())
+            return false;
+        name = names.front();
+        names.erase(names.begin());
+        return true;
+    }
+    bool AskPermissions(const wxString&, wxString& text) override
+    {
+        shownPermissions = text;
+        if (permissions.empty())
+            return false;
+        text = permissions;
+        return true;
+    }
+    wxString AskSavePath(const wxString&) override { return savePath; }
     wxDocument* FindDocument(const wxString& path, bool activate) override
     {
         return GetDefaultFtpPaneHost().FindDocument(path, activate);
@@ -51,7 +72,13 @@ public:
     bool passwordPrompt = false;
     bool answerPassword = true;
     wxString typedPassword = "secret";
+    wxString typedText;  // the input box's answer; empty: the text it was given
     int documentChanges = 0;
+    std::vector<wxString> names;  // answers of AskName, in order; none left: cancel
+    std::vector<wxString> nameCaptions;
+    wxString permissions;         // answer of AskPermissions; empty: cancel
+    wxString shownPermissions;
+    wxString savePath;            // answer of AskSavePath
 };
 
 class RecordingDocumentPrompt : public IDocumentPrompt {
@@ -309,6 +336,130 @@ TEST_F(FtpPaneTest, DocumentOfAnotherServerAsksToReconnect)
     EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub") << "the folder the document came from";
     EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "ab");
     PanFTP::History().clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FtpPaneTest, CreateRenameAndDeleteEntries)
+{
+    ASSERT_TRUE(StartServer());
+    std::filesystem::create_directories(m_root + "/pub/docs/deep/deeper");
+    WriteFile("served/pub/docs/deep/deeper/x.txt", "x");
+    WriteFile("served/pub/docs/.hidden", "h");
+    std::filesystem::create_directories(m_root + "/keep");
+    WriteFile("served/keep/precious.txt", "must survive");
+    std::filesystem::create_directory_symlink(m_root + "/keep", m_root + "/pub/docs/link");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+
+    m_host.names = {"made", "new.txt", "a.txt"};
+    wxCommandEvent command(wxEVT_MENU);
+    m_pane->OnNewFolder(command);
+    m_pane->OnNewFile(command);
+    EXPECT_TRUE(std::filesystem::is_directory(m_root + "/pub/made"));
+    EXPECT_EQ(ReadFile(m_root + "/pub/new.txt"), "");
+    m_pane->OnNewFile(command);  // the name exists already
+    EXPECT_EQ(m_box.texts.back(), "A file with the same name exist.");
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "a");
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "docs/", "empty/", "made/", "a.txt", "new.txt", "notes.txt"}));
+    EXPECT_EQ(m_host.nameCaptions, (std::vector<wxString>{"New Folder", "New File", "New File"}));
+
+    // Renaming a file that is open renames its window too.
+    Open("a.txt");
+    ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+    SelectRow("a.txt");
+    m_host.names = {"b.txt"};
+    m_pane->OnRename(command);
+    EXPECT_TRUE(Exists(m_root + "/pub/b.txt"));
+    EXPECT_EQ(m_manager->GetDocumentsVector()[0]->GetFilename(), "/pub/b.txt");
+    SelectRow("..");
+    m_pane->OnRename(command);
+    EXPECT_EQ(m_box.texts.back(), "Cannot rename this item.");
+
+    // A folder tree goes with its hidden files; a link inside is removed, not followed.
+    SelectRow("docs");
+    m_box.answer = 0;
+    m_pane->OnDelete(command);
+    EXPECT_EQ(m_box.texts.back(), "Delete file \"docs\" ?");
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/pub/docs"));
+    EXPECT_EQ(ReadFile(m_root + "/keep/precious.txt"), "must survive");
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "empty/", "made/", "b.txt", "new.txt", "notes.txt"}));
+
+    // Several rows: asked once, ".." fails and names itself.
+    wxListCtrl* list = m_pane->GetList();
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, i <= 1 ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    m_pane->OnDelete(command);
+    EXPECT_NE(m_box.texts.back().find("Cannot delete directory \"..\""), wxString::npos) << m_box.texts.back();
+    EXPECT_TRUE(std::filesystem::is_directory(m_root + "/pub/empty"));
+}
+
+TEST_F(FtpPaneTest, MoveDownloadAndPermissions)
+{
+    ASSERT_TRUE(StartServer());
+    WriteFile("served/pub/docs/a.txt", "old a in docs");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    wxCommandEvent command(wxEVT_MENU);
+
+    // To the folder itself: nothing to do.
+    SelectRow("a.txt");
+    m_pane->OnMove(command);  // the input box answers with the text it was given
+    EXPECT_EQ(m_box.texts.back(), "No change.");
+
+    // A refused rename keeps both files and says so with the server's words.
+    ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QREFUSE RNTO"}));
+    m_box.answer = 0;  // Overwrite
+    m_host.typedText = "docs";
+    SelectRow("a.txt");
+    m_pane->OnMove(command);
+    EXPECT_NE(m_box.texts.back().find("Move file failed."), wxString::npos);
+    EXPECT_NE(m_box.texts.back().find("550"), wxString::npos) << m_box.texts.back();
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "a");
+    EXPECT_EQ(ReadFile(m_root + "/pub/docs/a.txt"), "old a in docs");
+
+    // Overwrite: the old target goes only once the file has arrived.
+    ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QREFUSE NONE"}));
+    SelectRow("a.txt");
+    m_pane->OnMove(command);
+    EXPECT_EQ(m_box.texts.at(m_box.texts.size() - 1), "File \"a.txt\" already exists. Overwrite?");
+    EXPECT_FALSE(Exists(m_root + "/pub/a.txt"));
+    EXPECT_EQ(ReadFile(m_root + "/pub/docs/a.txt"), "a");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root + "/pub/docs"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_NE(m_server->Log().find("RNFR /pub/a.txt\nRNTO /pub/docs/a.txt\n"), std::string::npos);
+
+    // Download over an existing local file.
+    m_host.savePath = wxString::FromUTF8(Path("local notes.txt"));
+    WriteFile("local notes.txt", "stale");
+    SelectRow("notes.txt");
+    m_pane->OnDownload(command);
+    EXPECT_EQ(ReadFile(Path("local notes.txt")), "first line\nsecond line\n");
+    EXPECT_EQ(m_host.status.back(), "Remote file saved to \"" + m_host.savePath + "\".");
+
+    // Permissions: the whole mode, special bits kept.
+    long row = m_pane->GetList()->FindItem(-1, "notes.txt");
+    ASSERT_GE(row, 0);
+    m_pane->GetList()->SetItem(row, 3, "-rwsr--r--");
+    SelectRow("notes.txt");
+    m_host.permissions = "-rwxr-xr-x";
+    m_pane->OnChangePermissions(command);
+    EXPECT_EQ(m_host.shownPermissions, "-rwsr--r--");
+    EXPECT_NE(m_server->Log().find("\nSITE chmod 4755 notes.txt\n"), std::string::npos) << m_server->Log();
+    EXPECT_EQ(m_pane->GetList()->GetItemText(row, 3), "-rwsr-xr-x");
+}
+
+TEST(FtpPermissions, ChmodModes)
+{
+    struct {
+        const char* text;
+        const char* mode;
+    } rows[] = {{"-rw-r--r--", "644"}, {"-rwxr-xr-x", "755"}, {"drwx------", "700"}, {"-rwsr-xr-x", "4755"},
+                {"-rwxr-sr-x", "2755"}, {"drwxrwxrwt", "1777"}, {"-rwSr--r--", "4644"}, {"-rwxr-xr-", ""},
+                {"-rwqr-xr-x", ""}, {"-rwxr-xr-s", ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(FormatChmodMode(row.text), row.mode) << row.text;
 }
 
 }  // namespace
