@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/MessageBoxes.h"
 #include "app/TextConvert.h"
+#include "ftp/DlgFtpProfiles.h"
 #include "ftp/FtpCommands.h"
 #include "ftp/FtpListReader.h"
 #include "ftp/FtpPaneHost.h"
@@ -246,6 +247,7 @@ void PanFTP::CreateControls()
     Bind(wxEVT_TOOL, &PanFTP::OnHistoryDropDown, this, ID_FTP_HISTORY);
     Bind(wxEVT_MENU, &PanFTP::OnHistoryCommand, this, ID_FTP_HISTORY_FIRST, ID_FTP_HISTORY_LAST);
     Bind(wxEVT_MENU, &PanFTP::OnOpen, this, ID_FTP_OPEN);
+    Bind(wxEVT_TOOL, &PanFTP::OnProfileManager, this, ID_FTP_PROFILE_MANAGER);
     Bind(wxEVT_TOOL, &PanFTP::OnNewFolder, this, ID_FTP_CREATE_DIRECTORY);
     Bind(wxEVT_TOOL, &PanFTP::OnNewFile, this, ID_FTP_CREATE_FILE);
     Bind(wxEVT_MENU, &PanFTP::OnDownload, this, ID_FTP_DOWNLOAD);
@@ -486,6 +488,18 @@ void PanFTP::SelectListRow(bool focus)
 }
 
 // ---- Commands ------------------------------------------------------------------------
+
+void PanFTP::OnProfileManager(wxCommandEvent&)
+{
+    RunFtpProfileManager(this);
+}
+
+void RunFtpProfileManager(PanFTP* pane)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    DlgFtpProfiles dialog(parent, pane);
+    dialog.ShowModal();
+}
 
 void PanFTP::OnDisconnect(wxCommandEvent&)
 {

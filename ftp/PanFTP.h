@@ -57,6 +57,7 @@ public:
     wxComboBox* GetLocationCombo() const { return m_locationCombo; }
 
     // ---- Commands (also reached through the toolbar and the list) -------------------
+    void OnProfileManager(wxCommandEvent& event);
     void OnDisconnect(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnShowHidden(wxCommandEvent& event);
@@ -130,6 +131,9 @@ private:
     bool m_autoReconnect = false;
     bool m_busy = false;  // a server exchange is running: no second one starts inside it
 };
+
+// Runs the FTP Profile Manager over the main window; its Connect connects `pane`.
+void RunFtpProfileManager(PanFTP* pane);
 
 // ---- Connection operations ----------------------------------------------------------
 

@@ -463,3 +463,93 @@ TEST(FtpPermissions, ChmodModes)
 }
 
 }  // namespace
+
+#include "ftp/DlgFtpProfiles.h"
+
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+TEST_F(FtpPaneTest, ProfileManagerEditsTheProfilesAndConnects)
+{
+    ASSERT_TRUE(StartServer());
+    PanFTP::SavedProfiles().clear();
+    auto* dialog = new DlgFtpProfiles(m_frame, m_pane);
+    auto lastRow = [&] { return dialog->GetList()->GetItemCount() - 1; };
+    wxString name = "Local";
+
+    dialog->Add();
+    dialog->FinishLabelEdit(lastRow(), &name);
+    ASSERT_EQ(dialog->GetWorkingProfiles().size(), 1u);
+    const TalFtpProfile& added = dialog->GetWorkingProfiles()[0];
+    EXPECT_EQ(added.GetProfileName(), "Local");
+    EXPECT_EQ(added.port, "21");
+    EXPECT_TRUE(added.savePassword);
+    EXPECT_FALSE(added.passiveMode);
+    EXPECT_EQ(dialog->GetCurrentIndex(), 0);
+
+    // A second profile of the same name is refused and disappears.
+    dialog->Add();
+    dialog->FinishLabelEdit(lastRow(), &name);
+    EXPECT_EQ(m_box.texts.back(), "A profile with same name exist.");
+    EXPECT_EQ(dialog->GetWorkingProfiles().size(), 1u);
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 1);
+
+    // Fields: an invalid port keeps the profile shown.
+    dialog->HostEdit()->SetValue("127.0.0.1");
+    dialog->PortEdit()->SetValue("70000");
+    dialog->UserEdit()->SetValue("tester");
+    dialog->PasswordEdit()->SetValue("secret");
+    dialog->PathEdit()->SetValue("/pub");
+    dialog->Copy();
+    EXPECT_EQ(m_box.texts.back(), "Please enter an integer between 1 and 65535.");
+    EXPECT_EQ(dialog->GetWorkingProfiles().size(), 1u);
+    dialog->PortEdit()->SetValue(wxString::Format("%d", m_server->Port()));
+
+    // Copy: every field but the name.
+    dialog->Copy();
+    EXPECT_EQ(dialog->GetList()->GetItemText(lastRow()), "Local Copy");
+    wxString copyName = "Local Copy";
+    dialog->FinishLabelEdit(lastRow(), &copyName);
+    ASSERT_EQ(dialog->GetWorkingProfiles().size(), 2u);
+    EXPECT_EQ(dialog->GetWorkingProfiles()[1].GetHostName(), "127.0.0.1");
+    EXPECT_EQ(dialog->GetWorkingProfiles()[1].GetPassword(), "secret");
+
+    // Unchecking "Save password" empties the password.
+    dialog->SavePasswordBox()->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, dialog->SavePasswordBox()->GetId());
+    click.SetEventObject(dialog->SavePasswordBox());
+    dialog->SavePasswordBox()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialog->PasswordEdit()->GetValue(), "");
+    EXPECT_FALSE(dialog->PasswordEdit()->IsEnabled());
+
+    // Delete: the fields shown are not stored into the profile that remains.
+    dialog->HostEdit()->SetValue("typed into the deleted one");
+    dialog->Delete();
+    ASSERT_EQ(dialog->GetWorkingProfiles().size(), 1u);
+    EXPECT_EQ(dialog->GetWorkingProfiles()[0].GetProfileName(), "Local");
+    EXPECT_EQ(dialog->GetWorkingProfiles()[0].GetHostName(), "127.0.0.1");
+
+    // Connect keeps the list (written to the file) and connects the pane.
+    ASSERT_TRUE(dialog->Connect());
+    EXPECT_TRUE(m_pane->IsConnected());
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+    EXPECT_EQ(PanFTP::SavedProfiles().size(), 1u);
+    TalFtpProfileArray stored;
+    ASSERT_TRUE(LoadFtpProfiles(stored, false));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].GetPassword(), "secret");
+    dialog->Destroy();
+
+    // An empty host is refused before anything is kept.
+    auto* second = new DlgFtpProfiles(m_frame, m_pane);
+    second->HostEdit()->SetValue("");
+    EXPECT_FALSE(second->Connect());
+    EXPECT_EQ(m_box.texts.back(), "Host field cannot be empty");
+    second->Destroy();
+    PanFTP::SavedProfiles().clear();
+    PanFTP::History().clear();
+}
+
+}  // namespace
