@@ -36,5 +36,20 @@ public:
     virtual wxDocTemplate* GetRemoteTemplate() = 0;
 };
 
-// The host used when none was set.
+// The host used when none was set: the top window's status bar and docking
+// manager, plain wx dialogs over the top window, the documents of the document
+// manager and its first template.
+class DefaultFtpPaneHost : public IFtpPaneHost {
+public:
+    void SetStatusText(const wxString& text) override;
+    void SetPaneTitle(wxWindow* pane, const wxString& title) override;
+    bool AskText(const wxString& prompt, bool password, wxString& text) override;
+    bool AskName(const wxString& caption, wxString& name) override;
+    bool AskPermissions(const wxString& name, wxString& permissions) override;
+    wxString AskSavePath(const wxString& fileName) override;
+    wxDocument* FindDocument(const wxString& path, bool activate) override;
+    void DocumentsChanged() override {}
+    wxDocTemplate* GetRemoteTemplate() override;
+};
+
 IFtpPaneHost& GetDefaultFtpPaneHost();

@@ -28,99 +28,102 @@ namespace {
 int g_paneCount = 0;
 bool g_profilesLoaded = false;
 
-// ---- The default host: plain wx windows ----------------------------------------------
-
-class DefaultFtpPaneHost : public IFtpPaneHost {
-public:
-    void SetStatusText(const wxString& text) override
-    {
-        if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame)) {
-            if (frame->GetStatusBar())
-                frame->SetStatusText(text, 0);
-        }
-    }
-    void SetPaneTitle(wxWindow* pane, const wxString& title) override
-    {
-        if (wxAuiManager* manager = wxAuiManager::GetManager(pane)) {
-            wxAuiPaneInfo& info = manager->GetPane(pane);
-            if (info.IsOk()) {
-                info.Caption(title);
-                manager->Update();
-            }
-        }
-    }
-    bool AskText(const wxString& prompt, bool password, wxString& text) override
-    {
-        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        if (password) {
-            wxPasswordEntryDialog dialog(parent, prompt, "FTP", text);
-            if (dialog.ShowModal() != wxID_OK)
-                return false;
-            text = dialog.GetValue();
-            return true;
-        }
-        wxTextEntryDialog dialog(parent, prompt, "FTP", text);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        text = dialog.GetValue();
-        return true;
-    }
-    bool AskName(const wxString& caption, wxString& name) override
-    {
-        wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Name:", caption, name);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        name = dialog.GetValue();
-        return true;
-    }
-    bool AskPermissions(const wxString& name, wxString& permissions) override
-    {
-        wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Permissions of \"" + name + "\":",
-                                 "Change File Permissions", permissions);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        permissions = dialog.GetValue();
-        return true;
-    }
-    wxString AskSavePath(const wxString& fileName) override
-    {
-        wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save As", wxString(), fileName,
-                            wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
-    }
-    wxDocument* FindDocument(const wxString& path, bool activate) override
-    {
-        wxDocManager* manager = wxDocManager::GetDocumentManager();
-        if (!manager)
-            return nullptr;
-        for (wxDocument* doc : manager->GetDocumentsVector()) {
-            if (doc->GetFilename() == path) {
-                if (activate && doc->GetFirstView()) {
-                    doc->GetFirstView()->Activate(true);
-                    if (wxWindow* frame = doc->GetFirstView()->GetFrame())
-                        frame->Raise();
-                }
-                return doc;
-            }
-        }
-        return nullptr;
-    }
-    void DocumentsChanged() override {}
-    wxDocTemplate* GetRemoteTemplate() override
-    {
-        wxDocManager* manager = wxDocManager::GetDocumentManager();
-        if (!manager || manager->GetTemplates().empty())
-            return nullptr;
-        return static_cast<wxDocTemplate*>(manager->GetTemplates().GetFirst()->GetData());
-    }
-};
-
 bool IsFolderRow(wxListCtrl* list, long row)
 {
     return list->GetItemData(row) != 0;
 }
 
 }  // namespace
+
+// ---- The default host: plain wx windows ----------------------------------------------
+
+void DefaultFtpPaneHost::SetStatusText(const wxString& text)
+{
+    if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame)) {
+        if (frame->GetStatusBar())
+            frame->SetStatusText(text, 0);
+    }
+}
+
+void DefaultFtpPaneHost::SetPaneTitle(wxWindow* pane, const wxString& title)
+{
+    if (wxAuiManager* manager = wxAuiManager::GetManager(pane)) {
+        wxAuiPaneInfo& info = manager->GetPane(pane);
+        if (info.IsOk()) {
+            info.Caption(title);
+            manager->Update();
+        }
+    }
+}
+
+bool DefaultFtpPaneHost::AskText(const wxString& prompt, bool password, wxString& text)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (password) {
+        wxPasswordEntryDialog dialog(parent, prompt, "FTP", text);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        text = dialog.GetValue();
+        return true;
+    }
+    wxTextEntryDialog dialog(parent, prompt, "FTP", text);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    text = dialog.GetValue();
+    return true;
+}
+
+bool DefaultFtpPaneHost::AskName(const wxString& caption, wxString& name)
+{
+    wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Name:", caption, name);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    name = dialog.GetValue();
+    return true;
+}
+
+bool DefaultFtpPaneHost::AskPermissions(const wxString& name, wxString& permissions)
+{
+    wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Permissions of \"" + name + "\":",
+                             "Change File Permissions", permissions);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    permissions = dialog.GetValue();
+    return true;
+}
+
+wxString DefaultFtpPaneHost::AskSavePath(const wxString& fileName)
+{
+    wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save As", wxString(), fileName,
+                        wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+wxDocument* DefaultFtpPaneHost::FindDocument(const wxString& path, bool activate)
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return nullptr;
+    for (wxDocument* doc : manager->GetDocumentsVector()) {
+        if (doc->GetFilename() == path) {
+            if (activate && doc->GetFirstView()) {
+                doc->GetFirstView()->Activate(true);
+                if (wxWindow* frame = doc->GetFirstView()->GetFrame())
+                    frame->Raise();
+            }
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+wxDocTemplate* DefaultFtpPaneHost::GetRemoteTemplate()
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager || manager->GetTemplates().empty())
+        return nullptr;
+    return static_cast<wxDocTemplate*>(manager->GetTemplates().GetFirst()->GetData());
+}
 
 IFtpPaneHost& GetDefaultFtpPaneHost()
 {

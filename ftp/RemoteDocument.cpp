@@ -10,6 +10,8 @@
 #include <wx/docview.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
+
 RealRemoteDocumentInfo::RealRemoteDocumentInfo(PanFTP* pane, const TalFtpProfile& profile)
     : m_pane(pane), m_connectionId(pane && pane->GetConnection() ? pane->GetConnection()->GetId() : 0),
       m_profile(profile)
@@ -111,4 +113,51 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
     }
     pane->Host().DocumentsChanged();
     return tovDoc;
+}
+
+bool SaveDocumentToFtp(PanFTP* pane, wxDocument* document)
+{
+    auto* doc = wxDynamicCast(document, TovDoc);
+    if (!pane || !pane->IsConnected()) {
+        GetMessageBox().Report("FTP not connected.", wxICON_WARNING);
+        return false;
+    }
+    if (!doc || !doc->GetTovView())
+        return false;
+    wxString source = doc->GetFilename().empty() ? doc->GetTitle() : doc->GetFilename();
+    wxString path = JoinRemotePath(source.AfterLast('/'), pane->GetCurrentFolder());
+    if (!pane->Host().AskText("Enter file path on FTP:", false, path))
+        return false;
+    if (!path.StartsWith("/")) {
+        GetMessageBox().Report("Absolute file path is required", wxICON_WARNING);
+        return false;
+    }
+    std::string bytes;
+    wxString error;
+    if (!doc->GetTovView()->EncodeDocument(bytes, &error)) {
+        GetMessageBox().Report(error, wxICON_ERROR);
+        return false;
+    }
+    wxBusyCursor wait;
+    if (!EnsureFtpConnection(pane))
+        return false;
+    wxString folder = path.BeforeLast('/');
+    std::vector<wxString> names;
+    if (pane->GetConnection()->ListNames(folder.empty() ? wxString("/") : folder, names) &&
+        std::find(names.begin(), names.end(), path.AfterLast('/')) != names.end()) {
+        if (GetMessageBox().Ask("The file already exist. Overwrites it?", wxString(), wxICON_QUESTION,
+                                {"Overwrite", "Cancel"}) != 0)
+            return false;
+        if (!EnsureFtpConnection(pane))
+            return false;
+    }
+    FtpConnection* connection = pane->GetConnection();
+    if (!connection->PutFileReplacing(path, bytes)) {
+        FtpError failure = connection->LastError();
+        ReportFtpFailure(pane, "Failed to save file \"" + path + "\" to FTP server.", &failure);
+        return false;
+    }
+    pane->RefreshIfInCurrentFolder(path, nullptr);
+    pane->Host().SetStatusText("File saved to FTP server as \"" + path + "\".");
+    return true;
 }

@@ -41,3 +41,8 @@ private:
 // failure is shown).
 wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remotePath, bool makeVisible,
                                bool readOnly, const TalFtpProfile& profile, PanFTP* pane);
+
+// "Save to FTP...": asks for a path on the connected server (the current folder
+// joined with the document's file name is offered) and uploads a copy of the
+// document there in its own encoding. The document itself does not change.
+bool SaveDocumentToFtp(PanFTP* pane, wxDocument* document);

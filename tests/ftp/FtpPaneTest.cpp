@@ -553,3 +553,49 @@ TEST_F(FtpPaneTest, ProfileManagerEditsTheProfilesAndConnects)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FtpPaneTest, SaveToFtpUploadsACopyOfADocument)
+{
+    ASSERT_TRUE(StartServer());
+    auto* doc = wxDynamicCast(m_manager->CreateDocument(wxString(), wxDOC_NEW), TovDoc);
+    ASSERT_TRUE(doc);
+    doc->GetTovView()->GetStc()->SetText("copy me\n");
+
+    EXPECT_FALSE(SaveDocumentToFtp(m_pane, doc));
+    EXPECT_EQ(m_box.texts.back(), "FTP not connected.");
+
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    m_host.typedText = "relative.txt";
+    EXPECT_FALSE(SaveDocumentToFtp(m_pane, doc));
+    EXPECT_EQ(m_box.texts.back(), "Absolute file path is required");
+
+    // The copy is written in the document's own encoding.
+    auto encoded = [&] {
+        std::string bytes;
+        EXPECT_TRUE(doc->GetTovView()->EncodeDocument(bytes));
+        return bytes;
+    };
+    std::string first = encoded();
+    EXPECT_NE(first.find("copy me\n"), std::string::npos);
+    m_host.typedText = "/pub/copy.txt";
+    ASSERT_TRUE(SaveDocumentToFtp(m_pane, doc));
+    EXPECT_EQ(ReadFile(m_root + "/pub/copy.txt"), first);
+    EXPECT_TRUE(doc->IsModified()) << "the document itself is not saved";
+    EXPECT_FALSE(doc->IsRemote());
+    EXPECT_EQ(m_host.status.back(), "File saved to FTP server as \"/pub/copy.txt\".");
+    EXPECT_NE(std::find(Rows().begin(), Rows().end(), "copy.txt"), Rows().end()) << "the folder shown is refreshed";
+
+    // An existing file is replaced only when the user agrees.
+    doc->GetTovView()->GetStc()->SetText("second\n");
+    m_box.answer = 1;
+    EXPECT_FALSE(SaveDocumentToFtp(m_pane, doc));
+    EXPECT_EQ(m_box.texts.back(), "The file already exist. Overwrites it?");
+    EXPECT_EQ(ReadFile(m_root + "/pub/copy.txt"), first);
+    m_box.answer = 0;
+    ASSERT_TRUE(SaveDocumentToFtp(m_pane, doc));
+    EXPECT_EQ(ReadFile(m_root + "/pub/copy.txt"), encoded());
+}
+
+}  // namespace
