@@ -267,6 +267,7 @@ void PanFTP::CreateControls()
     m_locationCombo->Bind(wxEVT_TEXT_ENTER, &PanFTP::OnLocationEnter, this);
     m_locationCombo->Bind(wxEVT_COMBOBOX, &PanFTP::OnLocationSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &PanFTP::OnListActivated, this);
+    m_list->Bind(wxEVT_LIST_COL_CLICK, &PanFTP::OnHeaderClick, this);
     Bind(wxEVT_CHAR_HOOK, &PanFTP::OnCharHook, this);
 }
 
@@ -533,6 +534,113 @@ void PanFTP::OnDefaultPath(wxCommandEvent&)
     } else {
         m_locationCombo->SetValue(m_currentFolder);
     }
+}
+
+namespace {
+
+struct SortItem {
+    wxUIntPtr data;
+    wxString text;
+};
+
+struct SortContext {
+    std::vector<SortItem>* items;
+    int type;
+};
+
+int wxCALLBACK CompareRows(wxIntPtr item1, wxIntPtr item2, wxIntPtr context)
+{
+    auto* sort = reinterpret_cast<SortContext*>(context);
+    const SortItem& a = (*sort->items)[static_cast<size_t>(item1)];
+    const SortItem& b = (*sort->items)[static_cast<size_t>(item2)];
+    return CompareFtpItems(static_cast<int>(a.data), a.text, static_cast<int>(b.data), b.text, sort->type);
+}
+
+unsigned long long DigitsValue(const wxString& text)
+{
+    unsigned long long value = 0;
+    for (wxUniChar c : text) {
+        if (c >= '0' && c <= '9')
+            value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+wxDateTime ParseListDate(const wxString& text)
+{
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (date.ParseFormat(text, "%x %H:%M", &end) || date.ParseFormat(text, "%x", &end))
+        return date;
+    return wxDateTime();
+}
+
+}  // namespace
+
+int CompareFtpItems(int data1, const wxString& text1, int data2, const wxString& text2, int type)
+{
+    int direction = type >= 0 ? 1 : -1;
+    type = type < 0 ? -type : type;
+    if (data1 == 2)
+        return -1;
+    if (data2 == 2)
+        return 1;
+    if (data1 != data2)
+        return data1 == 1 ? -direction : direction;
+    switch (type) {
+    case 1: {
+        unsigned long long a = DigitsValue(text1), b = DigitsValue(text2);
+        return a == b ? 0 : (a < b ? -direction : direction);
+    }
+    case 2:
+        return text1.CmpNoCase(text2) * direction;
+    case 3: {
+        wxDateTime a = ParseListDate(text1), b = ParseListDate(text2);
+        if (!a.IsValid() || !b.IsValid())
+            return 0;
+        return a < b ? -direction : direction;
+    }
+    case 4: {
+        double a = 0, b = 0;
+        text1.ToCDouble(&a);
+        text2.ToCDouble(&b);
+        return a < b ? -direction : direction;
+    }
+    default:
+        return 0;
+    }
+}
+
+void PanFTP::SortList(int column, bool ascending)
+{
+    static const int kTypes[4] = {2, 3, 1, 2};
+    if (column < 0 || column > 3)
+        return;
+    // The rows' own data is swapped for an index into the sort items while the
+    // list sorts, and put back afterwards.
+    std::vector<SortItem> items;
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        wxUIntPtr data = m_list->GetItemData(row);
+        if (row == 0 && m_list->GetItemText(0, 0) == "..")
+            data = 2;
+        items.push_back({data, m_list->GetItemText(row, column)});
+        m_list->SetItemPtrData(row, static_cast<wxUIntPtr>(row));
+    }
+    SortContext context{&items, ascending ? kTypes[column] : -kTypes[column]};
+    m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(&context));
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        const SortItem& item = items[m_list->GetItemData(row)];
+        m_list->SetItemPtrData(row, item.data == 2 ? 1 : item.data);
+    }
+}
+
+void PanFTP::OnHeaderClick(wxListEvent& event)
+{
+    int column = event.GetColumn();
+    if (column < 0 || column > 3)
+        return;
+    SortList(column, m_sortAscending[column]);
+    m_sortAscending[column] = !m_sortAscending[column];
 }
 
 wxMenu* PanFTP::BuildHistoryMenu() const

@@ -85,6 +85,11 @@ public:
     std::vector<long> GetSelectedRows() const;
     bool IsCreating() const { return m_creating; }
 
+    // Sorts the list by a column (0 name, 1 date, 2 size, 3 permissions), as a
+    // click on its header does: ".." stays first, folders come before files when
+    // ascending and after them when descending.
+    void SortList(int column, bool ascending);
+
     // The History button's menu: the history's profile names, then "Clear History".
     wxMenu* BuildHistoryMenu() const;
 
@@ -112,6 +117,7 @@ private:
     void OnHistoryDropDown(wxCommandEvent& event);
     void OnListActivated(wxListEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnHeaderClick(wxListEvent& event);
 
     IFtpPaneHost* m_host = nullptr;
     wxToolBar* m_toolbar = nullptr;
@@ -125,6 +131,7 @@ private:
     wxString m_homeFolder = "/";
     bool m_creating = false;
     wxString m_editedName;  // the old name of the entry being renamed
+    bool m_sortAscending[4] = {true, true, true, true};  // the next click on each header
     bool m_showHidden = false;
     bool m_hiddenSupported = true;
     bool m_plainListingFailed = false;
@@ -172,6 +179,12 @@ bool DeleteRemoteTree(PanFTP* pane, const wxString& folder);
 // digits, or four when set-user-id, set-group-id or sticky bits are set. Empty
 // when the text is no permission text.
 wxString FormatChmodMode(const wxString& permissions);
+
+// Compares two rows of the FTP list for sorting. `data` is 1 for a folder, 0 for
+// a file and 2 for the ".." row; `type` is 1 whole numbers (the digits of the
+// text), 2 text ignoring case, 3 dates, 4 decimal numbers; a negative type sorts
+// descending.
+int CompareFtpItems(int data1, const wxString& text1, int data2, const wxString& text2, int type);
 
 // ---- Remote paths ------------------------------------------------------------------
 wxString JoinRemotePath(const wxString& name, const wxString& folder);

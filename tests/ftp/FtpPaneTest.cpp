@@ -599,3 +599,35 @@ TEST_F(FtpPaneTest, SaveToFtpUploadsACopyOfADocument)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FtpPaneTest, HeaderClicksSortTheList)
+{
+    ASSERT_TRUE(StartServer());
+    WriteFile("served/pub/small.bin", std::string(999, 's'));
+    WriteFile("served/pub/big.bin", std::string(2048, 'b'));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+
+    m_pane->SortList(2, true);  // size, ascending: numbers, not text
+    std::vector<wxString> rows = Rows();
+    auto at = [&](const wxString& name) { return std::find(rows.begin(), rows.end(), name) - rows.begin(); };
+    EXPECT_EQ(rows.front(), "../");
+    EXPECT_LT(at("small.bin"), at("big.bin"));
+    EXPECT_LT(at("docs/"), at("small.bin")) << "folders first when ascending";
+
+    m_pane->SortList(0, false);  // name, descending
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "small.bin", "notes.txt", "big.bin", "a.txt", "empty/", "docs/"}));
+
+    // A header click sorts and turns the direction for the next click.
+    wxListEvent click(wxEVT_LIST_COL_CLICK, m_pane->GetList()->GetId());
+    click.m_col = 0;
+    click.SetEventObject(m_pane->GetList());
+    m_pane->GetList()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "docs/", "empty/", "a.txt", "big.bin", "notes.txt", "small.bin"}));
+    m_pane->GetList()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Rows().back(), "docs/");
+    EXPECT_EQ(m_pane->GetList()->GetItemData(0), 1u) << "\"..\" is still a folder row";
+}
+
+}  // namespace
