@@ -263,6 +263,15 @@ size_t TovDoc::AppendRawBytes(const char* bytes, size_t count, const wxString& p
 }
 
 bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
+    if (IsRemote() && path == GetFilename()) {
+        // The document's file is on the server: the bytes go there, never to a
+        // local file of the same name.
+        wxString why;
+        wxBusyCursor wait;
+        bool ok = m_remoteInfo->WriteRemoteFile(path, m_raw, why);
+        if (!ok && error) *error = "Failed to save file \"" + path + "\" to FTP server.\n" + why;
+        return ok;
+    }
     std::string why;
     if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
         if (error) *error = wxString::FromUTF8(why);

@@ -1,6 +1,8 @@
 #include "ftp/RemoteDocument.h"
 
+#include "app/AppSettings.h"
 #include "app/MessageBoxes.h"
+#include "editor/ChildFrame.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
 #include "ftp/FtpConnection.h"
@@ -111,6 +113,9 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
                 view->GetStc()->SetReadOnly(true);
         }
     }
+    // A binary file shows in the hex view, as a local one does.
+    if (tovDoc->IsBinary() && GetAppSettings()->OpenHexViewForBinary)
+        ShowDocumentInHexView(tovDoc);
     pane->Host().DocumentsChanged();
     return tovDoc;
 }

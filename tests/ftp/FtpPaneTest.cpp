@@ -631,3 +631,51 @@ TEST_F(FtpPaneTest, HeaderClicksSortTheList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FtpPaneTest, BinaryRemoteFileKeepsItsBytesAndSavesToTheServer)
+{
+    ASSERT_TRUE(StartServer());
+    std::string bytes("\x00\x01\x02\xFFhex\x00", 8);
+    WriteFile("served/pub/data.bin", bytes);
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    Open("data.bin");
+    ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector()[0], TovDoc);
+    ASSERT_TRUE(doc && doc->IsBinary());
+    EXPECT_EQ(doc->GetRawBytes(), bytes);
+
+    doc->RawBytes()[1] = 'X';
+    wxString error;
+    ASSERT_TRUE(doc->SaveRawBytes(doc->GetFilename(), &error)) << error;
+    EXPECT_EQ(ReadFile(m_root + "/pub/data.bin"), doc->GetRawBytes());
+}
+
+TEST_F(FtpPaneTest, HiddenEntriesSwitchOffWhereTheServerRefusesThem)
+{
+    ASSERT_TRUE(StartServer({"--refuse-list-a"}));
+    WriteFile("served/pub/.profile", "p");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    EXPECT_TRUE(m_pane->IsHiddenSupported());
+    wxCommandEvent toggle(wxEVT_MENU, ftpcmd::ID_FTP_SHOW_HIDDEN);
+    m_pane->OnShowHidden(toggle);
+    EXPECT_EQ(m_box.texts.back(), "This connection does not support showing hidden files.");
+    EXPECT_FALSE(m_pane->IsHiddenSupported());
+    EXPECT_FALSE(m_pane->GetShowHidden());
+    EXPECT_EQ(Rows().size(), 6u) << "the plain listing is shown";
+    m_server.reset();
+
+    // A server that lists hidden entries shows them when asked.
+    DisconnectFtp(m_pane, false);
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Other"), false, false, false));
+    EXPECT_TRUE(m_pane->IsHiddenSupported()) << "a new connection tries again";
+    m_pane->OnShowHidden(toggle);
+    EXPECT_TRUE(m_pane->GetShowHidden());
+    std::vector<wxString> rows = Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), ".profile"), rows.end());
+    PanFTP::History().clear();
+}
+
+}  // namespace
