@@ -1,6 +1,6 @@
 #include "ftp/DlgFtpProfiles.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
 

@@ -1,6 +1,6 @@
 #include "ftp/FtpConnection.h"
 
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 #include "ftp/FtpListReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/SocketPeek.h"

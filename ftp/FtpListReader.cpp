@@ -1,7 +1,7 @@
 #include "ftp/FtpListReader.h"
 
-#include "app/MessageBoxes.h"
-#include "app/TextConvert.h"
+#include "core/MessageBoxes.h"
+#include "core/TextConvert.h"
 
 #include <cctype>
 #include <cstdlib>

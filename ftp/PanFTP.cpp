@@ -1,10 +1,10 @@
 #include "ftp/PanFTP.h"
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
-#include "app/TextConvert.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/TextConvert.h"
 #include "ftp/DlgFtpProfiles.h"
-#include "ftp/FtpCommands.h"
+#include "core/CommandIds.h"
 #include "ftp/FtpListReader.h"
 #include "ftp/FtpPaneHost.h"
 #include "ftp/ProfileStore.h"
@@ -206,11 +206,11 @@ IFtpPaneHost& PanFTP::Host() const
 
 void PanFTP::CreateControls()
 {
-    using namespace ftpcmd;
+    using namespace cmd;
     m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     wxSize iconSize(16, 16);
     auto icon = [&](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, iconSize); };
-    m_toolbar->AddTool(ID_FTP_PROFILE_MANAGER, "Profile Manager", icon(wxART_LIST_VIEW), "Profile Manager");
+    m_toolbar->AddTool(ID_FTP_PANE_PROFILE_MANAGER, "Profile Manager", icon(wxART_LIST_VIEW), "Profile Manager");
     m_toolbar->AddTool(ID_FTP_HISTORY, "History", icon(wxART_GO_DOWN), "History");
     m_toolbar->AddTool(ID_FTP_DISCONNECT, "Disconnect", icon(wxART_CLOSE), "Disconnect");
     m_toolbar->AddSeparator();
@@ -250,7 +250,7 @@ void PanFTP::CreateControls()
     Bind(wxEVT_TOOL, &PanFTP::OnHistoryDropDown, this, ID_FTP_HISTORY);
     Bind(wxEVT_MENU, &PanFTP::OnHistoryCommand, this, ID_FTP_HISTORY_FIRST, ID_FTP_HISTORY_LAST);
     Bind(wxEVT_MENU, &PanFTP::OnOpen, this, ID_FTP_OPEN);
-    Bind(wxEVT_TOOL, &PanFTP::OnProfileManager, this, ID_FTP_PROFILE_MANAGER);
+    Bind(wxEVT_TOOL, &PanFTP::OnProfileManager, this, ID_FTP_PANE_PROFILE_MANAGER);
     Bind(wxEVT_TOOL, &PanFTP::OnNewFolder, this, ID_FTP_CREATE_DIRECTORY);
     Bind(wxEVT_TOOL, &PanFTP::OnNewFile, this, ID_FTP_CREATE_FILE);
     Bind(wxEVT_MENU, &PanFTP::OnDownload, this, ID_FTP_DOWNLOAD);
@@ -263,7 +263,7 @@ void PanFTP::CreateControls()
     Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateListCommand, this, ID_FTP_OPEN, ID_FTP_MOVE);
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &PanFTP::OnListRightClick, this);
     m_list->Bind(wxEVT_KEY_DOWN, &PanFTP::OnListKeyDown, this);
-    Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateUi, this, ID_FTP_PROFILE_MANAGER, ID_FTP_DEFAULT_PATH);
+    Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateUi, this, ID_FTP_PANE_PROFILE_MANAGER, ID_FTP_DEFAULT_PATH);
     m_locationCombo->Bind(wxEVT_TEXT_ENTER, &PanFTP::OnLocationEnter, this);
     m_locationCombo->Bind(wxEVT_COMBOBOX, &PanFTP::OnLocationSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &PanFTP::OnListActivated, this);
@@ -273,10 +273,10 @@ void PanFTP::CreateControls()
 
 void PanFTP::OnUpdateUi(wxUpdateUIEvent& event)
 {
-    using namespace ftpcmd;
+    using namespace cmd;
     bool connected = IsConnected();
     switch (event.GetId()) {
-    case ID_FTP_PROFILE_MANAGER:
+    case ID_FTP_PANE_PROFILE_MANAGER:
         event.Enable(true);
         break;
     case ID_FTP_HISTORY:
@@ -649,15 +649,15 @@ wxMenu* PanFTP::BuildHistoryMenu() const
     const TalFtpProfileArray& history = History();
     int count = 0;
     for (const TalFtpProfile& entry : history) {
-        int id = ftpcmd::ID_FTP_HISTORY_FIRST + count;
-        if (id > ftpcmd::ID_FTP_HISTORY_LAST)
+        int id = cmd::ID_FTP_HISTORY_FIRST + count;
+        if (id > cmd::ID_FTP_HISTORY_LAST)
             break;
         menu->Append(id, entry.GetProfileName());
         ++count;
     }
     if (!history.empty() && static_cast<size_t>(count) == history.size() &&
-        ftpcmd::ID_FTP_HISTORY_FIRST + count <= ftpcmd::ID_FTP_HISTORY_LAST)
-        menu->Append(ftpcmd::ID_FTP_HISTORY_FIRST + count, "Clear History");
+        cmd::ID_FTP_HISTORY_FIRST + count <= cmd::ID_FTP_HISTORY_LAST)
+        menu->Append(cmd::ID_FTP_HISTORY_FIRST + count, "Clear History");
     return menu;
 }
 
@@ -671,7 +671,7 @@ void PanFTP::OnHistoryDropDown(wxCommandEvent&)
 
 void PanFTP::OnHistoryCommand(wxCommandEvent& event)
 {
-    size_t index = static_cast<size_t>(event.GetId() - ftpcmd::ID_FTP_HISTORY_FIRST);
+    size_t index = static_cast<size_t>(event.GetId() - cmd::ID_FTP_HISTORY_FIRST);
     TalFtpProfileArray& history = History();
     if (index == history.size()) {
         if (GetMessageBox().Ask("Clear History?", wxString(), wxICON_QUESTION, {"Clear", "Cancel"}) == 0) {
@@ -688,7 +688,7 @@ void PanFTP::OnHistoryCommand(wxCommandEvent& event)
 
 void PanFTP::OnListActivated(wxListEvent&)
 {
-    wxCommandEvent open(wxEVT_MENU, ftpcmd::ID_FTP_OPEN);
+    wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
     OnOpen(open);
 }
 

@@ -2,9 +2,9 @@
 // download and permissions.
 #include "ftp/PanFTP.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 #include "editor/TovDoc.h"
-#include "ftp/FtpCommands.h"
+#include "core/CommandIds.h"
 #include "ftp/FtpListReader.h"
 #include "ftp/FtpPaneHost.h"
 
@@ -79,7 +79,7 @@ std::vector<long> PanFTP::GetSelectedRows() const
 
 void PanFTP::OnUpdateListCommand(wxUpdateUIEvent& event)
 {
-    using namespace ftpcmd;
+    using namespace cmd;
     long row = GetCommandRow();
     size_t selected = GetSelectedRows().size();
     bool one = selected == 1;
@@ -111,7 +111,7 @@ void PanFTP::OnUpdateListCommand(wxUpdateUIEvent& event)
 
 void PanFTP::OnListRightClick(wxListEvent&)
 {
-    using namespace ftpcmd;
+    using namespace cmd;
     if (GetCommandRow() < 0)
         return;
     wxMenu menu;

@@ -1,7 +1,7 @@
 #include "ftp/PasswordCipher.h"
 
-#include "app/AppSettings.h"
-#include "app/TextConvert.h"
+#include "core/AppSettings.h"
+#include "core/TextConvert.h"
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>

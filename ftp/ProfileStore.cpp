@@ -1,10 +1,10 @@
 #include "ftp/ProfileStore.h"
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "ftp/PasswordCipher.h"
 
 #include <tinyxml.h>

@@ -1,7 +1,7 @@
 #include "ftp/RemoteDocument.h"
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
 #include "editor/ChildFrame.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"

@@ -1,16 +1,15 @@
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/BookmarksFile.h"
-#include "app/DocEnumeration.h"
-#include "app/Paths.h"
-#include "app/QuilletEditorApp.h"
-#include "app/SessionHistory.h"
+#include "core/AppSettings.h"
+#include "core/BookmarksFile.h"
+#include "editor/DocEnumeration.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "ftp/PanFTP.h"
@@ -20,8 +19,11 @@
 #include "mainframe/PanOutputSearch.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
+#include "options/DlgKeyMapper.h"
+#include "options/DlgOptions.h"
 
 #include <wx/artprov.h>
+#include <wx/config.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
@@ -29,6 +31,7 @@
 #include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -157,7 +160,8 @@ const std::set<int>& FrameCommands()
         cmd::ID_PANE_EXPLORER, cmd::ID_PANE_OPEN_FILE, cmd::ID_PANE_OUTLINE, cmd::ID_PANE_SEARCH,
         cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
-        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR,
+        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
+        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER,
     };
     return ids;
 }
@@ -235,6 +239,8 @@ CMainFrame::~CMainFrame()
     m_mgr.UnInit();
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
+        SetOptionsHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -247,6 +253,8 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         return false;
     }
     s_mainFrame = this;
+    SetFrameHost(this);
+    SetOptionsHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -262,6 +270,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     });
     if (!OnCreate()) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
         return false;
     }
     DragAcceptFiles(true);
@@ -277,8 +286,8 @@ bool CMainFrame::OnCreate()
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
 
-    SetDefaultAccelerators();
     CreateToolbars();
+    SetDefaultAccelerators();
     CreatePanes();
 
     if (LoadLayout()) {
@@ -314,7 +323,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         Raise();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-            if (CQuilletEditorApp* app = GetQuilletApp())
+            if (IAppHost* app = GetAppHost())
                 app->OpenDocumentFile(event.GetFiles()[i]);
         }
     });
@@ -323,15 +332,104 @@ bool CMainFrame::OnCreate()
 
 void CMainFrame::SetDefaultAccelerators()
 {
+    // The default table, then the user's profile over it.
+    std::vector<ShortcutEntry> defaults;
+    for (const auto& row : DefaultAccelerators())
+        defaults.push_back(ShortcutFromWx(row.flags, row.key, row.id));
+    m_shortcuts.SetChangeHandler(nullptr);
+    m_shortcuts.SetOriginalTable(defaults);
+    m_shortcuts.LoadProfile(wxConfigBase::Get(false));
+    m_shortcuts.SetChangeHandler([this] { ApplyShortcuts(); });
+    ApplyShortcuts();
+}
+
+void CMainFrame::ApplyShortcuts()
+{
     std::vector<wxAcceleratorEntry> entries;
-    for (const auto& row : DefaultAccelerators()) {
+    for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
         // Esc stays with the editor (auto-completion, call tips) unless full
         // screen mode is on; the frame watches for it there.
-        if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
+        if (entry.command == cmd::ID_LEAVE_FULL_SCREEN || entry.key == 0)
             continue;
-        entries.emplace_back(row.flags, row.key, row.id);
+        const wxAcceleratorEntry accel = ShortcutToWx(entry);
+        entries.emplace_back(accel.GetFlags(), accel.GetKeyCode(), CommandToWxId(entry.command));
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+
+    // The menus show each command's first key; keys that GTK menus cannot show
+    // stay in the accelerator table only.
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    std::function<void(wxMenu*)> relabel = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            if (item->IsSubMenu()) {
+                relabel(item->GetSubMenu());
+                continue;
+            }
+            wxString text = item->GetItemLabel().BeforeFirst('\t');
+            for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
+                if (entry.command != WxIdToCommand(item->GetId()))
+                    continue;
+                const wxAcceleratorEntry accel = ShortcutToWx(entry);
+                const int key = accel.GetKeyCode();
+                if ((key >= 'A' && key <= 'Z') || (key >= WXK_F1 && key <= WXK_F4))
+                    text += "\t" + accel.ToString();
+                break;
+            }
+            if (text != item->GetItemLabel())
+                item->SetItemLabel(text);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        relabel(bar->GetMenu(i));
+}
+
+void CMainFrame::ApplyTabSettings()
+{
+    // The tab art reads the colours from the settings as it draws.
+    if (wxAuiMDIClientWindow* client = GetClientWindow())
+        client->Refresh();
+}
+
+void CMainFrame::ApplyToolbarCustomization(bool on)
+{
+    for (wxAuiToolBar* tb : m_toolbars) {
+        long style = tb->GetWindowStyleFlag();
+        style = on ? (style | wxAUI_TB_OVERFLOW) : (style & ~wxAUI_TB_OVERFLOW);
+        if (style != tb->GetWindowStyleFlag()) {
+            tb->SetWindowStyleFlag(style);
+            tb->Realize();
+        }
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::RefreshFileList()
+{
+    // The Explorer pane's file list refills itself here once its module lands.
+}
+
+void CMainFrame::ShowExplorerStartFolder()
+{
+    // The Explorer pane's folder tree starts again here once its module lands.
+}
+
+void CMainFrame::OnConfiguration(const wxString& startPage)
+{
+    DlgOptions dialog;
+    dialog.SetStartPage(startPage);
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnShortcutMapper()
+{
+    DlgKeyMapper dialog(m_shortcuts);
+    dialog.AddExcludedMenu("Language");
+    dialog.LoadCategoriesFromMenu(GetMenuBar());
+    dialog.DoModal(this);
 }
 
 wxMenuBar* CMainFrame::BuildMenuBar()
@@ -363,7 +461,7 @@ wxMenuBar* CMainFrame::BuildMenuBar()
             wxItemKind kind = row.kind == MenuRowKind::CheckItem   ? wxITEM_CHECK
                               : row.kind == MenuRowKind::RadioItem ? wxITEM_RADIO
                                                                    : wxITEM_NORMAL;
-            stack.back().first->Append(row.id, MenuLabel(row.id, row.text), PromptText(row.id), kind);
+            stack.back().first->Append(CommandToWxId(row.id), MenuLabel(row.id, row.text), PromptText(row.id), kind);
             break;
         }
         }
@@ -397,11 +495,12 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
             bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
                           id == cmd::ID_TABS_AND_SPACES || id == cmd::ID_LINE_BREAKS ||
                           id == cmd::ID_INDENT_GUIDE || id == cmd::ID_HIDE_ALL_PANES;
-            tb->AddTool(id, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
-            tb->SetToolLongHelp(id, PromptText(id));
+            const int toolId = CommandToWxId(id);
+            tb->AddTool(toolId, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+            tb->SetToolLongHelp(toolId, PromptText(id));
             // Open and Add to Favorites carry a drop-down list (recent files, favourites).
             if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
-                tb->SetToolDropDown(id, true);
+                tb->SetToolDropDown(toolId, true);
         }
     }
     tb->Realize();
@@ -636,6 +735,55 @@ void CMainFrame::SetOutlinePaneTitle(const wxString& text)
     }
 }
 
+// ---------------------------------------------------------------------------
+// What documents and views ask of the frame
+
+wxAuiMDIParentFrame* CMainFrame::GetDocumentParent()
+{
+    return this;
+}
+
+wxWindow* CMainFrame::GetActiveDocumentWindow()
+{
+    return GetActiveChild();
+}
+
+wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
+{
+    IAppHost* app = GetAppHost();
+    return app ? app->OpenDocumentFile(path) : nullptr;
+}
+
+bool CMainFrame::IsOutlinePaneShown()
+{
+    wxAuiPaneInfo* info = m_panOutline ? FindPane(cmd::ID_PANE_ID_OUTLINE) : nullptr;
+    return info && info->IsShown();
+}
+
+void CMainFrame::ShowOutlineEmpty(bool disabled)
+{
+    if (m_panOutline)
+        m_panOutline->ShowEmpty(disabled);
+}
+
+void CMainFrame::ShowOutlineTags(DocumentTags& tags)
+{
+    if (m_panOutline)
+        m_panOutline->ShowCtagsResult(tags);
+}
+
+void CMainFrame::ShowOutlineXml(const wxString& path)
+{
+    if (m_panOutline)
+        m_panOutline->ShowXmlTree(path);
+}
+
+void CMainFrame::CaptureClipboard()
+{
+    if (m_panClipboard)
+        m_panClipboard->CaptureClipboard();
+}
+
 void CMainFrame::OnUpdateFrameTitle()
 {
     wxDocument* doc = GetActiveChildDocument();
@@ -671,12 +819,12 @@ void CMainFrame::BuildLanguageList()
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
     // The general language first, then the others by name.
     const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
-    m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId,
+    m_languageMenu->AppendRadioItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId),
                                     general.name.empty() ? wxString("General") : general.name);
     m_languageMenu->AppendSeparator();
     for (const ScintillaLexer* lexer : m_languages) {
         int index = static_cast<int>(lexer - &settings->lexers[0]);
-        m_languageMenu->AppendRadioItem(cmd::ID_LANGUAGE_FIRST + index, lexer->name);
+        m_languageMenu->AppendRadioItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), lexer->name);
     }
 }
 
@@ -705,15 +853,18 @@ void CMainFrame::StorePlacement()
 
 bool CMainFrame::CloseFrame()
 {
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
 
-    SaveHistory();
+    if (app)
+        app->SaveSession();
 
     if (!m_fullScreen)
         StorePlacement();
+
+    m_shortcuts.SaveProfile(wxConfigBase::Get(false));
 
     CloseAllDocuments();
 
@@ -763,7 +914,7 @@ void CMainFrame::FrameFtpHost::DocumentsChanged()
 void CMainFrame::OnCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (int paneId = PaneForToggle(id)) {
         if (IsPaneClosed(paneId))
             ShowPane(paneId);
@@ -854,6 +1005,15 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case cmd::ID_PREVIOUS_WINDOW:
         ActivatePrevious();
+        break;
+    case cmd::ID_CONFIGURATION:
+        OnConfiguration();
+        break;
+    case cmd::ID_REFORMAT_OPTION:
+        OnConfiguration("reformat");
+        break;
+    case cmd::ID_SHORTCUT_MAPPER:
+        OnShortcutMapper();
         break;
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;

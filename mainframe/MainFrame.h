@@ -1,6 +1,6 @@
 // The main window: a tabbed document frame with the menu bar, seven toolbars,
 // the status bar and seven docking panes. It is the hub the other modules reach
-// through GetMainFrame().
+// through GetMainFrame(); documents and views reach it as their IFrameHost.
 #pragma once
 
 #include <wx/aui/aui.h>
@@ -12,10 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/BookmarkList.h"
+#include "controls/ShortcutManager.h"
+#include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
+#include "editor/FrameHost.h"
 #include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
+#include "options/OptionsHost.h"
 
 class PanExplorer;
 class PanOpenedDoc;
@@ -46,7 +49,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase {
+class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -78,7 +81,17 @@ public:
 
     // The title: "<frame title> - <document name>" while a document is active.
     void OnUpdateFrameTitle();
-    void SetOutlinePaneTitle(const wxString& text);
+    void SetOutlinePaneTitle(const wxString& text) override;
+
+    // IFrameHost: what documents and views ask of the main window.
+    wxAuiMDIParentFrame* GetDocumentParent() override;
+    wxWindow* GetActiveDocumentWindow() override;
+    wxDocument* OpenDocumentFile(const wxString& path) override;
+    bool IsOutlinePaneShown() override;
+    void ShowOutlineEmpty(bool disabled) override;
+    void ShowOutlineTags(DocumentTags& tags) override;
+    void ShowOutlineXml(const wxString& path) override;
+    void CaptureClipboard() override;
 
     // The enabled languages sorted by name, and the Language menu built from them.
     void BuildLanguageList();
@@ -89,6 +102,21 @@ public:
 
     // The shut-down sequence of a close request; false when the user cancelled.
     bool CloseFrame();
+
+    // The live shortcut table; every change reaches the frame's accelerators and
+    // the menu texts at once.
+    CShortcutManager& GetShortcutManager() { return m_shortcuts; }
+
+    // The configuration dialog (on the named start page) and the shortcut mapper.
+    void OnConfiguration(const wxString& startPage = wxString());
+    void OnShortcutMapper();
+
+    // What the option pages change at once.
+    void ApplyTabSettings() override;
+    void RefreshFrameTitle() override { OnUpdateFrameTitle(); }
+    void ApplyToolbarCustomization(bool on) override;
+    void RefreshFileList() override;
+    void ShowExplorerStartFolder() override;
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
@@ -135,6 +163,7 @@ private:
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
     wxMenuBar* BuildMenuBar();
     void SetDefaultAccelerators();
+    void ApplyShortcuts();
     void CreatePanes();
     wxWindow* PaneWindow(int paneId) const;
     void StorePlacement();
@@ -147,6 +176,7 @@ private:
     void UpdateStatusPanes();
 
     wxAuiManager m_mgr;
+    CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     wxComboBox* m_addressCombo = nullptr;
     std::vector<wxAuiToolBar*> m_toolbars;

@@ -4,12 +4,12 @@
 #include "FtpTestServer.h"
 #include "FtpTestSupport.h"
 
-#include "app/AppSettings.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
-#include "ftp/FtpCommands.h"
+#include "core/CommandIds.h"
 #include "ftp/FtpPaneHost.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
@@ -161,7 +161,7 @@ protected:
     void Open(const wxString& name)
     {
         SelectRow(name);
-        wxCommandEvent open(wxEVT_MENU, ftpcmd::ID_FTP_OPEN);
+        wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
         m_pane->OnOpen(open);
     }
 
@@ -658,7 +658,7 @@ TEST_F(FtpPaneTest, HiddenEntriesSwitchOffWhereTheServerRefusesThem)
     WriteFile("served/pub/.profile", "p");
     ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
     EXPECT_TRUE(m_pane->IsHiddenSupported());
-    wxCommandEvent toggle(wxEVT_MENU, ftpcmd::ID_FTP_SHOW_HIDDEN);
+    wxCommandEvent toggle(wxEVT_MENU, cmd::ID_FTP_SHOW_HIDDEN);
     m_pane->OnShowHidden(toggle);
     EXPECT_EQ(m_box.texts.back(), "This connection does not support showing hidden files.");
     EXPECT_FALSE(m_pane->IsHiddenSupported());

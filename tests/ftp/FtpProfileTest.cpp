@@ -1,8 +1,8 @@
 // The FTP profile record, the password cipher and the profile store.
 #include "FtpTestSupport.h"
 
-#include "app/AppSettings.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
 #include "ftp/FtpProfile.h"
 #include "ftp/PasswordCipher.h"
 #include "ftp/ProfileStore.h"

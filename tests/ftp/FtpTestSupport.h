@@ -1,7 +1,7 @@
 // Shared pieces of the FTP tests.
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <vector>
 
