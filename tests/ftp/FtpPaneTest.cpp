@@ -1,7 +1,7 @@
 // The FTP pane end to end against a real server: connecting with profiles,
 // listing and navigating, remote documents edited and saved back, reconnecting
 // after the server dropped the link.
-#include "FtpTestServer.h"
+#include "tests/support/FtpTestServer.h"
 #include "FtpTestSupport.h"
 
 #include "core/AppSettings.h"

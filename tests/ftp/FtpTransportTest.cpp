@@ -1,6 +1,6 @@
 // The FTP link against a real server on 127.0.0.1: login, listings, transfers,
 // raw commands, refusals and a link the server drops.
-#include "FtpTestServer.h"
+#include "tests/support/FtpTestServer.h"
 #include "FtpTestSupport.h"
 
 #include "ftp/FtpConnection.h"

@@ -1,4 +1,4 @@
-// A real FTP server (tests/ftp/ftp_server.py on pyftpdlib) on 127.0.0.1, started
+// A real FTP server (tests/support/ftp_server.py on pyftpdlib) on 127.0.0.1, started
 // for one test and stopped when the object goes.
 #pragma once
 
