@@ -303,9 +303,16 @@ void PanFTP::OnUpdateUi(wxUpdateUIEvent& event)
 
 void PanFTP::OnCharHook(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_ESCAPE && wxWindow::FindFocus() &&
-        (wxWindow::FindFocus() == m_locationCombo || wxWindow::FindFocus()->GetParent() == m_locationCombo)) {
+    wxWindow* focus = wxWindow::FindFocus();
+    bool inCombo = focus && (focus == m_locationCombo || focus->GetParent() == m_locationCombo);
+    if (inCombo && event.GetKeyCode() == WXK_ESCAPE) {
         OnLocationCancel();
+        return;
+    }
+    // Tab moves between the location combo and the list.
+    if (inCombo && event.GetKeyCode() == WXK_TAB) {
+        m_locationCombo->SelectNone();
+        SelectListRow(true);
         return;
     }
     event.Skip();
