@@ -96,7 +96,8 @@ bool SaveFtpProfiles(const TalFtpProfileArray& profiles, bool history, wxString*
     std::string path = CStringToUtf8(GetUserAccountsPath());
     TiXmlDocument doc;
     std::string why;
-    if (app::LoadXmlFile(path, doc, &why) != app::XmlLoadResult::Loaded) {
+    bool hadBom = false;
+    if (app::LoadXmlFile(path, doc, &why, &hadBom) != app::XmlLoadResult::Loaded) {
         // Missing, or unreadable and now kept aside: start a new file.
         doc.Clear();
         GetAppDataFolder(true);
@@ -119,7 +120,8 @@ bool SaveFtpProfiles(const TalFtpProfileArray& profiles, bool history, wxString*
         WriteFtpProfileElement(profile, section, history);
 
     std::string cause;
-    if (!app::SaveXmlFileWithMode(path, doc, 0600, &cause)) {
+    // Like the settings files: a declaration the file has stays, none is added.
+    if (!app::SaveXmlFileWithMode(path, doc, 0600, &cause, app::SettingsFileFormat(hadBom))) {
         wxString text = "Failed to save ftp profiles to disk.";
         if (error)
             *error = text + "\n" + Utf8ToCString(cause.c_str());

@@ -2,9 +2,11 @@
 
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
+#include "core/MessageBoxes.h"
 #include "editor/DocEnumeration.h"
 #include "core/Paths.h"
 #include "editor/AppHost.h"
+#include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
@@ -947,6 +949,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_FILE_SAVE_TO_FTP:
         if (wxDocument* doc = GetActiveChildDocument())
             SaveDocumentToFtp(m_panFTP, doc);
+        break;
+    case cmd::ID_PAGE_SETUP:
+        // The margins are kept with the view settings of settings.xml.
+        if (editor::RunPageSetup(this)) {
+            wxString error;
+            if (!GetAppSettings()->SaveViewSettings(&error))
+                GetMessageBox().Report(error, wxICON_ERROR);
+        }
+        break;
+    case cmd::ID_FILE_PRINT_SETUP:
+        editor::RunPrintSetup(this);
         break;
     case cmd::ID_LINE_NUMBER: {
         CAppSettings* settings = GetAppSettings();
