@@ -40,10 +40,9 @@ TalFtpProfile& DlgFtpProfiles::ConnectionProfile()
 }
 
 DlgFtpProfiles::DlgFtpProfiles(wxWindow* parent, PanFTP* pane)
-    : wxDialog(parent, wxID_ANY, "FTP Profile Manager", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pane(pane), m_profiles(PanFTP::SavedProfiles())
+    : TovDialog(parent, wxID_ANY, "FTP Profile Manager"), m_pane(pane), m_profiles(PanFTP::SavedProfiles())
 {
+    SetHelpTopic("FTPManager.html");
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, "&Saved profiles:"), 0, wxBOTTOM, 4);
     m_list = new wxListCtrl(this, ID_PROFILE_LIST, wxDefaultPosition, wxSize(180, 200),

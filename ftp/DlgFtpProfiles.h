@@ -5,7 +5,7 @@
 
 #include "ftp/FtpProfile.h"
 
-#include <wx/dialog.h>
+#include "controls/TovDialog.h"
 
 class PanFTP;
 class wxButton;
@@ -14,7 +14,7 @@ class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
 
-class DlgFtpProfiles : public wxDialog {
+class DlgFtpProfiles : public TovDialog {
 public:
     // `pane` (may be null) is the pane Connect connects.
     DlgFtpProfiles(wxWindow* parent, PanFTP* pane);
