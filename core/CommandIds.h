@@ -262,6 +262,16 @@ constexpr int UWM_CHECK_FILE_CHANGES = 10300;
 // Code assistance: the outline's Refresh and the Insert Snippet items (one per
 // snippet of the current language, at most 30)
 constexpr int ID_REFRESH_OUTLINE = 10114;
+// The Outline pane's own toolbar commands
+constexpr int ID_OUTLINE_SORT_BY_NAME = 10116;
+constexpr int ID_OUTLINE_SORT_BY_SOURCE = 10117;
+constexpr int ID_OUTLINE_EXPAND_ALL = 10118;
+constexpr int ID_OUTLINE_COLLAPSE_ALL = 10119;
+constexpr int ID_OUTLINE_CLASSIFIED_VIEW = 10120;
+constexpr int ID_OUTLINE_REFRESH_XML = 10154;
+constexpr int ID_OUTLINE_EXPAND_ALL_XML = 10189;
+constexpr int ID_OUTLINE_COLLAPSE_ALL_XML = 10190;
+constexpr int ID_OUTLINE_SORT_BY_TYPE = 10230;
 constexpr int ID_INSERT_SNIPPET_FIRST = 10270;
 constexpr int ID_INSERT_SNIPPET_LAST = 10299;
 
