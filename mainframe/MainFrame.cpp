@@ -21,7 +21,8 @@
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFiles.h"
-#include "mainframe/PanFTP.h"
+#include "ftp/PanFTP.h"
+#include "ftp/RemoteDocument.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
 #include "mainframe/PanOutputSearch.h"
@@ -531,6 +532,8 @@ void CMainFrame::CreatePanes()
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
     m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
     m_panFTP = new PanFTP(this, wxID_ANY);
+    m_ftpHost = std::make_unique<FrameFtpHost>(this);
+    m_panFTP->SetHost(m_ftpHost.get());
     m_panClipboard = new PanClipboard(this, wxID_ANY);
 
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
@@ -898,8 +901,8 @@ bool CMainFrame::CloseFrame()
 
     CloseAllDocuments();
 
-    // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
-    // once the Bookmarks and FTP panes land.
+    if (m_panFTP)
+        DisconnectFtp(m_panFTP, false);
     if (GetAppSettings()->saveBmExitApp)
         SaveBookmarks(m_bookmarkList);
     if (m_panBookmark)
@@ -928,6 +931,19 @@ bool CMainFrame::TryBefore(wxEvent& event)
     return CMainFrameBase::TryBefore(event);
 }
 
+wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool activate)
+{
+    if (m_frame->m_panOpenedDoc)
+        return m_frame->m_panOpenedDoc->FindDocument(path, activate);
+    return DefaultFtpPaneHost::FindDocument(path, activate);
+}
+
+void CMainFrame::FrameFtpHost::DocumentsChanged()
+{
+    if (m_frame->m_panOpenedDoc)
+        m_frame->m_panOpenedDoc->RebuildList();
+}
+
 void CMainFrame::OnCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
@@ -947,6 +963,14 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->NewDocument();
         if (m_panOpenedDoc)
             m_panOpenedDoc->RebuildList();
+        break;
+    case cmd::ID_FTP_PROFILE_MANAGER:
+        if (m_panFTP)
+            RunFtpProfileManager(m_panFTP);
+        break;
+    case cmd::ID_FILE_SAVE_TO_FTP:
+        if (wxDocument* doc = GetActiveChildDocument())
+            SaveDocumentToFtp(m_panFTP, doc);
         break;
     case cmd::ID_PAGE_SETUP:
         // The margins are kept with the view settings of settings.xml.

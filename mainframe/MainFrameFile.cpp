@@ -2,6 +2,7 @@
 // with its read-only choice, the recent-files and favourites lists, Reload,
 // Rename, Delete, Save All, the document-tab menu, the window commands and help.
 #include "mainframe/MainFrame.h"
+#include "ftp/PanFTP.h"
 
 #include "mainframe/AddressComboBox.h"
 
@@ -645,7 +646,7 @@ bool CMainFrame::OnUpdateFileCommand(wxUpdateUIEvent& event)
         return true;
     case cmd::ID_FILE_SAVE_TO_FTP:
         // Needs a connection of the FTP pane.
-        event.Enable(false);
+        event.Enable(doc != nullptr && m_panFTP && m_panFTP->IsConnected());
         return true;
     case cmd::ID_CLOSE_OTHERS:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 1);
