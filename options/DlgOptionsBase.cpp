@@ -148,8 +148,10 @@ void DlgOptionsGridPage::BuildGrid()
                                               wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION |
                                                   wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
-    // Room for the caption and two lines of description.
-    manager->SetDescBoxHeight(4 * GetCharHeight() + 8);
+    // Room for the caption and two lines of description, taken at the
+    // manager's first layout: laying it out now, before it has recorded its
+    // size, hands GTK a negative width.
+    manager->SetDescBoxHeight(4 * GetCharHeight() + 8, false);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(manager, 1, wxEXPAND | wxALL, border);
     SetSizer(sizer);
