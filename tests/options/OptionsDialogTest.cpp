@@ -362,17 +362,19 @@ TEST_F(OptionsTest, OpeningTheDialogLeavesNoToolkitWarnings)
     dup2(file, 2);
     close(file);
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        dialog.Show();
         wxTreeCtrl* tree = dialog.GetTree();
         std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
             wxTreeItemIdValue cookie;
             for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
                  item = tree->GetNextChild(parent, cookie)) {
                 tree->SelectItem(item);
+                wxYield();
                 walk(item);
             }
         };
         walk(tree->GetRootItem());
-        wxYield();
+        dialog.Hide();
         return wxID_CANCEL;
     });
     std::fflush(stderr);
