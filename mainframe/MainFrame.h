@@ -10,12 +10,14 @@
 #include <wx/datetime.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "controls/ShortcutManager.h"
 #include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "editor/FrameHost.h"
+#include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
 #include "options/OptionsHost.h"
 
@@ -163,6 +165,18 @@ public:
     PanOutputSearch* m_panOutputSearch = nullptr;
     PanOutline* m_panOutline = nullptr;
     PanFTP* m_panFTP = nullptr;
+    // What the FTP pane asks of the frame: the Open File pane finds and lists
+    // the documents, the rest is the default.
+    class FrameFtpHost : public DefaultFtpPaneHost {
+    public:
+        explicit FrameFtpHost(CMainFrame* frame) : m_frame(frame) {}
+        wxDocument* FindDocument(const wxString& path, bool activate) override;
+        void DocumentsChanged() override;
+
+    private:
+        CMainFrame* m_frame;
+    };
+    std::unique_ptr<FrameFtpHost> m_ftpHost;
     PanClipboard* m_panClipboard = nullptr;
     // Every bookmark, shown by the Bookmarks pane; kept in bookmarks.xml.
     BookmarkList m_bookmarkList;
