@@ -11,11 +11,13 @@
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
+#include "languages/DlgGenerateCtags.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
 #include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/PanFTP.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
@@ -24,6 +26,8 @@
 #include "mainframe/TovStatusBar.h"
 #include "options/DlgKeyMapper.h"
 #include "options/DlgOptions.h"
+#include "options/DlgSnippet.h"
+#include "options/DlgSyntaxColor.h"
 
 #include <wx/artprov.h>
 #include <wx/config.h>
@@ -111,7 +115,8 @@ const std::set<int>& FrameCommands()
         cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
-        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER,
+        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
+        cmd::ID_GENERATE_CTAGS,
     };
     return ids;
 }
@@ -378,12 +383,14 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
 
 void CMainFrame::RefreshFileList()
 {
-    // The Explorer pane's file list refills itself here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetFiles()->Refresh();
 }
 
 void CMainFrame::ShowExplorerStartFolder()
 {
-    // The Explorer pane's folder tree starts again here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetDirectory()->ShowStartFolder();
 }
 
 void CMainFrame::OnConfiguration(const wxString& startPage)
@@ -398,6 +405,18 @@ void CMainFrame::OnShortcutMapper()
     DlgKeyMapper dialog(m_shortcuts);
     dialog.AddExcludedMenu("Language");
     dialog.LoadCategoriesFromMenu(GetMenuBar());
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnHighlightSettings()
+{
+    DlgSyntaxColor dialog;
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnSnippetEditor()
+{
+    DlgSnippet dialog;
     dialog.DoModal(this);
 }
 
@@ -503,6 +522,7 @@ void CMainFrame::CreateToolbars()
 void CMainFrame::CreatePanes()
 {
     m_panExplorer = new PanExplorer(this, wxID_ANY);
+    m_panExplorer->SetAddressCombo(m_addressCombo);
     m_panOutline = new PanOutline(this, wxID_ANY);
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
@@ -955,6 +975,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_SHORTCUT_MAPPER:
         OnShortcutMapper();
         break;
+    case cmd::ID_HIGHLIGHT_SETTINGS:
+        OnHighlightSettings();
+        break;
+    case cmd::ID_SNIPPET_EDITOR:
+        OnSnippetEditor();
+        break;
+    case cmd::ID_GENERATE_CTAGS: {
+        DlgGenerateCtags dialog(this);
+        dialog.DoModal();
+        break;
+    }
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;
         SetWindowStyleFlag(m_alwaysOnTop ? GetWindowStyleFlag() | wxSTAY_ON_TOP

@@ -142,6 +142,8 @@ public:
     // The configuration dialog (on the named start page) and the shortcut mapper.
     void OnConfiguration(const wxString& startPage = wxString());
     void OnShortcutMapper();
+    void OnHighlightSettings();
+    void OnSnippetEditor();
 
     // What the option pages change at once.
     void ApplyTabSettings() override;
@@ -149,6 +151,7 @@ public:
     void ApplyToolbarCustomization(bool on) override;
     void RefreshFileList() override;
     void ShowExplorerStartFolder() override;
+    void RebuildLanguageList() override { BuildLanguageList(); }
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }

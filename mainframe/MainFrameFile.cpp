@@ -208,6 +208,8 @@ void CMainFrame::GoToAddress(const wxString& address)
     if (wxDirExists(address)) {
         // The Explorer pane shows folders.
         ShowPane(cmd::ID_PANE_ID_EXPLORER);
+        if (m_panExplorer)
+            m_panExplorer->ShowPath(address);
         return;
     }
     if (IAppHost* app = GetAppHost())
@@ -221,6 +223,8 @@ void CMainFrame::SelectInPane(bool focus)
         return;
     ShowPane(cmd::ID_PANE_ID_EXPLORER);
     GoToAddress(doc->GetFilename());
+    if (m_panExplorer)
+        m_panExplorer->ShowPath(doc->GetFilename());
     if (focus && m_panExplorer)
         m_panExplorer->SetFocus();
 }
