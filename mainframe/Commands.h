@@ -226,6 +226,10 @@ constexpr int UWM_CHECK_FILE_CHANGES = 10300;
 constexpr int ID_REFRESH_OUTLINE = 10114;
 constexpr int ID_INSERT_SNIPPET_FIRST = 10270;
 constexpr int ID_INSERT_SNIPPET_LAST = 10299;
+// The items of the Advanced menu's Insert Snippet sub-menu, one per snippet of
+// every listed language.
+constexpr int ID_SNIPPET_ITEM_FIRST = 13000;
+constexpr int ID_SNIPPET_ITEM_LAST = 14999;
 
 }  // namespace cmd
 
@@ -265,6 +269,7 @@ struct ToolbarDef {
 
 constexpr int TOOL_LABEL_LOCATION = -1;
 constexpr int TOOL_ADDRESS_COMBO = -2;
+constexpr int TOOL_INC_SEARCH_COMBO = -3;
 
 const std::vector<CommandInfo>& AllCommands();
 const CommandInfo* FindCommand(int id);

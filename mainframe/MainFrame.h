@@ -14,6 +14,10 @@
 #include "app/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
+#include "search/SearchHost.h"
+#include "search/SearchOptions.h"
+
+#include <memory>
 
 class PanExplorer;
 class PanOpenedDoc;
@@ -25,6 +29,10 @@ class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
+class CControlComboBoxIncSearch;
+class SearchTxtUtil;
+class TovDlgFindBase;
+class TovView;
 struct ScintillaLexer;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
@@ -44,7 +52,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase {
+class CMainFrame : public CMainFrameBase, public ISearchHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -92,6 +100,45 @@ public:
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
     wxComboBox* GetAddressCombo() const { return m_addressCombo; }
 
+    // Search commands (MainFrameSearch.cpp).
+    // Opens the Search dialog on page 0 (Find) or 1 (Replace) with the find text
+    // taken from the active view.
+    void OpenFindDialog(int page);
+    TovDlgFindBase* CreateFindDialog();
+    TovDlgFindBase* GetFindDialog() const { return m_findDialog; }
+    void OnFindNextCommand(bool previous);
+    void OnFindSelectedNext() { FindSelected(false); }
+    void OnFindSelectedPrevious() { FindSelected(true); }
+    // Under the current-document scope the newly active editor view becomes the
+    // engine's only target.
+    void UpdateSearchTarget();
+    // One incremental step in the active editor view from `start` (-1: from the
+    // selection end forward, from the selection start backward).
+    void IncrementalFind(bool forward, int start);
+    // Notifications of the incremental-search box.
+    void OnIncSearchSetFocus();
+    void OnIncSearchTextChanged();
+    void OnIncSearchKillFocus();
+    CControlComboBoxIncSearch* GetIncSearchBox() const { return m_incSearchBox; }
+    SearchTxtUtil* GetSearchEngine() const { return m_searchEngine.get(); }
+    SearchOptions& GetSearchOptions() { return m_searchOptions; }
+    const SearchOptions& GetLastFindOptions() const { return m_lastFindOptions; }
+
+    // ISearchHost
+    wxWindow* GetSearchWindow() override { return this; }
+    TovView* GetActiveEditorView() override;
+    void GetEditorViews(std::vector<TovView*>& views) override;
+    wxDocument* OpenSearchDocument(const wxString& path) override;
+    void SetLastFindOptions(SearchOptions& options) override;
+    void ShowSearchResultsPane() override;
+
+    // The Language menu's command (300 + language id) for the active document's
+    // first view, and the Advanced menu's Insert Snippet items.
+    void OnLanguageCommand(int id);
+    void RebuildSnippetMenu();
+    wxMenu* GetSnippetMenu() const { return m_snippetMenu; }
+    void OnInsertSnippet(int id);
+
     PanExplorer* m_panExplorer = nullptr;
     PanOpenedDoc* m_panOpenedDoc = nullptr;
     TovPanBookmark* m_panBookmark = nullptr;
@@ -131,6 +178,11 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();
+    void CreateSearchEngine();
+    bool OnSearchCommand(int id);
+    bool OnUpdateSearchCommand(wxUpdateUIEvent& event);
+    void FindSelected(bool backward);
+    wxMenu* BuildSnippetMenu();
 
     wxAuiManager m_mgr;
     TovStatusBar* m_statusBar = nullptr;
@@ -144,6 +196,19 @@ private:
     wxDocument* m_titleDoc = nullptr;
     wxString m_titleText;
     bool m_closing = false;
+
+    // Search state: the record the Search dialog edits, the last find (what F3
+    // repeats), the engine and the dialog.
+    SearchOptions m_searchOptions;
+    SearchOptions m_lastFindOptions;
+    bool m_lastFindSet = false;
+    std::unique_ptr<SearchTxtUtil> m_searchEngine;
+    TovDlgFindBase* m_findDialog = nullptr;
+    CControlComboBoxIncSearch* m_incSearchBox = nullptr;
+    wxView* m_searchTargetView = nullptr;
+    wxMenu* m_snippetMenu = nullptr;
+    wxMenu* m_advancedMenu = nullptr;
+    std::vector<wxString> m_snippetTexts;   // by item id - ID_SNIPPET_ITEM_FIRST
 };
 
 // The application's main frame, or null before it exists and after it closed.
