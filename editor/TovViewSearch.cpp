@@ -220,7 +220,7 @@ bool TovView::ReplaceOne(SearchOptions& options) {
 }
 
 int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
-    if (!GetStc() || options.findWhat.empty()) return 0;
+    if (!GetStc() || options.findWhat.empty() || Send(SCI_GETREADONLY)) return 0;
     CScintillaCtrl& ctrl = GetCtrl();
     const int flags = SearchFlagsOf(options);
     const bool ranged = options.scope == SEARCH_SCOPE_METHOD || options.scope == SEARCH_SCOPE_SELECTION;
@@ -229,48 +229,94 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
         options.selectionEnd = ctrl.GetLength();
     }
     const std::string find = ctrl.WideToCodePage(options.findWhat);
-    int count = 0;
-    int pos = FindInTarget(find, std::min(options.selectionStart, options.selectionEnd),
-                           std::max(options.selectionStart, options.selectionEnd), flags);
-    if (pos >= 0) {
-        const bool tabStops = title == "Converting tab to space";
-        const std::string replaceBytes = ctrl.WideToCodePage(options.replaceWith);
-        const int span = std::max(1, std::abs(options.selectionEnd - options.selectionStart));
-        wxString progressTitle = title;
-        if (progressTitle.empty())
-            progressTitle = "Replacing \"" + options.findWhat + "\" with \"" + options.replaceWith + "\"";
-        DelayedProgress progress(GetStc(), progressTitle);
-        UndoAction undo(ctrl);
-        while (pos >= 0) {
-            const int matchStart = static_cast<int>(Send(SCI_GETTARGETSTART));
-            const int matchLength = static_cast<int>(Send(SCI_GETTARGETEND)) - matchStart;
-            std::string replacement = replaceBytes;
-            if (tabStops && !replacement.empty()) {
-                // Each tab becomes spaces up to the next tab stop.
-                const int width = static_cast<int>(replacement.size());
-                const int column = static_cast<int>(Send(SCI_GETCOLUMN, static_cast<uptr_t>(matchStart)));
-                replacement.resize(static_cast<size_t>(width - column % width));
-            }
-            const int msg = options.regularExpression ? int(SCI_REPLACETARGETRE) : int(SCI_REPLACETARGET);
-            const int replaced = static_cast<int>(
-                Send(msg, replacement.size(), reinterpret_cast<sptr_t>(replacement.data())));
-            ++count;
-            const int delta = replaced - matchLength;
-            if (options.selectionStart < options.selectionEnd)
-                options.selectionEnd += delta;
-            else
-                options.selectionStart += delta;
-            const int end = std::max(options.selectionStart, options.selectionEnd);
-            int next = matchStart + replaced;
-            if (matchLength == 0) {
-                // An empty match would be found again at the same place: go on one
-                // character further, and stop at the end of the range.
-                if (next >= end) break;
-                next = static_cast<int>(Send(SCI_POSITIONAFTER, static_cast<uptr_t>(next)));
-            }
-            progress.Update(static_cast<int>(static_cast<long long>(span - std::clamp(end - next, 0, span)) * 100 / span));
-            pos = FindInTarget(find, next, end, flags);
+    const std::string replaceBytes = ctrl.WideToCodePage(options.replaceWith);
+    const int lo = std::clamp(std::min(options.selectionStart, options.selectionEnd), 0, ctrl.GetLength());
+    const int hi = std::clamp(std::max(options.selectionStart, options.selectionEnd), 0, ctrl.GetLength());
+    const bool tabStops = title == "Converting tab to space";
+    const int tabWidth = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
+    const int span = std::max(1, hi - lo);
+    wxString progressTitle = title;
+    if (progressTitle.empty())
+        progressTitle = "Replacing \"" + options.findWhat + "\" with \"" + options.replaceWith + "\"";
+    DelayedProgress progress(GetStc(), progressTitle);
+
+    // One pass over the text as it stands builds the new text of the stretch
+    // from the first match to the end of the last; the stretch is then replaced
+    // once, so the work grows with the text, not with matches times text.
+    component::DocumentSearch& search = ctrl.GetDocumentSearch();
+    component::ByteSource src = ctrl.GetByteSource();
+    const int textLength = src.length;
+    std::string out;
+    int first = -1;      // start of the stretch
+    int copied = -1;     // text before this position is in `out`
+    int column = 0;      // column at the end of `out` (tab stops only)
+    auto advanceColumn = [&](const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c == '\n' || c == '\r') column = 0;
+            else if (c == '\t') column = (column / tabWidth + 1) * tabWidth;
+            else if ((c & 0xC0) != 0x80) ++column;
         }
+    };
+    int count = 0;
+    int pos = lo;
+    std::string expanded;
+    while (pos <= hi) {
+        int matchLength = 0;
+        const int p = search.FindText(src, pos, hi, find.data(), static_cast<int>(find.size()), flags, &matchLength);
+        if (p < 0) break;
+        bool ok = true;
+        const std::string* replacement = &replaceBytes;
+        if (options.regularExpression) {
+            ok = search.SubstituteByPosition(src, replaceBytes.data(), static_cast<int>(replaceBytes.size()), expanded);
+            replacement = &expanded;
+        }
+        if (ok) {
+            if (first < 0) {
+                first = copied = p;
+                if (tabStops) column = static_cast<int>(Send(SCI_GETCOLUMN, static_cast<uptr_t>(p)));
+            }
+            if (tabStops) advanceColumn(src.data + copied, static_cast<size_t>(p - copied));
+            out.append(src.data + copied, static_cast<size_t>(p - copied));
+            if (tabStops && !replacement->empty()) {
+                // Each tab becomes spaces up to the next tab stop.
+                const int width = static_cast<int>(replacement->size());
+                out.append(static_cast<size_t>(width - column % width), (*replacement)[0]);
+                column += width - column % width;
+            } else {
+                if (tabStops) advanceColumn(replacement->data(), replacement->size());
+                out += *replacement;
+            }
+            copied = p + matchLength;
+            ++count;
+        }
+        // A failed substitution leaves the match as it is and goes on after it.
+        int next = p + matchLength;
+        if (matchLength == 0) {
+            // An empty match would be found again at the same place.
+            if (next >= hi) break;
+            next = component::PositionAfter(src, next);
+        }
+        progress.Update(static_cast<int>(static_cast<long long>(next - lo) * 100 / span));
+        // The progress window lets events through: stop if the text changed.
+        src = ctrl.GetByteSource();
+        if (src.length != textLength) {
+            count = 0;
+            first = -1;
+            break;
+        }
+        pos = next;
+    }
+    if (count > 0 && first >= 0) {
+        UndoAction undo(ctrl);
+        Send(SCI_SETTARGETSTART, static_cast<uptr_t>(first));
+        Send(SCI_SETTARGETEND, static_cast<uptr_t>(copied));
+        Send(SCI_REPLACETARGET, out.size(), reinterpret_cast<sptr_t>(out.data()));
+        const int delta = static_cast<int>(out.size()) - (copied - first);
+        if (options.selectionStart < options.selectionEnd)
+            options.selectionEnd += delta;
+        else
+            options.selectionStart += delta;
     }
     if (ranged && title.empty())
         Send(SCI_SETSEL, static_cast<uptr_t>(options.selectionStart), options.selectionEnd);

@@ -1,34 +1,34 @@
-// What the find dialog, the search results pane and the search commands need of
-// the main window. The main frame implements it and installs itself; tests may
-// install their own.
+// What the search engine needs of the application around it: the active
+// editor view, the open editor views and the opening of a file in the editor.
+// The main frame installs its own; without one the engine asks the framework's
+// document manager directly, which is also what tests use.
 #pragma once
 
 #include <wx/string.h>
 
 #include <vector>
 
-class wxDocument;
-class wxWindow;
 class TovView;
-struct SearchOptions;
 
 class ISearchHost {
 public:
     virtual ~ISearchHost() = default;
-
-    // The main window: owner of the find dialog and of message boxes.
-    virtual wxWindow* GetSearchWindow() = 0;
     // The active view of the active document window when it is an editor view.
     virtual TovView* GetActiveEditorView() = 0;
     // The first editor view of every open document, in document order.
-    virtual void GetEditorViews(std::vector<TovView*>& views) = 0;
-    // Opens a file, or activates it when it is open already; null on failure.
-    virtual wxDocument* OpenSearchDocument(const wxString& path) = 0;
-    // Records the options as the last find (what Find Next and Find Previous repeat).
-    virtual void SetLastFindOptions(SearchOptions& options) = 0;
-    // Shows the Search results pane.
-    virtual void ShowSearchResultsPane() = 0;
+    virtual std::vector<TovView*> GetAllEditorViews() = 0;
+    // The editor view whose document has this path, or null.
+    virtual TovView* FindEditorViewByPath(const wxString& path) = 0;
+    // Opens the file in an editor window (or activates it when it is open) and
+    // answers its first editor view; null when nothing was opened.
+    virtual TovView* OpenDocumentFile(const wxString& path) = 0;
 };
 
-ISearchHost* GetSearchHost();
-void SetSearchHost(ISearchHost* host);
+// The host over the framework's document manager.
+class DocManagerSearchHost : public ISearchHost {
+public:
+    TovView* GetActiveEditorView() override;
+    std::vector<TovView*> GetAllEditorViews() override;
+    TovView* FindEditorViewByPath(const wxString& path) override;
+    TovView* OpenDocumentFile(const wxString& path) override;
+};

@@ -33,4 +33,41 @@ struct SearchOptions {
     int singleQuote = 0;
     int stringOnly = 0;
     int tabWidth = 4;
+
+    // Equal when everything but the stored range and the tab width is equal;
+    // texts compare exactly (case counts).
+    bool operator==(const SearchOptions& other) const {
+        return includeSubfolders == other.includeSubfolders && wholeWord == other.wholeWord &&
+               matchCase == other.matchCase && regularExpression == other.regularExpression &&
+               wrapAround == other.wrapAround && searchBackward == other.searchBackward && scope == other.scope &&
+               singleQuote == other.singleQuote && stringOnly == other.stringOnly && findWhat == other.findWhat &&
+               replaceWith == other.replaceWith && lookIn == other.lookIn && fileTypes == other.fileTypes;
+    }
+    bool operator!=(const SearchOptions& other) const { return !(*this == other); }
+
+    // The text a look-in list shows for a scope: "Current Document" and the
+    // like, the folder path `lookIn` for a folder search, empty for an unused code.
+    static wxString ScopeText(int scope, const wxString& lookIn = wxString()) {
+        switch (scope) {
+        case SEARCH_SCOPE_WORKSPACE: return "Current Workspace";
+        case SEARCH_SCOPE_PROJECT: return "Current Project";
+        case SEARCH_SCOPE_METHOD: return "Current Method";
+        case SEARCH_SCOPE_OPEN_DOCUMENTS: return "Opened Documents";
+        case SEARCH_SCOPE_DOCUMENT: return "Current Document";
+        case SEARCH_SCOPE_SELECTION: return "Current Selection";
+        case SEARCH_SCOPE_FOLDER: return lookIn;
+        default: return wxString();
+        }
+    }
+
+    // A file-type list as the engine keeps it: lower case, ending in exactly
+    // one ";" ("*.CPP; *.h" -> "*.cpp; *.h;"), so that the same list handed
+    // over twice, however written, compares equal.
+    static wxString NormalizeFileTypes(const wxString& types) {
+        wxString t = types.Lower();
+        t.Trim(true);
+        while (t.EndsWith(";;")) t.RemoveLast();
+        if (!t.EndsWith(";")) t += ";";
+        return t;
+    }
 };

@@ -1,0 +1,722 @@
+#include "search/SearchTxtUtil.h"
+
+#include "app/Paths.h"
+#include "app/TextConvert.h"
+#include "editor/DocumentPrompt.h"
+#include "editor/TovView.h"
+
+#include <wx/docview.h>
+
+#include <algorithm>
+#include <functional>
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+enum : int { SCI_SETSEL = 2160 };
+
+std::string ToCodePage(const wxString& text, int codePage) {
+    return WideToMultiByte(text, static_cast<unsigned>(codePage));
+}
+
+// A regular-expression text that matches `bytes` literally.
+std::string QuoteForRegex(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           c == '_' || c == ' ';
+        if (!plain) out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+// A path as one line of the results text: control characters are escaped, so
+// a name holding a line break cannot split its line.
+wxString EscapeControlCharacters(const wxString& path) {
+    wxString out;
+    for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
+        const wxUniChar c = *it;
+        const unsigned v = c.GetValue();
+        if (v == '\n') out += "\\n";
+        else if (v == '\r') out += "\\r";
+        else if (v == '\t') out += "\\t";
+        else if (v < 0x20 || v == 0x7F) out += wxString::Format("\\x%02X", v);
+        else out += c;
+    }
+    return out;
+}
+
+struct FileId {
+    dev_t dev;
+    ino_t ino;
+    bool operator<(const FileId& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Options and state
+
+SearchTxtUtil::SearchTxtUtil() = default;
+
+SearchTxtUtil::~SearchTxtUtil() {
+    if (m_listeningForClicks) TovView::SetButtonDownListener(TovView::ButtonDownListener());
+}
+
+void SearchTxtUtil::ListenForViewClicks() {
+    m_listeningForClicks = true;
+    TovView::SetButtonDownListener([this](TovView&) { ForgetCycleAndRange(); });
+}
+
+ISearchHost& SearchTxtUtil::GetHost() {
+    if (m_host) return *m_host;
+    if (!m_defaultHost) m_defaultHost = std::make_unique<DocManagerSearchHost>();
+    return *m_defaultHost;
+}
+
+void SearchTxtUtil::SetOptions(SearchOptions options) {
+    options.fileTypes = SearchOptions::NormalizeFileTypes(options.fileTypes);
+    if (options == m_searchOptions) return;
+    ResetSearchState();
+    m_searchOptions = options;
+}
+
+void SearchTxtUtil::ClearMarkers() {
+    m_startView = nullptr;
+    m_startPos = -1;
+    m_lastHitView = nullptr;
+    m_lastHitEnd = -1;
+}
+
+void SearchTxtUtil::ResetSearchState() {
+    ClearMarkers();
+    m_targetIndex = 0;
+}
+
+void SearchTxtUtil::ForgetCycleAndRange() {
+    ClearMarkers();
+    m_searchOptions.selectionStart = -1;
+    m_searchOptions.selectionEnd = -1;
+}
+
+bool SearchTxtUtil::HasStart() const { return m_startView.get() != nullptr && m_startPos != -1; }
+
+void SearchTxtUtil::SetLastHit(int position, TovView* view, const wxString& text) {
+    if (text != m_lastText || (m_startPos == -1 && !m_startView.get())) {
+        m_startPos = position;
+        m_startView = view;
+        m_lastText = text;
+    }
+}
+
+void SearchTxtUtil::AddFindHistory(const wxString& text) {
+    if (text.empty()) return;
+    m_findHistory.erase(std::remove(m_findHistory.begin(), m_findHistory.end(), text), m_findHistory.end());
+    m_findHistory.insert(m_findHistory.begin(), text);
+    if (m_findHistory.size() > static_cast<size_t>(kFindHistorySize)) m_findHistory.resize(kFindHistorySize);
+}
+
+void SearchTxtUtil::Message(const wxString& text) { GetDocumentPrompt().Report(text, wxString(), wxICON_INFORMATION); }
+
+// ---------------------------------------------------------------------------
+// Targets
+
+void SearchTxtUtil::ClearTargets() {
+    m_views.clear();
+    m_files.clear();
+    m_targetIndex = 0;
+}
+
+bool SearchTxtUtil::PassesFileTypes(const wxString& path, const wxString& types) const {
+    if (types.Find("*.*;") != wxNOT_FOUND) return true;
+    const wxString extension = GetPathExtension(path).Lower();
+    if (extension.empty()) return false;
+    return types.Find("*" + extension + ";") != wxNOT_FOUND;
+}
+
+bool SearchTxtUtil::PassesFileTypes(const wxString& path) const {
+    return PassesFileTypes(path, m_searchOptions.fileTypes);
+}
+
+void SearchTxtUtil::AddViewTarget(wxView* window) {
+    auto* view = dynamic_cast<TovView*>(window);
+    if (!view || !view->GetDocument()) return;
+    if (!PassesFileTypes(view->GetDocument()->GetFilename())) return;
+    if (m_searchOptions.scope != SEARCH_SCOPE_FOLDER && view == GetHost().GetActiveEditorView())
+        m_views.insert(m_views.begin(), wxWeakRef<TovView>(view));
+    else
+        m_views.emplace_back(view);
+}
+
+void SearchTxtUtil::AddOpenedDocuments(const std::vector<wxView*>& views) {
+    for (wxView* window : views) {
+        auto* view = dynamic_cast<TovView*>(window);
+        if (view && view->GetDocument() && PassesFileTypes(view->GetDocument()->GetFilename()))
+            m_views.emplace_back(view);
+    }
+}
+
+void SearchTxtUtil::AddFileTarget(const wxString& path) {
+    if (TovView* view = GetHost().FindEditorViewByPath(path)) {
+        AddViewTarget(view);
+        return;
+    }
+    if (GetPathExtension(path).Lower() == ".lnk") return;
+    m_files.push_back(path);
+}
+
+void SearchTxtUtil::CollectFolderFiles(const wxString& folder, bool includeSubfolders) {
+    std::set<FileId> visited;
+    std::string root(folder.utf8_str());
+    if (root.empty()) return;
+    if (root.back() != '/') root += '/';
+    struct stat st {};
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    visited.insert({st.st_dev, st.st_ino});
+
+    // One folder level at a time: its entries are read and the folder closed
+    // before anything is walked, so a deep tree keeps one folder open.
+    std::function<void(const std::string&)> walk = [&](const std::string& dir) {
+        std::vector<std::pair<std::string, unsigned char>> entries;
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                const char* name = e->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+                entries.emplace_back(name, e->d_type);
+            }
+            ::closedir(d);
+        }
+        for (const auto& entry : entries) {
+            const std::string path = dir + entry.first;
+            unsigned char type = entry.second;
+            struct stat es {};
+            if (type == DT_UNKNOWN || type == DT_LNK || (type == DT_DIR && includeSubfolders)) {
+                // Links are followed to what they name; the folder's identity
+                // keeps a link loop from being walked twice.
+                if (::stat(path.c_str(), &es) != 0) continue;
+                type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            if (type == DT_DIR) {
+                if (includeSubfolders && visited.insert({es.st_dev, es.st_ino}).second) walk(path + "/");
+                continue;
+            }
+            if (type != DT_REG) continue;   // FIFOs, sockets and devices are never opened
+            const wxString file = wxString::FromUTF8(path.c_str());
+            if (PassesFileTypes(file)) AddFileTarget(file);
+        }
+    };
+    walk(root);
+}
+
+std::vector<TovView*> SearchTxtUtil::GetViewTargets() const {
+    std::vector<TovView*> views;
+    for (const auto& v : m_views)
+        if (v.get()) views.push_back(v.get());
+    return views;
+}
+
+int SearchTxtUtil::ViewIndexOf(int targetIndex) const {
+    const int v = static_cast<int>(m_views.size());
+    const int f = static_cast<int>(m_files.size());
+    const int i = m_searchOptions.searchBackward ? targetIndex - f : targetIndex;
+    return i >= 0 && i < v ? i : -1;
+}
+
+bool SearchTxtUtil::GetTarget(int index, Target& target) {
+    target = Target();
+    for (;;) {
+        const int v = static_cast<int>(m_views.size());
+        const int f = static_cast<int>(m_files.size());
+        if (index < 0 || index >= v + f) return false;
+        const int vi = ViewIndexOf(index);
+        if (vi >= 0) {
+            TovView* view = m_views[static_cast<size_t>(vi)].get();
+            if (!view || !view->GetStc()) {
+                m_views.erase(m_views.begin() + vi);
+                continue;
+            }
+            target.view = view;
+            target.document = std::make_unique<ViewSearchDocument>(*view);
+            return true;
+        }
+        const int fi = m_searchOptions.searchBackward ? index : index - v;
+        auto document = std::make_unique<TemporaryDocument>();
+        PrepareTemporaryDocument(*document, m_files[static_cast<size_t>(fi)], m_searchOptions.tabWidth);
+        target.document = std::move(document);
+        target.created = true;
+        return true;
+    }
+}
+
+wxString SearchTxtUtil::GetTargetPath(int index) {
+    const int v = static_cast<int>(m_views.size());
+    const int f = static_cast<int>(m_files.size());
+    if (index < 0 || index >= v + f) return wxString();
+    const int vi = ViewIndexOf(index);
+    if (vi >= 0) {
+        TovView* view = m_views[static_cast<size_t>(vi)].get();
+        if (!view || !view->GetDocument()) return wxString();
+        const wxString path = view->GetDocument()->GetFilename();
+        return path.empty() ? view->GetDocument()->GetUserReadableName() : path;
+    }
+    return m_files[static_cast<size_t>(m_searchOptions.searchBackward ? index : index - v)];
+}
+
+// ---------------------------------------------------------------------------
+// Document search
+
+int SearchTxtUtil::FindInDocument(SearchDocument* document, const SearchOptions& options, int* length, TovView* view,
+                                  int start, int codePage, bool keepStart) {
+    int dummy = 0;
+    if (!length) length = &dummy;
+    *length = 0;
+    if (!document) return -1;
+    const int docLength = document->GetLength();
+    const bool backward = options.searchBackward != 0;
+    int s = -1, e = -1;
+    if (view && view->GetStc()) {
+        s = view->GetCtrl().GetSelectionStart();
+        e = view->GetCtrl().GetSelectionEnd();
+    }
+    int from = 0, to = 0;
+    if (options.scope == SEARCH_SCOPE_SELECTION) {
+        const int lo = std::min(options.selectionStart, options.selectionEnd);
+        const int hi = std::max(options.selectionStart, options.selectionEnd);
+        if (s == lo && e == hi) {
+            // The stored range is still the selection: no match selected yet.
+            if (keepStart) {
+                from = backward ? (start < 0 ? e : std::min(start, e)) : std::max(start, s);
+                to = backward ? s : e;
+            } else {
+                from = backward ? e : s;
+                to = backward ? s : e;
+            }
+        } else {
+            from = backward ? (start < 0 ? s : std::min(start, s)) : std::max(start, e);
+            to = backward ? lo : hi;
+        }
+    } else if (backward) {
+        if (start == -1)
+            from = options.selectionEnd != -1 ? options.selectionEnd : docLength;
+        else
+            from = (s != e && (start == s || start == e)) ? s : start;
+        to = options.selectionStart != -1 ? options.selectionStart : 0;
+    } else {
+        if (start == -1) {
+            from = options.selectionStart != -1 ? options.selectionStart : 0;
+        } else if (s != e && (start == s || start == e)) {
+            from = e;
+        } else {
+            from = start;
+            if (from >= docLength && options.stringOnly) return -1;
+        }
+        to = options.selectionEnd != -1 ? options.selectionEnd : docLength;
+    }
+    from = std::clamp(from, 0, docLength);
+    to = std::clamp(to, 0, docLength);
+    // A range that lies the wrong way round is empty, never a search the other way.
+    if (backward ? from < to : from > to) return -1;
+
+    const std::string find = ToCodePage(options.findWhat, codePage);
+    if (find.empty()) return -1;
+    const bool matchCase = options.matchCase == 1;
+    const bool wholeWord = options.wholeWord == 1;
+    if (!options.stringOnly)
+        return document->FindText(from, to, find, matchCase, wholeWord, false, options.regularExpression == 1, length);
+
+    // Only occurrences inside a quoted string of their line count. A line is a
+    // candidate when it has a quote, the text and a quote in this order; the
+    // text itself is matched literally.
+    const std::string quote = options.singleQuote ? "'" : "\"";
+    const std::string pattern = quote + ".*[\\\\.]*" + QuoteForRegex(find) + ".*[\\\\.]*" + quote;
+    // Forward the first pass takes the whole line of `from`; backward too, with
+    // later passes going on from the line start the last one returned.
+    int lineBound = backward ? document->LineEnd(document->LineFromPosition(from))
+                             : document->LineStart(document->LineFromPosition(from));
+    if (backward) lineBound = std::max(lineBound, from);
+    for (;;) {
+        if (backward ? lineBound <= to : lineBound >= to) return -1;
+        int patternLength = 0;
+        int position = document->FindText(lineBound, to, pattern, matchCase, wholeWord, false, true, &patternLength);
+        if (position < 0) return -1;
+        if (FindOccurrenceInString(from, &position, *document, options, codePage, length)) return position;
+        // Not in a string on that line: go on from the next line (forward) or
+        // from that line's start (backward).
+        if (backward) {
+            if (position >= lineBound) return -1;
+            lineBound = position;
+            from = std::min(from, position);
+        } else {
+            if (position <= lineBound) return -1;
+            lineBound = position;
+            from = std::max(from, position);
+            if (from >= docLength) return -1;
+        }
+    }
+}
+
+bool SearchTxtUtil::FindOccurrenceInString(int from, int* position, SearchDocument& document,
+                                           const SearchOptions& options, int codePage, int* length) {
+    *length = 0;
+    const bool backward = options.searchBackward != 0;
+    const int line = document.LineFromPosition(*position);
+    const int ls = document.LineStart(line);
+    const int le = document.LineEnd(line);
+    const std::string find = ToCodePage(options.findWhat, codePage);
+    const char quote = options.singleQuote ? '\'' : '"';
+    const int findLength = static_cast<int>(find.size());
+
+    // Occurrences on the line that lie on the searched side of `from`, in
+    // text order; the quote count walks the line once from its start.
+    int walk = 0;     // unescaped quotes met
+    int k = ls;       // where the walk stands
+    int found = -1;
+    int w = document.FindText(ls, le, find, options.matchCase == 1, options.wholeWord == 1, false, false, length);
+    while (w >= 0) {
+        const bool inRange = backward ? w + findLength <= from : w >= from;
+        if (backward && !inRange) break;
+        while (k < w) {
+            const int c = document.CharAt(k);
+            if (c == '\\') {
+                k += 2;
+                continue;
+            }
+            if (c == quote) ++walk;
+            ++k;
+        }
+        if (inRange && k == w && (walk % 2) == 1) {
+            found = w;
+            if (!backward) break;   // forward: the first one; backward: the last one
+        }
+        w = document.FindText(w + std::max(1, findLength), le, find, options.matchCase == 1,
+                              options.wholeWord == 1, false, false, length);
+    }
+    if (found >= 0) {
+        *position = found;
+        *length = findLength;
+        return true;
+    }
+    *length = 0;
+    *position = backward ? ls : document.LineStart(line + 1);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Find Next, Mark All, Replace
+
+void SearchTxtUtil::SelectHit(TovView& view, int position, int length) {
+    view.GotoLine(view.GetCtrl().LineFromPosition(position));
+    view.GetCtrl().SendMessage(SCI_SETSEL, static_cast<uptr_t>(position), position + length);
+    view.EnsureLineVisible(position + length);
+    if (!HasStart()) {
+        m_startView = &view;
+        m_startPos = std::min(position, position + length);
+    }
+    m_lastHitView = &view;
+    m_lastHitEnd = position + length;
+}
+
+void SearchTxtUtil::FindNext() {
+    if (m_views.empty() && m_files.empty()) {
+        Message("No available document found");
+        return;
+    }
+    const SearchOptions& o = m_searchOptions;
+    const bool backward = o.searchBackward != 0;
+    const bool continuing = HasStart();
+    const int entryIndex = m_targetIndex;
+    const int scope = o.scope;
+    const bool singleDocument =
+        scope == SEARCH_SCOPE_METHOD || scope == SEARCH_SCOPE_DOCUMENT || scope == SEARCH_SCOPE_SELECTION;
+    auto count = [this]() { return static_cast<int>(m_views.size() + m_files.size()); };
+
+    Target target;
+    if (!GetTarget(m_targetIndex, target)) {
+        m_targetIndex = 0;
+        if (!GetTarget(0, target)) {
+            Message("No available document found");
+            return;
+        }
+    }
+    if (continuing && target.view &&
+        (target.view != m_lastHitView.get() || target.view->GetCtrl().GetCurrentPos() != m_lastHitEnd))
+        ClearMarkers();   // the user moved on: a new cycle starts at the next hit
+
+    int length = 0;
+    int position = -1;
+    {
+        const int start = target.view ? target.view->GetCtrl().GetCurrentPos() : -1;
+        const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
+        position = FindInDocument(target.document.get(), o, &length, target.view, start, codePage, false);
+    }
+    bool lastWasView = target.view != nullptr;
+    TovView* hitView = target.view;
+    target.document.reset();
+
+    if (position < 0 && singleDocument) {
+        if (continuing && !o.wrapAround) {
+            ClearMarkers();
+            Message("No more match found");
+            if ((scope == SEARCH_SCOPE_SELECTION || scope == SEARCH_SCOPE_METHOD) && hitView)
+                hitView->GetCtrl().SendMessage(SCI_SETSEL, static_cast<uptr_t>(o.selectionStart), o.selectionEnd);
+            return;
+        }
+        if (o.wrapAround && GetTarget(m_targetIndex, target)) {
+            if (target.view)
+                target.view->GetCtrl().SendMessage(SCI_SETSEL, static_cast<uptr_t>(o.selectionStart), o.selectionEnd);
+            const int from = backward ? std::max(o.selectionStart, o.selectionEnd)
+                                      : std::min(o.selectionStart, o.selectionEnd);
+            const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
+            position = FindInDocument(target.document.get(), o, &length, target.view, from, codePage, false);
+            hitView = target.view;
+            lastWasView = target.view != nullptr;
+            target.document.reset();
+        }
+        if (position < 0) {
+            ResetSearchState();
+            Message("No match found");
+            return;
+        }
+    }
+
+    // Other scopes: on through the targets until a hit or the end of the cycle.
+    // Every target is searched at most once more than the one searched first.
+    int budget = count() + 1;
+    for (;;) {
+        if (position >= 0) {
+            if (!hitView) {
+                // A hit in a closed file: shown in an editor window from now on.
+                const int fi = backward ? m_targetIndex : m_targetIndex - static_cast<int>(m_views.size());
+                const wxString path = m_files[static_cast<size_t>(fi)];
+                TovView* opened = PassesFileTypes(path) ? GetHost().OpenDocumentFile(path) : nullptr;
+                m_files.erase(m_files.begin() + fi);
+                if (opened) {
+                    if (backward) {
+                        m_views.insert(m_views.begin(), wxWeakRef<TovView>(opened));
+                        m_targetIndex = static_cast<int>(m_files.size());
+                    } else {
+                        m_views.emplace_back(opened);
+                        m_targetIndex = static_cast<int>(m_views.size()) - 1;
+                    }
+                    hitView = opened;
+                } else {
+                    // Could not be shown: it stops being a target, so Find Next
+                    // cannot stick on it; the cycle goes on from the next one.
+                    lastWasView = false;
+                    position = -1;
+                    if (backward) --m_targetIndex;
+                    if (m_targetIndex < 0) m_targetIndex = count() - 1;
+                    if (m_targetIndex >= count()) m_targetIndex = 0;
+                }
+            }
+            if (hitView) {
+                if (hitView == m_startView.get() && position == m_startPos) {
+                    // Back at the cycle's first hit.
+                    const int hitIndex = m_targetIndex;
+                    Message("No more match found");
+                    ResetSearchState();
+                    if (!o.wrapAround) {
+                        m_targetIndex = entryIndex;
+                        return;
+                    }
+                    m_targetIndex = hitIndex;
+                }
+                hitView->ActivateParentFrame();
+                SelectHit(*hitView, position, length);
+                return;
+            }
+        }
+        if (singleDocument || --budget <= 0 || count() == 0) break;
+
+        bool lastTarget = false;
+        if (lastWasView) {
+            if (backward)
+                m_targetIndex = m_targetIndex - 1 < 0 ? count() - 1 : m_targetIndex - 1;
+            else
+                m_targetIndex = m_targetIndex + 1 >= count() ? 0 : m_targetIndex + 1;
+            if (!continuing && m_targetIndex == 0) lastTarget = true;
+        } else if (position < 0) {
+            // A closed file without a hit is dropped; the next target takes its
+            // index (forward) or the one below it comes next (backward).
+            const int fi = backward ? m_targetIndex : m_targetIndex - static_cast<int>(m_views.size());
+            if (fi >= 0 && fi < static_cast<int>(m_files.size())) m_files.erase(m_files.begin() + fi);
+            if (count() == 0) break;
+            if (backward) m_targetIndex = m_targetIndex - 1 < 0 ? count() - 1 : m_targetIndex - 1;
+            if (m_targetIndex >= count()) m_targetIndex = 0;
+            if (!continuing && m_targetIndex == 0 && !backward && m_files.empty()) lastTarget = true;
+        }
+        if (!GetTarget(m_targetIndex, target)) break;
+        const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
+        position = FindInDocument(target.document.get(), o, &length, target.view, -1, codePage, false);
+        lastWasView = target.view != nullptr;
+        hitView = target.view;
+        target.document.reset();
+        if (position < 0 && lastTarget) {
+            if (!lastWasView) {
+                const int fi = backward ? m_targetIndex : m_targetIndex - static_cast<int>(m_views.size());
+                if (fi >= 0 && fi < static_cast<int>(m_files.size())) m_files.erase(m_files.begin() + fi);
+            }
+            break;
+        }
+    }
+    ResetSearchState();
+    Message("No match found");
+}
+
+void SearchTxtUtil::MarkAll(bool useOptions) {
+    if (TovView* view = GetHost().GetActiveEditorView()) view->MarkAll(m_searchOptions, useOptions);
+}
+
+void SearchTxtUtil::ReplaceSelectionOrFindNext() {
+    if (TovView* view = GetHost().GetActiveEditorView()) {
+        SearchOptions options = m_searchOptions;
+        const bool selectedNext = view->ReplaceOne(options);
+        // The stored range follows the replacement.
+        m_searchOptions.selectionStart = options.selectionStart;
+        m_searchOptions.selectionEnd = options.selectionEnd;
+        if (selectedNext) return;
+    }
+    FindNext();
+}
+
+// ---------------------------------------------------------------------------
+// Replace All and Find in Files
+
+int SearchTxtUtil::ReplaceInTemporaryDocument(TemporaryDocument& document, int& skippedFailures) {
+    SearchOptions o = m_searchOptions;
+    o.searchBackward = 0;
+    o.selectionStart = -1;
+    o.selectionEnd = -1;
+    document.SetReadOnly(false);
+    const std::string replacement = ToCodePage(o.replaceWith, m_codePage);
+    const bool substitute = o.regularExpression > 0 && !o.stringOnly;
+    // The new text is built in one pass over the text as it was read.
+    const std::string& text = document.Text();
+    const component::ByteSource src = document.GetByteSource();
+    const int length = static_cast<int>(text.size());
+    std::string out;
+    int copied = 0;
+    int count = 0;
+    int pos = 0;
+    std::string expanded;
+    while (pos <= length) {
+        int matchLength = 0;
+        const int p = FindInDocument(&document, o, &matchLength, nullptr, pos, m_codePage, false);
+        if (p < 0) break;
+        const std::string* insert = &replacement;
+        bool ok = true;
+        if (substitute) {
+            ok = document.SubstituteByPosition(replacement, expanded);
+            insert = &expanded;
+        }
+        if (ok) {
+            out.append(text, static_cast<size_t>(copied), static_cast<size_t>(p - copied));
+            out += *insert;
+            copied = p + matchLength;
+            ++count;
+        } else {
+            ++skippedFailures;   // left as it is; the search goes on after it
+        }
+        int next = p + matchLength;
+        if (matchLength == 0) {
+            if (next >= length) break;
+            next = component::PositionAfter(src, next);
+        }
+        pos = next;
+    }
+    if (count > 0) {
+        out.append(text, static_cast<size_t>(copied), std::string::npos);
+        document.SetText(std::move(out));
+    }
+    return count;
+}
+
+int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
+    m_searchOptions.searchBackward = 0;
+    int count = 0;
+    wxString notWritten;
+    for (TovView* view : GetViewTargets()) {
+        if (view->GetStc()) count += view->ReplaceAllInView(m_searchOptions, progressText);
+    }
+    const std::vector<wxString> files = m_files;
+    for (const wxString& path : files) {
+        TemporaryDocument document;
+        PrepareTemporaryDocument(document, path, m_searchOptions.tabWidth);
+        int failures = 0;
+        const int replaced = ReplaceInTemporaryDocument(document, failures);
+        if (replaced == 0) continue;
+        wxString error;
+        if (::access(path.utf8_str(), W_OK) != 0)
+            error = "\"" + path + "\" is read-only";
+        else if (WriteDocumentToFile(document, path, &error))
+            count += replaced;
+        if (!error.empty()) notWritten += "\n" + error;
+    }
+    if (!quiet) {
+        wxString message = wxString::Format("%d occurrence(s) replaced.", count);
+        if (!notWritten.empty()) message += "\n\nThese files were left unchanged:" + notWritten;
+        GetDocumentPrompt().Report(message, wxString(), notWritten.empty() ? wxICON_INFORMATION : wxICON_WARNING);
+    }
+    return count;
+}
+
+int SearchTxtUtil::FindInFiles() {
+    if (!m_resultsPane) return 0;
+    ISearchResultsOutput& pane = *m_resultsPane;
+    m_searchOptions.searchBackward = 0;
+    const time_t began = std::time(nullptr);
+    pane.ClearSearchLines();
+    pane.ClearText();
+    pane.AppendText(">Find in Files\r\n", 1);
+    pane.AddSearchLine(OutputSearchLine::kHeader, wxString(), 0, 0);
+    pane.BeginBuffer();
+    int count = 0;
+    for (int i = 0;; ++i) {
+        Target target;
+        if (!GetTarget(i, target)) break;
+        const wxString path = GetTargetPath(i);
+        const wxString shownPath = EscapeControlCharacters(path);
+        const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
+        // The view's selection matters only to a search in the selection.
+        TovView* rangeView = m_searchOptions.scope == SEARCH_SCOPE_SELECTION ? target.view : nullptr;
+        SearchDocument& document = *target.document;
+        const int docLength = document.GetLength();
+        int start = m_searchOptions.selectionStart;
+        for (;;) {
+            int length = 0;
+            const int p = FindInDocument(&document, m_searchOptions, &length, rangeView, start, codePage, true);
+            if (p < 0) break;
+            const int line = document.LineFromPosition(p);
+            const int ls = document.LineStart(line);
+            const int le = document.LineEnd(line);
+            const component::ByteSource src = document.GetByteSource();
+            const wxString lineText =
+                MultiByteBufferToCString(static_cast<unsigned>(codePage), src.data + ls, static_cast<size_t>(le - ls));
+            const int column = document.GetColumn(p);
+            pane.AddSearchLine(OutputSearchLine::kHit, path, p, length);
+            pane.AppendToBuffer(wxString::Format("\"%s\"(%d,%d):%s\r\n", shownPath, line + 1, column + 1, lineText));
+            ++count;
+            int next = p + length;
+            if (length == 0) {
+                if (next >= docLength) break;
+                next = component::PositionAfter(src, next);
+            }
+            start = next;
+        }
+        m_searchOptions.selectionStart = -1;
+        m_searchOptions.selectionEnd = -1;
+    }
+    pane.FlushBuffer();
+    const long seconds = static_cast<long>(std::time(nullptr) - began);
+    pane.AppendText(wxString::Format("%d occurrence(s) have been found.Completed in %ld sec(s)", count, seconds), 1);
+    return count;
+}
