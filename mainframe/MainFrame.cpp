@@ -236,8 +236,8 @@ CMainFrame::~CMainFrame()
 {
     m_timer.Stop();
     m_mgr.UnInit();
-    if (GetSearchHost() == this) {
-        SetSearchHost(nullptr);
+    if (GetFindDialogHost() == this) {
+        SetFindDialogHost(nullptr);
         TovView::SetFindSelectedHandler(nullptr);
     }
     if (s_mainFrame == this) {

@@ -14,7 +14,7 @@
 #include "app/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "mainframe/LayoutFile.h"
-#include "search/SearchHost.h"
+#include "search/FindDialogHost.h"
 #include "search/SearchOptions.h"
 
 #include <memory>
@@ -52,7 +52,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase, public ISearchHost {
+class CMainFrame : public CMainFrameBase, public IFindDialogHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -124,11 +124,12 @@ public:
     SearchOptions& GetSearchOptions() { return m_searchOptions; }
     const SearchOptions& GetLastFindOptions() const { return m_lastFindOptions; }
 
-    // ISearchHost
+    // IFindDialogHost
     wxWindow* GetSearchWindow() override { return this; }
     TovView* GetActiveEditorView() override;
-    void GetEditorViews(std::vector<TovView*>& views) override;
-    wxDocument* OpenSearchDocument(const wxString& path) override;
+    std::vector<TovView*> GetAllEditorViews() override;
+    TovView* FindEditorViewByPath(const wxString& path) override;
+    TovView* OpenDocumentFile(const wxString& path) override;
     void SetLastFindOptions(SearchOptions& options) override;
     void ShowSearchResultsPane() override;
 

@@ -42,7 +42,9 @@ void CMainFrame::CreateSearchEngine()
 {
     m_searchEngine = std::make_unique<SearchTxtUtil>();
     m_searchEngine->SetResultsPane(m_panOutputSearch);
-    SetSearchHost(this);
+    m_searchEngine->SetHost(this);
+    m_searchEngine->ListenForViewClicks();
+    SetFindDialogHost(this);
     TovView::SetFindSelectedHandler([](TovView&, bool backward) {
         CMainFrame* frame = GetMainFrame();
         if (!frame)
@@ -53,27 +55,35 @@ void CMainFrame::CreateSearchEngine()
 }
 
 // ---------------------------------------------------------------------------
-// ISearchHost
+// IFindDialogHost
 
 TovView* CMainFrame::GetActiveEditorView()
 {
     return wxDynamicCast(GetActiveChildView(), TovView);
 }
 
-void CMainFrame::GetEditorViews(std::vector<TovView*>& views)
+std::vector<TovView*> CMainFrame::GetAllEditorViews()
 {
     std::vector<wxView*> all;
-    GetAllEditorViews(all);
+    ::GetAllEditorViews(all);
+    std::vector<TovView*> views;
     for (wxView* view : all) {
         if (auto* editor = wxDynamicCast(view, TovView))
             views.push_back(editor);
     }
+    return views;
 }
 
-wxDocument* CMainFrame::OpenSearchDocument(const wxString& path)
+TovView* CMainFrame::FindEditorViewByPath(const wxString& path)
+{
+    return wxDynamicCast(::FindEditorViewByPath(path), TovView);
+}
+
+TovView* CMainFrame::OpenDocumentFile(const wxString& path)
 {
     CQuilletEditorApp* app = GetQuilletApp();
-    return app ? app->OpenDocumentFile(path) : nullptr;
+    wxDocument* doc = app ? app->OpenDocumentFile(path) : nullptr;
+    return doc ? wxDynamicCast(doc->GetFirstView(), TovView) : nullptr;
 }
 
 void CMainFrame::SetLastFindOptions(SearchOptions& options)
@@ -189,14 +199,12 @@ void CMainFrame::UpdateSearchTarget()
 {
     if (!m_searchEngine)
         return;
-    SearchOptions& options = m_searchEngine->GetOptions();
-    if (options.scope != SEARCH_SCOPE_DOCUMENT)
+    if (m_searchEngine->GetOptions().scope != SEARCH_SCOPE_DOCUMENT)
         return;
     m_searchEngine->ClearTargets();
     if (TovView* view = GetActiveEditorView())
         m_searchEngine->AddViewTarget(view);
-    options.selectionStart = -1;
-    options.selectionEnd = -1;
+    m_searchEngine->SetSearchRange(-1, -1);
 }
 
 // ---------------------------------------------------------------------------

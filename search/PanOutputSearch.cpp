@@ -1,9 +1,9 @@
 #include "search/PanOutputSearch.h"
 
-#include "app/MessageBoxes.h"
 #include "editor/DocumentModification.h"
+#include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
-#include "search/SearchHost.h"
+#include "search/FindDialogHost.h"
 
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -172,12 +172,9 @@ void COutputSearchEdit::SetHighlightedLine(int line)
     Refresh();
 }
 
-void COutputSearchEdit::OnDoubleClick(wxMouseEvent& event)
+void COutputSearchEdit::OnDoubleClick(wxMouseEvent&)
 {
     // Not passed on: no word selection. The first click of the two placed the caret.
-    long clicked = 0;
-    if (HitTest(event.GetPosition(), &clicked) != wxTE_HT_UNKNOWN)
-        SetSelection(clicked, clicked);
     if (!m_owner || !m_owner->NavigateToHit())
         return;
     long from = 0, to = 0;
@@ -270,6 +267,14 @@ void PanOutputSearch::ClearSearchLines()
     m_lines.clear();
 }
 
+void PanOutputSearch::ClearText()
+{
+    if (auto* edit = GetSearchEdit()) {
+        edit->SetHighlightedLine(-1);
+        edit->COutputBaseEdit::Clear();
+    }
+}
+
 void PanOutputSearch::BeginBuffer()
 {
     m_buffer = wxString();
@@ -295,38 +300,6 @@ void PanOutputSearch::FlushBuffer()
     m_buffer.reset();
 }
 
-wxString PanOutputSearch::EscapeControlCharacters(const wxString& text)
-{
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar c : text) {
-        const wxUint32 v = c.GetValue();
-        switch (v) {
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (v < 0x20 || v == 0x7f || (v >= 0x80 && v < 0xa0) || v == 0x2028 || v == 0x2029 || v == 0x85)
-                out += wxString::Format(v > 0xff ? "\\u%04x" : "\\x%02x", v);
-            else
-                out += c;
-            break;
-        }
-    }
-    return out;
-}
-
-wxString PanOutputSearch::FormatResultLine(const wxString& path, int line, int column, const wxString& text)
-{
-    // The text of a line holds no line end, but a lone separator that the pane's
-    // control would take as one must not split the hit over two lines.
-    wxString body = text;
-    for (const wchar_t* sep : {L"\r", L"\n", L"\u2028", L"\u2029", L"\u0085"})
-        body.Replace(sep, " ");
-    return wxString::Format("\"%s\"(%d,%d):%s\r\n", EscapeControlCharacters(path), line, column, body);
-}
-
 bool PanOutputSearch::NavigateToHit()
 {
     if (!m_edit)
@@ -341,15 +314,12 @@ bool PanOutputSearch::NavigateToHit()
     const OutputSearchLine record = m_lines[static_cast<size_t>(y)];
     if (record.lineKind != OutputSearchLine::kHit)
         return false;
-    ISearchHost* host = GetSearchHost();
-    wxDocument* doc = host ? host->OpenSearchDocument(record.filePath) : nullptr;
-    if (!doc) {
-        GetMessageBox().Report("Error: Search result file not exist.", wxICON_ERROR);
+    IFindDialogHost* host = GetFindDialogHost();
+    TovView* view = host ? host->OpenDocumentFile(record.filePath) : nullptr;
+    if (!view || !view->GetStc()) {
+        GetDocumentPrompt().Report("Error: Search result file not exist.", wxString(), wxICON_ERROR);
         return false;
     }
-    auto* view = wxDynamicCast(doc->GetFirstView(), TovView);
-    if (!view || !view->GetStc())
-        return false;
     view->GotoTrackedPosition(record.hitPosition, record.tickCount);
     CScintillaCtrl& ctrl = view->GetCtrl();
     const int caret = ctrl.GetCurrentPos();

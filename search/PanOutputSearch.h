@@ -5,7 +5,7 @@
 // in the view since the search.
 #pragma once
 
-#include "search/OutputSearchLine.h"
+#include "search/SearchResultsOutput.h"
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -86,30 +86,30 @@ private:
     std::mutex m_appendLock;
 };
 
-class PanOutputSearch : public PanOutputBase {
+class PanOutputSearch : public PanOutputBase, public ISearchResultsOutput {
 public:
     PanOutputSearch(wxWindow* parent, wxWindowID id);
 
+    void AppendText(const wxString& text, int style) override { PanOutputBase::AppendText(text, style); }
+    void ClearText() override;
+    void AddSearchLine(int kind, const wxString& path, int position, int length) override
+    {
+        AddSearchLine(kind, path, position, length, -1);
+    }
     // Index -1 (or past the end) appends a new record stamped now; otherwise the
     // record at `index` is overwritten, stamp included. False when there is no
     // such record.
-    bool AddSearchLine(int kind, const wxString& path, int position, int length, int index = -1);
-    void ClearSearchLines();
+    bool AddSearchLine(int kind, const wxString& path, int position, int length, int index);
+    void ClearSearchLines() override;
     const std::vector<OutputSearchLine>& GetSearchLines() const { return m_lines; }
 
     // The output buffer of a Find in Files run: results are collected and handed
     // to the edit in pieces, not line by line.
-    void BeginBuffer();
+    void BeginBuffer() override;
     // Adds a result line to the buffer; it goes to the edit once the buffer holds
     // more than 4096 characters.
-    void AppendToBuffer(const wxString& text);
-    void FlushBuffer();
-
-    // One hit line: "path"(line,column):text and a line end. Control characters
-    // in the path (and line breaks of any kind in the text) are written as escapes,
-    // so that one hit is always exactly one line of the pane.
-    static wxString FormatResultLine(const wxString& path, int line, int column, const wxString& text);
-    static wxString EscapeControlCharacters(const wxString& text);
+    void AppendToBuffer(const wxString& text) override;
+    void FlushBuffer() override;
 
     // Opens the file of the hit line under the edit's selection start and selects
     // the hit; false on any other line or when the file cannot be opened.

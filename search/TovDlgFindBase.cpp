@@ -1,10 +1,10 @@
 #include "search/TovDlgFindBase.h"
 
 #include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
+#include "editor/DocumentPrompt.h"
 #include "app/Paths.h"
 #include "editor/TovView.h"
-#include "search/SearchHost.h"
+#include "search/FindDialogHost.h"
 #include "search/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 TovView* ActiveEditorView()
 {
-    ISearchHost* host = GetSearchHost();
+    IFindDialogHost* host = GetFindDialogHost();
     return host ? host->GetActiveEditorView() : nullptr;
 }
 
@@ -98,7 +98,7 @@ void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
     Place(m_browse, 215, lookInTop, 230, lookInTop + 14);
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const wxString start = GetNearestExistingFolder(GetMyDocumentsAppFolder());
-        wxDirDialog dialog(GetSearchHost() ? GetSearchHost()->GetSearchWindow() : this, "Select Scope", start,
+        wxDirDialog dialog(GetFindDialogHost() ? GetFindDialogHost()->GetSearchWindow() : this, "Select Scope", start,
                            wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
         if (dialog.ShowModal() == wxID_OK)
             TakeBrowsedPath(dialog.GetPath());
@@ -243,29 +243,26 @@ void TovDlgFindPage::CollectTargetsByScope(SearchTxtUtil* engine)
 {
     if (!engine)
         return;
-    ISearchHost* host = GetSearchHost();
-    SearchOptions& o = engine->GetOptions();
+    IFindDialogHost* host = GetFindDialogHost();
+    const SearchOptions& o = engine->GetOptions();
     engine->ClearTargets();
     switch (o.scope) {
     case SEARCH_SCOPE_OPEN_DOCUMENTS: {
-        std::vector<TovView*> editors;
-        if (host)
-            host->GetEditorViews(editors);
+        const std::vector<TovView*> editors = host ? host->GetAllEditorViews() : std::vector<TovView*>();
         engine->AddOpenedDocuments(std::vector<wxView*>(editors.begin(), editors.end()));
-        o.selectionStart = o.selectionEnd = -1;
+        engine->SetSearchRange(-1, -1);
         break;
     }
     case SEARCH_SCOPE_DOCUMENT:
         if (TovView* view = ActiveEditorView())
             engine->AddViewTarget(view);
-        o.selectionStart = o.selectionEnd = -1;
+        engine->SetSearchRange(-1, -1);
         break;
     case SEARCH_SCOPE_SELECTION:
         if (TovView* view = ActiveEditorView()) {
-            if (o.selectionStart == -1)
-                o.selectionStart = view->GetCtrl().GetSelectionStart();
-            if (o.selectionEnd == -1)
-                o.selectionEnd = view->GetCtrl().GetSelectionEnd();
+            const int start = o.selectionStart == -1 ? view->GetCtrl().GetSelectionStart() : o.selectionStart;
+            const int end = o.selectionEnd == -1 ? view->GetCtrl().GetSelectionEnd() : o.selectionEnd;
+            engine->SetSearchRange(start, end);
             engine->AddViewTarget(view);
         }
         break;
@@ -277,7 +274,7 @@ void TovDlgFindPage::CollectTargetsByScope(SearchTxtUtil* engine)
                 path.RemoveLast();
         }
         if (!FileExists(path)) {
-            GetMessageBox().Report("Error: Searching path does not exist.", 0);
+            GetDocumentPrompt().Report("Error: Searching path does not exist.", wxString(), wxOK);
             break;
         }
         if (wxFileName::DirExists(path)) {
@@ -342,7 +339,7 @@ void TovDlgFindPage::OnLookInSelected()
 bool TovDlgFindPage::CheckLookInPath(const wxString& text, bool enableFileTypes)
 {
     if (!FileExists(text)) {
-        GetMessageBox().Report("Searching Scope not exist.", 0);
+        GetDocumentPrompt().Report("Searching Scope not exist.", wxString(), wxOK);
         return false;
     }
     const bool folder = wxFileName::DirExists(text);
@@ -360,7 +357,7 @@ void TovDlgFindPage::TakeBrowsedPath(const wxString& path)
 
 void TovDlgFindPage::RecordLastFind()
 {
-    if (ISearchHost* host = GetSearchHost())
+    if (IFindDialogHost* host = GetFindDialogHost())
         host->SetLastFindOptions(*m_options);
 }
 

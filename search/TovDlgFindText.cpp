@@ -2,7 +2,7 @@
 
 #include "app/Paths.h"
 #include "editor/TovView.h"
-#include "search/SearchHost.h"
+#include "search/FindDialogHost.h"
 #include "search/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
@@ -17,13 +17,12 @@
 
 namespace {
 
-const int kHistoryLimit = 16;
 const char* const kSingleQuoteItem = " '";
 const char* const kDoubleQuoteItem = " \"";
 
 TovView* ActiveEditorView()
 {
-    ISearchHost* host = GetSearchHost();
+    IFindDialogHost* host = GetFindDialogHost();
     return host ? host->GetActiveEditorView() : nullptr;
 }
 
@@ -167,11 +166,7 @@ void TovDlgFindText::AddFindHistory(const wxString& text)
 {
     if (text.empty())
         return;
-    std::vector<wxString>& history = m_engine->GetFindHistory();
-    history.erase(std::remove(history.begin(), history.end(), text), history.end());
-    history.insert(history.begin(), text);
-    if (history.size() > static_cast<size_t>(kHistoryLimit))
-        history.resize(kHistoryLimit);
+    m_engine->AddFindHistory(text);
     AddFindHistoryEntry(text, true);
 }
 
@@ -219,7 +214,7 @@ DlgFindText::DlgFindText(TovDlgFindBase* host, SearchOptions* options, SearchTxt
 void DlgFindText::OnFindAll()
 {
     TovDlgFindText::OnFindAll();
-    if (ISearchHost* host = GetSearchHost())
+    if (IFindDialogHost* host = GetFindDialogHost())
         host->ShowSearchResultsPane();
 }
 

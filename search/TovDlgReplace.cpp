@@ -1,9 +1,9 @@
 #include "search/TovDlgReplace.h"
 
-#include "app/MessageBoxes.h"
+#include "editor/DocumentPrompt.h"
 #include "app/Paths.h"
 #include "editor/TovView.h"
-#include "search/SearchHost.h"
+#include "search/FindDialogHost.h"
 #include "search/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
@@ -19,11 +19,9 @@
 
 namespace {
 
-const int kHistoryLimit = 16;
-
 TovView* ActiveEditorView()
 {
-    ISearchHost* host = GetSearchHost();
+    IFindDialogHost* host = GetFindDialogHost();
     return host ? host->GetActiveEditorView() : nullptr;
 }
 
@@ -88,7 +86,7 @@ void TovDlgReplace::OnLookInKillFocus()
     }
     m_options->lookIn = text;
     if (!text.empty() && !FileExists(text)) {
-        GetMessageBox().Report("Searching Scope not exist.", 0);
+        GetDocumentPrompt().Report("Searching Scope not exist.", wxString(), wxOK);
         return;
     }
     const bool folder = !text.empty() && wxFileName::DirExists(text);
@@ -131,11 +129,7 @@ void TovDlgReplace::UpdateHistory()
 {
     const wxString& text = m_options->findWhat;
     if (!text.empty()) {
-        std::vector<wxString>& history = m_engine->GetFindHistory();
-        history.erase(std::remove(history.begin(), history.end(), text), history.end());
-        history.insert(history.begin(), text);
-        if (history.size() > static_cast<size_t>(kHistoryLimit))
-            history.resize(kHistoryLimit);
+        m_engine->AddFindHistory(text);
         AddFindHistoryEntry(text, false);
     }
     TovDlgFindPage::UpdateHistory();
@@ -152,7 +146,7 @@ void TovDlgReplace::OnReplace()
     ReadControls();
     TovView* view = ActiveEditorView();
     if (!view || !view->GetStc()) {
-        GetMessageBox().Report("No available document found", wxICON_INFORMATION);
+        GetDocumentPrompt().Report("No available document found", wxString(), wxICON_INFORMATION);
         return;
     }
     CScintillaCtrl& ctrl = view->GetCtrl();
@@ -202,7 +196,7 @@ void TovDlgReplace::OnReplaceAll()
         const wxString question =
             wxString::Format("Warning: Replace All on all closed files is not undoable.\nReplace all '%s' by '%s'? ",
                              m_options->findWhat, m_options->replaceWith);
-        if (GetMessageBox().Ask(question, wxString(), wxICON_WARNING, {"Replace all", "Cancel"}) != 0)
+        if (GetDocumentPrompt().Ask(question, wxString(), wxYES_NO | wxICON_WARNING, "Replace all", "Cancel") != wxID_YES)
             return;
     }
     {
