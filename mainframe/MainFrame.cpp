@@ -239,6 +239,7 @@ CMainFrame::~CMainFrame()
     if (GetFindDialogHost() == this) {
         SetFindDialogHost(nullptr);
         TovView::SetFindSelectedHandler(nullptr);
+        CScintillaView::SetFindDialogOpener(nullptr);
     }
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;

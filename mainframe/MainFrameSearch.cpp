@@ -45,6 +45,12 @@ void CMainFrame::CreateSearchEngine()
     m_searchEngine->SetHost(this);
     m_searchEngine->ListenForViewClicks();
     SetFindDialogHost(this);
+    // The view's own Find and Replace commands (the framework's ids) open this
+    // dialog too.
+    CScintillaView::SetFindDialogOpener([](CScintillaView&, bool findOnly) {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->OpenFindDialog(findOnly ? 0 : 1);
+    });
     TovView::SetFindSelectedHandler([](TovView&, bool backward) {
         CMainFrame* frame = GetMainFrame();
         if (!frame)

@@ -225,3 +225,30 @@ TEST_F(SearchUiTest, ReplaceAllInAFolderAsksFirstAndCancelChangesNothing)
     ASSERT_FALSE(m_framePrompt.reports.empty());
     EXPECT_EQ(m_framePrompt.reports.back(), "2 occurrence(s) replaced.");
 }
+
+TEST_F(SearchUiTest, EnterRunsFindNextAndUnmarkAllTakesBackMarkAll)
+{
+    enum : int { SCI_INDICATORALLONFOR = 2506 };
+    CQuilletEditorView* v = OpenView("e.txt", "cat dog cat dog\n");
+    ASSERT_NE(v, nullptr);
+    // The framework's Find command of the view opens the same dialog.
+    Command(CScintillaView::ID_EDIT_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Dialog()->IsShown());
+    page->FindWhatBox()->ChangeValue("dog");
+    page->OnFindWhatChanged();
+
+    wxKeyEvent enter(wxEVT_CHAR_HOOK);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(page->FindWhatBox());
+    page->FindWhatBox()->HandleWindowEvent(enter);
+    EXPECT_EQ(SelStart(v), 4);
+    EXPECT_EQ(Text(v), "cat dog cat dog\n");
+
+    page->MarkAll();
+    EXPECT_NE(v->Send(SCI_INDICATORALLONFOR, 12), 0);
+    EXPECT_EQ(v->Send(SCI_INDICATORALLONFOR, 0), 0);
+    Command(cmd::ID_UNMARK_ALL);
+    EXPECT_EQ(v->Send(SCI_INDICATORALLONFOR, 12), 0);
+}

@@ -20,6 +20,9 @@ TEST_F(SearchUiTest, IncrementalSearchTypesIntoTheToolbarBoxNotTheDocument)
     EXPECT_EQ(Selected(v), "");
 
     Command(cmd::ID_INCREMENTAL_SEARCH);
+    // Tests share one display: only a focus held by this program is checked.
+    if (wxWindow* focus = wxWindow::FindFocus())
+        EXPECT_TRUE(focus == box || focus->GetParent() == box);
     Frame()->OnIncSearchSetFocus();  // what the box getting the focus runs
     box->SetValue("t");
     EXPECT_EQ(SelStart(v), 4);
