@@ -222,6 +222,11 @@ void PanOutputBase::AppendText(const wxString& text, int style)
         attr.SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier"));
     m_edit->SetDefaultStyle(attr);
     m_edit->AppendText(body);
+    // The end stays in sight, each line from its beginning.
+    const int lines = m_edit->GetNumberOfLines();
+    const long lastLineStart = m_edit->XYToPosition(0, lines > 0 ? lines - 1 : 0);
+    if (lastLineStart >= 0)
+        m_edit->SetInsertionPoint(lastLineStart);
 }
 
 // ---------------------------------------------------------------------------

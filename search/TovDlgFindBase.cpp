@@ -94,7 +94,7 @@ void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
         // After the focus has moved: the message box of the rule must not fight it.
         CallAfter([this] { OnLookInKillFocus(); });
     });
-    m_browse = new wxButton(this, wxID_ANY, "...");
+    m_browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     Place(m_browse, 215, lookInTop, 230, lookInTop + 14);
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const wxString start = GetNearestExistingFolder(GetMyDocumentsAppFolder());

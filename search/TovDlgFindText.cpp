@@ -64,7 +64,10 @@ void TovDlgFindText::InitPage()
 
 std::vector<wxWindow*> TovDlgFindText::ActionButtons()
 {
-    return {m_findNextButton, m_markAll, m_findAll};
+    // Mark All works on the current document only; other scopes keep it disabled.
+    if (m_options->scope == SEARCH_SCOPE_DOCUMENT)
+        return {m_findNextButton, m_markAll, m_findAll};
+    return {m_findNextButton, m_findAll};
 }
 
 void TovDlgFindText::WriteControls()
