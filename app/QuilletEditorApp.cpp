@@ -1,20 +1,20 @@
 #include "app/QuilletEditorApp.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/FileAssociationManager.h"
-#include "app/LanguageFiles.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "core/FileAssociationManager.h"
+#include "core/LanguageFiles.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "app/SaveModified.h"
 #include "app/SessionHistory.h"
 #include "app/SingleInstance.h"
-#include "app/TempFolder.h"
+#include "core/TempFolder.h"
 #include "component/export/ExportFile.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
 
@@ -47,47 +47,6 @@ const char* const kTemplateViewName = "QuilletEditor.Document";
 const char* const kOwnRecentSection = "My Recent Files";
 const char* const kFrameworkRecentSection = "Recent File List";
 const int kOwnRecentCount = 16;
-
-// The view of one open document that the save-before-close walk works on.
-class SaveModifiedAdapter : public ISaveModifiedDocument {
-public:
-    explicit SaveModifiedAdapter(wxDocument* doc) : m_doc(doc), m_tov(wxDynamicCast(doc, TovDoc)) {}
-
-    wxDocument* Document() const { return m_doc; }
-    bool IsEditorDocument() const override { return m_tov != nullptr; }
-    wxString GetPath() const override { return m_doc ? m_doc->GetFilename() : wxString(); }
-    wxString GetTitle() const override { return m_doc ? m_doc->GetUserReadableName() : wxString(); }
-    bool IsModified() const override
-    {
-        if (!m_doc)
-            return false;
-        return m_tov ? m_tov->GetModifiedState() == 1 : m_doc->IsModified();
-    }
-    bool IsRemote() const override { return m_tov && m_tov->IsRemote(); }
-    bool SaveAs() override { return m_tov ? m_tov->SaveAs(true) : (m_doc && m_doc->SaveAs()); }
-    bool Save() override { return m_tov ? m_tov->DoFileSave() : (m_doc && m_doc->Save()); }
-    void MarkNotToSave() override
-    {
-        if (m_tov)
-            m_tov->SetModified(2);
-        else if (m_doc)
-            m_doc->Modify(false);
-    }
-    void CloseWithoutAsking() override
-    {
-        if (!m_doc)
-            return;
-        MarkNotToSave();
-        wxDocument* doc = m_doc;
-        m_doc = nullptr;
-        m_tov = nullptr;
-        doc->GetDocumentManager()->CloseDocument(doc, true);
-    }
-
-private:
-    wxDocument* m_doc;
-    TovDoc* m_tov;
-};
 
 // The document manager: its recent-file list takes its size from the settings.
 class CQuilletDocManager : public wxDocManager {
@@ -127,19 +86,6 @@ CQuilletEditorApp* GetQuilletApp()
     return s_app;
 }
 
-wxString GetProgramFolder()
-{
-    wxString folder = GetExecutableFolder();
-    if (!folder.EndsWith("/"))
-        folder += "/";
-    return folder;
-}
-
-wxString GetTagsFilePath()
-{
-    return GetAppDataFolder(false) + "/tags";
-}
-
 // ---------------------------------------------------------------------------
 // Command line
 
@@ -165,6 +111,7 @@ void CCustomCommandLineInfo::Parse(const wxArrayString& args)
 CQuilletEditorApp::CQuilletEditorApp()
 {
     s_app = this;
+    SetAppHost(this);
     Bind(wxEVT_IDLE, &CQuilletEditorApp::OnIdleEvent, this);
 }
 
@@ -172,28 +119,12 @@ CQuilletEditorApp::~CQuilletEditorApp()
 {
     if (s_app == this)
         s_app = nullptr;
+    if (GetAppHost() == this)
+        SetAppHost(nullptr);
 }
-
-namespace {
-
-wxAssertHandler_t s_defaultAssertHandler = nullptr;
-
-// The command ids are the editor's historical numbers, several above the range wx
-// checks for menu item and window ids; GTK menus carry any int, so that one check
-// is let through and every other assertion goes to wx's own handler.
-void AssertHandler(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    if (msg.Contains("invalid itemid value") || msg.Contains("invalid id value"))
-        return;
-    if (s_defaultAssertHandler)
-        s_defaultAssertHandler(file, line, func, cond, msg);
-}
-
-}  // namespace
 
 bool CQuilletEditorApp::OnInit()
 {
-    s_defaultAssertHandler = wxSetAssertHandler(AssertHandler);
     wxArrayString args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
@@ -475,28 +406,7 @@ wxDocument* CQuilletEditorApp::NewDocument()
 
 bool CQuilletEditorApp::SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents)
 {
-    std::vector<wxDocument*> docs;
-    GetAllDocuments(docs);
-    std::vector<std::unique_ptr<SaveModifiedAdapter>> adapters;
-    std::vector<ISaveModifiedDocument*> all;
-    ISaveModifiedDocument* active = nullptr;
-    wxDocument* activeDoc = GetActiveChildDocument();
-    for (wxDocument* doc : docs) {
-        adapters.push_back(std::make_unique<SaveModifiedAdapter>(doc));
-        all.push_back(adapters.back().get());
-        if (doc == activeDoc)
-            active = adapters.back().get();
-    }
-    std::vector<ISaveModifiedDocument*> listed;
-    if (documents) {
-        for (wxDocument* doc : *documents) {
-            for (auto& adapter : adapters) {
-                if (adapter->Document() == doc)
-                    listed.push_back(adapter.get());
-            }
-        }
-    }
-    bool goOn = ::SaveModifiedDocuments(all, active, exceptActive, documents ? &listed : nullptr);
+    bool goOn = SaveModifiedOpenDocuments(exceptActive, documents);
     if (m_mainFrame && m_mainFrame->m_panOpenedDoc)
         m_mainFrame->m_panOpenedDoc->RebuildList();
     return goOn;
@@ -519,6 +429,11 @@ void CQuilletEditorApp::OnIdleEvent(wxIdleEvent& event)
 {
     RunIdleWork();
     event.Skip();
+}
+
+bool CQuilletEditorApp::SaveSession()
+{
+    return SaveHistory();
 }
 
 void CQuilletEditorApp::OnAppAbout()

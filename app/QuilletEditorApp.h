@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "editor/AppHost.h"
+
 class CMainFrame;
 class wxDocManager;
 class wxDocTemplate;
@@ -36,7 +38,7 @@ public:
     std::vector<wxString> m_params;
 };
 
-class CQuilletEditorApp : public wxApp {
+class CQuilletEditorApp : public wxApp, public IAppHost {
 public:
     CQuilletEditorApp();
     ~CQuilletEditorApp() override;
@@ -52,19 +54,21 @@ public:
     // Opens `path`, or activates it when it is already open. Null when the path
     // does not exist, the user declined a file over the size limit, or the
     // document could not be loaded.
-    wxDocument* OpenDocumentFile(const wxString& path);
+    wxDocument* OpenDocumentFile(const wxString& path) override;
     // A new untitled document in a new tab.
-    virtual wxDocument* NewDocument();
+    wxDocument* NewDocument() override;
 
     // Asks about modified documents before they are closed; false when the user
     // cancelled. `documents` (may be null) narrows the list the Save Files dialog
     // shows.
-    bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents);
+    bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents) override;
 
     // The per-idle work: every editor view's idle handler, once per idle call.
     void RunIdleWork();
 
-    void OnAppAbout();
+    void OnAppAbout() override;
+    // Writes the session file (SaveHistory).
+    bool SaveSession() override;
 
     // The arguments after the program name; InitInstance parses them.
     void SetCommandLine(const wxArrayString& args) { m_args = args; }
@@ -109,10 +113,3 @@ private:
 
 // The application object, or null outside one's life.
 CQuilletEditorApp* GetQuilletApp();
-
-// The executable's folder with a trailing "/".
-wxString GetProgramFolder();
-// The tags file of the global ctags run: "<user data folder>/tags".
-wxString GetTagsFilePath();
-// Shows or hides the caret-line highlight in every editor view.
-void ShowCurrentLineMarkerInAllViews(bool show);

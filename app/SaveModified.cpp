@@ -1,13 +1,60 @@
 #include "app/SaveModified.h"
 
+#include <wx/docview.h>
+
 #include <algorithm>
+#include <memory>
 #include <set>
 
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/MessageBoxes.h"
+#include "editor/DocEnumeration.h"
+#include "editor/TovDoc.h"
+#include "core/Paths.h"
 #include "res/ResStrings.h"
 
 namespace {
+
+// The view of one open document that the save-before-close walk works on.
+class SaveModifiedAdapter : public ISaveModifiedDocument {
+public:
+    explicit SaveModifiedAdapter(wxDocument* doc) : m_doc(doc), m_tov(wxDynamicCast(doc, TovDoc)) {}
+
+    wxDocument* Document() const { return m_doc; }
+    bool IsEditorDocument() const override { return m_tov != nullptr; }
+    wxString GetPath() const override { return m_doc ? m_doc->GetFilename() : wxString(); }
+    wxString GetTitle() const override { return m_doc ? m_doc->GetUserReadableName() : wxString(); }
+    bool IsModified() const override
+    {
+        if (!m_doc)
+            return false;
+        return m_tov ? m_tov->GetModifiedState() == 1 : m_doc->IsModified();
+    }
+    bool IsRemote() const override { return m_tov && m_tov->IsRemote(); }
+    bool SaveAs() override { return m_tov ? m_tov->SaveAs(true) : (m_doc && m_doc->SaveAs()); }
+    bool Save() override { return m_tov ? m_tov->DoFileSave() : (m_doc && m_doc->Save()); }
+    void MarkNotToSave() override
+    {
+        if (m_tov)
+            m_tov->SetModified(2);
+        else if (m_doc)
+            m_doc->Modify(false);
+    }
+    void CloseWithoutAsking() override
+    {
+        if (!m_doc)
+            return;
+        MarkNotToSave();
+        wxDocument* doc = m_doc;
+        m_doc = nullptr;
+        m_tov = nullptr;
+        doc->GetDocumentManager()->CloseDocument(doc, true);
+    }
+
+private:
+    wxDocument* m_doc;
+    TovDoc* m_tov;
+};
+
 
 bool NeedsSaving(const ISaveModifiedDocument& doc)
 {
@@ -124,4 +171,30 @@ bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISave
             return false;
     }
     return true;
+}
+
+bool SaveModifiedOpenDocuments(bool exceptActive, const std::vector<wxDocument*>* documents)
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    std::vector<std::unique_ptr<SaveModifiedAdapter>> adapters;
+    std::vector<ISaveModifiedDocument*> all;
+    ISaveModifiedDocument* active = nullptr;
+    wxDocument* activeDoc = GetActiveChildDocument();
+    for (wxDocument* doc : docs) {
+        adapters.push_back(std::make_unique<SaveModifiedAdapter>(doc));
+        all.push_back(adapters.back().get());
+        if (doc == activeDoc)
+            active = adapters.back().get();
+    }
+    std::vector<ISaveModifiedDocument*> listed;
+    if (documents) {
+        for (wxDocument* doc : *documents) {
+            for (auto& adapter : adapters) {
+                if (adapter->Document() == doc)
+                    listed.push_back(adapter.get());
+            }
+        }
+    }
+    return SaveModifiedDocuments(all, active, exceptActive, documents ? &listed : nullptr);
 }

@@ -2,12 +2,14 @@
 //
 // It works on a small view of each document (ISaveModifiedDocument) so that it does
 // not depend on how documents are stored; the application adapts its documents
-// to it (see SaveModifiedDocuments in the application object).
+// to it (SaveModifiedOpenDocuments).
 #pragma once
 
 #include <wx/string.h>
 
 #include <vector>
+
+class wxDocument;
 
 class ISaveModifiedDocument {
 public:
@@ -52,3 +54,9 @@ bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISave
 // save failed (documents after a failed one are left alone).
 bool RunSaveFilesDialog(const std::vector<ISaveModifiedDocument*>& candidates, ISaveModifiedDocument* active,
                         bool exceptActive);
+
+// The walk over the application's open documents (every document of the document
+// manager; the active one is that of the main frame's active window), each seen
+// through the adapter above. `documents` (may be null) narrows the list the Save
+// Files dialog shows. False when the user cancelled.
+bool SaveModifiedOpenDocuments(bool exceptActive, const std::vector<wxDocument*>* documents);

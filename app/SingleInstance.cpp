@@ -3,9 +3,9 @@
 #include <wx/filename.h>
 #include <wx/snglinst.h>
 
-#include "app/Processes.h"
-#include "app/TempFolder.h"
-#include "app/TextConvert.h"
+#include "core/Processes.h"
+#include "core/TempFolder.h"
+#include "core/TextConvert.h"
 #include "platform/LocalSocket.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Start-up cost of the language files: style.xml, snippet.xml and keywords.xml of
 // the program folder read into a fresh settings object. Goal: under 50 ms for all
 // three. The baseline is parsing the same files with TinyXML alone.
-#include "app/AppSettings.h"
-#include "app/LanguageFiles.h"
-#include "app/QuilletEditorApp.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/AppSettings.h"
+#include "core/LanguageFiles.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 //
 // Goal: valid UTF-8 and windows-1252 decode within 2x the baseline; a buffer with
 // scattered invalid bytes in a multi-byte code page stays within 20x.
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>

@@ -76,12 +76,53 @@ int ScanForward(const unsigned char* hay, int from, int lastStart, const std::st
         }
         return -1;
     }
+    // Sixteen candidate starts at a time: a start is looked at only when its
+    // first and last bytes both match (compared in vectors), which passes over
+    // ordinary text several times faster than skipping byte by byte.
+    typedef unsigned char Vec __attribute__((vector_size(16)));
+    // Without case the first and last bytes are compared with both of their
+    // cases (the fold table changes ASCII letters only).
+    auto otherCase = [&](unsigned char c) {
+        if (fold == Folds().exact) return c;
+        if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
+        return c;
+    };
+    Vec heads, heads2, lasts, lasts2;
+    for (int k = 0; k < 16; ++k) {
+        heads[k] = n[0];
+        heads2[k] = otherCase(n[0]);
+        lasts[k] = n[m - 1];
+        lasts2[k] = otherCase(n[m - 1]);
+    }
+    int i0 = from;
+    for (; i0 + 15 <= lastStart; i0 += 16) {
+        Vec a, b;
+        std::memcpy(&a, hay + i0, 16);
+        std::memcpy(&b, hay + i0 + m - 1, 16);
+        const Vec eq = Vec(((a == heads) | (a == heads2)) & ((b == lasts) | (b == lasts2)));
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, &eq, 8);
+        std::memcpy(reinterpret_cast<char*>(&hi), reinterpret_cast<const char*>(&eq) + 8, 8);
+        if (!(lo | hi))
+            continue;
+        for (int k = 0; k < 16; ++k) {
+            if (!eq[k])
+                continue;
+            const int p = i0 + k;
+            int j = 1;
+            while (j < m - 1 && fold[hay[p + j]] == fold[n[j]])
+                ++j;
+            if (j >= m - 1 && accept(p))
+                return p;
+        }
+    }
     int skip[256];
     std::fill(skip, skip + 256, m);
     for (int i = 0; i < m - 1; ++i)
         skip[fold[n[i]]] = m - 1 - i;
     const unsigned char last = fold[n[m - 1]];
-    for (int i = from; i <= lastStart;) {
+    for (int i = i0; i <= lastStart;) {
         const unsigned char tail = fold[hay[i + m - 1]];
         if (tail == last) {
             int j = m - 2;

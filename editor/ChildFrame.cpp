@@ -1,15 +1,14 @@
 #include "editor/ChildFrame.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
 #include "editor/MainSplitterWnd.h"
 #include "editor/OverviewRuler.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
+#include "core/CommandIds.h"
+#include "editor/FrameHost.h"
 
 #include <wx/aui/auibook.h>
 
@@ -135,9 +134,8 @@ void CChildFrame::UpdateOutlinePane(bool autoShow)
     }
     // Automatic refresh is off: the pane says so instead of showing another
     // document's symbols.
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_panOutline)
-        frame->m_panOutline->ShowEmpty(true);
+    if (IFrameHost* host = GetFrameHost())
+        host->ShowOutlineEmpty(true);
 }
 
 void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)

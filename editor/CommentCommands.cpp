@@ -1,6 +1,6 @@
 #include "editor/CommentCommands.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 
 namespace editor {

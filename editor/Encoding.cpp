@@ -1,6 +1,6 @@
 #include "editor/Encoding.h"
 
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 
 #include <wx/strconv.h>
 

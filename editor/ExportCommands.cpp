@@ -1,8 +1,8 @@
 #include "editor/ExportCommands.h"
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
 #include "component/ScintillaCtrl.h"
 
 #include <wx/filedlg.h>

@@ -1,12 +1,11 @@
 #include "editor/HexView.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "editor/ChildFrame.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
-#include "app/AppSettings.h"
+#include "editor/FrameHost.h"
+#include "core/AppSettings.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -100,7 +99,7 @@ TovDoc* CHexView::GetTovDoc() const { return wxDynamicCast(GetDocument(), TovDoc
 
 bool CHexView::OnCreate(wxDocument* doc, long)
 {
-    wxWindow* host = CChildFrame::HostView(*this, doc, GetMainFrame());
+    wxWindow* host = CChildFrame::HostView(*this, doc, GetFrameHost() ? GetFrameHost()->GetDocumentParent() : nullptr);
     if (!host) {
         auto* frame = new wxDocChildFrame(doc, this, nullptr, wxID_ANY, doc ? doc->GetUserReadableName() : wxString());
         SetFrame(frame);
@@ -143,9 +142,9 @@ void CHexView::OnCanvasFocus()
 {
     // Bytes have no symbols: the Outline pane empties while the hex view has the focus.
     CAppSettings* settings = GetAppSettings();
-    CMainFrame* frame = GetMainFrame();
-    if (settings && settings->autoShow && frame && frame->m_panOutline)
-        frame->m_panOutline->ShowEmpty(false);
+    IFrameHost* host = GetFrameHost();
+    if (settings && settings->autoShow && host)
+        host->ShowOutlineEmpty(false);
 }
 
 void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

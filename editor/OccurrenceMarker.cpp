@@ -3,7 +3,7 @@
 // interval; the wrap mode follows the setting.
 #include "editor/TovView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <chrono>
 

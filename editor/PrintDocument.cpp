@@ -1,7 +1,7 @@
 #include "editor/PrintDocument.h"
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
 #include "component/ScintillaCtrl.h"
 #include "editor/PrintHeaders.h"
 #include "platform/PdfPrintSurface.h"

@@ -4,7 +4,7 @@
 // time codes.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>

@@ -1,12 +1,10 @@
 #include "editor/QuilletEditorDoc.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TextFile.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
-#include "mainframe/TovPanBookmark.h"
+#include "editor/FrameHost.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -51,7 +49,7 @@ bool CQuilletEditorDoc::OnSaveDocument(const wxString& path) {
     CQuilletEditorView* view = GetEditorView();
     CAppSettings* settings = GetAppSettings();
     if (view && settings && settings->autoShow) view->RefreshOutline();
-    if (TovPanBookmark* pane = GetBookmarkPane(); pane && view) pane->UpdateBookmarkPaths(view, path);
+    if (IBookmarkPane* pane = GetBookmarkPane(); pane && view) pane->UpdateBookmarkPaths(view, path);
     return true;
 }
 
@@ -63,11 +61,11 @@ bool CQuilletEditorDoc::OnCloseDocument() {
     if (CAppSettings* settings = GetAppSettings()) {
         const bool removeBookmarks =
             !settings->saveBmExitDoc || (settings->autoRemoveInvalid && path.empty());
-        TovPanBookmark* pane = GetBookmarkPane();
+        IBookmarkPane* pane = GetBookmarkPane();
         if (CQuilletEditorView* view = GetEditorView(); removeBookmarks && pane && view)
             pane->RemoveViewBookmarks(view);
     }
-    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_panOutline) frame->m_panOutline->ShowEmpty(false);
+    if (IFrameHost* host = GetFrameHost()) host->ShowOutlineEmpty(false);
     if (!path.empty() && !IsRemote() && wxFileExists(path)) AddToRecentFiles(path);
     return TovDoc::OnCloseDocument();
 }

@@ -2,24 +2,18 @@
 // of its current text, or the element tree of that copy) and the global tags file.
 #include "editor/QuilletEditorDoc.h"
 
-#include "app/Paths.h"
-#include "app/Processes.h"
-#include "app/QuilletEditorApp.h"
-#include "app/TempFolder.h"
-#include "mainframe/Commands.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
+#include "core/Paths.h"
+#include "core/Processes.h"
+#include "editor/FrameHost.h"
+#include "core/TempFolder.h"
 
 #include <wx/filefn.h>
 
 namespace {
 
-PanOutline* ShownOutlinePane() {
-    CMainFrame* frame = GetMainFrame();
-    if (!frame || !frame->m_panOutline) return nullptr;
-    wxAuiPaneInfo* info = frame->FindPane(cmd::ID_PANE_ID_OUTLINE);
-    if (!info || !info->IsShown()) return nullptr;
-    return frame->m_panOutline;
+IFrameHost* ShownOutlinePane() {
+    IFrameHost* host = GetFrameHost();
+    return host && host->IsOutlinePaneShown() ? host : nullptr;
 }
 
 // Writes the document's current text to its temporary copy; the copy path, or
@@ -40,21 +34,21 @@ void CQuilletEditorDoc::LoadGlobalTags() {
 }
 
 void CQuilletEditorDoc::RefreshXmlOutline() {
-    PanOutline* pane = ShownOutlinePane();
+    IFrameHost* pane = ShownOutlinePane();
     const wxString path = GetFilename();
     if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
     const wxString copyPath = WriteTempCopy(*this);
     if (copyPath.empty()) return;
-    GetMainFrame()->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
-    pane->ShowXmlTree(copyPath);
+    pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+    pane->ShowOutlineXml(copyPath);
 }
 
 void CQuilletEditorDoc::RefreshCtagsOutline(const wxString& ctagsLanguage) {
-    PanOutline* pane = ShownOutlinePane();
+    IFrameHost* pane = ShownOutlinePane();
     const wxString path = GetFilename();
     if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
     if (WriteTempCopy(*this).empty()) return;
     if (!GenerateDocumentTags(m_documentTags, path, ctagsLanguage)) return;
-    pane->ShowCtagsResult(m_documentTags);
-    GetMainFrame()->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+    pane->ShowOutlineTags(m_documentTags);
+    pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
 }

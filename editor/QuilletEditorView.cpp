@@ -4,7 +4,7 @@
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQuilletEditorView, TovView);
 

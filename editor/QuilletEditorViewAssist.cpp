@@ -5,17 +5,17 @@
 // and the outline refresh.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/QuilletEditorApp.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
+#include "editor/DocEnumeration.h"
 #include "editor/Encoding.h"
 #include "editor/QuilletEditorDoc.h"
 #include "languages/DlgGotoDefinition.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanOutline.h"
-#include "search/SearchOptions.h"
+#include "core/CommandIds.h"
+#include "editor/FrameHost.h"
+#include "core/SearchOptions.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
@@ -60,7 +60,7 @@ bool IsWordCharacter(int c) {
 
 // The document of a definition's file: opened, or activated when it is open.
 wxDocument* OpenDefinitionDocument(const wxString& path) {
-    if (CQuilletEditorApp* app = GetQuilletApp()) return app->OpenDocumentFile(path);
+    if (IAppHost* app = GetAppHost()) return app->OpenDocumentFile(path);
     if (wxView* view = FindEditorViewByPath(path)) return view->GetDocument();
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager || !wxFileExists(path)) return nullptr;
@@ -322,7 +322,7 @@ void CQuilletEditorView::FillSnippetMenu(wxMenu* menu) {
     if (!menu) return;
     auto* snippets = CurrentSnippets();
     if (!snippets || snippets->empty()) {
-        menu->Append(cmd::ID_INSERT_SNIPPET_FIRST, "(Not Available)");
+        menu->Append(CommandToWxId(cmd::ID_INSERT_SNIPPET_FIRST), "(Not Available)");
         menu->Enable(cmd::ID_INSERT_SNIPPET_FIRST, false);
         return;
     }
@@ -331,7 +331,7 @@ void CQuilletEditorView::FillSnippetMenu(wxMenu* menu) {
         // A "&" in a name is shown, not taken as a mnemonic.
         wxString name = (*snippets)[static_cast<size_t>(i)]->name;
         name.Replace("&", "&&");
-        menu->Append(cmd::ID_INSERT_SNIPPET_FIRST + i, name);
+        menu->Append(CommandToWxId(cmd::ID_INSERT_SNIPPET_FIRST + i), name);
     }
 }
 
@@ -353,26 +353,26 @@ wxMenu* CQuilletEditorView::BuildContextMenu(wxPoint& clientPoint) {
         const int s = static_cast<int>(Send(kGetSelectionStart));
         const int e = static_cast<int>(Send(kGetSelectionEnd));
         if (pos < s || pos > e) Send(kGotoPos, static_cast<uptr_t>(pos));
-        menu->Append(cmd::ID_GOTO_DEFINITION, "Go to Definition");
+        menu->Append(CommandToWxId(cmd::ID_GOTO_DEFINITION), "Go to Definition");
         menu->AppendSeparator();
         auto* snippets = new wxMenu;
         FillSnippetMenu(snippets);
         menu->AppendSubMenu(snippets, "Insert Snippet");
-        menu->Append(cmd::ID_CTAGS_SUGGESTION, "Ctags Object Suggestion");
+        menu->Append(CommandToWxId(cmd::ID_CTAGS_SUGGESTION), "Ctags Object Suggestion");
         menu->AppendSeparator();
-        menu->Append(cmd::ID_MARK_ALL, "Mark All");
-        menu->Append(cmd::ID_FIND_SELECTED_PREVIOUS, "Find Selected Previous");
-        menu->Append(cmd::ID_FIND_SELECTED_NEXT, "Find Selected Next");
+        menu->Append(CommandToWxId(cmd::ID_MARK_ALL), "Mark All");
+        menu->Append(CommandToWxId(cmd::ID_FIND_SELECTED_PREVIOUS), "Find Selected Previous");
+        menu->Append(CommandToWxId(cmd::ID_FIND_SELECTED_NEXT), "Find Selected Next");
         menu->AppendSeparator();
-        menu->Append(cmd::ID_EDIT_CUT, "Cut");
-        menu->Append(cmd::ID_EDIT_COPY, "Copy");
-        menu->Append(cmd::ID_EDIT_PASTE, "Paste");
+        menu->Append(CommandToWxId(cmd::ID_EDIT_CUT), "Cut");
+        menu->Append(CommandToWxId(cmd::ID_EDIT_COPY), "Copy");
+        menu->Append(CommandToWxId(cmd::ID_EDIT_PASTE), "Paste");
         menu->AppendSeparator();
-        menu->Append(cmd::ID_TOGGLE_BOOKMARK, "Toggle Bookmark");
+        menu->Append(CommandToWxId(cmd::ID_TOGGLE_BOOKMARK), "Toggle Bookmark");
     } else {
         Send(kGotoPos, static_cast<uptr_t>(pos));
-        menu->Append(cmd::ID_TOGGLE_BOOKMARK, "Toggle Bookmark");
-        menu->Append(cmd::ID_LINE_NUMBER, "Toggle Line Number");
+        menu->Append(CommandToWxId(cmd::ID_TOGGLE_BOOKMARK), "Toggle Bookmark");
+        menu->Append(CommandToWxId(cmd::ID_LINE_NUMBER), "Toggle Line Number");
     }
     return menu;
 }
@@ -411,8 +411,7 @@ void CQuilletEditorView::RefreshOutline() {
         doc->RefreshXmlOutline();
         break;
     case kLanguageGeneral:
-        if (CMainFrame* frame = GetMainFrame())
-            if (frame->m_panOutline) frame->m_panOutline->ShowEmpty(false);
+        if (IFrameHost* host = GetFrameHost()) host->ShowOutlineEmpty(false);
         break;
     default: {
         CAppSettings* settings = GetAppSettings();

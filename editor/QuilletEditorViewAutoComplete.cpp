@@ -1,7 +1,7 @@
 // CQuilletEditorView: the auto-completion list's size and Escape.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 namespace {
 enum : int { kAutoCCancel = 2101 };

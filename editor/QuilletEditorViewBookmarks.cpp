@@ -2,11 +2,11 @@
 // their lines while the text changes; the zoom and language status panes.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/TovDoc.h"
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/TovPanBookmark.h"
+#include "editor/FrameHost.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +41,7 @@ void CQuilletEditorView::ToggleBookmark() {
 }
 
 void CQuilletEditorView::ToggleBookmarkOnLine(int line) {
-    TovPanBookmark* pane = GetBookmarkPane();
+    IBookmarkPane* pane = GetBookmarkPane();
     if (!pane || !GetStc() || line < 0) return;
     if (!(Send(SCI_MARKERGET, static_cast<uptr_t>(line)) & kBookmarkMarkerBit)) {
         pane->AddBookmark(GetBookmarkFileName(), line + 1, this);
@@ -120,7 +120,7 @@ void CQuilletEditorView::TrackViewBookmarks() {
     for (TALBOOKMARK* record : GetBookmarks()) before.emplace_back(record, record->line);
     editor::TrackBookmarks(*this, editor::HandleLostBookmark);
     // Only rows whose line changed are rewritten.
-    TovPanBookmark* pane = GetBookmarkPane();
+    IBookmarkPane* pane = GetBookmarkPane();
     if (!pane) return;
     for (const auto& [record, line] : before) {
         const auto& list = GetBookmarks();

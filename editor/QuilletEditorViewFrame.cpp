@@ -2,7 +2,7 @@
 // and the overview ruler that follows the view's scroll state.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/ChildFrame.h"
 #include "editor/Encoding.h"
 #include "editor/OverviewRuler.h"

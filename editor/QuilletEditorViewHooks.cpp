@@ -3,13 +3,12 @@
 // newly hovered fold block.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/Processes.h"
+#include "core/AppSettings.h"
+#include "core/Processes.h"
 #include "editor/QuilletEditorDoc.h"
-#include "mainframe/Commands.h"
-#include "mainframe/DlgGotoLine.h"
-#include "mainframe/MainFrame.h"
-#include "mainframe/PanClipboard.h"
+#include "core/CommandIds.h"
+#include "controls/DlgGotoLine.h"
+#include "editor/FrameHost.h"
 #include "res/ResStrings.h"
 
 #include <wx/filename.h>
@@ -54,8 +53,7 @@ static bool TakesWholeLine(CScintillaCtrl& ctrl) {
 }
 
 static void CaptureIntoHistory() {
-    CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_panClipboard) frame->m_panClipboard->CaptureClipboard();
+    if (IFrameHost* host = GetFrameHost()) host->CaptureClipboard();
 }
 
 void CQuilletEditorView::Cut() {

@@ -2,12 +2,12 @@
 // the language records of the settings, and the rest of the control's set-up.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
 #include "component/LexerMap.h"
 #include "component/lexers/StcLexerHost.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/fontenum.h>
 #include <wx/settings.h>

@@ -3,7 +3,7 @@
 // clicks in the fold margin.
 #include "editor/QuilletEditorView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/ReformatView.h"
 
 namespace {

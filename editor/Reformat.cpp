@@ -1,6 +1,6 @@
 #include "editor/Reformat.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 
 #include <wx/app.h>

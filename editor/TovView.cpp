@@ -1,6 +1,6 @@
 #include "editor/TovView.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/Encoding.h"
 #include "editor/TextFile.h"

@@ -2,7 +2,7 @@
 // their command ids.
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 using namespace tovcmd;
 

@@ -2,8 +2,8 @@
 // and the automatic closing of typed brackets and quotes.
 #include "editor/TovView.h"
 
-#include "app/AppSettings.h"
-#include "mainframe/Commands.h"
+#include "core/AppSettings.h"
+#include "core/CommandIds.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Line commands of the editor view: indent and unindent, trimming trailing
 // blanks, removing blank lines, duplicating and moving lines.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
 

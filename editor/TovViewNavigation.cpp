@@ -4,7 +4,7 @@
 // placement of the context menu and of double clicks, Copy as RTF.
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <algorithm>
 

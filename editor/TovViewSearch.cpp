@@ -6,7 +6,7 @@
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
 #include "res/ResStrings.h"
-#include "search/SearchOptions.h"
+#include "core/SearchOptions.h"
 
 #include <wx/app.h>
 #include <wx/datetime.h>

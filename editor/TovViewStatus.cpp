@@ -2,7 +2,7 @@
 // commands and the width of the line-number margin.
 #include "editor/TovView.h"
 
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <algorithm>
 

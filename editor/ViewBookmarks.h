@@ -3,7 +3,7 @@
 // marker can always be removed.
 #pragma once
 
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "editor/ViewStatus.h"
 
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 namespace editor {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "languages/TagsFileCache.h"
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "languages/DocumentTags.h"
 
-#include "app/AppSettings.h"
-#include "app/Paths.h"
-#include "app/Processes.h"
-#include "app/TempFolder.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "core/Processes.h"
+#include "core/TempFolder.h"
 
 #include <wx/filefn.h>
 

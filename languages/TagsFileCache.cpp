@@ -1,7 +1,7 @@
 #include "languages/TagsFileCache.h"
 
-#include "app/AppSettings.h"
-#include "app/Paths.h"
+#include "core/AppSettings.h"
+#include "core/Paths.h"
 
 #include <wx/filename.h>
 

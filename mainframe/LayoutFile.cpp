@@ -1,7 +1,7 @@
 #include "mainframe/LayoutFile.h"
 
-#include "app/Paths.h"
-#include "app/XmlFile.h"
+#include "core/Paths.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 
 #include <wx/filename.h>

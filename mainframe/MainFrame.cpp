@@ -1,17 +1,16 @@
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/BookmarksFile.h"
-#include "app/DocEnumeration.h"
-#include "app/Paths.h"
-#include "app/QuilletEditorApp.h"
-#include "app/SessionHistory.h"
+#include "core/AppSettings.h"
+#include "core/BookmarksFile.h"
+#include "editor/DocEnumeration.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
 #include "languages/TagsFileCache.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/ControlComboBoxIncSearch.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
@@ -243,6 +242,7 @@ CMainFrame::~CMainFrame()
     }
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -255,6 +255,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
         return false;
     }
     s_mainFrame = this;
+    SetFrameHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -270,6 +271,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     });
     if (!OnCreate()) {
         s_mainFrame = nullptr;
+        SetFrameHost(nullptr);
         return false;
     }
     DragAcceptFiles(true);
@@ -328,7 +330,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         Raise();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-            if (CQuilletEditorApp* app = GetQuilletApp())
+            if (IAppHost* app = GetAppHost())
                 app->OpenDocumentFile(event.GetFiles()[i]);
         }
     });
@@ -343,7 +345,7 @@ void CMainFrame::SetDefaultAccelerators()
         // screen mode is on; the frame watches for it there.
         if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
             continue;
-        entries.emplace_back(row.flags, row.key, row.id);
+        entries.emplace_back(row.flags, row.key, CommandToWxId(row.id));
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
@@ -390,7 +392,7 @@ wxMenuBar* CMainFrame::BuildMenuBar()
             wxItemKind kind = row.kind == MenuRowKind::CheckItem   ? wxITEM_CHECK
                               : row.kind == MenuRowKind::RadioItem ? wxITEM_RADIO
                                                                    : wxITEM_NORMAL;
-            stack.back().first->Append(row.id, MenuLabel(row.id, row.text), PromptText(row.id), kind);
+            stack.back().first->Append(CommandToWxId(row.id), MenuLabel(row.id, row.text), PromptText(row.id), kind);
             break;
         }
         }
@@ -451,11 +453,12 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
             bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
                           id == cmd::ID_TABS_AND_SPACES || id == cmd::ID_LINE_BREAKS ||
                           id == cmd::ID_INDENT_GUIDE || id == cmd::ID_HIDE_ALL_PANES;
-            tb->AddTool(id, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
-            tb->SetToolLongHelp(id, PromptText(id));
+            const int toolId = CommandToWxId(id);
+            tb->AddTool(toolId, label, ToolIcon(id), TooltipText(id), toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+            tb->SetToolLongHelp(toolId, PromptText(id));
             // Open and Add to Favorites carry a drop-down list (recent files, favourites).
             if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
-                tb->SetToolDropDown(id, true);
+                tb->SetToolDropDown(toolId, true);
         }
     }
     tb->Realize();
@@ -692,6 +695,55 @@ void CMainFrame::SetOutlinePaneTitle(const wxString& text)
     }
 }
 
+// ---------------------------------------------------------------------------
+// What documents and views ask of the frame
+
+wxAuiMDIParentFrame* CMainFrame::GetDocumentParent()
+{
+    return this;
+}
+
+wxWindow* CMainFrame::GetActiveDocumentWindow()
+{
+    return GetActiveChild();
+}
+
+wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
+{
+    IAppHost* app = GetAppHost();
+    return app ? app->OpenDocumentFile(path) : nullptr;
+}
+
+bool CMainFrame::IsOutlinePaneShown()
+{
+    wxAuiPaneInfo* info = m_panOutline ? FindPane(cmd::ID_PANE_ID_OUTLINE) : nullptr;
+    return info && info->IsShown();
+}
+
+void CMainFrame::ShowOutlineEmpty(bool disabled)
+{
+    if (m_panOutline)
+        m_panOutline->ShowEmpty(disabled);
+}
+
+void CMainFrame::ShowOutlineTags(DocumentTags& tags)
+{
+    if (m_panOutline)
+        m_panOutline->ShowCtagsResult(tags);
+}
+
+void CMainFrame::ShowOutlineXml(const wxString& path)
+{
+    if (m_panOutline)
+        m_panOutline->ShowXmlTree(path);
+}
+
+void CMainFrame::CaptureClipboard()
+{
+    if (m_panClipboard)
+        m_panClipboard->CaptureClipboard();
+}
+
 void CMainFrame::OnUpdateFrameTitle()
 {
     wxDocument* doc = GetActiveChildDocument();
@@ -727,12 +779,12 @@ void CMainFrame::BuildLanguageList()
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
     // "No highlight" (the null lexer) first, then the languages by name; a
     // language without a name shows its number.
-    m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId, "No highlight");
+    m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId), "No highlight");
     for (const ScintillaLexer* lexer : m_languages) {
         const int index = static_cast<int>(lexer - &settings->lexers[0]);
         wxString caption = lexer->name.empty() ? wxString::Format("%d", index) : lexer->name;
         caption.Replace("&", "&&");
-        m_languageMenu->AppendCheckItem(cmd::ID_LANGUAGE_FIRST + index, caption);
+        m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), caption);
     }
 }
 
@@ -761,12 +813,13 @@ void CMainFrame::StorePlacement()
 
 bool CMainFrame::CloseFrame()
 {
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
 
-    SaveHistory();
+    if (app)
+        app->SaveSession();
 
     if (!m_fullScreen)
         StorePlacement();
@@ -806,7 +859,7 @@ bool CMainFrame::TryBefore(wxEvent& event)
 void CMainFrame::OnCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    CQuilletEditorApp* app = GetQuilletApp();
+    IAppHost* app = GetAppHost();
     if (int paneId = PaneForToggle(id)) {
         if (IsPaneClosed(paneId))
             ShowPane(paneId);

@@ -1,6 +1,6 @@
 // The main window: a tabbed document frame with the menu bar, seven toolbars,
 // the status bar and seven docking panes. It is the hub the other modules reach
-// through GetMainFrame().
+// through GetMainFrame(); documents and views reach it as their IFrameHost.
 #pragma once
 
 #include <wx/aui/aui.h>
@@ -11,11 +11,12 @@
 #include <map>
 #include <vector>
 
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
+#include "editor/FrameHost.h"
 #include "mainframe/LayoutFile.h"
 #include "search/FindDialogHost.h"
-#include "search/SearchOptions.h"
+#include "core/SearchOptions.h"
 
 #include <memory>
 
@@ -52,7 +53,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase, public IFindDialogHost {
+class CMainFrame : public CMainFrameBase, public IFrameHost, public IFindDialogHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -84,7 +85,17 @@ public:
 
     // The title: "<frame title> - <document name>" while a document is active.
     void OnUpdateFrameTitle();
-    void SetOutlinePaneTitle(const wxString& text);
+    void SetOutlinePaneTitle(const wxString& text) override;
+
+    // IFrameHost: what documents and views ask of the main window.
+    wxAuiMDIParentFrame* GetDocumentParent() override;
+    wxWindow* GetActiveDocumentWindow() override;
+    wxDocument* OpenDocumentFile(const wxString& path) override;
+    bool IsOutlinePaneShown() override;
+    void ShowOutlineEmpty(bool disabled) override;
+    void ShowOutlineTags(DocumentTags& tags) override;
+    void ShowOutlineXml(const wxString& path) override;
+    void CaptureClipboard() override;
 
     // The enabled languages sorted by name, and the Language menu built from them.
     void BuildLanguageList();
@@ -124,12 +135,11 @@ public:
     SearchOptions& GetSearchOptions() { return m_searchOptions; }
     const SearchOptions& GetLastFindOptions() const { return m_lastFindOptions; }
 
+    // The active view of the active document window when it is an editor view.
+    TovView* GetActiveEditorView();
+
     // IFindDialogHost
     wxWindow* GetSearchWindow() override { return this; }
-    TovView* GetActiveEditorView() override;
-    std::vector<TovView*> GetAllEditorViews() override;
-    TovView* FindEditorViewByPath(const wxString& path) override;
-    TovView* OpenDocumentFile(const wxString& path) override;
     void SetLastFindOptions(SearchOptions& options) override;
     void ShowSearchResultsPane() override;
 

@@ -3,14 +3,14 @@
 // Search toolbar; the Language menu's command and the Advanced menu's snippets.
 #include "mainframe/MainFrame.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
-#include "app/QuilletEditorApp.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/AppHost.h"
 #include "editor/Encoding.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/ControlComboBoxIncSearch.h"
 #include "search/PanOutputSearch.h"
 #include "search/SearchTxtUtil.h"
@@ -42,7 +42,6 @@ void CMainFrame::CreateSearchEngine()
 {
     m_searchEngine = std::make_unique<SearchTxtUtil>();
     m_searchEngine->SetResultsPane(m_panOutputSearch);
-    m_searchEngine->SetHost(this);
     m_searchEngine->ListenForViewClicks();
     SetFindDialogHost(this);
     // The view's own Find and Replace commands (the framework's ids) open this
@@ -68,29 +67,7 @@ TovView* CMainFrame::GetActiveEditorView()
     return wxDynamicCast(GetActiveChildView(), TovView);
 }
 
-std::vector<TovView*> CMainFrame::GetAllEditorViews()
-{
-    std::vector<wxView*> all;
-    ::GetAllEditorViews(all);
-    std::vector<TovView*> views;
-    for (wxView* view : all) {
-        if (auto* editor = wxDynamicCast(view, TovView))
-            views.push_back(editor);
-    }
-    return views;
-}
 
-TovView* CMainFrame::FindEditorViewByPath(const wxString& path)
-{
-    return wxDynamicCast(::FindEditorViewByPath(path), TovView);
-}
-
-TovView* CMainFrame::OpenDocumentFile(const wxString& path)
-{
-    CQuilletEditorApp* app = GetQuilletApp();
-    wxDocument* doc = app ? app->OpenDocumentFile(path) : nullptr;
-    return doc ? wxDynamicCast(doc->GetFirstView(), TovView) : nullptr;
-}
 
 void CMainFrame::SetLastFindOptions(SearchOptions& options)
 {

@@ -1,6 +1,6 @@
 #include "mainframe/PanClipboard.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

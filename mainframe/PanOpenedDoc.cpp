@@ -1,7 +1,7 @@
 #include "mainframe/PanOpenedDoc.h"
 
-#include "app/DocEnumeration.h"
-#include "app/Paths.h"
+#include "editor/DocEnumeration.h"
+#include "core/Paths.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/docview.h>

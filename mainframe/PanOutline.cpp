@@ -1,7 +1,7 @@
 #include "mainframe/PanOutline.h"
 
-#include "app/DocEnumeration.h"
-#include "app/Paths.h"
+#include "editor/DocEnumeration.h"
+#include "core/Paths.h"
 #include "editor/TovView.h"
 #include "languages/CtagsKinds.h"
 #include "languages/DocumentTags.h"

@@ -1,8 +1,8 @@
 #include "mainframe/TovPanBookmark.h"
 
-#include "app/BookmarkList.h"
-#include "app/MessageBoxes.h"
-#include "app/QuilletEditorApp.h"
+#include "core/BookmarkList.h"
+#include "core/MessageBoxes.h"
+#include "editor/AppHost.h"
 #include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"
 
@@ -19,19 +19,12 @@ namespace {
 enum : int { SCI_GOTOPOS = 2025, SCI_POSITIONFROMLINE = 2167, SCI_ENSUREVISIBLEENFORCEPOLICY = 2234 };
 enum Column : int { kColumnName = 0, kColumnFile = 1, kColumnLine = 2 };
 
-TovPanBookmark*& ActivePane() {
-    static TovPanBookmark* pane = nullptr;
-    return pane;
-}
-
 TovView* ActiveEditorView() {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     return manager ? wxDynamicCast(manager->GetCurrentView(), TovView) : nullptr;
 }
 
 }  // namespace
-
-TovPanBookmark* GetBookmarkPane() { return ActivePane(); }
 
 TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
@@ -47,8 +40,8 @@ TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
 }
 
 TovPanBookmark::~TovPanBookmark() {
-    if (ActivePane() == this) {
-        ActivePane() = nullptr;
+    if (GetBookmarkPane() == this) {
+        SetBookmarkPane(nullptr);
         editor::SetLostBookmarkHandler(nullptr);
     }
 }
@@ -57,11 +50,11 @@ void TovPanBookmark::SetBookmarkList(BookmarkList* list) {
     m_list = list;
     m_currentBookmark = nullptr;
     if (list) {
-        ActivePane() = this;
+        SetBookmarkPane(this);
         // Bookmarks whose line was deleted leave the pane and the list.
         editor::SetLostBookmarkHandler([this](TALBOOKMARK* bookmark) { RemoveLostBookmark(bookmark); });
-    } else if (ActivePane() == this) {
-        ActivePane() = nullptr;
+    } else if (GetBookmarkPane() == this) {
+        SetBookmarkPane(nullptr);
         editor::SetLostBookmarkHandler(nullptr);
     }
     RebuildRows();
@@ -192,7 +185,7 @@ void TovPanBookmark::GotoBookmark(TALBOOKMARK* bookmark) {
             GetMessageBox().Report("Bookmarked file not exist.", wxICON_WARNING);
             return;
         }
-        CQuilletEditorApp* app = GetQuilletApp();
+        IAppHost* app = GetAppHost();
         wxDocument* doc = app ? app->OpenDocumentFile(bookmark->fileLocation) : nullptr;
         if (!doc) return;
         view = wxDynamicCast(doc->GetFirstView(), TovView);

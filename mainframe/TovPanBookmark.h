@@ -5,13 +5,15 @@
 
 #include <wx/panel.h>
 
+#include "editor/FrameHost.h"
+
 class BookmarkList;
 class TovView;
 class wxListCtrl;
 class wxListEvent;
 struct TALBOOKMARK;
 
-class TovPanBookmark : public wxPanel {
+class TovPanBookmark : public wxPanel, public IBookmarkPane {
 public:
     TovPanBookmark(wxWindow* parent, wxWindowID id);
     ~TovPanBookmark() override;
@@ -19,26 +21,26 @@ public:
     // The list the pane shows (the main frame's; not owned). Setting it makes this
     // the pane that the editor views call; RebuildRows shows its records.
     void SetBookmarkList(BookmarkList* list);
-    BookmarkList* GetBookmarkList() const { return m_list; }
+    BookmarkList* GetBookmarkList() const override { return m_list; }
 
     // A new bookmark "bookmark %d" (the list's next number) on the 1-based line of
     // the file, appended, made current and attached to the view (none: the active
     // view). Null when the pane has no list or the view is no editor view.
-    TALBOOKMARK* AddBookmark(const wxString& path, int line, TovView* view = nullptr);
+    TALBOOKMARK* AddBookmark(const wxString& path, int line, TovView* view = nullptr) override;
     // Removes the first bookmark of that exact path and 1-based line.
-    void RemoveBookmarkAt(const wxString& path, int line);
+    void RemoveBookmarkAt(const wxString& path, int line) override;
     // Removes every bookmark bound to the view (its document is closing).
-    void RemoveViewBookmarks(TovView* view);
+    void RemoveViewBookmarks(TovView* view) override;
     // The bookmarks bound to the view take the new path (document saved under a
     // new name).
-    void UpdateBookmarkPaths(TovView* view, const wxString& path);
+    void UpdateBookmarkPaths(TovView* view, const wxString& path) override;
     // Takes a bookmark whose line went away out of the pane and the list, and
     // deletes it. Its marker must already be gone.
     void RemoveLostBookmark(TALBOOKMARK* bookmark);
 
     // Rows: the row of a bookmark is kept in its record (gridRow).
     int AddBookmarkRow(TALBOOKMARK* bookmark);
-    void RefreshBookmarkRow(TALBOOKMARK* bookmark);
+    void RefreshBookmarkRow(TALBOOKMARK* bookmark) override;
     // Deletes the bookmark's row and renumbers the rows below; the row removed,
     // or -1 when the bookmark has none.
     int RemoveBookmarkRow(TALBOOKMARK* bookmark);
@@ -63,6 +65,3 @@ private:
     BookmarkList* m_list = nullptr;
     TALBOOKMARK* m_currentBookmark = nullptr;
 };
-
-// The pane the editor views call, or null while there is none.
-TovPanBookmark* GetBookmarkPane();

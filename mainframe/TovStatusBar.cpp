@@ -1,7 +1,7 @@
 #include "mainframe/TovStatusBar.h"
 
 #include "editor/TovView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
@@ -67,9 +67,9 @@ TovView* ActiveEditorView()
 wxMenu* TovStatusBar::CreateEolMenu(int eolMode)
 {
     auto* menu = new wxMenu;
-    menu->AppendCheckItem(cmd::ID_EOL_DOS, "Convert to Dos")->Check(eolMode == 0);
-    menu->AppendCheckItem(cmd::ID_EOL_UNIX, "Convert to Unix")->Check(eolMode == 2);
-    menu->AppendCheckItem(cmd::ID_EOL_MAC, "Convert to Mac")->Check(eolMode == 1);
+    menu->AppendCheckItem(CommandToWxId(cmd::ID_EOL_DOS), "Convert to Dos")->Check(eolMode == 0);
+    menu->AppendCheckItem(CommandToWxId(cmd::ID_EOL_UNIX), "Convert to Unix")->Check(eolMode == 2);
+    menu->AppendCheckItem(CommandToWxId(cmd::ID_EOL_MAC), "Convert to Mac")->Check(eolMode == 1);
     return menu;
 }
 

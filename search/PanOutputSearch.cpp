@@ -3,7 +3,7 @@
 #include "editor/DocumentModification.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
-#include "search/FindDialogHost.h"
+#include "search/SearchHost.h"
 
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -319,8 +319,7 @@ bool PanOutputSearch::NavigateToHit()
     const OutputSearchLine record = m_lines[static_cast<size_t>(y)];
     if (record.lineKind != OutputSearchLine::kHit)
         return false;
-    IFindDialogHost* host = GetFindDialogHost();
-    TovView* view = host ? host->OpenDocumentFile(record.filePath) : nullptr;
+    TovView* view = DocManagerSearchHost().OpenDocumentFile(record.filePath);
     if (!view || !view->GetStc()) {
         GetDocumentPrompt().Report("Error: Search result file not exist.", wxString(), wxICON_ERROR);
         return false;

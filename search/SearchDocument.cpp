@@ -56,33 +56,56 @@ int AfterLineEnd(const component::ByteSource& src, int pos) {
     return pos + 1;
 }
 
-// Text test of the bytes of a file, as the folder walk's: a UCS-2 mark makes it
-// text; otherwise (after a UTF-8 mark) any byte 0-8 or 14-31 makes it binary.
-bool IsTextBytes(const std::string& bytes) {
+// What a file's bytes hold: binary data by the folder walk's text test (a
+// UCS-2 mark makes the file text; otherwise, after a UTF-8 mark, any byte 0-8
+// or 14-31 makes it binary), and whether any byte is above 127. One pass in
+// 16-byte vectors: this runs over every byte of every file searched.
+struct ByteScan {
+    bool binary = false;
+    bool highBytes = false;
+};
+
+ByteScan ScanBytes(const std::string& bytes) {
+    typedef unsigned char Vec __attribute__((vector_size(16)));
+    ByteScan scan;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) return true;
+    const bool ucs2 = n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE));
     size_t i = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
-    // Blocks without an early exit inside, so the compiler can vectorise the test.
-    const size_t kBlock = 4096;
-    while (i < n) {
-        const size_t end = std::min(n, i + kBlock);
-        unsigned bad = 0;
-        for (size_t k = i; k < end; ++k) {
-            const unsigned char c = p[k];
-            bad |= (c < 9) | (static_cast<unsigned char>(c - 14) < 18);
-        }
-        if (bad) return false;
-        i = end;
+    Vec bad = {};
+    Vec high = {};
+    const Vec nine = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    const Vec fourteen = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
+    const Vec eighteen = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
+    for (; i + 16 <= n; i += 16) {
+        Vec v;
+        std::memcpy(&v, p + i, 16);
+        bad |= (Vec)((v < nine) | ((Vec)(v - fourteen) < eighteen));
+        high |= v;
     }
-    return true;
+    unsigned tailBad = 0, tailHigh = 0;
+    for (; i < n; ++i) {
+        tailBad |= (p[i] < 9) | (static_cast<unsigned char>(p[i] - 14) < 18);
+        tailHigh |= p[i];
+    }
+    for (int k = 0; k < 16; ++k) {
+        tailBad |= bad[k];
+        tailHigh |= high[k];
+    }
+    scan.binary = !ucs2 && tailBad != 0;
+    scan.highBytes = (tailHigh & 0x80) != 0 || ucs2;
+    return scan;
 }
 
-bool HasHighBytes(const std::string& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    unsigned char acc = 0;
-    for (size_t k = 0; k < bytes.size(); ++k) acc |= p[k];
-    return (acc & 0x80) != 0;
+// The buffer the last temporary document gave back: files are read into it,
+// so that searching many files allocates (and clears) memory once, not per file.
+std::string& SpareBuffer() {
+    static std::string spare;
+    return spare;
+}
+
+void GiveBack(std::string& bytes) {
+    if (bytes.capacity() > SpareBuffer().capacity()) SpareBuffer().swap(bytes);
 }
 
 // Reads a regular file whole. Never opens anything else, and never blocks on a
@@ -99,7 +122,9 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, struct stat& s
         ::close(fd);
         return false;
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.swap(SpareBuffer());
+    // Growing only: the bytes beyond the old size are the only ones cleared.
+    if (bytes.size() < static_cast<size_t>(st.st_size) + 1) bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == bytes.size()) bytes.resize(bytes.size() + 65536);   // the file grew
@@ -249,6 +274,8 @@ int ViewSearchDocument::GetColumn(int pos) {
 // ---------------------------------------------------------------------------
 // TemporaryDocument
 
+TemporaryDocument::~TemporaryDocument() { GiveBack(m_text); }
+
 bool TemporaryDocument::InsertString(int pos, const char* bytes, int length) {
     if (m_readOnly || pos < 0 || pos > static_cast<int>(m_text.size()) || length < 0) return false;
     m_text.insert(static_cast<size_t>(pos), bytes, static_cast<size_t>(length));
@@ -276,6 +303,10 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
     document.m_size = -1;
     const std::string file(path.utf8_str());
     std::string bytes;
+    struct ReturnBuffer {
+        std::string& b;
+        ~ReturnBuffer() { GiveBack(b); }
+    } returnBuffer{bytes};
     struct stat st {};
     int err = 0;
     if (!ReadRegularFile(file, bytes, st, err)) {
@@ -289,7 +320,8 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
     document.m_size = static_cast<int64_t>(bytes.size());
     document.m_mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
     document.m_mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
-    if (!IsTextBytes(bytes)) {
+    const ByteScan scan = ScanBytes(bytes);
+    if (scan.binary) {
         document.m_isText = false;
         document.m_readOnly = true;
         return;
@@ -302,10 +334,12 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
     }
     // Decoded exactly as an editor view decodes the file. Text that decoding
     // leaves as it is (7-bit text, UTF-8 without a mark) is taken without a copy.
+    // 7-bit text needs no detection: it has no mark and says nothing of UTF-8.
     int code = kEncodingAnsi;
     const size_t first = std::min(bytes.size(), kFirstBlockSize);
-    if (first >= 2) DetectEncoding(first, reinterpret_cast<const unsigned char*>(bytes.data()), code);
-    if (document.m_text.empty() && (code == kEncodingUtf8NoMark || (code == kEncodingAnsi && !HasHighBytes(bytes)))) {
+    if (scan.highBytes && first >= 2)
+        DetectEncoding(first, reinterpret_cast<const unsigned char*>(bytes.data()), code);
+    if (document.m_text.empty() && (code == kEncodingUtf8NoMark || !scan.highBytes)) {
         document.m_text.swap(bytes);
         document.m_encoding = code;
     } else {

@@ -77,6 +77,10 @@ private:
 // is needed to write it back in the file's own encoding.
 class TemporaryDocument : public SearchDocument {
 public:
+    TemporaryDocument() = default;
+    ~TemporaryDocument() override;
+    TemporaryDocument(const TemporaryDocument&) = delete;
+    TemporaryDocument& operator=(const TemporaryDocument&) = delete;
     component::ByteSource GetByteSource() override {
         return component::ByteSource(m_text.data(), static_cast<int>(m_text.size()), 65001);
     }

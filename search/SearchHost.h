@@ -1,7 +1,8 @@
 // What the search engine needs of the application around it: the active
 // editor view, the open editor views and the opening of a file in the editor.
-// The main frame installs its own; without one the engine asks the framework's
-// document manager directly, which is also what tests use.
+// The engine's own host asks the main frame and the application through the
+// editor layer's interfaces, and the document manager when there are none
+// (tests of single parts); another host can be installed in its place.
 #pragma once
 
 #include <wx/string.h>
@@ -24,7 +25,7 @@ public:
     virtual TovView* OpenDocumentFile(const wxString& path) = 0;
 };
 
-// The host over the framework's document manager.
+// The host over the frame and application interfaces and the document manager.
 class DocManagerSearchHost : public ISearchHost {
 public:
     TovView* GetActiveEditorView() override;

@@ -1,7 +1,7 @@
 #include "search/SearchTxtUtil.h"
 
-#include "app/Paths.h"
-#include "app/TextConvert.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 
@@ -683,8 +683,7 @@ int SearchTxtUtil::FindInFiles() {
     for (int i = 0;; ++i) {
         Target target;
         if (!GetTarget(i, target)) break;
-        const wxString path = GetTargetPath(i);
-        const wxString shownPath = EscapeControlCharacters(path);
+        wxString path, shownPath;   // made at the first hit
         const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
         // The view's selection matters only to a search in the selection.
         TovView* rangeView = m_searchOptions.scope == SEARCH_SCOPE_SELECTION ? target.view : nullptr;
@@ -702,6 +701,10 @@ int SearchTxtUtil::FindInFiles() {
             const wxString lineText =
                 MultiByteBufferToCString(static_cast<unsigned>(codePage), src.data + ls, static_cast<size_t>(le - ls));
             const int column = document.GetColumn(p);
+            if (path.empty()) {
+                path = GetTargetPath(i);
+                shownPath = EscapeControlCharacters(path);
+            }
             pane.AddSearchLine(OutputSearchLine::kHit, path, p, length);
             pane.AppendToBuffer(wxString::Format("\"%s\"(%d,%d):%s\r\n", shownPath, line + 1, column + 1, lineText));
             ++count;

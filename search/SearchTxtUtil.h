@@ -10,7 +10,7 @@
 
 #include "search/SearchDocument.h"
 #include "search/SearchHost.h"
-#include "search/SearchOptions.h"
+#include "core/SearchOptions.h"
 #include "search/SearchResultsOutput.h"
 
 #include <wx/object.h>

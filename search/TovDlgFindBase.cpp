@@ -1,11 +1,12 @@
 #include "search/TovDlgFindBase.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "editor/TovView.h"
 #include "search/FindDialogHost.h"
-#include "search/SearchOptions.h"
+#include "search/SearchHost.h"
+#include "core/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
 #include <wx/button.h>
@@ -22,8 +23,7 @@ namespace {
 
 TovView* ActiveEditorView()
 {
-    IFindDialogHost* host = GetFindDialogHost();
-    return host ? host->GetActiveEditorView() : nullptr;
+    return DocManagerSearchHost().GetActiveEditorView();
 }
 
 // The scope entries of the look-in lists, with their texts.
@@ -243,12 +243,11 @@ void TovDlgFindPage::CollectTargetsByScope(SearchTxtUtil* engine)
 {
     if (!engine)
         return;
-    IFindDialogHost* host = GetFindDialogHost();
     const SearchOptions& o = engine->GetOptions();
     engine->ClearTargets();
     switch (o.scope) {
     case SEARCH_SCOPE_OPEN_DOCUMENTS: {
-        const std::vector<TovView*> editors = host ? host->GetAllEditorViews() : std::vector<TovView*>();
+        const std::vector<TovView*> editors = engine->GetHost().GetAllEditorViews();
         engine->AddOpenedDocuments(std::vector<wxView*>(editors.begin(), editors.end()));
         engine->SetSearchRange(-1, -1);
         break;

@@ -4,7 +4,7 @@
 // by Cancel; the main window shows it with the Find or the Replace tab.
 #pragma once
 
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 
 #include <wx/panel.h>
 

@@ -1,9 +1,10 @@
 #include "search/TovDlgFindText.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "editor/TovView.h"
 #include "search/FindDialogHost.h"
-#include "search/SearchOptions.h"
+#include "search/SearchHost.h"
+#include "core/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
 #include <wx/button.h>
@@ -22,8 +23,7 @@ const char* const kDoubleQuoteItem = " \"";
 
 TovView* ActiveEditorView()
 {
-    IFindDialogHost* host = GetFindDialogHost();
-    return host ? host->GetActiveEditorView() : nullptr;
+    return DocManagerSearchHost().GetActiveEditorView();
 }
 
 }  // namespace

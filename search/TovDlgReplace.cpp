@@ -1,10 +1,11 @@
 #include "search/TovDlgReplace.h"
 
 #include "editor/DocumentPrompt.h"
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "editor/TovView.h"
 #include "search/FindDialogHost.h"
-#include "search/SearchOptions.h"
+#include "search/SearchHost.h"
+#include "core/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
 
 #include <wx/button.h>
@@ -21,8 +22,7 @@ namespace {
 
 TovView* ActiveEditorView()
 {
-    IFindDialogHost* host = GetFindDialogHost();
-    return host ? host->GetActiveEditorView() : nullptr;
+    return DocManagerSearchHost().GetActiveEditorView();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/XmlFile.h"
+#include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "tests/assist/AssistFixture.h"
 
-#include "app/DocEnumeration.h"
+#include "editor/DocEnumeration.h"
 
 namespace assisttest {
 

@@ -3,10 +3,10 @@
 // and the snippets of a language.
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/MessageBoxes.h"
-#include "app/Paths.h"
-#include "app/Processes.h"
+#include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/Processes.h"
 #include "app/QuilletEditorApp.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorDoc.h"

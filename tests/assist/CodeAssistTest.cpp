@@ -3,9 +3,9 @@
 // and the outline.
 #include "tests/assist/AssistFixture.h"
 
-#include "app/DocEnumeration.h"
+#include "editor/DocEnumeration.h"
 #include "languages/DlgGotoDefinition.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanOutline.h"
 
 #include <wx/listctrl.h>

@@ -1,5 +1,5 @@
 // The ctags run over one document's temporary copy.
-#include "app/TempFolder.h"
+#include "core/TempFolder.h"
 #include "languages/DocumentTags.h"
 #include "tests/support/TestSupport.h"
 

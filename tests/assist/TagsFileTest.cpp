@@ -1,6 +1,6 @@
 // The tags file in memory: line splitting, the cache's sharing and reloading,
 // and the lookups over a real ctags run.
-#include "app/Processes.h"
+#include "core/Processes.h"
 #include "languages/CtagsFile.h"
 #include "languages/TagsFileCache.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The editor view's side of the list: the size it remembers and Escape.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/QuilletEditorView.h"
 #include "tests/autoc/AutoCFixture.h"
 

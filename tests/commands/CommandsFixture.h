@@ -2,7 +2,7 @@
 // questions answered by a double and its status texts collected.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"

@@ -1,6 +1,6 @@
 // Date and time, tabs and spaces, and the view's search operations.
 #include "CommandsFixture.h"
-#include "search/SearchOptions.h"
+#include "core/SearchOptions.h"
 
 #include <wx/regex.h>
 

@@ -1,4 +1,4 @@
-#include "app/FileOperations.h"
+#include "core/FileOperations.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "app/FileAssociationManager.h"
-#include "app/FileTypes.h"
+#include "core/FileAssociationManager.h"
+#include "core/FileTypes.h"
 #include "tests/support/TestSupport.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 // A message-box double: records every question and answers from a script.
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <deque>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/Processes.h"
+#include "core/Processes.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
-// The save-before-close walk over real editor documents.
-#include "app/SaveModifiedDocs.h"
+// The save-before-close walk the application runs, over real editor documents.
+#include "app/SaveModified.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
@@ -67,7 +67,7 @@ TEST_F(SaveModifiedDocsTest, DiscardAllClosesEveryUntitledDocument)
 
     box.answers = {2};                // "Discard All" on the first untitled document
     box.saveChecks = {false};         // and leave the titled one unsaved in the Save Files dialog
-    EXPECT_TRUE(SaveModifiedWxDocuments(false, nullptr));
+    EXPECT_TRUE(SaveModifiedOpenDocuments(false, nullptr));
     EXPECT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(prompt.asked, 0);
     ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);

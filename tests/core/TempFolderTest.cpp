@@ -1,4 +1,4 @@
-#include "app/TempFolder.h"
+#include "core/TempFolder.h"
 #include "platform/FileSystem.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>

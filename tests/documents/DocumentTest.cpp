@@ -1,7 +1,7 @@
 // Documents and their editor views with the real component: open, save, Save As,
 // the close question, changes made outside the editor, encoding commands and the
 // hex switch. Questions are answered by a prompt double.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/Encoding.h"
 #include "editor/QuilletEditorDoc.h"

@@ -1,6 +1,6 @@
 // Byte-level encodings: detection, decoding, encoding and line ends, through real
 // files where the file layer is involved.
-#include "app/TextConvert.h"
+#include "core/TextConvert.h"
 #include "editor/Encoding.h"
 #include "editor/TextFile.h"
 #include "tests/support/TestSupport.h"

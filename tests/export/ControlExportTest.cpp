@@ -4,7 +4,7 @@
 #include "component/export/RtfClipboard.h"
 #include "component/export/RtfWriter.h"
 #include "tests/export/ExportFixture.h"
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 #include "editor/ExportCommands.h"
 
 #include <wx/clipbrd.h>

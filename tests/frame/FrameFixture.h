@@ -4,12 +4,12 @@
 
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/ChildFrame.h"
 #include "editor/HexView.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 // Answers the save dialog with a chosen path and counts what was asked.
 class FramePrompt : public ScriptedDocumentPrompt {

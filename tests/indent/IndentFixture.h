@@ -2,7 +2,7 @@
 // that type into it the way the keyboard does.
 #pragma once
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/QuilletEditorView.h"
 #include "tests/support/TestSupport.h"
 

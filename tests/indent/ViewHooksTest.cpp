@@ -1,9 +1,9 @@
 // The editor view's hooks between commands: smart cut and copy, the clipboard
 // history, Go To Line, comment styles in re-indentation, the markup unindent,
 // the block reformat after "}", the fold-hover redraw and the end-of-line check.
-#include "app/MessageBoxes.h"
-#include "mainframe/Commands.h"
-#include "mainframe/DlgGotoLine.h"
+#include "core/MessageBoxes.h"
+#include "core/CommandIds.h"
+#include "controls/DlgGotoLine.h"
 #include "mainframe/PanClipboard.h"
 #include "tests/indent/IndentFixture.h"
 

@@ -1,8 +1,8 @@
 // The language files: the shipped data end to end, the user's style file over the
 // shipped one, snippets and keywords, and bad input.
-#include "app/LanguageFiles.h"
-#include "app/Paths.h"
-#include "app/TextConvert.h"
+#include "core/LanguageFiles.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
 #include "component/LexerMap.h"
 #include "tests/support/TestSupport.h"
 

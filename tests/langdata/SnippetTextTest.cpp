@@ -1,9 +1,9 @@
 // The snippet text as the Snippet Editor stores it must read back unchanged, and
 // files in the older form must still read as they always did.
-#include "app/LanguageFiles.h"
-#include "app/SnippetText.h"
-#include "app/TextConvert.h"
-#include "app/XmlFile.h"
+#include "core/LanguageFiles.h"
+#include "core/SnippetText.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <tinyxml.h>

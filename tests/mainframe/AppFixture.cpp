@@ -1,7 +1,7 @@
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/DocEnumeration.h"
-#include "app/Paths.h"
+#include "editor/DocEnumeration.h"
+#include "core/Paths.h"
 #include "editor/DocumentPrompt.h"
 
 void AppTest::SetUp()

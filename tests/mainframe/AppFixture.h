@@ -3,7 +3,7 @@
 // HOME, with every question answered by a scripted message box.
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 #include "app/QuilletEditorApp.h"
 #include "editor/DocumentPrompt.h"
 #include "mainframe/MainFrame.h"

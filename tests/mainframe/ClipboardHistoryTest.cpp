@@ -1,9 +1,9 @@
 // Cut and copy in an editor window feed the Clipboard Monitor pane.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/PanClipboard.h"
 
 class ClipboardHistoryTest : public AppTest {

@@ -1,8 +1,8 @@
 // The dialog base's layout pass, the layout file's reader, and the command
 // tables the menus and toolbars are built from.
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/LayoutFile.h"
-#include "mainframe/TovDialog.h"
+#include "controls/TovDialog.h"
 #include "tests/support/TestSupport.h"
 
 #include <wx/button.h>

@@ -2,8 +2,8 @@
 // question, documents as tabs, and the enumeration helpers over what is open.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "editor/ScintillaView.h"
 #include "mainframe/PanOpenedDoc.h"
 

@@ -3,10 +3,10 @@
 // the command line.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 #include "editor/ScintillaView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/LayoutFile.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/TovStatusBar.h"

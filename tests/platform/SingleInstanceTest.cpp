@@ -1,8 +1,8 @@
 // The hand-over between two real processes: the test binary starts itself again
 // as the second instance (the disabled test below, run on request only).
 #include "app/SingleInstance.h"
-#include "app/Processes.h"
-#include "app/TempFolder.h"
+#include "core/Processes.h"
+#include "core/TempFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // Moving files to the desktop trash. GLib reads the user's folders once per
 // process, so this binary has one test that trashes for real.
-#include "app/FileOperations.h"
+#include "core/FileOperations.h"
 #include "tests/support/TestSupport.h"
 
 class TrashTest : public qtest::SandboxTest {};

@@ -1,6 +1,6 @@
 // Printing: the header and footer texts, and whole documents printed to a PDF file
 // and read back as text with pdftotext.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 #include "editor/PrintDocument.h"
 #include "editor/PrintHeaders.h"

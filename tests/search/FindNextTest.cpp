@@ -186,3 +186,27 @@ TEST_F(SearchTest, MarkAllAndReplaceSelection) {
     EXPECT_EQ(Text(v), "cow dog cat");
     EXPECT_EQ(SelStart(v), 8);
 }
+
+TEST_F(SearchTest, AClickInTheTextStartsANewCycleThere) {
+    CQuilletEditorView* v = OpenActive("a.txt", "foo foo foo foo");
+    engine.ListenForViewClicks();
+    SearchOptions o = Find("foo");
+    o.wrapAround = 1;
+    engine.SetOptions(o);
+    engine.AddViewTarget(v);
+    engine.FindNext();
+    engine.FindNext();
+    EXPECT_EQ(SelStart(v), 4);
+    // A press right at the end of the last hit: only the press tells the
+    // engine that the user started over.
+    v->GetCtrl().SetSel(7, 7);
+    v->GetCtrl().RaiseNotification(wxEVT_QSCI_BUTTONDOWN, 7);
+    for (int expected : {8, 12, 0, 4}) {
+        engine.FindNext();
+        EXPECT_EQ(SelStart(v), expected);
+    }
+    EXPECT_TRUE(prompt.reports.empty());
+    engine.FindNext();
+    EXPECT_EQ(LastReport(), "No more match found");
+    EXPECT_EQ(SelStart(v), 8);
+}

@@ -2,7 +2,7 @@
 // also after the text above it changed.
 #include "SearchUiFixture.h"
 
-#include "app/DocEnumeration.h"
+#include "editor/DocEnumeration.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Advanced menu's snippets.
 #include "SearchUiFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
 
 #include <wx/menu.h>
 
@@ -21,8 +21,9 @@ TEST_F(SearchUiTest, IncrementalSearchTypesIntoTheToolbarBoxNotTheDocument)
 
     Command(cmd::ID_INCREMENTAL_SEARCH);
     // Tests share one display: only a focus held by this program is checked.
-    if (wxWindow* focus = wxWindow::FindFocus())
+    if (wxWindow* focus = wxWindow::FindFocus()) {
         EXPECT_TRUE(focus == box || focus->GetParent() == box);
+    }
     Frame()->OnIncSearchSetFocus();  // what the box getting the focus runs
     box->SetValue("t");
     EXPECT_EQ(SelStart(v), 4);

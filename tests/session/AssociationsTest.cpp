@@ -1,5 +1,5 @@
-#include "app/DesktopAssociations.h"
-#include "app/Processes.h"
+#include "core/DesktopAssociations.h"
+#include "core/Processes.h"
 #include "platform/MimeDatabase.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
 // bookmarks.xml read and written directly: what a save keeps of the file, the
 // counter of bookmark names, damaged files and failed writes.
-#include "app/BookmarkList.h"
-#include "app/BookmarksFile.h"
+#include "core/BookmarkList.h"
+#include "core/BookmarksFile.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 

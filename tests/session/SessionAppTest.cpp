@@ -1,10 +1,10 @@
 // The session files with the real application object: documents reopened at the
 // next start with their caret lines and the active one active, bookmarks kept
 // across a restart, a corrupt history file kept aside while the editor starts.
-#include "app/AppSettings.h"
-#include "app/BookmarkList.h"
-#include "app/BookmarksFile.h"
-#include "app/DocEnumeration.h"
+#include "core/AppSettings.h"
+#include "core/BookmarkList.h"
+#include "core/BookmarksFile.h"
+#include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
 #include "editor/TovDoc.h"

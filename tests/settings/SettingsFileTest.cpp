@@ -1,9 +1,9 @@
 // settings.xml: first run, round trip of every option, the reading rules, import,
 // unreadable files and failed writes.
-#include "app/AppSettings.h"
-#include "app/AppSettingsTable.h"
-#include "app/FileAssociationManager.h"
-#include "app/XmlFile.h"
+#include "core/AppSettings.h"
+#include "core/AppSettingsTable.h"
+#include "core/FileAssociationManager.h"
+#include "core/XmlFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <tinyxml.h>

@@ -1,5 +1,5 @@
 // The settings object: defaults, language records and the small helpers.
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 #include "tests/support/TestSupport.h"
 
 class SettingsObjectTest : public qtest::SandboxTest {

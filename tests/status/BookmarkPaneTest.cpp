@@ -2,7 +2,7 @@
 // through edits, and leave pane, list and margin together.
 #include "tests/status/StatusFixture.h"
 
-#include "app/MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 namespace {
 

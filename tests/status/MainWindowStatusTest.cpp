@@ -3,11 +3,11 @@
 // and the view's Toggle Bookmark reaches it through the frame.
 #include "tests/mainframe/AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/BookmarkList.h"
-#include "app/BookmarksFile.h"
+#include "core/AppSettings.h"
+#include "core/BookmarkList.h"
+#include "core/BookmarksFile.h"
 #include "editor/QuilletEditorView.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
 

@@ -2,9 +2,9 @@
 // the views call.
 #pragma once
 
-#include "app/BookmarkList.h"
+#include "core/BookmarkList.h"
 #include "editor/ViewBookmarks.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 #include "mainframe/TovPanBookmark.h"
 #include "tests/view/ViewFixture.h"
 

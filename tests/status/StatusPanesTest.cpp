@@ -114,10 +114,10 @@ TEST_F(StatusPanesTest, StatusBarPanesAnswerClicks) {
     EXPECT_FALSE(bar->HandlePaneClick(wxPoint(1, 1)));  // the message pane
 
     std::unique_ptr<wxMenu> menu(TovStatusBar::CreateEolMenu(1));
-    EXPECT_EQ(menu->GetLabelText(cmd::ID_EOL_DOS), "Convert to Dos");
-    EXPECT_FALSE(menu->IsChecked(cmd::ID_EOL_DOS));
-    EXPECT_FALSE(menu->IsChecked(cmd::ID_EOL_UNIX));
-    EXPECT_TRUE(menu->IsChecked(cmd::ID_EOL_MAC));
+    EXPECT_EQ(menu->GetLabelText(CommandToWxId(cmd::ID_EOL_DOS)), "Convert to Dos");
+    EXPECT_FALSE(menu->IsChecked(CommandToWxId(cmd::ID_EOL_DOS)));
+    EXPECT_FALSE(menu->IsChecked(CommandToWxId(cmd::ID_EOL_UNIX)));
+    EXPECT_TRUE(menu->IsChecked(CommandToWxId(cmd::ID_EOL_MAC)));
     frame->Destroy();
 }
 

@@ -2,7 +2,7 @@
 // and fold set-up; the Language commands switch it.
 #include "tests/view/ViewFixture.h"
 
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 namespace {
 

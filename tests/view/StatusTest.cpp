@@ -3,7 +3,7 @@
 #include "tests/view/ViewFixture.h"
 
 #include "editor/ViewStatus.h"
-#include "mainframe/Commands.h"
+#include "core/CommandIds.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Editor views of real files in a sandbox, with the shipped language data loaded.
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/LanguageFiles.h"
-#include "app/TextConvert.h"
+#include "core/AppSettings.h"
+#include "core/LanguageFiles.h"
+#include "core/TextConvert.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"

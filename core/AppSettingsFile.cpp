@@ -1,0 +1,506 @@
+// Reading and writing settings.xml.
+//
+// Layout of the file (every element optional):
+//   settings
+//     options version          written whole by the options dialog
+//       fileAssociation / fileAssoGroup(name) / talFileType(extension, action, enable)
+//       systemGeneral ... editorCaret, PrintHeaders/PrintHeader, PrintFooters/PrintFooter,
+//       ctagsGeneral, ctagsSourceDirHistory(number)/ctagsSourceDir(path),
+//       reformatGeneral, ftpGeneral, autoc
+//     displays version / view
+//     favorites version / favorite(link)
+//     startupWindowPlacement
+//     margins
+// Each top-level element has one writer and is replaced whole by it; the others
+// are kept as they are.
+#include "core/AppSettings.h"
+
+#include "core/AppSettingsTable.h"
+#include "core/FileAssociationManager.h"
+#include "core/Paths.h"
+#include "core/TextConvert.h"
+#include "core/XmlFile.h"
+#include "platform/AtomicFile.h"
+#include "res/ResStrings.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+namespace {
+
+using settings::Kind;
+using settings::OptionRow;
+using settings::Place;
+using settings::Rule;
+
+// Nothing the editor writes comes near this size.
+constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
+
+enum class LoadStatus { Loaded, Missing, Unreadable };
+
+// Loads an XML file for the settings. With `keepAside`, a file that cannot be
+// used is renamed to "<path>.bad" (settings.xml itself); an import source chosen
+// by the user is left where it is.
+LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error)
+{
+    if (!FileExists(wxString::FromUTF8(path.c_str())))
+        return LoadStatus::Missing;
+    std::string bytes;
+    bool usable = platform::ReadWholeFile(path, bytes, &error);
+    if (usable && bytes.size() > kMaxSettingsFileBytes) {
+        error = "\"" + path + "\" is too large to be a settings file";
+        usable = false;
+    } else if (usable && !app::ParseXmlText(bytes, doc, &error)) {
+        error = "\"" + path + "\" cannot be read: " + error;
+        usable = false;
+    }
+    if (usable)
+        return LoadStatus::Loaded;
+    if (keepAside)
+        platform::KeepAside(path);
+    return LoadStatus::Unreadable;
+}
+
+std::string ToUtf8(const wxString& text)
+{
+    return CStringToUtf8(text);
+}
+
+wxString FromUtf8(const char* text)
+{
+    return text ? Utf8ToCString(text) : wxString();
+}
+
+// ---- Reading -------------------------------------------------------------------
+
+void ReadRow(const OptionRow& row, const TiXmlElement& element, CAppSettings& s)
+{
+    const char* text = element.Attribute(row.attribute);
+    switch (row.rule) {
+    case Rule::Bool:
+    case Rule::BoolIfPresent:
+    case Rule::OneIfPresent: {
+        if (!text && row.rule != Rule::Bool)
+            return;
+        bool value;
+        if (row.rule == Rule::OneIfPresent) {
+            int number = 0;
+            value = settings::ParseDecimal(text, number) && number == 1;
+        } else {
+            value = text && std::strcmp(text, "1") == 0;
+        }
+        if (row.kind == Kind::Bool)
+            *row.boolField(s) = value;
+        else
+            *row.intField(s) = value ? 1 : 0;
+        return;
+    }
+    case Rule::IntIfPresent:
+    case Rule::Int: {
+        if (!text && row.rule == Rule::IntIfPresent)
+            return;
+        int value = 0;
+        if (text && !settings::ParseDecimal(text, value))
+            value = row.defaultValue;
+        if (value < row.minValue || value > row.maxValue)
+            value = row.defaultValue;
+        *row.intField(s) = value;
+        return;
+    }
+    case Rule::ColourIfPresent: {
+        if (!text)
+            return;
+        wxColour colour;
+        if (!settings::ParseColour(text, colour)) {
+            unsigned rgb = static_cast<unsigned>(row.defaultValue);
+            colour = wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        *row.colourField(s) = colour;
+        return;
+    }
+    case Rule::TextIfPresent:
+    case Rule::Text:
+        if (!text && row.rule == Rule::TextIfPresent)
+            return;
+        *row.textField(s) = FromUtf8(text);
+        return;
+    }
+}
+
+// Reads every row of `place` from the elements found by `find`, element by element
+// in table order. `after` runs once an element's rows have been read.
+template <typename Find, typename After>
+void ReadRows(Place place, CAppSettings& s, Find find, After after)
+{
+    const TiXmlElement* element = nullptr;
+    const char* current = nullptr;
+    for (const OptionRow& row : settings::GetOptionTable()) {
+        if (row.place != place)
+            continue;
+        if (!current || std::strcmp(current, row.element) != 0) {
+            if (current)
+                after(current);
+            current = row.element;
+            element = find(row.element);
+        }
+        if (element)
+            ReadRow(row, *element, s);
+    }
+    if (current)
+        after(current);
+}
+
+void ReadFileAssociations(const TiXmlElement& fileAssociation, CAppSettings& s, bool import)
+{
+    if (import)
+        s.fileAssoGroups.clear();
+    FileAssociationManager* manager = GetFileAssociationManager();
+    for (const TiXmlElement* groupElement = fileAssociation.FirstChildElement("fileAssoGroup"); groupElement;
+         groupElement = groupElement->NextSiblingElement("fileAssoGroup")) {
+        auto group = std::make_unique<TalFileAssoGroup>();
+        if (const char* name = groupElement->Attribute("name"))
+            group->name = FromUtf8(name);
+        for (const TiXmlElement* typeElement = groupElement->FirstChildElement("talFileType"); typeElement;
+             typeElement = typeElement->NextSiblingElement("talFileType")) {
+            auto type = std::make_unique<TalFileType>();
+            if (const char* extension = typeElement->Attribute("extension"))
+                type->extension = FromUtf8(extension);
+            if (const char* action = typeElement->Attribute("action"))
+                type->action = FromUtf8(action);
+            int enable = 0;
+            settings::ParseDecimal(typeElement->Attribute("enable"), enable);
+            type->enable = enable != 0 && manager && manager->IsAssociated(type->extension, type->action);
+            group->types.push_back(std::move(type));
+        }
+        s.fileAssoGroups.push_back(std::move(group));
+    }
+}
+
+void ReadPrintItems(const TiXmlElement* parent, const char* childName, std::array<PrintHeaderItem, 3>& items)
+{
+    if (!parent)
+        return;
+    // The first element of the name, then whatever siblings follow it.
+    const TiXmlElement* element = parent->FirstChildElement(childName);
+    for (size_t i = 0; element && i < items.size(); ++i, element = element->NextSiblingElement()) {
+        PrintHeaderItem& item = items[i];
+        int value = 0;
+        const char* align = element->Attribute("align");
+        if (align && !settings::ParseDecimal(align, value))
+            value = static_cast<int>(i);
+        item.align = (value >= 0 && value <= 2) ? value : static_cast<int>(i);
+        if (const char* face = element->Attribute("fontface"))
+            item.fontFace = FromUtf8(face);
+        if (const char* size = element->Attribute("fontsize")) {
+            if (!settings::ParseDecimal(size, value) || value < 1 || value > 48)
+                value = 10;
+            item.fontSize = value;
+        }
+        const char* enable = element->Attribute("enable");
+        item.enabled = enable && std::strcmp(enable, "1") == 0;
+        if (const char* text = element->Attribute("string"))
+            item.text = FromUtf8(text);
+    }
+}
+
+void ReadCtagsHistory(const TiXmlElement& history, CAppSettings& s)
+{
+    int number = 0;
+    if (!settings::ParseDecimal(history.Attribute("number"), number) || number < 1)
+        return;
+    const TiXmlElement* element = history.FirstChildElement("ctagsSourceDir");
+    for (int i = 0; element && i < number; ++i, element = element->NextSiblingElement()) {
+        if (const char* path = element->Attribute("path"))
+            s.ctagsSourceDirHistory.push_back(FromUtf8(path));
+    }
+}
+
+// ---- Writing -------------------------------------------------------------------
+
+void WriteRow(const OptionRow& row, TiXmlElement& element, CAppSettings& s)
+{
+    switch (row.kind) {
+    case Kind::Bool:
+        element.SetAttribute(row.attribute, *row.boolField(s) ? "1" : "0");
+        break;
+    case Kind::Int:
+        element.SetAttribute(row.attribute, *row.intField(s));
+        break;
+    case Kind::Colour:
+        element.SetAttribute(row.attribute, ColorToHtmlHex(*row.colourField(s)));
+        break;
+    case Kind::Text:
+        element.SetAttribute(row.attribute, ToUtf8(*row.textField(s)));
+        break;
+    }
+}
+
+// Adds the rows of `place` to `parent`: one child per element name (or, with
+// `into`, every row goes into that element).
+void WriteRows(Place place, CAppSettings& s, TiXmlElement& parent, TiXmlElement* into = nullptr)
+{
+    TiXmlElement* element = into;
+    const char* current = nullptr;
+    for (const OptionRow& row : settings::GetOptionTable()) {
+        if (row.place != place)
+            continue;
+        if (!into && (!current || std::strcmp(current, row.element) != 0)) {
+            current = row.element;
+            element = parent.LinkEndChild(new TiXmlElement(row.element))->ToElement();
+        }
+        WriteRow(row, *element, s);
+    }
+}
+
+void WritePrintItems(TiXmlElement& options, const char* listName, const char* itemName,
+                     const std::array<PrintHeaderItem, 3>& items)
+{
+    TiXmlElement* list = options.LinkEndChild(new TiXmlElement(listName))->ToElement();
+    for (const PrintHeaderItem& item : items) {
+        TiXmlElement* element = list->LinkEndChild(new TiXmlElement(itemName))->ToElement();
+        element->SetAttribute("enable", item.enabled ? "1" : "0");
+        element->SetAttribute("align", item.align);
+        element->SetAttribute("string", ToUtf8(item.text));
+        element->SetAttribute("fontface", ToUtf8(item.fontFace));
+        element->SetAttribute("fontsize", item.fontSize);
+    }
+}
+
+std::unique_ptr<TiXmlElement> BuildDisplays(CAppSettings& s)
+{
+    auto displays = std::make_unique<TiXmlElement>("displays");
+    displays->SetAttribute("version", ToUtf8(GetSettingsVersion()));
+    TiXmlElement* view = displays->LinkEndChild(new TiXmlElement("view"))->ToElement();
+    WriteRows(Place::View, s, *displays, view);
+    return displays;
+}
+
+std::unique_ptr<TiXmlElement> BuildFavorites(const CAppSettings& s)
+{
+    auto favorites = std::make_unique<TiXmlElement>("favorites");
+    favorites->SetAttribute("version", ToUtf8(GetSettingsVersion()));
+    for (wxString link : s.favorites) {
+        link.Trim(true).Trim(false);
+        if (link.empty())
+            continue;
+        TiXmlElement* favorite = favorites->LinkEndChild(new TiXmlElement("favorite"))->ToElement();
+        favorite->SetAttribute("link", ToUtf8(link));
+    }
+    return favorites;
+}
+
+std::unique_ptr<TiXmlElement> BuildPlacement(CAppSettings& s)
+{
+    auto placement = std::make_unique<TiXmlElement>("startupWindowPlacement");
+    placement->SetAttribute("version", ToUtf8(GetSettingsVersion()));
+    WriteRows(Place::Placement, s, *placement, placement.get());
+    return placement;
+}
+
+std::unique_ptr<TiXmlElement> BuildMargins(CAppSettings& s)
+{
+    auto margins = std::make_unique<TiXmlElement>("margins");
+    WriteRows(Place::Margins, s, *margins, margins.get());
+    return margins;
+}
+
+// Replaces the top-level elements of the given names in settings.xml and writes
+// the file once.
+bool SaveSettingsElements(const std::vector<const TiXmlElement*>& elements, wxString* error)
+{
+    std::string path = ToUtf8(GetSettingsFilePath());
+    TiXmlDocument doc;
+    std::string why;
+    // An unreadable file is kept aside as ".bad" before it could be overwritten.
+    if (LoadSettingsDocument(path, doc, true, why) != LoadStatus::Loaded)
+        doc.Clear();
+    // The first "settings" element of the document, so that a file whose first
+    // element is something else gains one root, not one more on every save.
+    TiXmlElement* root = doc.FirstChildElement("settings");
+    if (!root)
+        root = doc.LinkEndChild(new TiXmlElement("settings"))->ToElement();
+
+    for (const TiXmlElement* element : elements) {
+        for (TiXmlElement* old = root->FirstChildElement(element->Value()); old;) {
+            TiXmlElement* next = old->NextSiblingElement(element->Value());
+            root->RemoveChild(old);
+            old = next;
+        }
+        root->InsertEndChild(*element);
+    }
+
+    GetAppDataFolder(true);
+    if (!app::SaveXmlFile(path, doc, &why)) {
+        if (error)
+            *error = wxString::FromUTF8(why.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ResetGroupsToDefault(CAppSettings& s)
+{
+    AddDefaultFileAssociations(&s);
+}
+
+}  // namespace
+
+// ---- Public ------------------------------------------------------------------------
+
+wxString GetSettingsFilePath()
+{
+    return GetAppDataFolder(false) + "/settings.xml";
+}
+
+wxString FormatSettingsUnreadableMessage(const wxString& path, const wxString& keptAs, const wxString& cause)
+{
+    wxString text = FormatMessageString(LoadResString(IDS_SETTINGS_LOAD_FAILED), cause, path);
+    if (!keptAs.empty())
+        text += "\n" + FormatMessageString(LoadResString(IDS_SETTINGS_KEPT_AS), keptAs);
+    return text;
+}
+
+wxString FormatSettingsWriteFailedMessage(const wxString& cause)
+{
+    return FormatMessageString(LoadResString(IDS_SETTINGS_SAVE_FAILED), cause);
+}
+
+SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool import)
+{
+    SettingsLoadResult result;
+    if (!s)
+        s = GetAppSettings();
+    const bool userFile = path.empty();
+    std::string filePath = ToUtf8(userFile ? GetSettingsFilePath() : path);
+
+    TiXmlDocument doc;
+    std::string why;
+    // settings.xml itself is kept aside when unreadable; a file chosen for import
+    // belongs to the user and stays where it is.
+    LoadStatus status = LoadSettingsDocument(filePath, doc, userFile, why);
+    bool readAssociations = false;
+
+    const TiXmlElement* root = status == LoadStatus::Loaded ? doc.FirstChildElement("settings") : nullptr;
+    if (status == LoadStatus::Unreadable) {
+        result.keptAsBad = userFile;
+        wxString shown = wxString::FromUTF8(filePath.c_str());
+        result.message = FormatSettingsUnreadableMessage(shown, userFile ? shown + ".bad" : wxString(),
+                                                         wxString::FromUTF8(why.c_str()));
+    }
+
+    if (root) {
+        result.loaded = true;
+        if (const TiXmlElement* options = root->FirstChildElement("options")) {
+            if (const TiXmlElement* fileAssociation = options->FirstChildElement("fileAssociation")) {
+                ReadFileAssociations(*fileAssociation, *s, import);
+                readAssociations = true;
+            }
+            auto find = [&](const char* name) { return options->FirstChildElement(name); };
+            // The file manager's "open with" entry follows the option as read.
+            auto after = [&](const char* name) {
+                if (std::strcmp(name, "systemGeneral") == 0 && options->FirstChildElement(name)) {
+                    if (FileAssociationManager* manager = GetFileAssociationManager())
+                        manager->RegisterShellOpenWith(s->showcontextmenu);
+                }
+            };
+            ReadRows(Place::Options, *s, find, after);
+            ReadPrintItems(options->FirstChildElement("PrintHeaders"), "PrintHeader", s->printHeaders);
+            ReadPrintItems(options->FirstChildElement("PrintFooters"), "PrintFooter", s->printFooters);
+            if (const TiXmlElement* history = options->FirstChildElement("ctagsSourceDirHistory"))
+                ReadCtagsHistory(*history, *s);
+        }
+        const TiXmlElement* displays = root->FirstChildElement("displays");
+        const TiXmlElement* view = displays ? displays->FirstChildElement("view") : nullptr;
+        ReadRows(Place::View, *s, [&](const char*) { return view; }, [](const char*) {});
+
+        if (!import) {
+            if (const TiXmlElement* favorites = root->FirstChildElement("favorites")) {
+                for (const TiXmlElement* favorite = favorites->FirstChildElement("favorite"); favorite;
+                     favorite = favorite->NextSiblingElement()) {
+                    if (const char* link = favorite->Attribute("link"))
+                        s->favorites.push_back(FromUtf8(link));
+                }
+            }
+            ReadRows(Place::Placement, *s, [&](const char* name) { return root->FirstChildElement(name); },
+                     [](const char*) {});
+        }
+        ReadRows(Place::Margins, *s, [&](const char* name) { return root->FirstChildElement(name); },
+                 [](const char*) {});
+    }
+
+    if (!readAssociations)
+        ResetGroupsToDefault(*s);
+
+    // A first run (or a run after the file was kept aside) starts a complete file,
+    // so every option is there for the user to find.
+    if (userFile && !import && status != LoadStatus::Loaded) {
+        wxString error;
+        if (s->SaveAllSettings(&error)) {
+            result.wroteDefaults = true;
+        } else {
+            result.writeError = error;
+            if (!result.message.empty())
+                result.message += "\n\n";
+            result.message += FormatSettingsWriteFailedMessage(error);
+        }
+    }
+    return result;
+}
+
+bool SaveSettingsElement(const TiXmlElement& element, wxString* error)
+{
+    return SaveSettingsElements({&element}, error);
+}
+
+std::unique_ptr<TiXmlElement> CAppSettings::BuildOptionsElement() const
+{
+    // The rows hand out writable fields; writing only reads through them.
+    CAppSettings& s = const_cast<CAppSettings&>(*this);
+    auto options = std::make_unique<TiXmlElement>("options");
+    options->SetAttribute("version", ToUtf8(GetSettingsVersion()));
+
+    TiXmlElement* fileAssociation = options->LinkEndChild(new TiXmlElement("fileAssociation"))->ToElement();
+    for (const auto& group : fileAssoGroups) {
+        TiXmlElement* groupElement = fileAssociation->LinkEndChild(new TiXmlElement("fileAssoGroup"))->ToElement();
+        groupElement->SetAttribute("name", ToUtf8(group->name));
+        for (const auto& type : group->types) {
+            TiXmlElement* typeElement = groupElement->LinkEndChild(new TiXmlElement("talFileType"))->ToElement();
+            typeElement->SetAttribute("extension", ToUtf8(type->extension));
+            typeElement->SetAttribute("action", ToUtf8(type->action));
+            typeElement->SetAttribute("enable", type->enable ? "1" : "0");
+        }
+    }
+
+    WriteRows(Place::Options, s, *options);
+    WritePrintItems(*options, "PrintHeaders", "PrintHeader", printHeaders);
+    WritePrintItems(*options, "PrintFooters", "PrintFooter", printFooters);
+
+    TiXmlElement* history = options->LinkEndChild(new TiXmlElement("ctagsSourceDirHistory"))->ToElement();
+    history->SetAttribute("number", static_cast<int>(ctagsSourceDirHistory.size()));
+    for (const wxString& dir : ctagsSourceDirHistory) {
+        TiXmlElement* element = history->LinkEndChild(new TiXmlElement("ctagsSourceDir"))->ToElement();
+        element->SetAttribute("path", ToUtf8(dir));
+    }
+    return options;
+}
+
+bool CAppSettings::SaveViewSettings(wxString* error)
+{
+    auto displays = BuildDisplays(*this);
+    auto favoritesElement = BuildFavorites(*this);
+    auto placement = BuildPlacement(*this);
+    auto margins = BuildMargins(*this);
+    return SaveSettingsElements({displays.get(), favoritesElement.get(), placement.get(), margins.get()}, error);
+}
+
+bool CAppSettings::SaveAllSettings(wxString* error)
+{
+    auto options = BuildOptionsElement();
+    auto displays = BuildDisplays(*this);
+    auto favoritesElement = BuildFavorites(*this);
+    auto placement = BuildPlacement(*this);
+    auto margins = BuildMargins(*this);
+    return SaveSettingsElements(
+        {options.get(), displays.get(), favoritesElement.get(), placement.get(), margins.get()}, error);
+}

@@ -1,0 +1,148 @@
+#include "core/MessageBoxes.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/Paths.h"
+
+namespace {
+
+wxWindow* TopWindow()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+wxString ArtForIcon(long icon)
+{
+    if (icon & wxICON_ERROR) return wxART_ERROR;
+    if (icon & wxICON_WARNING) return wxART_WARNING;
+    if (icon & wxICON_QUESTION) return wxART_QUESTION;
+    if (icon & wxICON_INFORMATION) return wxART_INFORMATION;
+    return wxString();
+}
+
+// A message box with any button captions. Closing it without a button gives -1,
+// so that "close" can never be mistaken for one of the answers.
+int ShowButtonBox(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons)
+{
+    wxDialog dlg(TopWindow(), wxID_ANY, caption.empty() ? GetApplicationName() : caption);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxString art = ArtForIcon(icon);
+    if (!art.empty())
+        row->Add(new wxStaticBitmap(&dlg, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX)), 0, wxALL, 10);
+    row->Add(new wxStaticText(&dlg, wxID_ANY, text), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    top->Add(row, 1, wxEXPAND);
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new wxButton(&dlg, wxID_HIGHEST + 1 + static_cast<int>(i), buttons[i]);
+        button->Bind(wxEVT_BUTTON, [&dlg, i](wxCommandEvent&) { dlg.EndModal(static_cast<int>(i)); });
+        if (i == 0)
+            button->SetDefault();
+        buttonRow->Add(button, 0, wxALL, 5);
+    }
+    top->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
+    dlg.SetSizerAndFit(top);
+    dlg.SetEscapeId(wxID_CANCEL);
+    dlg.CentreOnParent();
+    int result = dlg.ShowModal();
+    return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
+}
+
+class RealMessageBox : public IMessageBox {
+public:
+    int Ask(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons) override
+    {
+        return ShowButtonBox(text, caption, icon, buttons);
+    }
+
+    bool AskRename(const wxString& fullPath, bool remote, wxString& newFullPath) override
+    {
+        wxString folder = GetPathFolder(fullPath);
+        wxString name = GetPathFileName(fullPath);
+        for (;;) {
+            wxTextEntryDialog dlg(TopWindow(), wxString(), "Rename", name);
+            if (dlg.ShowModal() != wxID_OK)
+                return false;
+            name = dlg.GetValue().Strip(wxString::both);
+            if (name.empty() || name == "." || name == ".." || name.Contains("/") || (remote && name.Contains("\\"))) {
+                ShowButtonBox("Invalid file name.", wxString(), wxICON_WARNING, {"OK"});
+                continue;
+            }
+            newFullPath = folder + name;
+            return true;
+        }
+    }
+
+    int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
+                          std::vector<bool>& checked) override
+    {
+        wxDialog dlg(TopWindow(), wxID_ANY, "Save Files", wxDefaultPosition, wxDefaultSize,
+                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        wxArrayString items;
+        for (const wxString& t : titles)
+            items.Add(t);
+        auto* list = new wxCheckListBox(&dlg, wxID_ANY, wxDefaultPosition, wxSize(420, 240), items);
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            list->Check(i, true);
+            if (i < paths.size())
+                list->SetToolTip(paths[i]);
+        }
+        auto* buttons = new wxBoxSizer(wxVERTICAL);
+        auto addButton = [&](wxWindowID id, const wxString& label) {
+            auto* b = new wxButton(&dlg, id, label);
+            buttons->Add(b, 0, wxEXPAND | wxBOTTOM, 4);
+            return b;
+        };
+        const int kSelectAll = wxID_HIGHEST + 1, kDeselectAll = wxID_HIGHEST + 2, kDiscardAll = wxID_HIGHEST + 3;
+        addButton(kSelectAll, "Select All");
+        addButton(kDeselectAll, "Deselect All");
+        addButton(kDiscardAll, "Discard All");
+        buttons->AddStretchSpacer();
+        addButton(wxID_OK, "OK")->SetDefault();
+        addButton(wxID_CANCEL, "Cancel");
+        auto checkAll = [list](bool on) {
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                list->Check(i, on);
+        };
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { checkAll(true); }, kSelectAll);
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { checkAll(false); }, kDeselectAll);
+        dlg.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+            checkAll(false);
+            dlg.EndModal(wxID_OK);
+        }, kDiscardAll);
+        auto* top = new wxBoxSizer(wxHORIZONTAL);
+        top->Add(list, 1, wxEXPAND | wxALL, 6);
+        top->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
+        dlg.SetSizerAndFit(top);
+        dlg.CentreOnParent();
+        if (dlg.ShowModal() != wxID_OK)
+            return wxID_CANCEL;
+        checked.assign(titles.size(), false);
+        for (unsigned i = 0; i < list->GetCount() && i < checked.size(); ++i)
+            checked[i] = list->IsChecked(i);
+        return wxID_OK;
+    }
+};
+
+IMessageBox* g_installed = nullptr;
+
+}  // namespace
+
+IMessageBox& GetMessageBox()
+{
+    static RealMessageBox real;
+    return g_installed ? *g_installed : real;
+}
+
+void SetMessageBox(IMessageBox* box) { g_installed = box; }

@@ -1,0 +1,146 @@
+#include "editor/DocEnumeration.h"
+
+#include "editor/ScintillaView.h"
+#include "editor/TovView.h"
+#include "editor/FrameHost.h"
+
+#include <wx/docview.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Component messages used here.
+enum : int {
+    SCI_SETVIEWWS = 2021,
+    SCI_SETCARETLINEVISIBLE = 2096,
+    SCI_SETINDENTATIONGUIDES = 2132,
+    SCI_GETLINECOUNT = 2154,
+    SCI_SETMARGINWIDTHN = 2242,
+    SCI_TEXTWIDTH = 2276,
+    SCI_SETVIEWEOL = 2356,
+    STYLE_LINENUMBER = 33,
+    SC_IV_LOOKBOTH = 3,
+};
+
+template <typename Fn>
+void ForEachEditorView(Fn fn)
+{
+    std::vector<wxView*> views;
+    GetAllEditorViews(views);
+    for (wxView* view : views) {
+        if (auto* editor = dynamic_cast<CScintillaView*>(view))
+            fn(*editor);
+    }
+}
+
+}  // namespace
+
+wxDocument* GetActiveChildDocument()
+{
+    wxView* view = GetActiveChildView();
+    if (view)
+        return view->GetDocument();
+    IFrameHost* host = GetFrameHost();
+    if (!host)
+        return nullptr;
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(host->GetActiveDocumentWindow());
+    return child ? child->GetDocument() : nullptr;
+}
+
+wxView* GetActiveChildView()
+{
+    IFrameHost* host = GetFrameHost();
+    if (!host)
+        return nullptr;
+    auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(host->GetActiveDocumentWindow());
+    return child ? child->GetView() : nullptr;
+}
+
+void GetAllDocuments(std::vector<wxDocument*>& documents)
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return;
+    const wxList& templates = manager->GetTemplates();
+    const wxList& docs = manager->GetDocuments();
+    for (wxList::compatibility_iterator t = templates.GetFirst(); t; t = t->GetNext()) {
+        for (wxList::compatibility_iterator d = docs.GetFirst(); d; d = d->GetNext()) {
+            auto* doc = static_cast<wxDocument*>(d->GetData());
+            if (doc->GetDocumentTemplate() == t->GetData())
+                documents.push_back(doc);
+        }
+    }
+}
+
+bool IsEditorView(const wxView* view)
+{
+    if (!view)
+        return false;
+    static wxClassInfo* editorViewClass = nullptr;
+    if (!editorViewClass)
+        editorViewClass = wxClassInfo::FindClass("TovView");
+    // Until the editor view family is linked in, every view edits text.
+    return editorViewClass ? view->IsKindOf(editorViewClass) : true;
+}
+
+void GetAllEditorViews(std::vector<wxView*>& views)
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs) {
+        for (wxView* view : doc->GetViewsVector()) {
+            if (IsEditorView(view)) {
+                views.push_back(view);
+                break;
+            }
+        }
+    }
+}
+
+wxView* FindEditorViewByPath(const wxString& path)
+{
+    std::vector<wxView*> views;
+    GetAllEditorViews(views);
+    for (wxView* view : views) {
+        if (view->GetDocument() && view->GetDocument()->GetFilename() == path)
+            return view;
+    }
+    return nullptr;
+}
+
+void ShowLineNumbersInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) {
+        if (auto* tov = dynamic_cast<TovView*>(&view)) {
+            tov->SetLineNumbersShown(show);
+            tov->UpdateLineNumberMargin();
+        } else if (!show) {
+            view.Send(SCI_SETMARGINWIDTHN, 0, 0);
+        }
+    });
+}
+
+void ShowLineBreaksInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETVIEWEOL, show ? 1 : 0); });
+}
+
+void ShowWhitespaceInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETVIEWWS, show ? 1 : 0); });
+}
+
+void ShowIndentGuidesInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) { view.Send(SCI_SETINDENTATIONGUIDES, show ? SC_IV_LOOKBOTH : 0); });
+}
+
+void ShowCurrentLineMarkerInAllViews(bool show)
+{
+    ForEachEditorView([show](CScintillaView& view) {
+        if (view.IsKindOf(wxClassInfo::FindClass("CQuilletEditorView")))
+            view.Send(SCI_SETCARETLINEVISIBLE, show ? 1 : 0);
+    });
+}

@@ -1,0 +1,198 @@
+// Closed files in memory, Replace All over open and closed files, and Find in
+// Files into the results output.
+#include "SearchFixture.h"
+
+#include <wx/regex.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace searchtest;
+
+namespace {
+
+struct EncodedCase {
+    const char* name;
+    std::string before;   // file bytes
+    std::string after;    // file bytes once "foo" became "bar!"
+};
+
+std::vector<EncodedCase> EncodedCases() {
+    using std::string;
+    return {
+        {"ANSI with a high byte", string("caf\xE9 foo\r\nfoo"), string("caf\xE9 bar!\r\nbar!")},
+        {"UTF-8 with mark", string("\xEF\xBB\xBF" "caf\xC3\xA9 foo"), string("\xEF\xBB\xBF" "caf\xC3\xA9 bar!")},
+        {"UTF-8 without mark", string("caf\xC3\xA9 foo"), string("caf\xC3\xA9 bar!")},
+        {"UCS-2 little endian", string("\xFF\xFE\xE9\0 \0f\0o\0o\0", 12),
+         string("\xFF\xFE\xE9\0 \0b\0a\0r\0!\0", 14)},
+        {"UCS-2 big endian", string("\xFE\xFF\0\xE9\0 \0f\0o\0o", 12), string("\xFE\xFF\0\xE9\0 \0b\0a\0r\0!", 14)},
+    };
+}
+
+}  // namespace
+
+TEST_F(SearchTest, ClosedFilesGiveTheSamePositionsAsTheirViews) {
+    for (const EncodedCase& c : EncodedCases()) {
+        SCOPED_TRACE(c.name);
+        CQuilletEditorView* v = Open("e.txt", c.before);
+        ASSERT_NE(v, nullptr);
+        TemporaryDocument closed;
+        PrepareTemporaryDocument(closed, P("e.txt"), 4);
+        EXPECT_TRUE(closed.IsReadOnly());
+        EXPECT_EQ(closed.Text(), Text(v));
+        ViewSearchDocument open(*v);
+        int a = 0, b = 0;
+        const SearchOptions o = Find("foo");
+        EXPECT_EQ(engine.FindInDocument(&closed, o, &a, nullptr, -1, 65001, false),
+                  engine.FindInDocument(&open, o, &b, nullptr, -1, 65001, false));
+        EXPECT_EQ(a, 3);
+        m_manager->CloseDocuments(true);
+    }
+    // Edge files: empty, one byte, missing, a mark-like sequence after the first block.
+    const std::string later = "\xC3\xA9" + std::string(5000, 'a') + "\xEF\xBB\xBF" "b";   // UTF-8
+    WriteFile("empty.txt", "");
+    WriteFile("one.txt", "\xE9");
+    WriteFile("later.txt", later);
+    TemporaryDocument d;
+    PrepareTemporaryDocument(d, P("empty.txt"), 4);
+    EXPECT_TRUE(d.Text().empty());
+    EXPECT_TRUE(d.IsReadOnly());
+    PrepareTemporaryDocument(d, P("one.txt"), 4);
+    EXPECT_EQ(d.Text(), "\xC3\xA9");   // taken as ANSI
+    PrepareTemporaryDocument(d, P("later.txt"), 4);
+    EXPECT_TRUE(d.Text() == later);
+    PrepareTemporaryDocument(d, P("missing.txt"), 4);
+    EXPECT_TRUE(d.Text().empty());
+    EXPECT_FALSE(d.WasRead());
+    EXPECT_TRUE(prompt.reports.empty());
+}
+
+TEST_F(SearchTest, ReplaceAllKeepsEveryEncodingByteForByte) {
+    CQuilletEditorView* v = Open("open.txt", "foo and foo");
+    const std::vector<EncodedCase> cases = EncodedCases();
+    for (size_t i = 0; i < cases.size(); ++i) WriteFile("closed" + std::to_string(i) + ".txt", cases[i].before);
+    WriteFile("untouched.txt", "nothing here");
+    ::utime(Path("untouched.txt").c_str(), nullptr);
+    struct stat before {};
+    ::stat(Path("untouched.txt").c_str(), &before);
+
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.replaceWith = "bar!";
+    o.lookIn = Root();
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 2 + 6);
+    EXPECT_EQ(LastReport(), "8 occurrence(s) replaced.");
+    EXPECT_EQ(Text(v), "bar! and bar!");
+    v->GetCtrl().SendMessage(2176 /* SCI_UNDO */);
+    EXPECT_EQ(Text(v), "foo and foo");   // one undo step
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(ReadFile(Path("closed" + std::to_string(i) + ".txt")), cases[i].after);
+    }
+    struct stat after {};
+    ::stat(Path("untouched.txt").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);   // not rewritten
+}
+
+TEST_F(SearchTest, ReplaceAllExpandsTaggedPartsInClosedFiles) {
+    WriteFile("d/a.ini", "x=1\ny=2\n");
+    SearchOptions o = Find("(\\w)=(\\w)", SEARCH_SCOPE_FOLDER);
+    o.regularExpression = 1;
+    o.replaceWith = "\\2=\\1";
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), true), 2);
+    EXPECT_EQ(ReadFile(Path("d/a.ini")), "1=x\n2=y\n");
+    EXPECT_TRUE(prompt.reports.empty());   // quiet
+}
+
+TEST_F(SearchTest, FilesThatCannotBeWrittenAreNamedAndNotCounted) {
+    WriteFile("d/small.txt", "foo");
+    const std::string big(3000, 'f');
+    WriteFile("d/big.txt", big);
+    SearchOptions o = Find("f", SEARCH_SCOPE_FOLDER);
+    o.replaceWith = "ff";
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    {
+        qtest::ScopedFileSizeLimit limit(4000);   // big.txt would grow to 6000 bytes
+        EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 1);
+    }
+    EXPECT_EQ(ReadFile(Path("d/small.txt")), "ffoo");
+    EXPECT_EQ(ReadFile(Path("d/big.txt")), big);
+    EXPECT_TRUE(LastReport().StartsWith("1 occurrence(s) replaced.")) << LastReport();
+    EXPECT_NE(LastReport().Find(P("d/big.txt")), wxNOT_FOUND) << LastReport();
+}
+
+TEST_F(SearchTest, WriteBackIsRefusedWhenTheFileChangedSinceItWasRead) {
+    WriteFile("a.txt", "foo");
+    TemporaryDocument d;
+    PrepareTemporaryDocument(d, P("a.txt"), 4);
+    d.SetReadOnly(false);
+    ASSERT_TRUE(d.SetText("bar"));
+    WriteFile("a.txt", "changed by someone else");
+    wxString error;
+    EXPECT_FALSE(WriteDocumentToFile(d, P("a.txt"), &error));
+    EXPECT_NE(error.Find("changed on disk"), wxNOT_FOUND);
+    EXPECT_EQ(ReadFile(Path("a.txt")), "changed by someone else");
+}
+
+TEST_F(SearchTest, FindInFilesListsEveryHitWithLineAndColumn) {
+    WriteFile("d/tabs.txt", "foo at the start\n\tfoo after a tab\n");
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("d");
+    o.tabWidth = 4;
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.FindInFiles(), 2);
+    const std::vector<wxString> lines = output.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], ">Find in Files");
+    EXPECT_EQ(lines[1], "\"" + P("d/tabs.txt") + "\"(1,1):foo at the start");
+    EXPECT_EQ(lines[2], "\"" + P("d/tabs.txt") + "\"(2,5):\tfoo after a tab");
+    EXPECT_TRUE(wxRegEx("^2 occurrence\\(s\\) have been found\\.Completed in [0-9]+ sec\\(s\\)$").Matches(lines[3]));
+    ASSERT_EQ(output.records.size(), 3u);
+    EXPECT_EQ(output.records[0].lineKind, OutputSearchLine::kHeader);
+    EXPECT_EQ(output.records[2].lineKind, OutputSearchLine::kHit);
+    EXPECT_EQ(output.records[2].hitPosition, 18);
+    EXPECT_EQ(output.records[2].hitLength, 3);
+}
+
+TEST_F(SearchTest, FindInFilesKeepsRecordsInStepWithLines) {
+    // Many hits (more than one piece of text) and a file name with a line break.
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "a rather long line that holds the word foo once " + std::to_string(i) + "\n";
+    WriteFile("d/many.txt", text);
+    WriteFile("d/odd\nname.txt", "foo");
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.FindInFiles(), 301);
+    EXPECT_GT(output.appends, 3);
+    const std::vector<wxString> lines = output.Lines();
+    ASSERT_EQ(lines.size(), output.records.size() + 1);   // and the summary
+    for (size_t k = 1; k < output.records.size(); ++k) {
+        const wxString& path = output.records[k].filePath;
+        const wxString shown = path.Contains("\n") ? P("d/odd\\nname.txt") : path;
+        ASSERT_TRUE(lines[k].StartsWith("\"" + shown + "\"(")) << lines[k];
+    }
+    EXPECT_TRUE(lines.back().StartsWith("301 occurrence(s) have been found."));
+}
+
+TEST_F(SearchTest, FindInFilesInTheSelectionListsOnlyItsMatches) {
+    CQuilletEditorView* v = OpenActive("a.txt", "foo [foo foo] foo");
+    v->GetCtrl().SetSel(4, 13);
+    SearchOptions o = Find("foo", SEARCH_SCOPE_SELECTION);
+    o.selectionStart = 4;
+    o.selectionEnd = 13;
+    engine.SetOptions(o);
+    engine.AddViewTarget(v);
+    EXPECT_EQ(engine.FindInFiles(), 2);
+    ASSERT_EQ(output.records.size(), 3u);
+    EXPECT_EQ(output.records[1].hitPosition, 5);
+    EXPECT_EQ(output.records[2].hitPosition, 9);
+}
