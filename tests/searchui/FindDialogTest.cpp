@@ -252,3 +252,25 @@ TEST_F(SearchUiTest, EnterRunsFindNextAndUnmarkAllTakesBackMarkAll)
     Command(cmd::ID_UNMARK_ALL);
     EXPECT_EQ(v->Send(SCI_INDICATORALLONFOR, 12), 0);
 }
+
+TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
+{
+    const std::string longLine(300, 'x');
+    CQuilletEditorView* v = OpenView("w.txt", longLine + "\nsome words here\n");
+    ASSERT_NE(v, nullptr);
+    // A selection of 300 characters gives no find text.
+    v->GetCtrl().SetSel(0, 300);
+    Command(cmd::ID_FIND);
+    ASSERT_NE(FindPage(), nullptr);
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "");
+    FindPage()->OnCancel();
+
+    // No selection: the word at the caret, and the caret stays where it was.
+    ASSERT_TRUE(GetAppSettings()->searhInputUnderCursor);
+    const int caret = 301 + 7;  // inside "words"
+    v->GetCtrl().SetSel(caret, caret);
+    Command(cmd::ID_FIND);
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
+    EXPECT_EQ(v->GetCtrl().GetSelectionStart(), caret);
+    EXPECT_EQ(v->GetCtrl().GetSelectionEnd(), caret);
+}

@@ -92,6 +92,11 @@ TEST_F(SearchUiTest, TheLanguageMenuSwitchesTheActiveViewsLanguage)
     EXPECT_FALSE(menu->FindItem(cmd::ID_LANGUAGE_FIRST + cpp)->IsChecked());
     Command(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId);
     EXPECT_EQ(v->GetLanguageId(), kGeneralLanguageId);
+
+    // A language without a name is listed under its number.
+    GetAppSettings()->lexers[static_cast<size_t>(other)].name.clear();
+    Frame()->BuildLanguageList();
+    EXPECT_EQ(menu->FindItem(cmd::ID_LANGUAGE_FIRST + other)->GetItemLabelText(), wxString::Format("%d", other));
 }
 
 TEST_F(SearchUiTest, InsertSnippetListsTheCurrentLanguageFirstAndInsertsAsOneUndoStep)
