@@ -274,3 +274,23 @@ TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
     EXPECT_EQ(v->GetCtrl().GetSelectionStart(), caret);
     EXPECT_EQ(v->GetCtrl().GetSelectionEnd(), caret);
 }
+
+TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
+{
+    CQuilletEditorView* v = OpenView("re.txt", "a1 b2 c3\n");
+    ASSERT_NE(v, nullptr);
+    Command(cmd::ID_REPLACE);
+    DlgReplace* page = ReplacePage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("([a-z])([0-9])");
+    page->ReplaceWithBox()->ChangeValue("\\2\\1");
+    page->RegularExpressionBox()->SetValue(true);
+    page->OnRegularExpressionClicked();
+    page->OnFindWhatChanged();
+    v->GetCtrl().SetSel(0, 0);
+    page->OnReplace();  // nothing selected: finds the first match
+    EXPECT_EQ(Selected(v), "a1");
+    page->OnReplace();  // replaces it and selects the next
+    EXPECT_EQ(Text(v), "1a b2 c3\n");
+    EXPECT_EQ(Selected(v), "b2");
+}
