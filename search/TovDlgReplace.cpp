@@ -71,6 +71,12 @@ void TovDlgReplace::ReadControls()
     m_options->replaceWith = m_replaceWith->GetValue();
 }
 
+void TovDlgReplace::OnLookInSelected()
+{
+    TovDlgFindPage::OnLookInSelected();
+    m_includeSub->Enable(m_options->scope == SEARCH_SCOPE_FOLDER);
+}
+
 void TovDlgReplace::OnLookInKillFocus()
 {
     wxString text = m_lookIn->GetValue();
@@ -113,7 +119,6 @@ void TovDlgReplace::OnPageShown()
     SelectLookInEntry();
     OnFindWhatChanged();
     OnLookInSelected();
-    m_includeSub->Enable(m_options->scope == SEARCH_SCOPE_FOLDER);
 }
 
 void TovDlgReplace::OnPageHidden()

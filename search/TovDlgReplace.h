@@ -19,6 +19,7 @@ public:
     void UpdateHistory() override;
     void OnCancel() override;
 
+    void OnLookInSelected() override;
     void OnLookInKillFocus() override;
 
     wxTextCtrl* ReplaceWithBox() const { return m_replaceWith; }
