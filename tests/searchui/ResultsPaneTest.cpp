@@ -137,3 +137,35 @@ TEST_F(SearchUiTest, AHitInAFileNameWithALineBreakStaysOneLineOfThePane)
         EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(odd));
     }
 }
+
+TEST_F(SearchUiTest, ResultsLongerThanOneBufferStayLineForLine)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + " with a needle in it\n";
+    CQuilletEditorView* v = OpenView("many.txt", text);
+    ASSERT_NE(v, nullptr);
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    page->FindWhatBox()->ChangeValue("needle");
+    page->OnFindWhatChanged();
+    page->OnFindAll();
+    const std::vector<wxString> lines = PaneLines();
+    ASSERT_EQ(lines.size(), 302u);
+    EXPECT_TRUE(lines.back().StartsWith("300 occurrence(s) have been found.")) << lines.back();
+    const auto& records = Frame()->m_panOutputSearch->GetSearchLines();
+    ASSERT_EQ(records.size(), 301u);
+    for (int i : {1, 150, 300}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[static_cast<size_t>(i)].EndsWith(wxString::Format(":line %d with a needle in it", i - 1)))
+            << lines[static_cast<size_t>(i)];
+        EXPECT_EQ(v->GetCtrl().LineFromPosition(records[static_cast<size_t>(i)].hitPosition), i - 1);
+    }
+    // The last hit, double-clicked, is selected in its view.
+    v->GetCtrl().SetSel(0, 0);
+    COutputSearchEdit* edit = Frame()->m_panOutputSearch->GetSearchEdit();
+    edit->SetInsertionPoint(edit->XYToPosition(0, 300));
+    ASSERT_TRUE(Frame()->m_panOutputSearch->NavigateToHit());
+    EXPECT_EQ(v->GetCtrl().LineFromPosition(SelStart(v)), 299);
+    EXPECT_EQ(Selected(v), "needle");
+}
