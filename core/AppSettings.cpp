@@ -169,15 +169,21 @@ void AddFileTypes(TalFileAssoGroup& group, const wxString& extensions)
     }
 }
 
-void AddDefaultFileAssociations(CAppSettings* settings)
+std::vector<std::unique_ptr<TalFileAssoGroup>> DefaultFileAssociationGroups()
 {
-    if (!settings)
-        settings = GetAppSettings();
-    settings->fileAssoGroups.clear();
+    std::vector<std::unique_ptr<TalFileAssoGroup>> groups;
     for (const DefaultGroup& row : kDefaultGroups) {
         auto group = std::make_unique<TalFileAssoGroup>();
         group->name = row.name;
         AddFileTypes(*group, row.extensions);
-        settings->fileAssoGroups.push_back(std::move(group));
+        groups.push_back(std::move(group));
     }
+    return groups;
+}
+
+void AddDefaultFileAssociations(CAppSettings* settings)
+{
+    if (!settings)
+        settings = GetAppSettings();
+    settings->fileAssoGroups = DefaultFileAssociationGroups();
 }

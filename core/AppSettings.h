@@ -287,8 +287,12 @@ public:
     bool SaveViewSettings(wxString* error = nullptr);
 
     // The whole `options` element as the options dialog stores it, built from the
-    // current values (every sub-element the reader reads).
+    // current values (every sub-element the reader reads, in the order of
+    // GetOptionsElementNames).
     std::unique_ptr<TiXmlElement> BuildOptionsElement() const;
+    // Appends the child `name` of `options`, built from the current values; false
+    // (nothing appended) for a name that is no child of `options`.
+    bool AppendOptionsChild(TiXmlElement& options, const std::string& name) const;
 
     // Writes every option: the `options` element and the elements of SaveViewSettings.
     bool SaveAllSettings(wxString* error = nullptr);
@@ -299,6 +303,10 @@ CAppSettings* GetAppSettings();
 // Deletes the settings object (application exit); a later GetAppSettings builds a
 // fresh one.
 void FreeAppSettings();
+
+// The children of the `options` element in the order they are written: the order
+// of the options dialog's page tree.
+const std::vector<std::string>& GetOptionsElementNames();
 
 // The FTP reconnect switch: one process-wide value beside the settings object, on
 // at start, set by the settings reader from ftpGeneral/autoReconnect.
@@ -311,6 +319,8 @@ wxString GetSettingsVersion();
 // becomes 215.
 wxColour DarkenColor(const wxColour& colour);
 
+// The default groups "General", "Web", "Programming", "Script" and "Customize".
+std::vector<std::unique_ptr<TalFileAssoGroup>> DefaultFileAssociationGroups();
 // Deletes every group and appends the default groups "General", "Web",
 // "Programming", "Script" and "Customize".
 void AddDefaultFileAssociations(CAppSettings* settings = nullptr);

@@ -2,11 +2,13 @@
 //
 // Layout of the file (every element optional):
 //   settings
-//     options version          written whole by the options dialog
-//       fileAssociation / fileAssoGroup(name) / talFileType(extension, action, enable)
-//       systemGeneral ... editorCaret, PrintHeaders/PrintHeader, PrintFooters/PrintFooter,
-//       ctagsGeneral, ctagsSourceDirHistory(number)/ctagsSourceDir(path),
-//       reformatGeneral, ftpGeneral, autoc
+//     options version          written whole by the options dialog, one child per
+//                              page in the order of its page tree:
+//       systemGeneral, systemDir, systemBM,
+//       fileAssociation / fileAssoGroup(name) / talFileType(extension, action, enable),
+//       appearanceGeneral ... appearEditor, editorGeneral, editorCaret, autoc,
+//       reformatGeneral, PrintHeaders/PrintHeader, PrintFooters/PrintFooter,
+//       ctagsGeneral, ctagsSourceDirHistory(number)/ctagsSourceDir(path), ftpGeneral
 //     displays version / view
 //     favorites version / favorite(link)
 //     startupWindowPlacement
@@ -25,6 +27,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -407,8 +410,12 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
             ReadRows(Place::Options, *s, find, after);
             ReadPrintItems(options->FirstChildElement("PrintHeaders"), "PrintHeader", s->printHeaders);
             ReadPrintItems(options->FirstChildElement("PrintFooters"), "PrintFooter", s->printFooters);
-            if (const TiXmlElement* history = options->FirstChildElement("ctagsSourceDirHistory"))
+            if (const TiXmlElement* history = options->FirstChildElement("ctagsSourceDirHistory")) {
+                // An imported history replaces the one in use rather than doubling it.
+                if (import)
+                    s->ctagsSourceDirHistory.clear();
                 ReadCtagsHistory(*history, *s);
+            }
         }
         const TiXmlElement* displays = root->FirstChildElement("displays");
         const TiXmlElement* view = displays ? displays->FirstChildElement("view") : nullptr;
@@ -453,35 +460,77 @@ bool SaveSettingsElement(const TiXmlElement& element, wxString* error)
     return SaveSettingsElements({&element}, error);
 }
 
-std::unique_ptr<TiXmlElement> CAppSettings::BuildOptionsElement() const
+const std::vector<std::string>& GetOptionsElementNames()
+{
+    // The options dialog's page tree: System, Directories, Bookmark, File
+    // Association; Appearance, Menu, Toolbar, View, Editor; Editor, Caret, Code
+    // Completion, Reformat; Print; Ctags; FTP.
+    static const std::vector<std::string> names = {
+        "systemGeneral", "systemDir", "systemBM", "fileAssociation",
+        "appearanceGeneral", "appearMenu", "appearToolbar", "appearPane", "appearEditor",
+        "editorGeneral", "editorCaret", "autoc", "reformatGeneral",
+        "PrintHeaders", "PrintFooters",
+        "ctagsGeneral", "ctagsSourceDirHistory",
+        "ftpGeneral",
+    };
+    return names;
+}
+
+bool CAppSettings::AppendOptionsChild(TiXmlElement& options, const std::string& name) const
 {
     // The rows hand out writable fields; writing only reads through them.
     CAppSettings& s = const_cast<CAppSettings&>(*this);
+    if (name == "fileAssociation") {
+        TiXmlElement* fileAssociation = options.LinkEndChild(new TiXmlElement("fileAssociation"))->ToElement();
+        for (const auto& group : fileAssoGroups) {
+            TiXmlElement* groupElement = fileAssociation->LinkEndChild(new TiXmlElement("fileAssoGroup"))->ToElement();
+            groupElement->SetAttribute("name", ToUtf8(group->name));
+            for (const auto& type : group->types) {
+                TiXmlElement* typeElement = groupElement->LinkEndChild(new TiXmlElement("talFileType"))->ToElement();
+                typeElement->SetAttribute("extension", ToUtf8(type->extension));
+                typeElement->SetAttribute("action", ToUtf8(type->action));
+                typeElement->SetAttribute("enable", type->enable ? "1" : "0");
+            }
+        }
+        return true;
+    }
+    if (name == "PrintHeaders") {
+        WritePrintItems(options, "PrintHeaders", "PrintHeader", printHeaders);
+        return true;
+    }
+    if (name == "PrintFooters") {
+        WritePrintItems(options, "PrintFooters", "PrintFooter", printFooters);
+        return true;
+    }
+    if (name == "ctagsSourceDirHistory") {
+        // The history keeps the nine most recent folders.
+        const size_t count = std::min<size_t>(ctagsSourceDirHistory.size(), 9);
+        TiXmlElement* history = options.LinkEndChild(new TiXmlElement("ctagsSourceDirHistory"))->ToElement();
+        history->SetAttribute("number", static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const wxString& dir = ctagsSourceDirHistory[i];
+            TiXmlElement* element = history->LinkEndChild(new TiXmlElement("ctagsSourceDir"))->ToElement();
+            element->SetAttribute("path", ToUtf8(dir));
+        }
+        return true;
+    }
+    TiXmlElement* element = nullptr;
+    for (const OptionRow& row : settings::GetOptionTable()) {
+        if (row.place != Place::Options || name != row.element)
+            continue;
+        if (!element)
+            element = options.LinkEndChild(new TiXmlElement(row.element))->ToElement();
+        WriteRow(row, *element, s);
+    }
+    return element != nullptr;
+}
+
+std::unique_ptr<TiXmlElement> CAppSettings::BuildOptionsElement() const
+{
     auto options = std::make_unique<TiXmlElement>("options");
     options->SetAttribute("version", ToUtf8(GetSettingsVersion()));
-
-    TiXmlElement* fileAssociation = options->LinkEndChild(new TiXmlElement("fileAssociation"))->ToElement();
-    for (const auto& group : fileAssoGroups) {
-        TiXmlElement* groupElement = fileAssociation->LinkEndChild(new TiXmlElement("fileAssoGroup"))->ToElement();
-        groupElement->SetAttribute("name", ToUtf8(group->name));
-        for (const auto& type : group->types) {
-            TiXmlElement* typeElement = groupElement->LinkEndChild(new TiXmlElement("talFileType"))->ToElement();
-            typeElement->SetAttribute("extension", ToUtf8(type->extension));
-            typeElement->SetAttribute("action", ToUtf8(type->action));
-            typeElement->SetAttribute("enable", type->enable ? "1" : "0");
-        }
-    }
-
-    WriteRows(Place::Options, s, *options);
-    WritePrintItems(*options, "PrintHeaders", "PrintHeader", printHeaders);
-    WritePrintItems(*options, "PrintFooters", "PrintFooter", printFooters);
-
-    TiXmlElement* history = options->LinkEndChild(new TiXmlElement("ctagsSourceDirHistory"))->ToElement();
-    history->SetAttribute("number", static_cast<int>(ctagsSourceDirHistory.size()));
-    for (const wxString& dir : ctagsSourceDirHistory) {
-        TiXmlElement* element = history->LinkEndChild(new TiXmlElement("ctagsSourceDir"))->ToElement();
-        element->SetAttribute("path", ToUtf8(dir));
-    }
+    for (const std::string& name : GetOptionsElementNames())
+        AppendOptionsChild(*options, name);
     return options;
 }
 

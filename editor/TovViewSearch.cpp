@@ -17,12 +17,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace tovcmd;
 
 namespace {
 
-enum : int { SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
+enum : int { SCI_MARKERNEXT = 2047, SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
 
 TovView::StatusTextSink& StatusSink() {
     static TovView::StatusTextSink sink;
@@ -242,13 +244,33 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
 
     // One pass over the text as it stands builds the new text of the stretch
     // from the first match to the end of the last; the stretch is then replaced
-    // once, so the work grows with the text, not with matches times text.
+    // at once, so the work grows with the text, not with matches times text.
+    // Lines with markers (bookmarks) between two matches split the stretch, so
+    // that no marked line is deleted and inserted again (losing its marker);
+    // the pieces are put in from the last, each moving the gap a little.
     component::DocumentSearch& search = ctrl.GetDocumentSearch();
     component::ByteSource src = ctrl.GetByteSource();
     const int textLength = src.length;
+    std::vector<std::pair<int, int>> markedLines;   // [start, next line's start) of lines with markers
+    {
+        const int lastLine = ctrl.LineFromPosition(hi);
+        for (int line = static_cast<int>(Send(SCI_MARKERNEXT, static_cast<uptr_t>(ctrl.LineFromPosition(lo)), -1));
+             line >= 0 && line <= lastLine;
+             line = static_cast<int>(Send(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), -1))) {
+            const int start = ctrl.PositionFromLine(line);
+            const int next = line + 1 < ctrl.GetLineCount() ? ctrl.PositionFromLine(line + 1) : textLength;
+            markedLines.emplace_back(start, next);
+        }
+    }
+    size_t marked = 0;
+    struct Piece {
+        int start, end;          // the text replaced
+        size_t outStart, outEnd; // its new text in `out`
+    };
+    std::vector<Piece> pieces;
     std::string out;
-    int first = -1;      // start of the stretch
-    int copied = -1;     // text before this position is in `out`
+    int first = -1;      // start of the current piece
+    int copied = -1;     // text before this position is in `out` (or passed over)
     int column = 0;      // column at the end of `out` (tab stops only)
     auto advanceColumn = [&](const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i) {
@@ -277,7 +299,15 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
                 if (tabStops) column = static_cast<int>(Send(SCI_GETCOLUMN, static_cast<uptr_t>(p)));
             }
             if (tabStops) advanceColumn(src.data + copied, static_cast<size_t>(p - copied));
-            out.append(src.data + copied, static_cast<size_t>(p - copied));
+            while (marked < markedLines.size() && markedLines[marked].second < copied) ++marked;
+            if (marked < markedLines.size() && markedLines[marked].first <= p) {
+                // A marked line touches the text between the last match and
+                // this one: the piece ends at the last match.
+                pieces.push_back({first, copied, pieces.empty() ? 0 : pieces.back().outEnd, out.size()});
+                first = p;
+            } else {
+                out.append(src.data + copied, static_cast<size_t>(p - copied));
+            }
             if (tabStops && !replacement->empty()) {
                 // Each tab becomes spaces up to the next tab stop.
                 const int width = static_cast<int>(replacement->size());
@@ -308,11 +338,16 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
         pos = next;
     }
     if (count > 0 && first >= 0) {
+        pieces.push_back({first, copied, pieces.empty() ? 0 : pieces.back().outEnd, out.size()});
         UndoAction undo(ctrl);
-        Send(SCI_SETTARGETSTART, static_cast<uptr_t>(first));
-        Send(SCI_SETTARGETEND, static_cast<uptr_t>(copied));
-        Send(SCI_REPLACETARGET, out.size(), reinterpret_cast<sptr_t>(out.data()));
-        const int delta = static_cast<int>(out.size()) - (copied - first);
+        int delta = 0;
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            Send(SCI_SETTARGETSTART, static_cast<uptr_t>(piece->start));
+            Send(SCI_SETTARGETEND, static_cast<uptr_t>(piece->end));
+            Send(SCI_REPLACETARGET, piece->outEnd - piece->outStart,
+                 reinterpret_cast<sptr_t>(out.data() + piece->outStart));
+            delta += static_cast<int>(piece->outEnd - piece->outStart) - (piece->end - piece->start);
+        }
         if (options.selectionStart < options.selectionEnd)
             options.selectionEnd += delta;
         else

@@ -22,8 +22,11 @@
 #include "search/TovDlgFindBase.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
+#include "options/DlgKeyMapper.h"
+#include "options/DlgOptions.h"
 
 #include <wx/artprov.h>
+#include <wx/config.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
@@ -31,6 +34,7 @@
 #include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -159,7 +163,8 @@ const std::set<int>& FrameCommands()
         cmd::ID_PANE_EXPLORER, cmd::ID_PANE_OPEN_FILE, cmd::ID_PANE_OUTLINE, cmd::ID_PANE_SEARCH,
         cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
-        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR,
+        cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
+        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER,
     };
     return ids;
 }
@@ -243,6 +248,7 @@ CMainFrame::~CMainFrame()
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
         SetFrameHost(nullptr);
+        SetOptionsHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
     }
@@ -256,6 +262,7 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     }
     s_mainFrame = this;
     SetFrameHost(this);
+    SetOptionsHost(this);
     // The tabs take their document's colour; set before the first tab so the tab
     // bar is sized by this art.
     SetArtProvider(new ChildFrameTabArt);
@@ -287,8 +294,8 @@ bool CMainFrame::OnCreate()
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
 
-    SetDefaultAccelerators();
     CreateToolbars();
+    SetDefaultAccelerators();
     CreatePanes();
     CreateSearchEngine();
 
@@ -339,15 +346,104 @@ bool CMainFrame::OnCreate()
 
 void CMainFrame::SetDefaultAccelerators()
 {
+    // The default table, then the user's profile over it.
+    std::vector<ShortcutEntry> defaults;
+    for (const auto& row : DefaultAccelerators())
+        defaults.push_back(ShortcutFromWx(row.flags, row.key, row.id));
+    m_shortcuts.SetChangeHandler(nullptr);
+    m_shortcuts.SetOriginalTable(defaults);
+    m_shortcuts.LoadProfile(wxConfigBase::Get(false));
+    m_shortcuts.SetChangeHandler([this] { ApplyShortcuts(); });
+    ApplyShortcuts();
+}
+
+void CMainFrame::ApplyShortcuts()
+{
     std::vector<wxAcceleratorEntry> entries;
-    for (const auto& row : DefaultAccelerators()) {
+    for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
         // Esc stays with the editor (auto-completion, call tips) unless full
         // screen mode is on; the frame watches for it there.
-        if (row.id == cmd::ID_LEAVE_FULL_SCREEN)
+        if (entry.command == cmd::ID_LEAVE_FULL_SCREEN || entry.key == 0)
             continue;
-        entries.emplace_back(row.flags, row.key, CommandToWxId(row.id));
+        const wxAcceleratorEntry accel = ShortcutToWx(entry);
+        entries.emplace_back(accel.GetFlags(), accel.GetKeyCode(), CommandToWxId(entry.command));
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+
+    // The menus show each command's first key; keys that GTK menus cannot show
+    // stay in the accelerator table only.
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    std::function<void(wxMenu*)> relabel = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            if (item->IsSubMenu()) {
+                relabel(item->GetSubMenu());
+                continue;
+            }
+            wxString text = item->GetItemLabel().BeforeFirst('\t');
+            for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
+                if (entry.command != WxIdToCommand(item->GetId()))
+                    continue;
+                const wxAcceleratorEntry accel = ShortcutToWx(entry);
+                const int key = accel.GetKeyCode();
+                if ((key >= 'A' && key <= 'Z') || (key >= WXK_F1 && key <= WXK_F4))
+                    text += "\t" + accel.ToString();
+                break;
+            }
+            if (text != item->GetItemLabel())
+                item->SetItemLabel(text);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        relabel(bar->GetMenu(i));
+}
+
+void CMainFrame::ApplyTabSettings()
+{
+    // The tab art reads the colours from the settings as it draws.
+    if (wxAuiMDIClientWindow* client = GetClientWindow())
+        client->Refresh();
+}
+
+void CMainFrame::ApplyToolbarCustomization(bool on)
+{
+    for (wxAuiToolBar* tb : m_toolbars) {
+        long style = tb->GetWindowStyleFlag();
+        style = on ? (style | wxAUI_TB_OVERFLOW) : (style & ~wxAUI_TB_OVERFLOW);
+        if (style != tb->GetWindowStyleFlag()) {
+            tb->SetWindowStyleFlag(style);
+            tb->Realize();
+        }
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::RefreshFileList()
+{
+    // The Explorer pane's file list refills itself here once its module lands.
+}
+
+void CMainFrame::ShowExplorerStartFolder()
+{
+    // The Explorer pane's folder tree starts again here once its module lands.
+}
+
+void CMainFrame::OnConfiguration(const wxString& startPage)
+{
+    DlgOptions dialog;
+    dialog.SetStartPage(startPage);
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnShortcutMapper()
+{
+    DlgKeyMapper dialog(m_shortcuts);
+    dialog.AddExcludedMenu("Language");
+    dialog.LoadCategoriesFromMenu(GetMenuBar());
+    dialog.DoModal(this);
 }
 
 wxMenuBar* CMainFrame::BuildMenuBar()
@@ -824,6 +920,8 @@ bool CMainFrame::CloseFrame()
     if (!m_fullScreen)
         StorePlacement();
 
+    m_shortcuts.SaveProfile(wxConfigBase::Get(false));
+
     CloseAllDocuments();
 
     // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
@@ -952,6 +1050,15 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case cmd::ID_PREVIOUS_WINDOW:
         ActivatePrevious();
+        break;
+    case cmd::ID_CONFIGURATION:
+        OnConfiguration();
+        break;
+    case cmd::ID_REFORMAT_OPTION:
+        OnConfiguration("reformat");
+        break;
+    case cmd::ID_SHORTCUT_MAPPER:
+        OnShortcutMapper();
         break;
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;

@@ -11,10 +11,12 @@
 #include <map>
 #include <vector>
 
+#include "controls/ShortcutManager.h"
 #include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "editor/FrameHost.h"
 #include "mainframe/LayoutFile.h"
+#include "options/OptionsHost.h"
 #include "search/FindDialogHost.h"
 #include "core/SearchOptions.h"
 
@@ -53,7 +55,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase, public IFrameHost, public IFindDialogHost {
+class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost, public IFindDialogHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -106,6 +108,21 @@ public:
 
     // The shut-down sequence of a close request; false when the user cancelled.
     bool CloseFrame();
+
+    // The live shortcut table; every change reaches the frame's accelerators and
+    // the menu texts at once.
+    CShortcutManager& GetShortcutManager() { return m_shortcuts; }
+
+    // The configuration dialog (on the named start page) and the shortcut mapper.
+    void OnConfiguration(const wxString& startPage = wxString());
+    void OnShortcutMapper();
+
+    // What the option pages change at once.
+    void ApplyTabSettings() override;
+    void RefreshFrameTitle() override { OnUpdateFrameTitle(); }
+    void ApplyToolbarCustomization(bool on) override;
+    void RefreshFileList() override;
+    void ShowExplorerStartFolder() override;
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
@@ -179,6 +196,7 @@ private:
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
     wxMenuBar* BuildMenuBar();
     void SetDefaultAccelerators();
+    void ApplyShortcuts();
     void CreatePanes();
     wxWindow* PaneWindow(int paneId) const;
     void StorePlacement();
@@ -196,6 +214,7 @@ private:
     wxMenu* BuildSnippetMenu();
 
     wxAuiManager m_mgr;
+    CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     wxComboBox* m_addressCombo = nullptr;
     std::vector<wxAuiToolBar*> m_toolbars;

@@ -122,6 +122,11 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, struct stat& s
         ::close(fd);
         return false;
     }
+    if (st.st_size > 0x7FFFFFF0) {   // beyond what a document can hold
+        err = EFBIG;
+        ::close(fd);
+        return false;
+    }
     bytes.swap(SpareBuffer());
     // Growing only: the bytes beyond the old size are the only ones cleared.
     if (bytes.size() < static_cast<size_t>(st.st_size) + 1) bytes.resize(static_cast<size_t>(st.st_size) + 1);
@@ -172,7 +177,10 @@ int SearchDocument::LineStart(int line) {
     const component::ByteSource src = GetByteSource();
     // Walk from the remembered line when it is near, else from the start.
     int current = LineFromPosition(m_cacheData == src.data ? m_cachePos : 0);
-    int p = StartOfLineAt(src, m_cachePos);
+    // (A position between CR and LF belongs to the line the CR ends.)
+    int p = m_cachePos;
+    if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') --p;
+    p = StartOfLineAt(src, p);
     if (line < current / 2) {
         current = 0;
         p = 0;
@@ -206,8 +214,12 @@ int SearchDocument::GetColumn(int pos) {
     pos = std::clamp(pos, 0, src.length);
     const int width = std::max(1, GetTabWidth());
     int column = 0;
-    for (int i = StartOfLineAt(src, pos); i < pos; ++i) {
+    // The line's own start (a position between CR and LF still belongs to the
+    // line the CR ends); counting stops at its end.
+    for (int i = LineStart(LineFromPosition(pos)); i < pos; ++i) {
         const unsigned char c = src.At(i);
+        if (c == '\r' || c == '\n')
+            break;
         if (c == '\t')
             column = (column / width + 1) * width;
         else if (!src.IsUtf8() || (c & 0xC0) != 0x80)

@@ -85,7 +85,17 @@ ISearchHost& SearchTxtUtil::GetHost() {
 
 void SearchTxtUtil::SetOptions(SearchOptions options) {
     options.fileTypes = SearchOptions::NormalizeFileTypes(options.fileTypes);
-    if (options == m_searchOptions) return;
+    if (options == m_searchOptions) {
+        // The same search goes on. A stored range that a click in the text
+        // forgot is taken from the caller again, and the tab width is always
+        // the editor's current one; neither starts a new cycle.
+        if (m_searchOptions.selectionStart == -1 && m_searchOptions.selectionEnd == -1) {
+            m_searchOptions.selectionStart = options.selectionStart;
+            m_searchOptions.selectionEnd = options.selectionEnd;
+        }
+        m_searchOptions.tabWidth = options.tabWidth;
+        return;
+    }
     ResetSearchState();
     m_searchOptions = options;
 }
@@ -498,8 +508,8 @@ void SearchTxtUtil::FindNext() {
                 const int fi = backward ? m_targetIndex : m_targetIndex - static_cast<int>(m_views.size());
                 const wxString path = m_files[static_cast<size_t>(fi)];
                 TovView* opened = PassesFileTypes(path) ? GetHost().OpenDocumentFile(path) : nullptr;
-                m_files.erase(m_files.begin() + fi);
                 if (opened) {
+                    m_files.erase(m_files.begin() + fi);
                     if (backward) {
                         m_views.insert(m_views.begin(), wxWeakRef<TovView>(opened));
                         m_targetIndex = static_cast<int>(m_files.size());
@@ -509,13 +519,10 @@ void SearchTxtUtil::FindNext() {
                     }
                     hitView = opened;
                 } else {
-                    // Could not be shown: it stops being a target, so Find Next
-                    // cannot stick on it; the cycle goes on from the next one.
+                    // Could not be shown: dropped below like a file without a
+                    // hit, so Find Next cannot stick on it.
                     lastWasView = false;
                     position = -1;
-                    if (backward) --m_targetIndex;
-                    if (m_targetIndex < 0) m_targetIndex = count() - 1;
-                    if (m_targetIndex >= count()) m_targetIndex = 0;
                 }
             }
             if (hitView) {

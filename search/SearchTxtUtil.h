@@ -55,7 +55,9 @@ public:
     // Takes a copy of the options. The file-type list is normalised (lower case,
     // one trailing ";") before the comparison; only options that differ from
     // the current ones reset the search state and replace them, so a repeated
-    // Find Next continues where the last one stopped.
+    // Find Next continues where the last one stopped. (Such a record still
+    // brings its tab width, and its stored range when the engine's was
+    // forgotten by a click in the text.)
     void SetOptions(SearchOptions options);
     const SearchOptions& GetOptions() const { return m_searchOptions; }
     // The stored search range of the options (the Search dialog takes the

@@ -210,3 +210,28 @@ TEST_F(SearchTest, AClickInTheTextStartsANewCycleThere) {
     EXPECT_EQ(LastReport(), "No more match found");
     EXPECT_EQ(SelStart(v), 8);
 }
+
+TEST_F(SearchTest, ASelectionMadeWithTheMouseBecomesTheNextRange) {
+    CQuilletEditorView* v = OpenActive("a.txt", "foo foo | foo foo");
+    engine.ListenForViewClicks();
+    SearchOptions o = Find("foo", SEARCH_SCOPE_SELECTION);
+    o.selectionStart = 0;
+    o.selectionEnd = 7;
+    v->GetCtrl().SetSel(0, 7);
+    engine.SetOptions(o);
+    engine.AddViewTarget(v);
+    engine.FindNext();
+    EXPECT_EQ(SelStart(v), 0);
+    // The user selects the second half with the mouse; the page hands over the
+    // same options with that selection as the range.
+    v->GetCtrl().RaiseNotification(wxEVT_QSCI_BUTTONDOWN, 10);
+    v->GetCtrl().SetSel(10, 17);
+    o.selectionStart = 10;
+    o.selectionEnd = 17;
+    engine.SetOptions(o);
+    engine.FindNext();
+    EXPECT_EQ(SelStart(v), 10);
+    engine.FindNext();
+    EXPECT_EQ(SelStart(v), 14);
+    EXPECT_TRUE(prompt.reports.empty());
+}

@@ -159,3 +159,35 @@ TEST_F(SearchTest, StringOnlyOverManyRejectedLinesAndFromTheEnd) {
     o.searchBackward = 1;
     EXPECT_EQ(engine.FindInDocument(&doc, o, &length, v, -1, 65001, false), static_cast<int>(text.size()) - 4);
 }
+
+namespace {
+
+// An application that cannot open anything (the user declined a large file).
+class RefusingHost : public DocManagerSearchHost {
+public:
+    int opens = 0;
+    TovView* OpenDocumentFile(const wxString&) override {
+        ++opens;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(SearchTest, FindNextDoesNotStickOnAFileThatCannotBeShown) {
+    WriteFile("d/a.txt", "foo");
+    WriteFile("d/b.txt", "foo");
+    RefusingHost host;
+    engine.SetHost(&host);
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    engine.FindNext();
+    EXPECT_EQ(host.opens, 2);
+    EXPECT_EQ(LastReport(), "No match found");
+    engine.FindNext();
+    EXPECT_EQ(host.opens, 2);
+    EXPECT_EQ(LastReport(), "No available document found");
+    engine.SetHost(nullptr);
+}

@@ -196,3 +196,64 @@ TEST_F(SearchTest, FindInFilesInTheSelectionListsOnlyItsMatches) {
     EXPECT_EQ(output.records[1].hitPosition, 5);
     EXPECT_EQ(output.records[2].hitPosition, 9);
 }
+
+TEST_F(SearchTest, LinesAndColumnsOfClosedFilesMatchTheEditor) {
+    const std::string text = "a\r\nb\tb\rc\xC3\xA9\tc\n\n\td\r\n";
+    CQuilletEditorView* v = Open("lines.txt", text);
+    ViewSearchDocument open(*v);
+    TemporaryDocument closed;
+    PrepareTemporaryDocument(closed, P("lines.txt"), static_cast<int>(v->GetCtrl().SendMessage(2121)));
+    ASSERT_EQ(closed.Text(), text);
+    const int length = static_cast<int>(text.size());
+    // Forward, backward and jumping, so the remembered line is tried every way.
+    std::vector<int> order;
+    for (int p = 0; p <= length; ++p) order.push_back(p);
+    for (int p = length; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p <= length; p += 3) order.push_back(length - p);
+    for (int p : order) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(closed.LineFromPosition(p), open.LineFromPosition(p));
+        if (p == length || (text[p] & 0xC0) != 0x80) {
+            EXPECT_EQ(closed.GetColumn(p), open.GetColumn(p));
+        }
+    }
+    for (int line = -1; line <= 8; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(closed.LineStart(line), open.LineStart(line));
+        EXPECT_EQ(closed.LineEnd(line), open.LineEnd(line));
+        EXPECT_EQ(closed.LineStart(8 - line), open.LineStart(8 - line));
+    }
+}
+
+TEST_F(SearchTest, ReplaceAllInAViewKeepsMarkersOfLinesBetweenMatches) {
+    CQuilletEditorView* v = OpenActive("m.txt", "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
+    CScintillaCtrl& ctrl = v->GetCtrl();
+    ctrl.SendMessage(2043 /* SCI_MARKERADD */, 2, 1);
+    ctrl.SendMessage(2043, 4, 1);
+    SearchOptions o = Find("foo");
+    o.replaceWith = "longer text";
+    engine.SetOptions(o);
+    engine.AddViewTarget(v);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), true), 4);
+    EXPECT_EQ(Text(v), "longer text\nplain\nmarked\nlonger text longer text\nmarked too\nlonger text\n");
+    for (int line = 0; line < 6; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ctrl.SendMessage(2046 /* SCI_MARKERGET */, static_cast<uptr_t>(line)) & 2,
+                  (line == 2 || line == 4) ? 2 : 0);
+    }
+    ctrl.SendMessage(2176 /* SCI_UNDO */);
+    EXPECT_EQ(Text(v), "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
+}
+
+TEST_F(SearchTest, AReplacementTheFileEncodingCannotHoldLeavesTheFile) {
+    const std::string ansi = "caf\xE9 foo";
+    WriteFile("d/ansi.txt", ansi);
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.replaceWith = wxString::FromUTF8("\xE4\xB8\xAD");   // not in windows-1252
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 0);
+    EXPECT_EQ(ReadFile(Path("d/ansi.txt")), ansi);
+    EXPECT_NE(LastReport().Find(P("d/ansi.txt")), wxNOT_FOUND) << LastReport();
+}

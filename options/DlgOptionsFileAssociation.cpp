@@ -1,0 +1,288 @@
+#include "options/DlgOptionsFileAssociation.h"
+
+#include "core/AppSettings.h"
+#include "core/FileAssociationManager.h"
+#include "core/MessageBoxes.h"
+#include "controls/DlgNewFileAssociation.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <set>
+
+DlgOptionsFileAssociation::DlgOptionsFileAssociation()
+{
+    SetTitle("File Association");
+    SetHelpTopic("ConfigFileAssociation.html");
+}
+
+bool DlgOptionsFileAssociation::Create(wxWindow* parent, const wxRect& rect)
+{
+    if (!DlgOptionsBase::Create(parent, rect))
+        return false;
+    m_groupList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                wxLB_SINGLE | wxLB_SORT);
+    m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    m_list->EnableCheckBoxes(true);
+    m_list->InsertColumn(0, "Extension", wxLIST_FORMAT_LEFT, 110);
+    m_list->InsertColumn(1, "Action", wxLIST_FORMAT_LEFT, 90);
+    auto* add = new wxButton(this, wxID_ANY, "Add");
+    auto* remove = new wxButton(this, wxID_ANY, "Remove");
+    auto* selectAll = new wxButton(this, wxID_ANY, "Select All");
+    auto* clearAll = new wxButton(this, wxID_ANY, "Disselect All");
+    m_action = new wxChoice(this, wxID_ANY);
+    m_action->Append("Open");
+    m_action->Append("Edit");
+
+    const int gap = ConvertDialogToPixels(wxSize(4, 4)).x;
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    for (wxButton* button : {add, remove, selectAll, clearAll})
+        buttons->Add(button, 0, wxEXPAND | wxBOTTOM, gap / 2);
+    buttons->AddSpacer(gap);
+    buttons->Add(new wxStaticText(this, wxID_ANY, "Action"), 0, wxBOTTOM, gap / 2);
+    buttons->Add(m_action, 0, wxEXPAND);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_groupList, 2, wxEXPAND | wxRIGHT, gap);
+    row->Add(m_list, 5, wxEXPAND | wxRIGHT, gap);
+    row->Add(buttons, 0, wxEXPAND);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(row, 1, wxEXPAND | wxALL, gap);
+    SetSizer(top);
+
+    m_groupList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelectedGroup(); });
+    auto onCheck = [this](wxListEvent& event) {
+        if (!m_ready)
+            return;
+        if (auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(event.GetIndex())))
+            type->enable = m_list->IsItemChecked(event.GetIndex());
+    };
+    m_list->Bind(wxEVT_LIST_ITEM_CHECKED, onCheck);
+    m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, onCheck);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { ShowRowAction(); });
+    m_action->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetRowAction(SelectedRow(), m_action->GetStringSelection()); });
+    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
+    remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
+    selectAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CheckAll(true); });
+    clearAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CheckAll(false); });
+
+    LoadGroups(GetAppSettings()->fileAssoGroups);
+    Layout();
+    return true;
+}
+
+void DlgOptionsFileAssociation::LoadGroups(const std::vector<std::unique_ptr<TalFileAssoGroup>>& from)
+{
+    m_ready = false;
+    m_list->DeleteAllItems();
+    m_groupList->Clear();
+    std::vector<std::unique_ptr<TalFileAssoGroup>> copy;
+    for (const auto& group : from) {
+        auto working = std::make_unique<TalFileAssoGroup>();
+        working->CopyFrom(*group);
+        copy.push_back(std::move(working));
+    }
+    m_groups = std::move(copy);
+    for (const auto& group : m_groups)
+        m_groupList->Append(group->name, group.get());
+    if (m_groupList->GetCount() > 0)
+        m_groupList->SetSelection(0);
+    ShowSelectedGroup();
+}
+
+TalFileAssoGroup* DlgOptionsFileAssociation::SelectedGroup() const
+{
+    const int selection = m_groupList->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return nullptr;
+    return static_cast<TalFileAssoGroup*>(m_groupList->GetClientData(selection));
+}
+
+void DlgOptionsFileAssociation::SelectGroup(const wxString& name)
+{
+    const int index = m_groupList->FindString(name, true);
+    if (index != wxNOT_FOUND) {
+        m_groupList->SetSelection(index);
+        ShowSelectedGroup();
+    }
+}
+
+void DlgOptionsFileAssociation::ShowSelectedGroup()
+{
+    m_ready = false;
+    m_list->DeleteAllItems();
+    if (TalFileAssoGroup* group = SelectedGroup()) {
+        for (const auto& type : group->types)
+            AddRow(type.get());
+        if (m_list->GetItemCount() > 0)
+            SelectRow(0);
+    }
+    m_ready = true;
+    ShowRowAction();
+}
+
+void DlgOptionsFileAssociation::AddRow(TalFileType* type)
+{
+    const bool wasReady = m_ready;
+    m_ready = false;
+    const long row = m_list->InsertItem(m_list->GetItemCount(), type->extension);
+    m_list->SetItem(row, 1, type->action);
+    m_list->CheckItem(row, type->enable);
+    m_list->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(type));
+    m_ready = wasReady;
+}
+
+int DlgOptionsFileAssociation::SelectedRow() const
+{
+    return static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void DlgOptionsFileAssociation::SelectRow(int row)
+{
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ShowRowAction();
+}
+
+void DlgOptionsFileAssociation::ShowRowAction()
+{
+    const int row = SelectedRow();
+    auto* type = row >= 0 ? reinterpret_cast<TalFileType*>(m_list->GetItemData(row)) : nullptr;
+    m_action->Enable(type != nullptr);
+    if (type)
+        m_action->SetStringSelection(type->action);
+}
+
+int DlgOptionsFileAssociation::FindRow(const wxString& extension) const
+{
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        if (m_list->GetItemText(i).CmpNoCase(extension) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DlgOptionsFileAssociation::SetRowChecked(int row, bool checked)
+{
+    m_list->CheckItem(row, checked);
+}
+
+void DlgOptionsFileAssociation::SetRowAction(int row, const wxString& action)
+{
+    if (row < 0 || action.empty())
+        return;
+    if (auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(row))) {
+        type->action = action;
+        m_list->SetItem(row, 1, action);
+        SelectRow(row);
+    }
+}
+
+void DlgOptionsFileAssociation::CheckAll(bool checked)
+{
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+        m_list->CheckItem(i, checked);
+}
+
+void DlgOptionsFileAssociation::OnAdd()
+{
+    TalFileAssoGroup* group = SelectedGroup();
+    if (!group)
+        return;
+    for (;;) {
+        DlgNewFileAssociation dialog;
+        if (dialog.DoModal(this) != wxID_OK)
+            return;
+        // Only the group on show is searched: another group may hold the same one.
+        if (FindRow(dialog.m_extension) >= 0) {
+            GetMessageBox().Report("Duplicated extension.", wxICON_WARNING);
+            continue;
+        }
+        TalFileType* type = group->AddType(dialog.m_extension, "Open", false);
+        AddRow(type);
+        SelectRow(m_list->GetItemCount() - 1);
+        return;
+    }
+}
+
+void DlgOptionsFileAssociation::OnRemove()
+{
+    const int row = SelectedRow();
+    TalFileAssoGroup* group = SelectedGroup();
+    if (row < 0 || !group)
+        return;
+    auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(row));
+    m_list->DeleteItem(row);
+    // Only the working copy changes; Apply removes the association.
+    for (auto it = group->types.begin(); it != group->types.end(); ++it) {
+        if (it->get() == type) {
+            group->types.erase(it);
+            break;
+        }
+    }
+    if (m_list->GetItemCount() > 0)
+        SelectRow(std::min(row, m_list->GetItemCount() - 1));
+}
+
+void DlgOptionsFileAssociation::ResetItems()
+{
+    // The working copy starts again from the settings; the desktop is untouched.
+    const wxString shown = m_groupList->GetStringSelection();
+    LoadGroups(GetAppSettings()->fileAssoGroups);
+    SelectGroup(shown);
+}
+
+void DlgOptionsFileAssociation::RestoreDefaults()
+{
+    const wxString shown = m_groupList->GetStringSelection();
+    LoadGroups(DefaultFileAssociationGroups());
+    SelectGroup(shown);
+}
+
+void DlgOptionsFileAssociation::ApplySettings()
+{
+    CAppSettings* settings = GetAppSettings();
+    FileAssociationManager* manager = GetFileAssociationManager();
+
+    // Types that left the working copy lose the association they had.
+    std::set<std::pair<wxString, wxString>> kept;
+    for (const auto& group : m_groups) {
+        for (const auto& type : group->types)
+            kept.insert({type->extension, type->action});
+    }
+    for (const auto& group : settings->fileAssoGroups) {
+        for (const auto& type : group->types) {
+            if (!kept.count({type->extension, type->action}) && manager &&
+                manager->IsAssociated(type->extension, type->action))
+                manager->Unassociate(type->extension);
+        }
+    }
+
+    std::vector<std::unique_ptr<TalFileAssoGroup>> groups;
+    for (const auto& group : m_groups) {
+        auto copy = std::make_unique<TalFileAssoGroup>();
+        copy->CopyFrom(*group);
+        for (const auto& type : copy->types) {
+            if (!manager)
+                continue;
+            const bool associated = manager->IsAssociated(type->extension, type->action);
+            if (type->enable && !associated)
+                type->enable = manager->Associate(type->extension, type->action, false);
+            else if (!type->enable && associated)
+                type->enable = !manager->Unassociate(type->extension);
+        }
+        groups.push_back(std::move(copy));
+    }
+    settings->fileAssoGroups = std::move(groups);
+}
+
+bool DlgOptionsFileAssociation::SaveToXml(TiXmlElement& options)
+{
+    ApplySettings();
+    GetAppSettings()->AppendOptionsChild(options, "fileAssociation");
+    return true;
+}

@@ -1,0 +1,232 @@
+// The File Association page: rows per group, Add with its checks, and the desktop
+// associations touched only by Apply and OK (Reload, Restore to Default, Remove
+// and Cancel change the working copy alone); the System page's file-manager entry.
+#include "tests/options/OptionsFixture.h"
+
+#include "core/FileAssociationManager.h"
+#include "controls/DlgNewFileAssociation.h"
+#include "options/DlgOptionsFileAssociation.h"
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+// Records every change asked of the desktop's store; ".fail" cannot be associated.
+class RecordingAssociations : public FileAssociationManager {
+public:
+    bool IsAssociated(const wxString& extension, const wxString& verb) override
+    {
+        return associated.count({extension, verb}) > 0;
+    }
+    bool Associate(const wxString& extension, const wxString& verb, bool) override
+    {
+        calls.push_back("associate " + extension + " " + verb);
+        if (extension == ".fail")
+            return false;
+        associated.insert({extension, verb});
+        return true;
+    }
+    bool Unassociate(const wxString& extension) override
+    {
+        calls.push_back("unassociate " + extension);
+        for (auto it = associated.begin(); it != associated.end();)
+            it = it->first == extension ? associated.erase(it) : std::next(it);
+        return true;
+    }
+
+    bool RegisterShellOpenWith(bool on) override
+    {
+        calls.push_back(on ? "shell on" : "shell off");
+        if (refuseShell)
+            return false;
+        shellEntry = on;
+        return true;
+    }
+    bool IsShellOpenWithRegistered() override { return shellEntry; }
+    wxString GetLastError() const override { return refuseShell ? "permission denied" : wxString(); }
+
+    std::set<std::pair<wxString, wxString>> associated;
+    std::vector<wxString> calls;
+    bool shellEntry = false;
+    bool refuseShell = false;
+};
+
+}  // namespace
+
+class FileAssociationTest : public OptionsTest {
+protected:
+    void SetUp() override
+    {
+        OptionsTest::SetUp();
+        auto store = std::make_unique<RecordingAssociations>();
+        m_store = store.get();
+        m_previous = SetFileAssociationManager(std::move(store));
+    }
+    void TearDown() override
+    {
+        DlgNewFileAssociation::SetModalRunner(nullptr);
+        OptionsTest::TearDown();
+        SetFileAssociationManager(std::move(m_previous));
+    }
+
+    void WithPage(const std::function<int(DlgOptions&, DlgOptionsFileAssociation&)>& drive)
+    {
+        WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+            auto* page = dynamic_cast<DlgOptionsFileAssociation*>(dialog.FindPage("File Association"));
+            if (!page) {
+                ADD_FAILURE() << "no File Association page";
+                return wxID_CANCEL;
+            }
+            return drive(dialog, *page);
+        });
+    }
+
+    // The extensions typed into the New File Association dialog, in turn.
+    void TypeExtensions(std::deque<wxString> typed)
+    {
+        // The dialog stays up after a refused text, so one run may take several.
+        auto queue = std::make_shared<std::deque<wxString>>(std::move(typed));
+        DlgNewFileAssociation::SetModalRunner([queue](DlgNewFileAssociation& dialog) {
+            while (!queue->empty()) {
+                dialog.GetEdit()->SetValue(queue->front());
+                queue->pop_front();
+                dialog.OnOK();
+                if (dialog.GetReturnCode() == wxID_OK)
+                    return static_cast<int>(wxID_OK);
+            }
+            return static_cast<int>(wxID_CANCEL);
+        });
+    }
+
+    RecordingAssociations* m_store = nullptr;
+    std::unique_ptr<FileAssociationManager> m_previous;
+};
+
+TEST_F(FileAssociationTest, WorkingCopyChangesReachTheDesktopOnlyThroughOk)
+{
+    // Edits followed by Reload, Restore to Default and Cancel change nothing.
+    WithPage([&](DlgOptions& dialog, DlgOptionsFileAssociation& page) -> int {
+        EXPECT_EQ(page.GetGroupList()->GetStringSelection(), "Customize");  // sorted by name
+        page.SelectGroup("General");
+        EXPECT_EQ(page.GetExtensionList()->GetItemCount(), 6);
+        page.SetRowChecked(page.FindRow(".txt"), true);
+        TypeExtensions({".TXT", "md", ".md"});
+        m_box.questions.clear();
+        page.OnAdd();
+        EXPECT_EQ(m_box.questions, (std::vector<wxString>{"Duplicated extension.", "Invalid extension."}));
+        const int md = page.FindRow(".md");
+        if (md < 0) {
+            ADD_FAILURE() << ".md was not added";
+            return wxID_CANCEL;
+        }
+        EXPECT_FALSE(page.GetExtensionList()->IsItemChecked(md));
+        EXPECT_EQ(page.GetExtensionList()->GetItemText(md, 1), "Open");
+        page.SelectRow(page.FindRow(".log"));
+        page.OnRemove();
+        EXPECT_EQ(page.FindRow(".log"), -1);
+
+        page.ReloadFromSaved();
+        EXPECT_EQ(page.FindRow(".md"), -1);
+        EXPECT_GE(page.FindRow(".log"), 0);
+        page.CheckAll(true);
+        page.RestoreDefaults();
+        page.CheckAll(true);
+        PressId(&dialog, wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_TRUE(m_store->calls.empty());
+
+    // OK associates what is checked, with its action; a failure is saved as off.
+    WithPage([&](DlgOptions& dialog, DlgOptionsFileAssociation& page) -> int {
+        page.SelectGroup("General");
+        page.SetRowChecked(page.FindRow(".txt"), true);
+        page.SetRowAction(page.FindRow(".ini"), "Edit");
+        page.SetRowChecked(page.FindRow(".ini"), true);
+        page.SelectGroup("Customize");
+        TypeExtensions({".fail"});
+        page.OnAdd();
+        page.SetRowChecked(page.FindRow(".fail"), true);
+        PressId(&dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_EQ(m_store->calls,
+              (std::vector<wxString>{"associate .txt Open", "associate .ini Edit", "associate .fail Open"}));
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadSettingsDocument(doc));
+    std::map<std::string, std::string> enabled;
+    const TiXmlElement* associations = doc.FirstChildElement("settings")->FirstChildElement("options")->FirstChildElement(
+        "fileAssociation");
+    ASSERT_NE(associations, nullptr);
+    for (const TiXmlElement* group = associations->FirstChildElement("fileAssoGroup"); group;
+         group = group->NextSiblingElement("fileAssoGroup")) {
+        for (const TiXmlElement* type = group->FirstChildElement("talFileType"); type;
+             type = type->NextSiblingElement("talFileType"))
+            enabled[type->Attribute("extension")] = std::string(type->Attribute("action")) + type->Attribute("enable");
+    }
+    EXPECT_EQ(enabled[".txt"], "Open1");
+    EXPECT_EQ(enabled[".ini"], "Edit1");
+    EXPECT_EQ(enabled[".fail"], "Open0");
+    EXPECT_EQ(enabled[".log"], "Open0");
+
+    // The next start reads the groups back, checked where the desktop agrees.
+    Exit();
+    ASSERT_TRUE(Start());
+    std::map<wxString, wxString> read;
+    for (const auto& group : GetAppSettings()->fileAssoGroups) {
+        for (const auto& type : group->types)
+            read[type->extension] = type->action + (type->enable ? "1" : "0");
+    }
+    EXPECT_EQ(read[".ini"], "Edit1");
+    EXPECT_EQ(read[".fail"], "Open0");
+
+    // Removing an associated type waits for Apply.
+    m_store->calls.clear();
+    WithPage([&](DlgOptions& dialog, DlgOptionsFileAssociation& page) -> int {
+        page.SelectGroup("General");
+        page.SelectRow(page.FindRow(".txt"));
+        page.OnRemove();
+        EXPECT_TRUE(m_store->calls.empty());
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_EQ(m_store->calls, (std::vector<wxString>{"unassociate .txt"}));
+        PressId(&dialog, wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_EQ(m_store->calls.size(), 1u);
+}
+
+TEST_F(FileAssociationTest, TheShellEntrySwitchShowsWhatTheDesktopHolds)
+{
+    m_store->shellEntry = true;
+    GetAppSettings()->showcontextmenu = false;
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        auto* page = dynamic_cast<DlgOptionsGridPage*>(dialog.FindPage("System"));
+        OptionItem* entry = page->FindItem("Show Shell Context Menu");
+        // The entry exists, so the switch is on although the setting is off.
+        EXPECT_EQ(page->GetItemValue(*entry).number, 1);
+
+        // A refused change is reported and the switch shows the entry still there.
+        m_store->refuseShell = true;
+        page->SetItemValue(*entry, DlgOptionsGridPage::FromBool(false));
+        m_box.questions.clear();
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_EQ(m_box.questions, (std::vector<wxString>{"Error in writing registry: permission denied"}));
+        EXPECT_EQ(page->GetItemValue(*entry).number, 1);
+        EXPECT_FALSE(GetAppSettings()->showcontextmenu);
+
+        m_store->refuseShell = false;
+        page->SetItemValue(*entry, DlgOptionsGridPage::FromBool(false));
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_FALSE(m_store->shellEntry);
+        EXPECT_EQ(page->GetItemValue(*entry).number, 0);
+        // Applying again without a change leaves the desktop alone.
+        m_store->calls.clear();
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_TRUE(m_store->calls.empty());
+        PressId(&dialog, wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
+}

@@ -1,0 +1,343 @@
+// The configuration dialog opened by its menu commands: the page tree, the page
+// protocol on the Editor page (Apply, OK, Cancel, Reload from Saved, Restore to
+// Default), Export and Import of settings.xml and Cancel after an Import.
+#include "tests/options/OptionsFixture.h"
+
+#include "controls/CustomItemSpin.h"
+
+namespace {
+
+// The tree's items depth first, two blanks of indent per level.
+std::vector<std::string> TreeRows(wxTreeCtrl* tree)
+{
+    std::vector<std::string> rows;
+    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& parent, int depth) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = tree->GetNextChild(parent, cookie)) {
+            rows.push_back(std::string(depth * 2, ' ') + tree->GetItemText(item).utf8_string());
+            walk(item, depth + 1);
+        }
+    };
+    walk(tree->GetRootItem(), 0);
+    return rows;
+}
+
+wxTreeItemId FindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& path)
+{
+    wxString head = path.BeforeFirst('>').Trim().Trim(false);
+    wxString rest = path.AfterFirst('>');
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie)) {
+        if (tree->GetItemText(item) == head)
+            return rest.empty() ? item : FindTreeItem(tree, item, rest);
+    }
+    return wxTreeItemId();
+}
+
+std::vector<std::string> ChildNames(const TiXmlElement* element)
+{
+    std::vector<std::string> names;
+    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
+         child = child->NextSiblingElement())
+        names.push_back(child->Value());
+    return names;
+}
+
+const std::vector<std::string> kOptionsOrder = {
+    "systemGeneral", "systemDir", "systemBM", "fileAssociation", "appearanceGeneral", "appearMenu",
+    "appearToolbar", "appearPane", "appearEditor", "editorGeneral", "editorCaret", "autoc", "reformatGeneral",
+    "PrintHeaders", "PrintFooters", "ctagsGeneral", "ctagsSourceDirHistory", "ftpGeneral",
+};
+
+}  // namespace
+
+TEST_F(OptionsTest, TheTreeShowsThePagesInOrderAndTheStartPage)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        const std::vector<std::string> expected = {
+            "System", "  Directories", "  Bookmark", "  File Association",
+            "Appearance", "  Menu", "  Toolbar", "  View", "  Editor",
+            "Editor", "  Caret", "  Code Completion", "  Reformat",
+            "Print", "Ctags", "FTP",
+        };
+        EXPECT_EQ(TreeRows(dialog.GetTree()), expected);
+        EXPECT_EQ(dialog.GetOptionPages().size(), 16u);
+        EXPECT_EQ(dialog.GetCaption()->GetLabel(), "System");
+        EXPECT_EQ(dialog.CurrentHelpTopic(), "ConfigSystem.html");
+        EXPECT_EQ(dialog.GetParent(), Frame());
+
+        wxTreeItemId menu = FindTreeItem(dialog.GetTree(), dialog.GetTree()->GetRootItem(), "Appearance > Menu");
+        if (!menu.IsOk()) {
+            ADD_FAILURE() << "no Appearance > Menu item";
+            return wxID_CANCEL;
+        }
+        dialog.GetTree()->SelectItem(menu);
+        EXPECT_EQ(dialog.GetCaption()->GetLabel(), "Appearance > Menu");
+        EXPECT_TRUE(dialog.SelectedPage()->IsShown());
+        EXPECT_EQ(dialog.CurrentHelpTopic(), "ConfigApp.html#Menu");
+
+        // OK and Cancel that reach a page leave the dialog up.
+        DlgWizardPane* page = dialog.SelectedPage();
+        PressId(page, wxID_OK);
+        PressId(page, wxID_CANCEL);
+        EXPECT_EQ(dialog.GetReturnCode(), 0);
+        return wxID_CANCEL;
+    });
+
+    WithOptions(cmd::ID_REFORMAT_OPTION, [&](DlgOptions& dialog) -> int {
+        EXPECT_EQ(dialog.GetCaption()->GetLabel(), "Editor > Reformat");
+        return wxID_CANCEL;
+    });
+
+    for (const char* name : {"FTP", "Ftp", "ftp"}) {
+        DlgOptions dialog;
+        dialog.SetStartPage(name);
+        ASSERT_TRUE(dialog.Create(Frame()));
+        EXPECT_EQ(dialog.GetCaption()->GetLabel(), "FTP") << name;
+    }
+}
+
+TEST_F(OptionsTest, ApplyReloadRestoreAndCancelFollowThePageProtocol)
+{
+    CQuilletEditorView* view = OpenView("a.c", "int a;\n");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetStc()->GetTabWidth(), 4);
+    CAppSettings* settings = GetAppSettings();
+
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        DlgOptionsGridPage* page = EditorPage(dialog);
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return wxID_CANCEL;
+        OptionItem* tab = page->FindItem("Tab Width");
+        OptionItem* redundant = page->FindItem("Redundant Line Number");
+        OptionItem* backspace = page->FindItem("Backspace Un-indent");
+
+        // A change is drawn in bold; Reload from Saved takes it back.
+        page->SetItemValue(*tab, DlgOptionsGridPage::FromInt(8));
+        EXPECT_TRUE(tab->property->HasFlag(wxPG_PROP_MODIFIED));
+        EXPECT_TRUE(page->AffectsEditorViews());
+        dialog.GetTree()->SelectItem(FindTreeItem(dialog.GetTree(), dialog.GetTree()->GetRootItem(), "Editor"));
+        EXPECT_EQ(dialog.GetCaption()->GetLabel(), "Editor");
+        Press(&dialog, dialog.GetReloadButton());
+        EXPECT_EQ(page->GetItemValue(*tab).number, 4);
+        EXPECT_FALSE(tab->property->HasFlag(wxPG_PROP_MODIFIED));
+
+        // Apply stores, re-applies the open views and clears the bold marks.
+        page->SetItemValue(*tab, DlgOptionsGridPage::FromInt(8));
+        Press(&dialog, dialog.GetApplyButton());
+        EXPECT_EQ(settings->GetEditorSettings()->tabWidth, 8);
+        EXPECT_EQ(view->GetStc()->GetTabWidth(), 8);
+        EXPECT_FALSE(tab->property->HasFlag(wxPG_PROP_MODIFIED));
+        EXPECT_FALSE(page->AffectsEditorViews());
+
+        // Only the first category counts for the views.
+        page->SetItemValue(*redundant, DlgOptionsGridPage::FromInt(5));
+        EXPECT_TRUE(page->IsModified(*redundant));
+        EXPECT_FALSE(page->AffectsEditorViews());
+
+        // Restore to Default changes what the page shows, nothing else.
+        Press(&dialog, dialog.GetRestoreButton());
+        EXPECT_EQ(page->GetItemValue(*backspace).number, 1);
+        EXPECT_EQ(page->GetItemValue(*tab).number, 4);
+        EXPECT_EQ(settings->GetEditorSettings()->smartBackspace, 0);
+
+        PressId(&dialog, wxID_CANCEL);
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
+
+    // Cancel kept what Apply saved and dropped the rest.
+    EXPECT_EQ(settings->GetEditorSettings()->tabWidth, 8);
+    EXPECT_EQ(settings->GetEditorSettings()->smartBackspace, 0);
+    EXPECT_EQ(settings->duplicateLineNum, 1);
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadSettingsDocument(doc));
+    const TiXmlElement* editor = doc.FirstChildElement("settings")->FirstChildElement("options")->FirstChildElement(
+        "editorGeneral");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->Attribute("tabWidth"), "8");
+    EXPECT_STREQ(editor->Attribute("duplicateLineNum"), "1");
+}
+
+TEST_F(OptionsTest, OkWritesTheElementsInPageTreeOrder)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        DlgOptionsGridPage* page = EditorPage(dialog);
+        OptionItem* eol = page->FindItem("Default EOL");
+        EXPECT_TRUE(page->SelectConstraintByText(*eol, "unix(lf)"));
+        EXPECT_FALSE(page->SelectConstraintByText(*eol, "Unix"));
+        PressId(&dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_EQ(GetAppSettings()->defaultEOL, 2);
+
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadSettingsDocument(doc));
+    const TiXmlElement* options = doc.FirstChildElement("settings")->FirstChildElement("options");
+    ASSERT_NE(options, nullptr);
+    EXPECT_STREQ(options->Attribute("version"), "020502");
+    EXPECT_EQ(ChildNames(options), kOptionsOrder);
+    EXPECT_EQ(ChildNames(GetAppSettings()->BuildOptionsElement().get()), kOptionsOrder);
+
+    std::vector<std::string> attributes;
+    const TiXmlElement* editor = options->FirstChildElement("editorGeneral");
+    for (const TiXmlAttribute* a = editor->FirstAttribute(); a; a = a->Next())
+        attributes.push_back(a->Name());
+    const std::vector<std::string> expected = {
+        "OpenHexViewForBinary", "tabWidth", "indentWidth", "smartIndent", "smartHome", "smartEnd", "smartCopy",
+        "smartQuote", "searhInputUnderCursor", "insertSpaceInsteadOfTab", "smartBackspace", "autoIndent",
+        "defaultMax", "bufferSizeForBinaryRead", "autoRefresh", "highlighterColor", "selEOLFilled",
+        "includeTabSpace", "duplicateLineNum", "defaultEOL", "autoConvert",
+    };
+    EXPECT_EQ(attributes, expected);
+    EXPECT_STREQ(editor->Attribute("defaultEOL"), "2");
+    EXPECT_STREQ(editor->Attribute("highlighterColor"), "#ffffff");
+}
+
+TEST_F(OptionsTest, ExportAndImportRoundTripAndCancelUndoesTheImport)
+{
+    CAppSettings* settings = GetAppSettings();
+    const std::string exported = Path("exported.xml");
+    const std::string imported = Path("in.xml");
+
+    // Export answered Yes saves the pending change first, then copies the file.
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        DlgOptionsGridPage* page = EditorPage(dialog);
+        page->SetItemValue(*page->FindItem("Tab Width"), DlgOptionsGridPage::FromInt(6));
+        DlgOptions::SetFileChooser([&](bool save, const wxString&) {
+            EXPECT_TRUE(save);
+            return wxString::FromUTF8(exported);
+        });
+        m_box.answer = 0;
+        Press(&dialog, dialog.GetExportButton());
+
+        // A copy that fails is reported, not passed over.
+        DlgOptions::SetFileChooser([&](bool, const wxString&) { return wxString::FromUTF8(Path("none/settings.xml")); });
+        m_box.questions.clear();
+        m_box.answer = 1;  // "No": nothing saved this time
+        Press(&dialog, dialog.GetExportButton());
+        EXPECT_EQ(m_box.questions.size(), 2u);
+        if (m_box.questions.size() == 2) {
+            EXPECT_TRUE(m_box.questions[1].StartsWith("The settings could not be exported.")) << m_box.questions[1];
+        }
+        PressId(&dialog, wxID_CANCEL);
+        return dialog.GetReturnCode();
+    });
+    ASSERT_TRUE(Exists(exported));
+    const std::string saved = SettingsText();
+    EXPECT_EQ(ReadFile(exported), saved);
+    EXPECT_NE(saved.find("tabWidth=\"6\""), std::string::npos);
+
+    // The file to import: another tab width (a page value) and another recent-file
+    // count and line-number switch (values of pages and views not built here).
+    std::string text = saved;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("tabWidth=\"6\"", "tabWidth=\"12\"");
+    replace("recentFileNum=\"16\"", "recentFileNum=\"5\"");
+    replace("hideAllPanes=\"1\"", "hideAllPanes=\"1\" showLineNumber=\"1\"");
+    WriteFile("in.xml", text);
+    DlgOptions::SetFileChooser([&](bool, const wxString&) { return wxString::FromUTF8(imported); });
+
+    // Import, then Cancel: everything as before, settings.xml untouched.
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        DlgOptionsGridPage* page = EditorPage(dialog);
+        OptionItem* tab = page->FindItem("Tab Width");
+        Press(&dialog, dialog.GetImportButton());
+        EXPECT_TRUE(dialog.IsImported());
+        EXPECT_EQ(page->GetItemValue(*tab).number, 12);
+        EXPECT_TRUE(tab->property->HasFlag(wxPG_PROP_MODIFIED));
+        EXPECT_FALSE(page->FindItem("Smart Home")->property->HasFlag(wxPG_PROP_MODIFIED));
+        EXPECT_EQ(settings->recentFileNum, 5);
+        PressId(&dialog, wxID_CANCEL);
+        EXPECT_EQ(page->GetItemValue(*tab).number, 6);
+        return dialog.GetReturnCode();
+    });
+    EXPECT_EQ(settings->GetEditorSettings()->tabWidth, 6);
+    EXPECT_EQ(settings->recentFileNum, 16);
+    EXPECT_FALSE(settings->showLineNumber);
+    EXPECT_EQ(SettingsText(), saved);
+
+    // Import, then OK: the imported values are written.
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        Press(&dialog, dialog.GetImportButton());
+        PressId(&dialog, wxID_OK);
+        EXPECT_FALSE(dialog.IsImported());
+        return dialog.GetReturnCode();
+    });
+    const std::string after = SettingsText();
+    EXPECT_NE(after.find("tabWidth=\"12\""), std::string::npos);
+    EXPECT_NE(after.find("recentFileNum=\"5\""), std::string::npos);
+    EXPECT_EQ(settings->GetEditorSettings()->tabWidth, 12);
+}
+
+TEST_F(OptionsTest, SpinItemsStopAtTheirBounds)
+{
+    DlgOptions dialog;
+    ASSERT_TRUE(dialog.Create(Frame()));
+    DlgOptionsGridPage* page = EditorPage(dialog);
+    struct Case {
+        const char* item;
+        int start;
+        int delta;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Tab Width", 30, +1, 30}, {"Tab Width", 30, -1, 29}, {"Tab Width", 1, -1, 1},
+        {"Indent Width", 0, -1, 0}, {"Redundant Line Number", 100, +1, 100}, {"Redundant Line Number", 1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        OptionItem* item = page->FindItem(c.item);
+        page->SetItemValue(*item, DlgOptionsGridPage::FromInt(c.start));
+        auto* spin = dynamic_cast<CCustomItemSpin*>(item->property);
+        ASSERT_NE(spin, nullptr) << c.item;
+        EXPECT_EQ(spin->Step(c.delta), c.expected) << c.item << " " << c.start << " " << c.delta;
+        EXPECT_EQ(page->GetItemValue(*item).number, c.expected);
+    }
+    EXPECT_EQ(dynamic_cast<CCustomItemSpin*>(page->FindItem("Read Buffer for Binary File")->property), nullptr);
+}
+
+TEST_F(OptionsTest, TheCommandsRunTheDialogsModally)
+{
+    // The real modal runs, ended by their own buttons from inside the modal loop.
+    struct Case {
+        int command;
+        int button;
+    };
+    for (const Case c : {Case{cmd::ID_CONFIGURATION, wxID_OK}, Case{cmd::ID_CONFIGURATION, wxID_CANCEL},
+                         Case{cmd::ID_SHORTCUT_MAPPER, wxID_OK}}) {
+        // Looked for a bounded number of times from the modal loop; the state is
+        // shared so that a look left over after the run finds nothing to touch.
+        auto found = std::make_shared<bool>(false);
+        auto done = std::make_shared<bool>(false);
+        auto look = std::make_shared<std::function<void(int)>>();
+        CMainFrame* frame = Frame();
+        const int button = c.button;
+        std::weak_ptr<std::function<void(int)>> self = look;
+        *look = [found, done, self, frame, button](int left) {
+            if (*done)
+                return;
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = wxDynamicCast(window, wxDialog);
+                if (dialog && dialog->IsModal() && dialog->GetParent() == frame) {
+                    *found = true;
+                    PressId(dialog, button);
+                    return;
+                }
+            }
+            if (auto again = self.lock(); again && left > 0)
+                frame->CallAfter([again, left] { (*again)(left - 1); });
+        };
+        frame->CallAfter([look] { (*look)(100); });
+        Command(c.command);
+        *done = true;
+        EXPECT_TRUE(*found) << c.command;
+    }
+    EXPECT_TRUE(Exists(UserFile("settings.xml")));
+}

@@ -1,0 +1,97 @@
+// The configuration dialog and the shortcut mapper driven through the main
+// frame's menu commands on a running application.
+#pragma once
+
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/QuilletEditorView.h"
+#include "core/CommandIds.h"
+#include "options/DlgKeyMapper.h"
+#include "options/DlgOptions.h"
+
+#include <tinyxml.h>
+
+#include <functional>
+
+class OptionsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        DlgOptions::SetModalRunner(nullptr);
+        DlgOptions::SetFileChooser(nullptr);
+        DlgKeyMapper::SetModalRunner(nullptr);
+        DlgKeyAssign::SetModalRunner(nullptr);
+        AppTest::TearDown();
+        // The process-wide switch outlives the settings object.
+        g_ftpAutoReconnect = true;
+    }
+
+    // Runs a menu command of the frame.
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+    }
+
+    // Opens the configuration dialog through `command` and runs `drive` on it while
+    // it is up; `drive` answers how the dialog ends.
+    void WithOptions(int command, const std::function<int(DlgOptions&)>& drive)
+    {
+        bool ran = false;
+        DlgOptions::SetModalRunner([&](DlgOptions& dialog) {
+            ran = true;
+            return drive(dialog);
+        });
+        Command(command);
+        DlgOptions::SetModalRunner(nullptr);
+        ASSERT_TRUE(ran) << "the command opened no dialog";
+    }
+
+    static DlgOptionsGridPage* EditorPage(DlgOptions& dialog)
+    {
+        for (DlgOptionsBase* page : dialog.GetOptionPages()) {
+            if (auto* grid = dynamic_cast<DlgOptionsGridPage*>(page); grid && grid->FindItem("Tab Width"))
+                return grid;
+        }
+        return nullptr;
+    }
+
+    // A button of the dialog pressed as the user does.
+    static void Press(wxWindow* dialog, wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        (void)dialog;
+    }
+    static void PressId(wxWindow* dialog, int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(event);
+    }
+
+    CQuilletEditorView* OpenView(const std::string& name, const std::string& text)
+    {
+        wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile(name, text)));
+        qtest::PumpEvents();
+        return doc ? wxDynamicCast(doc->GetFirstView(), CQuilletEditorView) : nullptr;
+    }
+
+    // The `options` element of settings.xml as it is on disk.
+    std::string SettingsText() const { return ReadFile(UserFile("settings.xml")); }
+    bool LoadSettingsDocument(TiXmlDocument& doc) const
+    {
+        doc.Parse(SettingsText().c_str());
+        return !doc.Error();
+    }
+};
