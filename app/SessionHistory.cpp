@@ -150,9 +150,12 @@ bool SaveHistory(wxString* error)
 
     // Nothing of the old content is kept, but a file that cannot be read is kept
     // aside before it is replaced.
+    bool hadBom = false;
     {
         TiXmlDocument old;
         ReadHistoryFile(path, old, nullptr);
+        std::string bytes;
+        hadBom = platform::ReadWholeFile(path, bytes) && app::HasUtf8Bom(bytes);
     }
 
     std::string why;
@@ -173,7 +176,7 @@ bool SaveHistory(wxString* error)
             project->LinkEndChild(active);
         }
         doc.LinkEndChild(project);
-        written = app::SaveXmlFile(path, doc, &why);
+        written = app::SaveXmlFile(path, doc, &why, app::SessionFileFormat(hadBom));
     }
     if (!written)
         Report("The list of open documents could not be saved: " + Utf8ToCString(why.c_str()), error);

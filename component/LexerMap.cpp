@@ -117,4 +117,11 @@ const LexerMapEntry& LexerForLanguage(int languageId) {
     return kMap[languageId];
 }
 
+bool FoldsByIndentation(int languageId) {
+    const LexerMapEntry& entry = LexerForLanguage(languageId);
+    if (entry.kind != LexerKind::Packaged) return false;
+    return entry.packagedId == wxSTC_LEX_PYTHON || entry.packagedId == wxSTC_LEX_YAML ||
+           entry.packagedId == wxSTC_LEX_HASKELL;
+}
+
 }  // namespace component

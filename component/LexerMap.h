@@ -27,4 +27,9 @@ constexpr int kLanguageCount = 92;
 // The entry of a language id; an id outside 0-91 gets the null (plain text) lexer.
 const LexerMapEntry& LexerForLanguage(int languageId);
 
+// True for languages whose lexer folds by indentation (Python, YAML, Haskell):
+// there the fold levels follow the indentation instead of giving it, so the
+// editor never re-indents such text from them.
+bool FoldsByIndentation(int languageId);
+
 }  // namespace component

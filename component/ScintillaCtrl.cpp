@@ -44,6 +44,8 @@ enum : int {
     kReplaceSel = 2170, kAutoCSetFillUps = 2112, kSetKeyWords = 4005,
     kReplaceTarget = 2194, kReplaceTargetRE = 2195, kSearchInTarget = 2197,
     kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
+    kAssignCmdKey = 2070, kClearCmdKey = 2071, kClearAllCmdKeys = 2072, kKeyHome = 304, kKeyEnd = 305,
+    kStyleSetHotspot = 2409, kStyleGetHotspot = 2493, kStyleClearAll = 2050, kStyleResetDefault = 2058,
     kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
     kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
@@ -219,6 +221,14 @@ struct CScintillaCtrl::Impl {
     bool hasPlaceholder[8] = {true, true, true, true, true, true, false, false};
     std::string placeholder[8] = {"...", "Comment", "Doc Comment", "imports", "class", "method", "", ""};
     std::vector<bool> styleDefined = std::vector<bool>(256, false);
+    // Styles set as hotspots. The packaged control gets the attribute only while
+    // Ctrl is held, so that text reacts as a link only then.
+    std::vector<bool> hotspotStyles = std::vector<bool>(256, false);
+    bool hotspotsShown = false;
+    // Keys bound to the key commands this wrapper runs itself (the changed line
+    // end and home, the smart line end), as key code + (modifiers << 16). The
+    // packaged control's own key map keeps every other binding.
+    std::map<int, int> ownKeys = {{kKeyEnd, kLineEnd}, {kKeyHome, kVCHome}};
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
@@ -276,6 +286,8 @@ struct CScintillaCtrlAccess {
     static void SetHoveredFoldHeader(CScintillaCtrl& c, int line);
     static void OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e);
     static void OnHotspotClick(CScintillaCtrl& c, wxStyledTextEvent& e);
+    static void OnKeyUp(CScintillaCtrl& c, wxKeyEvent& e);
+    static void ShowHotspots(CScintillaCtrl& c, bool show);
     static int Level(CScintillaCtrl& c, int line);
     static bool IsCollapsedHeader(CScintillaCtrl& c, int line);
     static void MoveCaret(CScintillaCtrl& c, int pos);
@@ -448,26 +460,74 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
     c.m_stc->Refresh(false);
 }
 
+void CScintillaCtrlAccess::ShowHotspots(CScintillaCtrl& c, bool show) {
+    auto& impl = *c.m_impl;
+    if (impl.hotspotsShown == show)
+        return;
+    impl.hotspotsShown = show;
+    for (size_t style = 0; style < impl.hotspotStyles.size(); ++style) {
+        if (impl.hotspotStyles[style])
+            c.Direct(kStyleSetHotspot, style, show ? 1 : 0);
+    }
+}
+
+void CScintillaCtrlAccess::OnKeyUp(CScintillaCtrl& c, wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_CONTROL)
+        ShowHotspots(c, false);
+    e.Skip();
+}
+
+namespace {
+
+// The key code of the key map (SCK_ values for the keys that have one, the
+// upper-case character for letters) of a key event; 0 for none.
+int KeyMapCode(const wxKeyEvent& e) {
+    switch (e.GetKeyCode()) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: return 300;
+    case WXK_UP: case WXK_NUMPAD_UP: return 301;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: return 302;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return 303;
+    case WXK_HOME: case WXK_NUMPAD_HOME: return 304;
+    case WXK_END: case WXK_NUMPAD_END: return 305;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return 306;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return 307;
+    case WXK_DELETE: case WXK_NUMPAD_DELETE: return 308;
+    case WXK_INSERT: case WXK_NUMPAD_INSERT: return 309;
+    case WXK_ESCAPE: return 7;
+    case WXK_BACK: return 8;
+    case WXK_TAB: return 9;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return 13;
+    case WXK_ADD: case WXK_NUMPAD_ADD: return 310;
+    case WXK_SUBTRACT: case WXK_NUMPAD_SUBTRACT: return 311;
+    case WXK_DIVIDE: case WXK_NUMPAD_DIVIDE: return 312;
+    default: break;
+    }
+    const int code = e.GetKeyCode();
+    if (code > 0 && code < 127) return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    return 0;
+}
+
+}  // namespace
+
 void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_CONTROL)
+        ShowHotspots(c, c.m_hotspotHover);
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // every key extends the selection from the anchor
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
-    if (plain && !(c.m_impl->autoc && c.m_impl->autoc->Active())) {
-        switch (e.GetKeyCode()) {
-        case WXK_END:
-        case WXK_NUMPAD_END:
-            LineEnd(c);
+    if (!(c.m_impl->autoc && c.m_impl->autoc->Active())) {
+        // A key bound to one of the wrapper's key commands runs it here, as the
+        // key map says; every other key goes on to the packaged control.
+        const int modifiers = (e.ShiftDown() ? 1 : 0) | (e.ControlDown() ? 2 : 0) | (e.AltDown() ? 4 : 0);
+        const int code = KeyMapCode(e);
+        const auto& keys = c.m_impl->ownKeys;
+        const auto found = code ? keys.find(code + (modifiers << 16)) : keys.end();
+        if (found != keys.end()) {
+            c.SendMessage(found->second);
             return;
-        case WXK_HOME:
-        case WXK_NUMPAD_HOME:
-            VCHome(c);
-            return;
-        case WXK_BACK:
-            BackspaceOpensFold(c);
-            break;
-        default:
-            break;
         }
+        if (plain && e.GetKeyCode() == WXK_BACK)
+            BackspaceOpensFold(c);
     }
     e.Skip();
 }
@@ -569,6 +629,8 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
     if (c.m_anchorMode)
         e.SetShiftDown(true);   // a click extends the selection from the anchor
     c.RaiseNotification(wxEVT_QSCI_BUTTONDOWN);
+    // A click with Ctrl reaches a hotspot whether or not hovering shows it.
+    ShowHotspots(c, e.ControlDown());
     auto* stc = dynamic_cast<FocusKeepingStc*>(c.m_stc);
     if (stc && e.GetEventType() == wxEVT_LEFT_DOWN && e.ControlDown()) {
         // The control's own press handling, run here so that its focus call
@@ -580,6 +642,8 @@ void CScintillaCtrlAccess::OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e) {
 }
 
 void CScintillaCtrlAccess::OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e) {
+    if (!e.Dragging())
+        ShowHotspots(c, e.ControlDown() && c.m_hotspotHover);
     SetHoveredFoldHeader(c, FoldHeaderAt(c, e.GetX(), e.GetY()));
     UpdateMarginCursor(c, e.GetX(), e.GetY());
     e.Skip();
@@ -621,6 +685,7 @@ void CScintillaCtrlAccess::EnsureLineVisible(CScintillaCtrl& c, int line) {
 }
 
 void CScintillaCtrlAccess::OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e) {
+    ShowHotspots(c, false);
     SetHoveredFoldHeader(c, -1);
     e.Skip();
 }
@@ -753,6 +818,7 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     handler->Bind(wxEVT_LEFT_DCLICK, down);
     handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
     handler->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyDown(*this, e); });
+    handler->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyUp(*this, e); });
     auto hotspot = [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnHotspotClick(*this, e); };
     handler->Bind(wxEVT_STC_HOTSPOT_CLICK, hotspot);
     handler->Bind(wxEVT_STC_HOTSPOT_DCLICK, hotspot);
@@ -784,9 +850,20 @@ CScintillaCtrl* CScintillaCtrl::FromControl(const wxWindow* window) {
     return nullptr;
 }
 
+namespace {
+int g_stoppedAddedNumbers = 0;
+}
+
+int CScintillaCtrl::StoppedAddedNumbers() { return g_stoppedAddedNumbers; }
+
 sptr_t CScintillaCtrl::Direct(int msg, uptr_t wParam, sptr_t lParam) {
     if (!m_direct)
         return 0;
+    // The packaged control gives the added numbers other meanings.
+    if (IsAddedMessage(msg) || (msg == kAssignCmdKey && IsAddedMessage(static_cast<int>(lParam)))) {
+        ++g_stoppedAddedNumbers;
+        return 0;
+    }
     return m_direct(m_directPtr, static_cast<unsigned int>(msg), wParam, lParam);
 }
 
@@ -893,6 +970,8 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         return m_braceMatchStyle;
     case SCI_SETHOTSPOTHOVER:
         m_hotspotHover = wParam != 0;
+        if (!m_hotspotHover)
+            CScintillaCtrlAccess::ShowHotspots(*this, false);
         return 0;
     case SCI_SETANCHORMODE:
         m_anchorMode = wParam != 0;
@@ -975,6 +1054,51 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case kGetModEventMask:
         handled = true;
         return m_impl->userModMask;
+    case kAssignCmdKey: {
+        const int key = static_cast<int>(wParam);
+        const int command = static_cast<int>(lParam);
+        if (command == kLineEnd || command == kVCHome || command == SCI_LINEENDSMART) {
+            m_impl->ownKeys[key] = command;
+            // The packaged control knows no 2472: its number means something else there.
+            if (command == SCI_LINEENDSMART) {
+                handled = true;
+                Direct(kClearCmdKey, wParam);
+                return 0;
+            }
+        } else {
+            m_impl->ownKeys.erase(key);
+        }
+        return 0;   // passes through
+    }
+    case kClearCmdKey:
+        m_impl->ownKeys.erase(static_cast<int>(wParam));
+        return 0;   // passes through
+    case kClearAllCmdKeys:
+        m_impl->ownKeys.clear();
+        return 0;   // passes through
+    case kStyleSetHotspot:
+        handled = true;
+        if (wParam < m_impl->hotspotStyles.size()) {
+            m_impl->hotspotStyles[wParam] = lParam != 0;
+            Direct(msg, wParam, lParam != 0 && m_impl->hotspotsShown ? 1 : 0);
+        }
+        return 0;
+    case kStyleGetHotspot:
+        handled = true;
+        return wParam < m_impl->hotspotStyles.size() && m_impl->hotspotStyles[wParam] ? 1 : 0;
+    case kStyleClearAll: {
+        // Every style takes the default style's attributes, the hotspot one too.
+        handled = true;
+        const sptr_t r = Direct(msg, wParam, lParam);
+        auto& hot = m_impl->hotspotStyles;
+        std::fill(hot.begin(), hot.end(), static_cast<bool>(hot[32]));
+        for (size_t style = 0; style < hot.size(); ++style)
+            Direct(kStyleSetHotspot, style, hot[style] && m_impl->hotspotsShown ? 1 : 0);
+        return r;
+    }
+    case kStyleResetDefault:
+        m_impl->hotspotStyles[32] = false;
+        return 0;   // passes through
     case kBraceHighlight:
     case kBraceBadLight:
         if (m_braceRangeMode) {

@@ -141,6 +141,10 @@ public:
     sptr_t Call(int msg, uptr_t wParam = 0, sptr_t lParam = 0) { return SendMessage(msg, wParam, lParam); }
     // True for every number the dispatcher answers itself.
     static bool IsAddedMessage(int msg);
+    // How many times one of those numbers was about to reach the packaged control
+    // (as a message or as a key command) and was stopped; always 0 unless some
+    // code bypasses the dispatcher.
+    static int StoppedAddedNumbers();
     static void SetExtensionHandler(int msg, ExtensionHandler handler);
 
     // Code page of wide-string conversions (65001 = UTF-8; others are 8-bit

@@ -45,12 +45,17 @@ enum class LoadStatus { Loaded, Missing, Unreadable };
 // Loads an XML file for the settings. With `keepAside`, a file that cannot be
 // used is renamed to "<path>.bad" (settings.xml itself); an import source chosen
 // by the user is left where it is.
-LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error)
+LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error,
+                                bool* hadBom = nullptr)
 {
+    if (hadBom)
+        *hadBom = false;
     if (!FileExists(wxString::FromUTF8(path.c_str())))
         return LoadStatus::Missing;
     std::string bytes;
     bool usable = platform::ReadWholeFile(path, bytes, &error);
+    if (usable && hadBom)
+        *hadBom = app::HasUtf8Bom(bytes);
     if (usable && bytes.size() > kMaxSettingsFileBytes) {
         error = "\"" + path + "\" is too large to be a settings file";
         usable = false;
@@ -316,8 +321,11 @@ bool SaveSettingsElements(const std::vector<const TiXmlElement*>& elements, wxSt
     TiXmlDocument doc;
     std::string why;
     // An unreadable file is kept aside as ".bad" before it could be overwritten.
-    if (LoadSettingsDocument(path, doc, true, why) != LoadStatus::Loaded)
+    bool hadBom = false;
+    if (LoadSettingsDocument(path, doc, true, why, &hadBom) != LoadStatus::Loaded) {
         doc.Clear();
+        hadBom = false;
+    }
     // The first "settings" element of the document, so that a file whose first
     // element is something else gains one root, not one more on every save.
     TiXmlElement* root = doc.FirstChildElement("settings");
@@ -334,7 +342,7 @@ bool SaveSettingsElements(const std::vector<const TiXmlElement*>& elements, wxSt
     }
 
     GetAppDataFolder(true);
-    if (!app::SaveXmlFile(path, doc, &why)) {
+    if (!app::SaveXmlFile(path, doc, &why, app::SettingsFileFormat(hadBom))) {
         if (error)
             *error = wxString::FromUTF8(why.c_str());
         return false;

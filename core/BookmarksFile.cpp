@@ -140,7 +140,9 @@ bool SaveBookmarks(const BookmarkList& list, wxString* error)
     // What else the file holds is kept. A file that cannot be read has been kept
     // aside by the loader and is replaced by a new one.
     TiXmlDocument doc;
-    if (app::LoadXmlFile(path, doc) != app::XmlLoadResult::Loaded)
+    bool hadBom = false;
+    const bool existed = app::LoadXmlFile(path, doc, nullptr, &hadBom) == app::XmlLoadResult::Loaded;
+    if (!existed)
         doc.Clear();
 
     TiXmlElement* project = doc.FirstChildElement("project");
@@ -156,17 +158,19 @@ bool SaveBookmarks(const BookmarkList& list, wxString* error)
     }
     project->LinkEndChild(BuildBookmarksTargetElement(list));
 
-    // The counter is written on every save, also the first, so that names keep
-    // counting up after a restart. Every older counter goes: one left behind would
-    // be the first the loader finds next time.
-    while (TiXmlElement* old = project->FirstChildElement("nextBMIndex"))
-        project->RemoveChild(old);
-    TiXmlElement next("nextBMIndex");
-    next.SetAttribute("nextIndex", list.GetNextIndex());
-    project->InsertEndChild(next);
+    // A new file gets no counter yet (the loader then counts on from the names in
+    // the list). Otherwise the first counter is replaced by the current one at the
+    // end; a further one the file holds stays where it is.
+    if (existed) {
+        if (TiXmlElement* old = project->FirstChildElement("nextBMIndex"))
+            project->RemoveChild(old);
+        TiXmlElement next("nextBMIndex");
+        next.SetAttribute("nextIndex", list.GetNextIndex());
+        project->InsertEndChild(next);
+    }
 
     std::string why;
-    if (!app::SaveXmlFile(path, doc, &why)) {
+    if (!app::SaveXmlFile(path, doc, &why, app::SessionFileFormat(hadBom))) {
         Report("The bookmarks could not be saved: " + Utf8ToCString(why.c_str()), error);
         return false;
     }

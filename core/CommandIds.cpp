@@ -139,6 +139,9 @@ const std::vector<CommandInfo>& AllCommands()
         {ID_SPACES_TO_LEADING_TAB, "Spaces to Le&ading Tab", ""},
         {ID_AUTO_REFORMAT, "&Auto Reformat", ""},
         {ID_REFORMAT_OPTION, "Reformat &Option...", ""},
+        {ID_COMMENT, "&Comment", "Comment the selected lines or text\nComment"},
+        {ID_UNCOMMENT, "&Uncomment", "Uncomment the selected lines or text\nUncomment"},
+        {ID_REFORMAT, "&Reformat", "Reformat the selected lines or the document\nReformat"},
         {ID_REINDENTATION, "&Reindentation", ""},
         // Advanced
         {ID_CONFIGURATION, "&Configuration...", "Change the editor's options\nConfiguration"},
@@ -272,6 +275,8 @@ const std::vector<MenuRow>& MainMenuRows()
             Item(ID_INCREASE_INDENT), Item(ID_DECREASE_INDENT),
             Item(ID_REINDENTATION),
             Sep(),
+            Item(ID_COMMENT), Item(ID_UNCOMMENT),
+            Sep(),
             Item(ID_TRIM_TRAILING_SPACES), Item(ID_TRIM_TRAILING_TABS), Item(ID_REMOVE_BLANK_LINE),
             Item(ID_REMOVE_DUPLICATE_BLANK_LINE),
             Sep(),
@@ -279,7 +284,7 @@ const std::vector<MenuRow>& MainMenuRows()
             Sep(),
             Item(ID_TAB_TO_SPACES), Item(ID_SPACES_TO_TAB), Item(ID_SPACES_TO_LEADING_TAB),
             Sep(),
-            Check(ID_AUTO_REFORMAT), Item(ID_REFORMAT_OPTION),
+            Item(ID_REFORMAT), Check(ID_AUTO_REFORMAT), Item(ID_REFORMAT_OPTION),
         End(),
         // Filled with the enabled languages once the language files are read.
         Popup("&Language"),

@@ -152,6 +152,9 @@ constexpr int ID_SPACES_TO_TAB = 35015;
 constexpr int ID_SPACES_TO_LEADING_TAB = 35016;
 constexpr int ID_AUTO_REFORMAT = 10152;
 constexpr int ID_REFORMAT_OPTION = 10153;
+constexpr int ID_COMMENT = 10138;
+constexpr int ID_UNCOMMENT = 10139;
+constexpr int ID_REFORMAT = 10150;
 constexpr int ID_REINDENTATION = 35064;
 
 // Language and Advanced

@@ -90,10 +90,15 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
     return true;
 }
 
-XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error) {
+bool HasUtf8Bom(const std::string& bytes) { return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error, bool* hadBom) {
+    if (hadBom) *hadBom = false;
     if (!PathExists(path)) return XmlLoadResult::Missing;
     std::string bytes, why;
-    if (!platform::ReadWholeFile(path, bytes, &why) || !ParseXmlText(bytes, doc, &why)) {
+    const bool read = platform::ReadWholeFile(path, bytes, &why);
+    if (read && hadBom) *hadBom = HasUtf8Bom(bytes);
+    if (!read || !ParseXmlText(bytes, doc, &why)) {
         platform::KeepAside(path);
         if (error) *error = "\"" + path + "\" cannot be read: " + why;
         return XmlLoadResult::Unreadable;
@@ -101,19 +106,22 @@ XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::stri
     return XmlLoadResult::Loaded;
 }
 
-std::string XmlToText(const TiXmlDocument& doc) {
+std::string XmlToText(const TiXmlDocument& doc, const XmlWriteOptions& options) {
+    const char* lineEnd = options.crlf ? "\r\n" : "\n";
     TiXmlPrinter printer;
     printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
+    printer.SetLineBreak(lineEnd);
     doc.Accept(&printer);
     std::string text = printer.Str();
-    bool hasDecl = doc.FirstChild() && doc.FirstChild()->ToDeclaration();
-    if (!hasDecl) text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + text;
+    const bool hasDecl = doc.FirstChild() && doc.FirstChild()->ToDeclaration();
+    if (!hasDecl && options.addDeclaration) text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>" + std::string(lineEnd) + text;
+    if (options.bom) text = "\xEF\xBB\xBF" + text;
     return text;
 }
 
-bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error) {
-    return platform::WriteFileAtomic(path, XmlToText(doc), error);
+bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error,
+                 const XmlWriteOptions& options) {
+    return platform::WriteFileAtomic(path, XmlToText(doc, options), error);
 }
 
 }  // namespace app

@@ -15,18 +15,37 @@ enum class XmlLoadResult {
 
 // Loads `path` into `doc`, keeping white space in text nodes. A file that exists
 // but cannot be parsed is renamed to `path + ".bad"` (so a later save never
-// overwrites it) and `error` says why.
-XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error = nullptr);
+// overwrites it) and `error` says why. `hadBom` tells whether the file began with
+// a UTF-8 byte-order mark.
+XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error = nullptr,
+                          bool* hadBom = nullptr);
+
+// True when the bytes begin with a UTF-8 byte-order mark.
+bool HasUtf8Bom(const std::string& bytes);
+
+// How a document is printed. Nested elements are always indented by four blanks.
+struct XmlWriteOptions {
+    bool addDeclaration = true;  // an XML declaration first when the document has none
+    bool crlf = false;           // CR LF line ends instead of LF
+    bool bom = false;            // a UTF-8 byte-order mark first
+};
+
+// The editor's own settings and session files: no declaration added (one the
+// document holds is kept), a byte-order mark only when the file read before had
+// one. The session files (history, bookmarks) have CR LF line ends, settings.xml LF.
+inline XmlWriteOptions SettingsFileFormat(bool bom) { return XmlWriteOptions{false, false, bom}; }
+inline XmlWriteOptions SessionFileFormat(bool bom) { return XmlWriteOptions{false, true, bom}; }
 
 // Parses XML text (no file involved); false with a cause on a parse error.
 bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error = nullptr);
 
-// Serialises `doc` (LF line ends, an XML declaration when the document has none)
-// and writes it atomically. False with a readable cause on failure; the old file
-// then stays as it was.
-bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error = nullptr);
+// Serialises `doc` (by default LF line ends, an XML declaration when the document
+// has none) and writes it atomically. False with a readable cause on failure; the
+// old file then stays as it was.
+bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error = nullptr,
+                 const XmlWriteOptions& options = XmlWriteOptions());
 
 // The text SaveXmlFile would write.
-std::string XmlToText(const TiXmlDocument& doc);
+std::string XmlToText(const TiXmlDocument& doc, const XmlWriteOptions& options = XmlWriteOptions());
 
 }  // namespace app

@@ -73,13 +73,99 @@ void CQuilletPrintout::Paginate() {
         screen = std::make_unique<wxMemoryDC>();
         dc = screen.get();
     }
-    m_pageStarts.assign(1, m_start);
+    // Pages start at the line of the first character (the component prints whole
+    // lines); a page inside a line longer than a page starts after the rows of
+    // that line already printed.
+    const int firstLine = m_ctrl.LineFromPosition(m_start);
+    m_pageStarts.assign(1, m_ctrl.PositionFromLine(firstLine));
+    m_pageLines.assign(1, firstLine);
+    m_pageSkips.assign(1, 0);
+    m_lineHeight = 0;
     for (int page = 1;; ++page) {
-        const int next = PrintPage(*dc, page, m_pageStarts.back(), false);
-        // A page that lays out nothing ends the document here.
-        if (next >= m_end || next <= m_pageStarts.back()) break;
+        const int line = m_pageLines.back();
+        const int skip = m_pageSkips.back();
+        const int next = PrintPage(*dc, page, line, skip, false);
+        if (next >= m_end) break;
+        const int nextLine = m_ctrl.LineFromPosition(next);
+        int nextSkip = 0;
+        if (m_ctrl.PositionFromLine(nextLine) != next) {
+            // The page ends inside a wrapped line: the next page goes on from the
+            // row after the last one printed.
+            const int rows = std::max(1, m_textHeight / std::max(1, m_lineHeight));
+            nextSkip = nextLine == line ? skip + rows : RowsBefore(*dc, nextLine, next, rows);
+        }
+        // A page that prints nothing (a row taller than the page) ends the document.
+        if (nextLine < line || (nextLine == line && nextSkip <= skip)) break;
         m_pageStarts.push_back(next);
+        m_pageLines.push_back(nextLine);
+        m_pageSkips.push_back(nextSkip);
     }
+}
+
+// The component's formatting counts rows of the line it starts in twice when it
+// starts inside a wrapped line, so every call here starts at a line start; the
+// rows already printed are laid out above the text area, where nothing shows.
+int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows,
+                                 bool draw) {
+    RangeToFormat fr{};
+    fr.hdc = &dc;
+    fr.hdcTarget = &dc;
+    const int top = area.GetTop() - skipRows * m_lineHeight;
+    fr.rc = {area.GetLeft(), top, area.GetRight(), area.GetBottom()};
+    fr.rcPage = {pageRect.GetLeft(), std::min(top, pageRect.GetTop()), pageRect.GetRight(), pageRect.GetBottom()};
+    fr.chrg = {m_ctrl.PositionFromLine(line), m_end};
+    // On a graphics context the clip is saved and restored with its state: its
+    // DC would clip to its own size when the region is removed, and a context
+    // over a PDF page has none.
+    wxGraphicsContext* gc = nullptr;
+    const bool clip = draw && skipRows > 0;
+    if (clip) {
+        if (auto* gcdc = wxDynamicCast(&dc, wxGCDC)) gc = gcdc->GetGraphicsContext();
+        if (gc) {
+            gc->PushState();
+            gc->Clip(area.GetLeft(), area.GetTop(), area.GetWidth(), area.GetHeight());
+        } else {
+            dc.SetClippingRegion(area);
+        }
+    }
+    const int next = static_cast<int>(m_ctrl.Call(kFormatRange, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    if (clip) {
+        if (gc) gc->PopState();
+        else dc.DestroyClippingRegion();
+    }
+    return next;
+}
+
+// Height of one printed row: the least text height that takes any text.
+int CQuilletPrintout::MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line) {
+    const int from = m_ctrl.PositionFromLine(line);
+    int low = 1, high = std::max(1, area.GetBottom() - area.GetTop());
+    auto fits = [&](int height) {
+        // One pixel more: the component's text height is bottom minus top.
+        const wxRect probe(area.GetLeft(), area.GetTop(), area.GetWidth(), height + 1);
+        m_lineHeight = 0;
+        return FormatRows(dc, pageRect, probe, line, 0, false) > from;
+    };
+    if (!fits(high)) return high;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (fits(mid)) high = mid;
+        else low = mid + 1;
+    }
+    return low;
+}
+
+// How many rows of `line` come before `pos`, a row start inside it, where fewer
+// than `rows` rows are printed on one page.
+int CQuilletPrintout::RowsBefore(wxDC& dc, int line, int pos, int rows) {
+    int low = 1, high = rows;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const wxRect probe(m_textArea.GetLeft(), m_textArea.GetTop(), m_textArea.GetWidth(), mid * m_lineHeight + 1);
+        if (FormatRows(dc, m_pageRect, probe, line, 0, false) >= pos) high = mid;
+        else low = mid + 1;
+    }
+    return low;
 }
 
 bool CQuilletPrintout::HasPage(int page) {
@@ -98,7 +184,8 @@ void CQuilletPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, in
 bool CQuilletPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page)) return false;
-    PrintPage(*dc, page, m_pageStarts[static_cast<size_t>(page) - 1], true);
+    const size_t at = static_cast<size_t>(page) - 1;
+    PrintPage(*dc, page, m_pageLines[at], m_pageSkips[at], true);
     return true;
 }
 
@@ -141,7 +228,7 @@ wxRect CQuilletPrintout::LogicalPage() {
     return wxRect(0, 0, pageX * screenX / printerX, pageY * screenY / printerY);
 }
 
-int CQuilletPrintout::PrintPage(wxDC& dc, int page, int start, bool draw) {
+int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw) {
     ScaleDC(dc);
     const wxRect pageRect = LogicalPage();
     int screenX = 0, screenY = 0;
@@ -169,19 +256,21 @@ int CQuilletPrintout::PrintPage(wxDC& dc, int page, int start, bool draw) {
     DrawPrintHeader(dc, settings.printHeaders, values, pageRect, printable, draw);
     DrawPrintFooter(dc, settings.printFooters, values, pageRect, printable, draw);
 
-    RangeToFormat fr{};
-    fr.hdc = &dc;
-    fr.hdcTarget = &dc;
-    fr.rc = {printable.GetLeft(), printable.GetTop(), printable.GetRight(), printable.GetBottom()};
-    fr.rcPage = {pageRect.GetLeft(), pageRect.GetTop(), pageRect.GetRight(), pageRect.GetBottom()};
-    fr.chrg = {start, m_end};
-    return static_cast<int>(m_ctrl.Call(kFormatRange, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    m_pageRect = pageRect;
+    m_textArea = printable;
+    m_textHeight = printable.GetBottom() - printable.GetTop();
+    // Rows are measured on the context that lays them out (printer, preview or PDF).
+    if (m_lineHeight <= 0 || m_lineHeightDc != &dc) {
+        m_lineHeight = MeasureLineHeight(dc, pageRect, printable, line);
+        m_lineHeightDc = &dc;
+    }
+    return FormatRows(dc, pageRect, printable, line, skipRows, draw);
 }
 
 namespace {
 
 wxPrintDialogData MakePrintData(CScintillaCtrl& ctrl) {
-    wxPrintDialogData data;
+    wxPrintDialogData data(ApplicationPrintData());
     const bool hasSelection = ctrl.GetSelectionStart() != ctrl.GetSelectionEnd();
     data.EnableSelection(hasSelection);
     data.SetSelection(hasSelection);
@@ -196,7 +285,9 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
-    if (!printer.Print(parent, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR) {
+    if (printer.Print(parent, &printout, true)) {
+        ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
+    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetMessageBox().Report("The document could not be printed.", wxICON_ERROR);
     }
 }
@@ -267,18 +358,60 @@ int MillimetresToThousandths(int millimetres) {
     return static_cast<int>((static_cast<long long>(millimetres) * 10000 + 127) / 254);
 }
 
-void RunPageSetup(wxWindow* parent) {
+wxPrintData& ApplicationPrintData() {
+    static wxPrintData data;
+    return data;
+}
+
+namespace {
+
+PageSetupDialogRunner& PageSetupRunner() {
+    static PageSetupDialogRunner runner;
+    return runner;
+}
+
+PrintSetupDialogRunner& PrintSetupRunner() {
+    static PrintSetupDialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner) { PageSetupRunner() = std::move(runner); }
+
+void SetPrintSetupDialogRunner(PrintSetupDialogRunner runner) { PrintSetupRunner() = std::move(runner); }
+
+bool RunPrintSetup(wxWindow* parent) {
+    wxPrintDialogData data(ApplicationPrintData());
+    bool ok = false;
+    if (PrintSetupRunner()) {
+        ok = PrintSetupRunner()(parent, data);
+    } else {
+        wxPrintDialog dialog(parent, &data);
+        ok = dialog.ShowModal() == wxID_OK;
+        if (ok) data = dialog.GetPrintDialogData();
+    }
+    if (ok) ApplicationPrintData() = data.GetPrintData();
+    return ok;
+}
+
+bool RunPageSetup(wxWindow* parent) {
     CAppSettings& settings = *GetAppSettings();
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
-    wxPageSetupDialogData data;
-    data.EnableMargins(true);
-    data.SetMarginTopLeft(topLeft);
-    data.SetMarginBottomRight(bottomRight);
-    wxPageSetupDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxPageSetupDialogData& result = dialog.GetPageSetupDialogData();
+    wxPageSetupDialogData result(ApplicationPrintData());
+    result.EnableMargins(true);
+    result.SetMarginTopLeft(topLeft);
+    result.SetMarginBottomRight(bottomRight);
+    if (PageSetupRunner()) {
+        if (!PageSetupRunner()(parent, result)) return false;
+    } else {
+        wxPageSetupDialog dialog(parent, &result);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        result = dialog.GetPageSetupDialogData();
+    }
+    ApplicationPrintData() = result.GetPrintData();
     // Only a margin the user changed is taken back, so that the rounding to
     // millimetres never alters the others.
     auto take = [](int& stored, int before, int after) {
@@ -288,6 +421,7 @@ void RunPageSetup(wxWindow* parent) {
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);
     take(settings.marginRight, bottomRight.x, result.GetMarginBottomRight().x);
     take(settings.marginBottom, bottomRight.y, result.GetMarginBottomRight().y);
+    return true;
 }
 
 }  // namespace editor

@@ -7,8 +7,13 @@
 #include <wx/print.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class wxPageSetupDialogData;
+class wxPrintDialogData;
+class wxPrintData;
 
 class CScintillaCtrl;
 class wxWindow;
@@ -34,9 +39,12 @@ public:
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
 
 private:
-    // Lays out (and with `draw`, draws) the page that starts at `start`; returns
-    // where the next page begins.
-    int PrintPage(wxDC& dc, int page, int start, bool draw);
+    // Lays out (and with `draw`, draws) the page that starts `skipRows` rows into
+    // `line`; returns where the next page begins.
+    int PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw);
+    int FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows, bool draw);
+    int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
+    int RowsBefore(wxDC& dc, int line, int pos, int rows);
     void Paginate();
     // Logical units are screen pixels, scaled onto the device (printer or preview).
     void GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX, int& pageY);
@@ -51,6 +59,13 @@ private:
     int m_start = 0;
     int m_end = 0;
     std::vector<int> m_pageStarts;
+    std::vector<int> m_pageLines;
+    std::vector<int> m_pageSkips;
+    int m_lineHeight = 0;
+    const wxDC* m_lineHeightDc = nullptr;
+    int m_textHeight = 0;
+    wxRect m_pageRect;
+    wxRect m_textArea;
 };
 
 // Command "&Print...": the print dialog (offering "Selection" when text is
@@ -66,8 +81,22 @@ bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString&
                     const std::string& pdfPath, std::string* error = nullptr, bool selectionOnly = false,
                     double pageWidthPt = 595.0, double pageHeightPt = 842.0);
 
-// Command "Pa&ge Setup...": edits the print margins of the settings.
-void RunPageSetup(wxWindow* parent);
+// The application's printer and paper, shared by printing, print setup and page setup.
+wxPrintData& ApplicationPrintData();
+
+// The modal dialogs of the two setup commands, replaceable so that a test can
+// answer them: each gets the parent and the data to edit, and returns true on OK.
+using PageSetupDialogRunner = std::function<bool(wxWindow* parent, wxPageSetupDialogData& data)>;
+using PrintSetupDialogRunner = std::function<bool(wxWindow* parent, wxPrintDialogData& data)>;
+void SetPageSetupDialogRunner(PageSetupDialogRunner runner);   // empty: the stock dialog
+void SetPrintSetupDialogRunner(PrintSetupDialogRunner runner);
+
+// Command "Pa&ge Setup...": edits the print margins of the settings (and the
+// application's paper). True when the user confirmed.
+bool RunPageSetup(wxWindow* parent);
+
+// Command "Print Set&up...": chooses the application's printer.
+bool RunPrintSetup(wxWindow* parent);
 
 // Margins of the settings (thousandths of an inch) in the page-setup dialog's
 // millimetres and back.

@@ -1,8 +1,11 @@
 #include "editor/QuilletEditorView.h"
 
+#include "core/AppSettings.h"
+#include "editor/CommentCommands.h"
 #include "editor/ExportCommands.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorDoc.h"
+#include "editor/ReformatView.h"
 #include "editor/ViewBookmarks.h"
 #include "core/CommandIds.h"
 
@@ -27,6 +30,26 @@ CQuilletEditorView::CQuilletEditorView() {
                                 wxTheApp->GetTopWindow());
     }, cmd::ID_FILE_PRINT_PREVIEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
+    // Format > Comment, Uncomment and Reformat.
+    auto commentStrings = [this]() {
+        CAppSettings* settings = GetAppSettings();
+        const ScintillaLexer* record = settings ? settings->GetLexer(m_languageId) : nullptr;
+        return record ? editor::CommentStringsOf(*record) : editor::CommentStrings();
+    };
+    Bind(wxEVT_MENU, [this, commentStrings](wxCommandEvent&) {
+        if (GetStc()) editor::OnComment(GetCtrl(), commentStrings());
+    }, cmd::ID_COMMENT);
+    Bind(wxEVT_MENU, [this, commentStrings](wxCommandEvent&) {
+        if (GetStc()) editor::OnUncomment(GetCtrl(), commentStrings());
+    }, cmd::ID_UNCOMMENT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CAppSettings* settings = GetAppSettings();
+        if (!GetStc() || !settings) return;
+        editor::TovViewReformatHost host(*this, [this](int first, int last, bool above, bool blank) {
+            ReIndent(first, last, above, blank);
+        });
+        editor::OnReformat(host, editor::ReformatOptions::FromSettings(*settings));
+    }, cmd::ID_REFORMAT);
     BindLanguageCommands();
     BindCodeAssistance();
 }

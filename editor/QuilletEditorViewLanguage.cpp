@@ -159,6 +159,9 @@ void CQuilletEditorView::ApplyLanguage(int languageId) {
         {"fold", "1"}, {"fold.compact", "0"}, {"fold.comment", "1"}, {"fold.import", "1"},
         {"fold.at.else", "1"}, {"fold.innerclass", "1"}, {"fold.method", "1"}, {"fold.html", "1"},
         {"fold.html.preprocessor", "1"},
+        // The packaged C lexer would draw inactive preprocessor branches in styles
+        // 64-87, which no language of ours defines.
+        {"lexer.cpp.track.preprocessor", "0"},
     };
     for (const auto& p : kFoldProperties) {
         if (host)

@@ -41,13 +41,14 @@ void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {
         const int line = ctrl.LineFromPosition(ctrl.GetCurrentPos());
         const bool hasText = Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) !=
                              Send(kGetLineEndPosition, static_cast<uptr_t>(line));
-        ReIndent(line, line, hasText, false);
+        if (FoldsByIndentation()) IndentLikeLineAbove(line);
+        else ReIndent(line, line, hasText, false);
         Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
     }
     if (m_unindentPending) {
         m_unindentPending = false;
         const int p = ctrl.GetCurrentPos() - 1;
-        if (p >= 0) {
+        if (p >= 0 && !FoldsByIndentation()) {
             const int line = ctrl.LineFromPosition(p);
             const int level = (static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line))) & 0xFFF) - 1024;
             const int depth = GetLineFoldDepth(ctrl, line);

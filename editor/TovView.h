@@ -252,6 +252,10 @@ public:
     // Lines first..last (-1: the last line) indented from the fold structure.
     virtual void ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines);
     void ReIndentRange(int startPos, int endPos);
+    // Languages that fold by indentation are never re-indented; a new line there
+    // keeps the indentation of the line above (one level more after a Python ":").
+    bool FoldsByIndentation();
+    void IndentLikeLineAbove(int line);
     virtual void GetCommentStyles(int& styleA, int& styleB);
     // The language whose lexer colours the text: the packaged lexer's id here;
     // the editor view answers its own language id (a container lexer has none).

@@ -4,6 +4,7 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
+#include "platform/TextCase.h"
 #include "res/ResStrings.h"
 
 #include <algorithm>
@@ -16,9 +17,7 @@ using namespace tovcmd;
 
 namespace {
 
-bool IsAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
-bool IsAsciiLower(int c) { return c >= 'a' && c <= 'z'; }
+using platform::CaseChange;
 
 // The pieces of a rectangular selection, one per line, in document order.
 std::vector<std::pair<int, int>> RectanglePieces(CScintillaCtrl& ctrl, int s, int e) {
@@ -35,76 +34,6 @@ std::vector<std::pair<int, int>> RectanglePieces(CScintillaCtrl& ctrl, int s, in
     return pieces;
 }
 
-void Upper(CScintillaCtrl& ctrl, int a, int b) {
-    ctrl.SendMessage(SCI_SETSEL, static_cast<uptr_t>(a), b);
-    ctrl.SendMessage(SCI_UPPERCASE);
-}
-
-// Lower-cases a..b, then raises the first character of the range and of every
-// following word. Returns the change of the text length (case mappings outside
-// ASCII may change a character's byte length).
-int CapitalizeStep(CScintillaCtrl& ctrl, int a, int b) {
-    if (a >= b) return 0;
-    const int before = ctrl.GetLength();
-    ctrl.SendMessage(SCI_SETSEL, static_cast<uptr_t>(a), b);
-    ctrl.SendMessage(SCI_LOWERCASE);
-    b += ctrl.GetLength() - before;
-    int p = a;
-    while (true) {
-        // The whole first character, however many bytes it takes.
-        const int next = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(p)));
-        const int length = ctrl.GetLength();
-        Upper(ctrl, p, next);
-        b += ctrl.GetLength() - length;
-        ctrl.SendMessage(SCI_WORDRIGHT);
-        const int q = ctrl.GetCurrentPos();
-        if (q <= p || q >= b) break;
-        p = q;
-    }
-    return ctrl.GetLength() - before;
-}
-
-// Inverts the case of the ASCII letters of a..b in one replacement.
-void InvertStep(CScintillaCtrl& ctrl, int a, int b) {
-    if (a >= b) return;
-    std::string text = ctrl.GetTextRangeBytes(a, b);
-    size_t first = std::string::npos, last = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char& c = text[i];
-        if (IsAsciiUpper(static_cast<unsigned char>(c)))
-            c = static_cast<char>(c - 'A' + 'a');
-        else if (IsAsciiLower(static_cast<unsigned char>(c)))
-            c = static_cast<char>(c - 'a' + 'A');
-        else
-            continue;
-        if (first == std::string::npos) first = i;
-        last = i;
-    }
-    if (first == std::string::npos) return;
-    ctrl.SendMessage(SCI_SETTARGETSTART, static_cast<uptr_t>(a + static_cast<int>(first)));
-    ctrl.SendMessage(SCI_SETTARGETEND, static_cast<uptr_t>(a + static_cast<int>(last) + 1));
-    const std::string piece = text.substr(first, last - first + 1);
-    ctrl.SendMessage(2194 /* SCI_REPLACETARGET */, piece.size(), reinterpret_cast<sptr_t>(piece.data()));
-}
-
-// The period rule of sentensize over positions from..to (to included): after a
-// period the next letter is raised unless it already is upper case.
-void SentensizeRun(CScintillaCtrl& ctrl, int from, int to) {
-    const int length = ctrl.GetLength();
-    bool afterPeriod = false;
-    for (int p = std::max(from, 0); p <= to && p < length; ++p) {
-        const int c = ctrl.GetCharAt(p) & 0xFF;
-        if (c == '.') {
-            afterPeriod = true;
-        } else if (afterPeriod && IsAsciiUpper(c)) {
-            afterPeriod = false;
-        } else if (afterPeriod && IsAsciiLower(c)) {
-            Upper(ctrl, p, p + 1);
-            afterPeriod = false;
-        }
-    }
-}
-
 void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
     if (rectangle) {
         ctrl.SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(s));
@@ -115,6 +44,64 @@ void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
         ctrl.SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(s));
         ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
     }
+}
+
+// Replaces a..b with `text` in one step when it differs; returns the change of
+// the text length (a case mapping may change a character's byte length).
+int ReplaceRange(CScintillaCtrl& ctrl, int a, int b, const std::string& text, const std::string& old) {
+    if (text == old) return 0;
+    ctrl.SendMessage(SCI_SETTARGETSTART, static_cast<uptr_t>(a));
+    ctrl.SendMessage(SCI_SETTARGETEND, static_cast<uptr_t>(b));
+    ctrl.SendMessage(2194 /* SCI_REPLACETARGET */, text.size(), reinterpret_cast<sptr_t>(text.data()));
+    return static_cast<int>(text.size()) - (b - a);
+}
+
+// Whether the nearest period or letter before `s` is a period: the first letter
+// of a range starting there begins a sentence.
+bool SentenceStartsAt(CScintillaCtrl& ctrl, int s) {
+    constexpr int kChunk = 4096;
+    for (int end = s; end > 0;) {
+        int start = std::max(0, end - kChunk);
+        while (start > 0 && (ctrl.GetCharAt(start) & 0xC0) == 0x80) --start;
+        const std::string text = ctrl.GetTextRangeBytes(start, end);
+        for (size_t i = text.size(); i-- > 0;) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+            if (text[i] == '.') return true;
+            if (platform::IsLetterAt(text, i)) return false;
+        }
+        end = start;
+    }
+    return false;
+}
+
+// Changes the case of s..e (each piece of a rectangle, or the stream) with one
+// replacement per piece, and selects the changed range again.
+void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseChange change) {
+    UndoAction undo(ctrl);
+    std::vector<std::pair<int, int>> pieces;
+    if (rectangle) pieces = RectanglePieces(ctrl, s, e);
+    else pieces.emplace_back(s, e);
+    const bool sentence = change == CaseChange::Sentence;
+    const bool firstStartsSentence = sentence && SentenceStartsAt(ctrl, pieces.front().first);
+    int shift = 0;
+    // From the last piece to the first, so that the earlier positions stay valid.
+    for (size_t i = pieces.size(); i-- > 0;) {
+        const int a = pieces[i].first;
+        const int b = pieces[i].second;
+        bool afterPeriod = i == 0 && firstStartsSentence;
+        const std::string old = ctrl.GetTextRangeBytes(a, b);
+        const std::string text = platform::ChangeCase(old, change, &afterPeriod);
+        if (sentence && !rectangle && afterPeriod && b < ctrl.GetLength()) {
+            // A period at the end of the selection raises the letter after it.
+            const int after = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(b)));
+            const std::string next = ctrl.GetTextRangeBytes(b, after);
+            ReplaceRange(ctrl, a, after, text + platform::ChangeCase(next, change, &afterPeriod), old + next);
+        } else {
+            ReplaceRange(ctrl, a, b, text, old);
+        }
+        shift += static_cast<int>(text.size()) - (b - a);
+    }
+    Reselect(ctrl, rectangle, s, e + shift);
 }
 
 }  // namespace
@@ -143,74 +130,31 @@ void TovView::ApplyCaseCommand(const wxString& question, Step step) {
 }
 
 void TovView::UpperCase() {
-    ApplyCaseCommand("Convert whole document to uppercase?", [](CScintillaCtrl& ctrl, int s, int e, bool) {
-        if (ctrl.GetSelectionStart() == ctrl.GetSelectionEnd()) {
-            ctrl.SendMessage(SCI_SETANCHOR, static_cast<uptr_t>(s));
-            ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
-        }
-        ctrl.SendMessage(SCI_UPPERCASE);
+    ApplyCaseCommand("Convert whole document to uppercase?", [](CScintillaCtrl& ctrl, int s, int e, bool rectangle) {
+        ChangeCaseOfRange(ctrl, s, e, rectangle, CaseChange::Upper);
     });
 }
 
 void TovView::LowerCase() {
-    ApplyCaseCommand("Convert whole document to lowercase?", [](CScintillaCtrl& ctrl, int s, int e, bool) {
-        if (ctrl.GetSelectionStart() == ctrl.GetSelectionEnd()) {
-            ctrl.SendMessage(SCI_SETANCHOR, static_cast<uptr_t>(s));
-            ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
-        }
-        ctrl.SendMessage(SCI_LOWERCASE);
+    ApplyCaseCommand("Convert whole document to lowercase?", [](CScintillaCtrl& ctrl, int s, int e, bool rectangle) {
+        ChangeCaseOfRange(ctrl, s, e, rectangle, CaseChange::Lower);
     });
 }
 
 void TovView::Capitalize() {
     ApplyCaseCommand("Capitalize whole document?", [](CScintillaCtrl& ctrl, int s, int e, bool rectangle) {
-        UndoAction undo(ctrl);
-        if (rectangle) {
-            int shift = 0;
-            for (const auto& piece : RectanglePieces(ctrl, s, e))
-                shift += CapitalizeStep(ctrl, piece.first + shift, piece.second + shift);
-            Reselect(ctrl, true, s, e + shift);
-        } else {
-            e += CapitalizeStep(ctrl, s, e);
-            Reselect(ctrl, false, s, e);
-        }
+        ChangeCaseOfRange(ctrl, s, e, rectangle, CaseChange::Capitalize);
     });
 }
 
 void TovView::Sentensize() {
     ApplyCaseCommand("Sentensize whole document?", [](CScintillaCtrl& ctrl, int s, int e, bool rectangle) {
-        UndoAction undo(ctrl);
-        // The first letter of the range starts a sentence when the nearest period
-        // or letter before the range is a period.
-        int i = s;
-        while (i < e && !IsAsciiLetter(ctrl.GetCharAt(i) & 0xFF)) ++i;
-        if (i < e) {
-            for (int p = s - 1; p >= 0; --p) {
-                const int c = ctrl.GetCharAt(p) & 0xFF;
-                if (c == '.') {
-                    if (IsAsciiLower(ctrl.GetCharAt(i) & 0xFF)) Upper(ctrl, i, i + 1);
-                    break;
-                }
-                if (IsAsciiLetter(c)) break;
-            }
-        }
-        if (rectangle) {
-            for (const auto& piece : RectanglePieces(ctrl, s, e)) SentensizeRun(ctrl, piece.first, piece.second - 1);
-        } else {
-            SentensizeRun(ctrl, s - 1, e);
-        }
-        Reselect(ctrl, rectangle, s, e);
+        ChangeCaseOfRange(ctrl, s, e, rectangle, CaseChange::Sentence);
     });
 }
 
 void TovView::InvertCase() {
     ApplyCaseCommand("Convert whole document to invert case?", [](CScintillaCtrl& ctrl, int s, int e, bool rectangle) {
-        UndoAction undo(ctrl);
-        if (rectangle) {
-            for (const auto& piece : RectanglePieces(ctrl, s, e)) InvertStep(ctrl, piece.first, piece.second);
-        } else {
-            InvertStep(ctrl, s, e);
-        }
-        Reselect(ctrl, rectangle, s, e);
+        ChangeCaseOfRange(ctrl, s, e, rectangle, CaseChange::Invert);
     });
 }

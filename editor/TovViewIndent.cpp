@@ -2,6 +2,7 @@
 // and the automatic closing of typed brackets and quotes.
 #include "editor/TovView.h"
 
+#include "component/LexerMap.h"
 #include "core/AppSettings.h"
 #include "core/CommandIds.h"
 
@@ -14,7 +15,7 @@ enum : int {
     kGetEOLMode = 2030, kBeginUndo = 2078, kEndUndo = 2079, kSetSelEOLFilled = 2480,
     kSetTabWidth = 2036, kGetTabWidth = 2121, kSetUseTabs = 2124, kSetLineIndentation = 2126,
     kGetLineIndentation = 2127, kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136,
-    kSetIndent = 2122, kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
+    kSetIndent = 2122, kGetIndent = 2123, kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
     kSetTargetStart = 2190, kSetTargetEnd = 2192, kReplaceTarget = 2194, kCallTipUseStyle = 2212,
     kGetFoldLevel = 2223, kGetFoldParent = 2225, kGetFoldExpanded = 2230, kToggleFold = 2231,
     kSetTabIndents = 2260, kSetBackspaceUnindents = 2262, kAssignCmdKey = 2070, kUndo = 2176,
@@ -25,6 +26,7 @@ constexpr int kLevelMask = 0xFFF;
 constexpr int kLevelBase = 1024;
 constexpr int kHeaderFlag = 0x2000;
 constexpr int kLanguageJava = 89;
+constexpr int kLanguagePython = 2;
 // The Java lexer marks the lines of an import block with this line state.
 constexpr int kJavaImportLineState = 100;
 
@@ -56,7 +58,7 @@ void TovView::ApplyEditorSettings(const EditorSettings& settings) {
 }
 
 void TovView::AutoIndentLines(int first, int last, bool direct) {
-    if (!GetStc()) return;
+    if (!GetStc() || FoldsByIndentation()) return;
     const EditorSettings settings = CurrentEditorSettings();
     const int levelHere = static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first))) & kLevelMask;
     const int levelAbove = first > 0 ? static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first - 1))) & kLevelMask
@@ -74,7 +76,7 @@ void TovView::AutoIndentLines(int first, int last, bool direct) {
 }
 
 int TovView::AlignWithFoldParent(bool direct) {
-    if (!GetStc()) return -1;
+    if (!GetStc() || FoldsByIndentation()) return -1;
     const int line = GetCtrl().LineFromPosition(GetCtrl().GetCurrentPos());
     const int parent = static_cast<int>(Send(kGetFoldParent, static_cast<uptr_t>(line)));
     if (parent < 0) return parent;
@@ -140,8 +142,24 @@ void TovView::ReplaceIndentation(int line, int units) {
     Send(kReplaceTarget, indent.size(), reinterpret_cast<sptr_t>(indent.c_str()));
 }
 
+bool TovView::FoldsByIndentation() { return component::FoldsByIndentation(GetLanguageId()); }
+
+void TovView::IndentLikeLineAbove(int line) {
+    if (!GetStc() || line <= 0) return;
+    CScintillaCtrl& ctrl = GetCtrl();
+    int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line - 1)));
+    if (GetLanguageId() == kLanguagePython) {
+        const int start = ctrl.PositionFromLine(line - 1);
+        const std::string above = ctrl.GetTextRangeBytes(start, static_cast<int>(Send(kGetLineEndPosition, static_cast<uptr_t>(line - 1))));
+        const size_t last = above.find_last_not_of(" \t");
+        if (last != std::string::npos && above[last] == ':')
+            indent += std::max(1, static_cast<int>(Send(kGetIndent)));
+    }
+    Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
+}
+
 void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines) {
-    if (!GetStc()) return;
+    if (!GetStc() || FoldsByIndentation()) return;
     CScintillaCtrl& ctrl = GetCtrl();
     int styleA = -1, styleB = -1;
     GetCommentStyles(styleA, styleB);

@@ -2,9 +2,11 @@
 
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
+#include "core/MessageBoxes.h"
 #include "editor/DocEnumeration.h"
 #include "core/Paths.h"
 #include "editor/AppHost.h"
+#include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"
@@ -993,6 +995,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->OpenDocumentFile(path);
         break;
     }
+    case cmd::ID_PAGE_SETUP:
+        // The margins are kept with the view settings of settings.xml.
+        if (editor::RunPageSetup(this)) {
+            wxString error;
+            if (!GetAppSettings()->SaveViewSettings(&error))
+                GetMessageBox().Report(error, wxICON_ERROR);
+        }
+        break;
+    case cmd::ID_FILE_PRINT_SETUP:
+        editor::RunPrintSetup(this);
+        break;
     case cmd::ID_LINE_NUMBER: {
         CAppSettings* settings = GetAppSettings();
         settings->showLineNumber = !settings->showLineNumber;

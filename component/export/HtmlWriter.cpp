@@ -116,6 +116,8 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
     int current = doc.StyleAt(0);
     bool styleOpen = false;
     bool foldOpen = false;
+    // Fold bodies open, innermost last: a line may close several at once.
+    int bodiesOpen = 0;
     out += wysiwyg ? "<span>" : "<pre>";
     auto openFoldHeader = [&](int line) {
         if (IsHeader(doc.FoldLevel(line))) {
@@ -191,9 +193,14 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
             if (folding) {
                 const int line = doc.LineFromPosition(i + 1);
                 const int newLevel = Depth(doc.FoldLevel(line));
-                if (newLevel < level) out += "</span>";
+                for (int k = newLevel; k < level && bodiesOpen > 0; ++k, --bodiesOpen) out += "</span>";
                 out += '\n';
-                if (newLevel > level) out += Format("<span id=\"ln%d\">", line);
+                if (newLevel > level) {
+                    // One body per level; only the outermost is toggled by its header.
+                    out += Format("<span id=\"ln%d\">", line);
+                    ++bodiesOpen;
+                    for (int k = level + 1; k < newLevel; ++k, ++bodiesOpen) out += "<span>";
+                }
                 openFoldHeader(line);
                 level = newLevel;
             } else {
@@ -219,9 +226,8 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
         }
     }
     closeStyle();
-    if (folding) {
-        for (int k = 0; k < level; ++k) out += "</span>";
-    }
+    if (foldOpen) out += "</span>";
+    for (; bodiesOpen > 0; --bodiesOpen) out += "</span>";
     out += wysiwyg ? "</span>" : "</pre>";
     out += "\n</body>\n</html>\n";
     return out;

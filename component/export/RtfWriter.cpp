@@ -281,15 +281,45 @@ uint32_t FromCp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252Hig
 
 }  // namespace
 
+namespace {
+
+// Groups whose text is no part of the document: tables, document information,
+// pictures and the like. Any group that starts with "\*" is skipped as well.
+bool IsSkippedDestination(const std::string& word) {
+    static const char* const kSkipped[] = {
+        "fonttbl", "colortbl", "stylesheet", "info", "pict", "listtable", "listoverridetable",
+        "filetbl", "revtbl", "rsidtbl", "generator", "xmlnstbl", "themedata", "colorschememapping",
+        "latentstyles", "datastore", "object",
+    };
+    for (const char* name : kSkipped) {
+        if (word == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void RtfToText(const char* rtf, std::string& out) {
     if (!rtf) return;
-    const char* p = std::strchr(rtf, '\n');
-    if (!p) return;  // no header line: nothing that this reader understands
-    ++p;
-    int unicodeSkip = 1;   // \ucN: fallback characters after each \uN
-    int pendingSkip = 0;   // fallback characters still to drop
+    const char* p = rtf;
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+    if (std::strncmp(p, "{\\rtf", 5) != 0) return;  // not RTF: nothing this reader understands
+
+    struct Group {
+        bool skip;
+        int unicodeSkip;  // \ucN: fallback characters after each \uN
+    };
+    std::vector<Group> groups;
+    Group state{false, 1};
+    bool groupStart = false;  // the next token is the first of a group
+    int pendingSkip = 0;      // fallback characters still to drop
     uint32_t highSurrogate = 0;
     auto emit = [&](uint32_t cp) {
+        if (state.skip) return;
+        if (pendingSkip > 0) {
+            --pendingSkip;
+            return;
+        }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             highSurrogate = cp;
             return;
@@ -300,25 +330,68 @@ void RtfToText(const char* rtf, std::string& out) {
         highSurrogate = 0;
         AppendUtf8(out, cp);
     };
-    while (p[0] != '\0' && p[1] != '\0') {
-        if (p[0] == '\\' && p[1] == '\\') {
-            if (pendingSkip > 0) --pendingSkip; else out += '\\';
-            p += 2;
+    auto text = [&](const char* bytes) {
+        if (state.skip) return;
+        pendingSkip = 0;
+        out += bytes;
+    };
+    while (*p != '\0') {
+        const bool first = groupStart;
+        groupStart = false;
+        if (*p == '{') {
+            groups.push_back(state);
+            groupStart = true;
+            pendingSkip = 0;
+            ++p;
             continue;
         }
-        if (p[0] == '\\' && p[1] == '\'' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0) {
-            const unsigned char b = static_cast<unsigned char>(HexValue(p[2]) * 16 + HexValue(p[3]));
-            if (pendingSkip > 0) --pendingSkip; else emit(FromCp1252(b));
-            p += 4;
+        if (*p == '}') {
+            // An unbalanced closing brace (the end of a fragment) closes nothing.
+            if (!groups.empty()) {
+                state = groups.back();
+                groups.pop_back();
+            }
+            pendingSkip = 0;
+            ++p;
             continue;
         }
-        if (p[0] == '\\') {
+        if (*p == '\r' || *p == '\n') {  // line ends in RTF source are no text
+            ++p;
+            continue;
+        }
+        if (*p == '\\') {
+            const char c = p[1];
+            if (c == '\0') break;
+            if (c == '\\' || c == '{' || c == '}') {
+                const char literal[2] = {c, 0};
+                if (pendingSkip > 0 && !state.skip) --pendingSkip;
+                else text(literal);
+                p += 2;
+                continue;
+            }
+            if (c == '\'' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0) {
+                emit(FromCp1252(static_cast<unsigned char>(HexValue(p[2]) * 16 + HexValue(p[3]))));
+                p += 4;
+                continue;
+            }
+            if (c == '*') {
+                if (first) state.skip = true;
+                p += 2;
+                continue;
+            }
+            if (!IsAlpha(c)) {
+                if (c == '~') emit(0xA0);
+                else if (c == '_') emit('-');
+                else if (c == '\r' || c == '\n') text("\n");  // an escaped line end is a paragraph
+                p += 2;
+                continue;
+            }
             const char* q = p + 1;
             std::string letters;
             while (IsAlpha(*q)) letters += *q++;
             const char* paramStart = q;
             bool negative = false;
-            if (!letters.empty() && *q == '-' && IsDigit(q[1])) {
+            if (*q == '-' && IsDigit(q[1])) {
                 negative = true;
                 ++q;
             }
@@ -331,21 +404,43 @@ void RtfToText(const char* rtf, std::string& out) {
             }
             if (!hasParam) q = paramStart;
             if (negative) param = -param;
-            if (letters == "par" && !hasParam) {
-                while (*q == '\r' || *q == '\n') out += *q++;
-                p = q;
-                continue;
-            }
             if (*q == ' ') ++q;
-            if (letters == "u" && hasParam) {
-                emit(static_cast<uint32_t>(param < 0 ? param + 0x10000 : param));
-                pendingSkip = unicodeSkip;
-            } else if (letters == "uc" && hasParam) {
-                unicodeSkip = static_cast<int>(param);
-            } else if (letters == "tab" && !hasParam) {
-                out += '\t';
-            }
             p = q;
+            if (first && IsSkippedDestination(letters)) state.skip = true;
+            if (state.skip) continue;
+            if (letters == "par" || letters == "line") {
+                // The line ends after a paragraph mark are the document's own
+                // (this editor writes them); without any, a line feed.
+                const char* r = p;
+                std::string ends;
+                while (*r == '\r' || *r == '\n') ends += *r++;
+                text(ends.empty() ? "\n" : ends.c_str());
+                p = r;
+            } else if (letters == "u" && hasParam) {
+                emit(static_cast<uint32_t>(param < 0 ? param + 0x10000 : param));
+                pendingSkip = state.unicodeSkip;
+            } else if (letters == "uc" && hasParam) {
+                state.unicodeSkip = static_cast<int>(param);
+            } else if (letters == "tab") {
+                text("\t");
+            } else if (letters == "emdash") {
+                emit(0x2014);
+            } else if (letters == "endash") {
+                emit(0x2013);
+            } else if (letters == "bullet") {
+                emit(0x2022);
+            } else if (letters == "lquote") {
+                emit(0x2018);
+            } else if (letters == "rquote") {
+                emit(0x2019);
+            } else if (letters == "ldblquote") {
+                emit(0x201C);
+            } else if (letters == "rdblquote") {
+                emit(0x201D);
+            } else if (letters == "bin" && hasParam) {
+                // Binary data: its bytes are no text.
+                for (long k = 0; k < param && *p; ++k) ++p;
+            }
             continue;
         }
         // RTF is 7-bit; raw 8-bit bytes are kept when they form UTF-8 and read as
@@ -357,13 +452,7 @@ void RtfToText(const char* rtf, std::string& out) {
             cp = DecodeUtf8(rest, 0, len);
             if (cp == 0xFFFD && len == 1) cp = FromCp1252(static_cast<unsigned char>(*p));
         }
-        if (pendingSkip > 0) {
-            --pendingSkip;
-        } else if (cp < 0x80) {
-            out += *p;
-        } else {
-            emit(cp);
-        }
+        emit(cp);
         p += len;
     }
 }

@@ -33,11 +33,13 @@ std::string BuildRtfSelection(const StyledDocument& doc, const std::vector<RtfRa
 // Line ends are single LF bytes; the file writer turns them into CR LF.
 std::string BuildRtfDocument(const StyledDocument& doc);
 
-// Appends the plain text of `rtf` (NUL-terminated) to `out` as UTF-8. The header
-// line (everything up to the first line feed) is skipped and the last byte (the
-// closing brace) is never converted. Control words are dropped except: \par keeps
-// the line ends that follow it, \tab gives a TAB, \uN (with \ucN fallback skipping)
-// and \'hh (windows-1252) give their characters. Groups are not interpreted.
+// Appends the plain text of `rtf` (NUL-terminated, starting with "{\rtf") to `out`
+// as UTF-8. Braces open and close groups; groups starting with "\*" and the font,
+// colour, style and information tables (and pictures) are skipped. Line ends in
+// the RTF source are no text. Control words are dropped except: \par and \line
+// keep the line ends that follow them (a line feed when none follows), \tab gives
+// a TAB, \uN (with \ucN fallback skipping), \'hh (windows-1252) and a few named
+// characters give their characters.
 void RtfToText(const char* rtf, std::string& out);
 
 }  // namespace exporter

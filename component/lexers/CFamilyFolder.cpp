@@ -18,6 +18,10 @@ bool IsStreamCommentStyle(int style) {
            style == kCCommentDocKeywordError;
 }
 
+// The packaged C lexer draws code in inactive preprocessor branches in the style
+// of its active twin plus 64; it folds like its twin.
+int ActiveTwin(int style) { return style >= 64 && style < 128 ? style - 64 : style; }
+
 bool ContinuesComment(int style) { return IsStreamCommentStyle(style) || style == kCCommentLineDoc; }
 
 void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java) {
@@ -41,8 +45,8 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
     int lineState = java ? styler.GetLineState(line) : 0;
 
     char chNext = styler.SafeGetCharAt(startPos);
-    int styleNext = styler.StyleAt(startPos);
-    int style = initStyle;
+    int styleNext = ActiveTwin(styler.StyleAt(startPos));
+    int style = ActiveTwin(initStyle);
     auto takeStart = [&](int pos) {
         if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) {
             foldStart = pos;
@@ -56,7 +60,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
         chNext = styler.SafeGetCharAt(i + 1);
         const int stylePrev = style;
         style = styleNext;
-        styleNext = styler.StyleAt(i + 1);
+        styleNext = ActiveTwin(styler.StyleAt(i + 1));
         const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
         if (foldComment && IsStreamCommentStyle(style)) {
@@ -93,7 +97,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
                 levelNext = kFoldLevelBase;
                 int e = startPos;
                 for (int q = i; q > startPos; --q) {
-                    if (styler.CharAt(q) == ';' && styler.StyleAt(q) == kCOperator) {
+                    if (styler.CharAt(q) == ';' && ActiveTwin(styler.StyleAt(q)) == kCOperator) {
                         e = q;
                         break;
                     }

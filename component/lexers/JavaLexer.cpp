@@ -45,6 +45,12 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
     bool continuationLine = false;
     std::string previousIdentifier;
     int line = styler.GetLine(startPos);
+    // Type names of the keyword lists appear on import and class lines too: such a
+    // line stays an import or class line when a method marker follows on it.
+    auto markMethodLine = [&]() {
+        const int state = styler.GetLineState(line);
+        if (state != kJavaImportLine && state != kJavaClassLine) styler.SetLineState(line, kJavaMethodMarkerLine);
+    };
 
     if (initStyle == kCPreprocessor && line > 0) {
         const char back = styler.SafeGetCharAt(startPos - 1, 0);
@@ -100,13 +106,13 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                         else if (s == "class")
                             styler.SetLineState(line, kJavaClassLine);
                     }
-                    if (markers.InList(s)) styler.SetLineState(line, kJavaMethodMarkerLine);
+                    if (markers.InList(s)) markMethodLine();
                     // The name in its own declaration is not a use of it: colouring the
                     // declaring line again must leave it a class line.
                     if (previousIdentifier == "class") {
                         if (!classNames.InList(s)) classNames.Add(s);
                     } else if (classNames.InList(s)) {
-                        styler.SetLineState(line, kJavaMethodMarkerLine);
+                        markMethodLine();
                     }
                     previousIdentifier = s;
                     sc.SetState(kCDefault);

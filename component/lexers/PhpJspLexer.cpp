@@ -201,7 +201,8 @@ bool StartPhpToken(Accessor& styler, int& i, char& ch, char chNext, int lengthDo
 void ClassifyJspWord(int start, int end, WordList& keywords, Accessor& styler) {
     const char first = styler.SafeGetCharAt(start);
     const bool number = IsADigit(first) || (first == '.' && start + 1 <= end && IsADigit(styler.SafeGetCharAt(start + 1)));
-    int style = J(kJWord);
+    // A word that is no keyword is drawn as plain JSP code.
+    int style = J(kJDefault);
     if (number)
         style = J(kJNumber);
     else if (keywords.InList(Segment(styler, start, end, 99)))

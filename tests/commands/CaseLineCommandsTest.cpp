@@ -18,28 +18,34 @@ struct CaseRow {
 }  // namespace
 
 TEST_F(ViewTest, CaseCommandsOnTheSelection) {
-    // Letters outside ASCII keep their case in this build of the component; the
-    // rows with them check that such a character survives whole (capitalize
-    // takes the whole first character, not its first byte).
+    // Every letter follows the Unicode case rules, including mappings that change
+    // a character's byte length ("\xC3\x9F" upper-cased is "SS").
     const CaseRow rows[] = {
-        {"upper", "abc d\xC3\xA9" "f", 0, 8, &TovView::UpperCase, "ABC D\xC3\xA9" "F"},
-        {"lower", "ABC DEF", 4, 7, &TovView::LowerCase, "ABC def"},
+        {"upper", "caf\xC3\xA9 stra\xC3\x9F" "e \xC3\xA9" "clair", 0, 21, &TovView::UpperCase,
+         "CAF\xC3\x89 STRASSE \xC3\x89" "CLAIR"},
+        {"lower", "ABC \xC3\x89" "COLE", 4, 10, &TovView::LowerCase, "ABC \xC3\xA9" "cole"},
         {"capitalize", "hELLO wORLD", 0, 11, &TovView::Capitalize, "Hello World"},
-        {"capitalize keeps a two-byte first letter whole", "\xC3\xA9lan vital", 0, 11, &TovView::Capitalize,
-         "\xC3\xA9lan Vital"},
-        {"capitalize, non-ASCII after a blank", "caf\xC3\xA9 \xC3\xBC" "ber", 0, 11, &TovView::Capitalize,
-         "Caf\xC3\xA9 \xC3\xBC" "ber"},
+        {"capitalize a two-byte first letter", "\xC3\xA9lan vital", 0, 11, &TovView::Capitalize,
+         "\xC3\x89lan Vital"},
+        {"capitalize, non-ASCII after a blank", "CAF\xC3\x89 \xC3\xBC" "ber", 0, 11, &TovView::Capitalize,
+         "Caf\xC3\xA9 \xC3\x9C" "ber"},
         {"capitalize only inside the selection", "one two three", 4, 7, &TovView::Capitalize, "one Two three"},
         {"sentensize at the start: ? is no sentence end", "one. two? three. four", 0, 21, &TovView::Sentensize,
          "one. Two? three. Four"},
+        {"sentensize raises a non-ASCII letter and leaves the next one", "one. \xC3\xA9lan", 0, 10,
+         &TovView::Sentensize, "one. \xC3\x89lan"},
+        {"sentensize: an upper-case non-ASCII letter ends the state", "one. \xC3\x89lan", 0, 10,
+         &TovView::Sentensize, "one. \xC3\x89lan"},
         {"sentensize raises the letter after a selection ending in a period", "ab.cd", 0, 3, &TovView::Sentensize,
          "ab.Cd"},
         {"sentensize raises the first letter after an earlier period", "x. ab. cd", 3, 9, &TovView::Sentensize,
          "x. Ab. Cd"},
         {"sentensize keeps the first letter after an earlier word", "x ab. cd", 2, 8, &TovView::Sentensize,
          "x ab. Cd"},
-        {"invert keeps digits, punctuation and non-ASCII", "aB1, \xC3\xA9Z", 0, 8, &TovView::InvertCase,
-         "Ab1, \xC3\xA9z"},
+        {"sentensize: a non-ASCII letter before the range is a word", "\xC3\xA9. \xC3\xA9 ab", 6, 9,
+         &TovView::Sentensize, "\xC3\xA9. \xC3\xA9 ab"},
+        {"invert keeps digits and punctuation", "aB1, \xC3\xA9Z \xC3\x9F", 0, 11, &TovView::InvertCase,
+         "Ab1, \xC3\x89z SS"},
     };
     for (const CaseRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -49,7 +55,7 @@ TEST_F(ViewTest, CaseCommandsOnTheSelection) {
         EXPECT_EQ(Text(), r.expected);
         EXPECT_TRUE(prompt.questions.empty());
         // One undo step restores the text.
-        Send(kUndo);
+        if (r.expected != r.text) Send(kUndo);
         EXPECT_EQ(Text(), r.text);
     }
 }
@@ -82,6 +88,7 @@ TEST_F(ViewTest, CaseCommandsAskBeforeTheWholeDocument) {
 }
 
 TEST_F(ViewTest, CaseCommandsOnARectangle) {
+    constexpr int kSelectionIsRectangle = 2372;
     SetText("abc def\nghi jkl\nmn\n");
     auto rectangle = [&](int anchor, int caret) {
         view->GetStc()->SetRectangularSelectionAnchor(anchor);
@@ -93,6 +100,23 @@ TEST_F(ViewTest, CaseCommandsOnARectangle) {
     rectangle(1, 10);   // columns 1 to 2
     view->InvertCase();
     EXPECT_EQ(Text(), "aBc Def\ngHi Jkl\nmn\n");
+
+    // Every line of the rectangle changes, also when a piece changes its length.
+    // ("\xEF\xAC\x81", the ligature fi, is "FI" in upper case: one byte less.)
+    SetText("a. bc \xEF\xAC\x81\nd. ef \xEF\xAC\x81\nx. yz \xEF\xAC\x81\n");
+    rectangle(0, 29);   // columns 0 to 7 of the three lines
+    view->Sentensize();
+    EXPECT_EQ(Text(), "a. Bc \xEF\xAC\x81\nd. Ef \xEF\xAC\x81\nx. Yz \xEF\xAC\x81\n");
+    rectangle(0, 29);
+    view->UpperCase();
+    EXPECT_EQ(Text(), "A. BC FI\nD. EF FI\nX. YZ FI\n");
+    EXPECT_TRUE(Send(kSelectionIsRectangle));
+    EXPECT_EQ(view->GetStc()->GetRectangularSelectionCaret(), 26);
+    rectangle(3, 26);   // columns 3 to 8
+    view->LowerCase();
+    EXPECT_EQ(Text(), "A. bc fi\nD. ef fi\nX. yz fi\n");
+    Send(kUndo);
+    EXPECT_EQ(Text(), "A. BC FI\nD. EF FI\nX. YZ FI\n");
 }
 
 TEST_F(ViewTest, ReadOnlyDocumentRefusesEveryEdit) {

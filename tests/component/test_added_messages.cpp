@@ -71,6 +71,73 @@ TEST_F(AddedMessagesTest, NoAddedNumberReachesThePackagedControl) {
     EXPECT_FALSE(CScintillaCtrl::IsAddedMessage(2548));
 }
 
+// Hotspot text acts as a link (hand cursor, active colour, click) only while
+// Ctrl is held; 2538 turns the hovering off, a Ctrl+click still reaches it.
+TEST_F(AddedMessagesTest, HotspotsReactOnlyWhileCtrlIsHeld) {
+    wxStyledTextCtrl* stc = ctrl->GetControl();
+    frame->Show();
+    SetText("alpha beta\n");
+    ctrl->SendMessage(kSetLexer, 0);   // container: the styles stay as set here
+    ctrl->SendMessage(kStartStyling, 0, 0xFF);
+    ctrl->SendMessage(kSetStyling, 5, 11);
+    ctrl->SendMessage(2409 /* SCI_STYLESETHOTSPOT */, 11, 1);
+    EXPECT_EQ(ctrl->SendMessage(2493 /* SCI_STYLEGETHOTSPOT */, 11), 1);
+    qtest::PumpEvents();
+    int clicks = 0;
+    stc->Bind(wxEVT_STC_HOTSPOT_CLICK, [&](wxStyledTextEvent&) { ++clicks; });
+    // Clicks come quickly: each one lands on another character of the word, so
+    // that none is taken as a double click.
+    int clickAt = 0;
+    const int y = stc->PointFromPosition(0).y + 2;
+    auto mouse = [&](wxEventType type, bool ctrlDown) {
+        wxMouseEvent e(type);
+        if (type == wxEVT_LEFT_DOWN) clickAt = (clickAt + 2) % 6;
+        e.m_x = stc->PointFromPosition(clickAt).x + 1;
+        e.m_y = y;
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        e.SetControlDown(ctrlDown);
+        e.SetEventObject(stc);
+        stc->GetEventHandler()->ProcessEvent(e);
+        qtest::PumpEvents();
+    };
+    auto key = [&](wxEventType type) {
+        wxKeyEvent e(type);
+        e.m_keyCode = WXK_CONTROL;
+        e.SetControlDown(type == wxEVT_KEY_DOWN);
+        e.SetEventObject(stc);
+        stc->GetEventHandler()->ProcessEvent(e);
+    };
+    // The packaged control treats the style as a link only while it has the attribute.
+    auto linked = [&]() { return stc->StyleGetHotSpot(11); };
+
+    mouse(wxEVT_MOTION, false);
+    EXPECT_FALSE(linked());
+    mouse(wxEVT_LEFT_DOWN, false);
+    mouse(wxEVT_LEFT_UP, false);
+    EXPECT_EQ(clicks, 0);
+    key(wxEVT_KEY_DOWN);
+    EXPECT_TRUE(linked());
+    key(wxEVT_KEY_UP);
+    EXPECT_FALSE(linked());
+    mouse(wxEVT_MOTION, true);
+    EXPECT_TRUE(linked());
+    mouse(wxEVT_LEFT_DOWN, true);
+    mouse(wxEVT_LEFT_UP, true);
+    EXPECT_EQ(clicks, 1);
+    mouse(wxEVT_MOTION, false);
+    EXPECT_FALSE(linked());
+
+    ctrl->SendMessage(SCI_SETHOTSPOTHOVER, 0);
+    mouse(wxEVT_MOTION, true);
+    EXPECT_FALSE(linked());
+    key(wxEVT_KEY_DOWN);
+    EXPECT_FALSE(linked());
+    mouse(wxEVT_LEFT_DOWN, true);
+    mouse(wxEVT_LEFT_UP, true);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(ctrl->SendMessage(2493 /* SCI_STYLEGETHOTSPOT */, 11), 1);
+}
+
 TEST_F(AddedMessagesTest, FoldStoreMessages) {
     SetText("a\nb\nc\nd\ne\n");   // six lines
     EXPECT_EQ(ctrl->SendMessage(SCI_SETFOLDSTARTPOS, 4, 7), 0);

@@ -134,4 +134,45 @@ TEST_F(ExportGoldenTest, HtmlExportParsesAndHoldsTheText) {
     EXPECT_EQ(text, SampleWithTabsExpanded(m_sample));
 }
 
+// Every XML-based export of nested code is well-formed for a strict XML parser,
+// also when one line closes several fold blocks.
+TEST_F(ExportGoldenTest, ExportsParseWithXmllint) {
+    const std::string nested =
+        "int f() {\n if (a) {\n b();\n }}\nint g() {\n\tfor (;;) {\n\t\twhile (x) {\n\t\t\ty();\n"
+        "}}}\n/* a\n b */\nint k() { if (a) {\n  b();\n}}\nint h;";
+    const struct {
+        const char* folding;
+        const char* wysiwyg;
+    } options[] = {{"1", "1"}, {"1", "0"}, {"0", "1"}, {"0", "0"}};
+    for (const std::string& source : {nested, m_sample, nested + "\n"}) {
+        m_control.SetProperty("fold", "1");
+        m_control.SetProperty("fold.comment", "1");
+        m_control.SetC(source);
+        for (const auto& o : options) {
+            m_control.SetProperty("export.html.folding", o.folding);
+            m_control.SetProperty("export.html.wysiwyg", o.wysiwyg);
+            for (ExportFormat format : {ExportFormat::Html, ExportFormat::Xml}) {
+                SCOPED_TRACE(std::string(format == ExportFormat::Html ? "html" : "xml") + " folding=" + o.folding +
+                             " wysiwyg=" + o.wysiwyg + " " + source.substr(0, 12));
+                std::string path;
+                std::string bytes = Export(format, "nested.out", &path);
+                if (format == ExportFormat::Html) {
+                    // The page's one named entity comes from the XHTML DTD, which is not
+                    // fetched: declare it in place of the external subset.
+                    const size_t start = bytes.find("<!DOCTYPE");
+                    ASSERT_NE(start, std::string::npos);
+                    const size_t end = bytes.find('>', start);
+                    bytes.replace(start, end - start + 1, "<!DOCTYPE html [<!ENTITY nbsp \"&#160;\">]>");
+                    path = WriteFile("standalone.html", bytes);
+                }
+                wxArrayString output, errors;
+                const long rc = wxExecute(wxString::Format("xmllint --noout --nonet \"%s\"", path), output, errors,
+                                          wxEXEC_SYNC | wxEXEC_NODISABLE);
+                EXPECT_EQ(rc, 0) << wxJoin(errors, '\n').utf8_string();
+                EXPECT_TRUE(errors.IsEmpty()) << wxJoin(errors, '\n').utf8_string();
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -105,6 +105,17 @@ TEST(RtfReader, OtherWritersRtf) {
         {"{\\rtf1}\n\\uc0\\u233 x\\uc2\\u8364\\'80\\'80y}", "\xc3\xa9x\xe2\x82\xacy"},
         {"{\\rtf1}\n\\b bold\\b0  plain\\par\r\nnext}", "bold plain\r\nnext"},
         {"{\\rtf1}\n\\{x\\}\\\\}", "{x}\\"},
+        // A word processor's clipboard: tables and generator groups are no text.
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+         "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+         "\\pard\\sa200\\f0\\fs22\\lang9 Hello caf\\'e9\\par\r\nWorld\\par\r\n}\r\n",
+         "Hello caf\xc3\xa9\r\nWorld\r\n"},
+        {"{\\rtf1\\ansi\\deff4\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\fswiss Arial;}}\n"
+         "{\\colortbl;\\red0\\green0\\blue0;}\n{\\stylesheet{\\s0\\snext0 Normal;}}\n"
+         "{\\info{\\creatim\\yr2026\\mo12}{\\author Someone}}{\\*\\userprops{\\propname x}}\n"
+         "\\pard\\plain \\s0\\f0 {\\rtlch \\ltrch\\loch one two}\\par \\pard\\plain {\\loch three\\tab 3}\n\\par }",
+         "one two\nthree\t3\n"},
+        {"{\\rtf1{\\pict\\pngblip 89504e47}\\u8220?q\\u8221?\\~\\emdash}", "\xe2\x80\x9cq\xe2\x80\x9d\xc2\xa0\xe2\x80\x94"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);

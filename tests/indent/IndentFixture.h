@@ -37,6 +37,7 @@ protected:
         view->ApplyEditorSettings(*settings->GetEditorSettings());
     }
     void TearDown() override {
+        *settings->GetEditorSettings() = EditorSettings();
         view.reset();
         frame->Destroy();
         qtest::PumpEvents(2);

@@ -155,4 +155,95 @@ TEST_F(IndentTest, IdleMarksAfterIntervalOnlyWhenOn) {
     EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 6), 1);
 }
 
+// Python and YAML fold by indentation: their fold levels follow the text's
+// indentation, so re-indenting from them must leave the lines alone.
+TEST_F(IndentTest, IndentationFoldedLanguagesKeepTheirIndentation) {
+    settings->GetEditorSettings()->smartQuote = 0;
+    EditorSettings& es = *settings->GetEditorSettings();
+    es.insertSpaceInsteadOfTab = 1;
+    es.tabWidth = 4;
+    es.indentWidth = 4;
+    view->ApplyEditorSettings(es);
+    const std::string python = "def f(x):\n    if x:\n        return 1\n    return 2\n";
+    view->ApplyLanguage(2);
+    SetTextAt(python, 0);
+    view->ReIndent(0, -1, false, false);
+    EXPECT_EQ(Text(), python);
+
+    // Enter keeps the line's indentation, one level more after a ":".
+    const struct {
+        const char* text;
+        int caret;
+        const char* typed;
+        const char* result;
+    } rows[] = {
+        {"def f(x):\n    if x:", 21, "\n", "def f(x):\n    if x:\n        "},
+        {"def f(x):\n    if x:  ", 23, "\nreturn 1\n", "def f(x):\n    if x:  \n        return 1\n        "},
+        {"def f(x):\n    y = 1", 19, "\n", "def f(x):\n    y = 1\n    "},
+        {"x = {\n    1: 2", 14, "}", "x = {\n    1: 2}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        SetTextAt(row.text, row.caret);
+        Type(row.typed);
+        EXPECT_EQ(Text(), row.result);
+        EXPECT_EQ(Ctrl().GetCurrentPos(), static_cast<int>(Text().size()));
+    }
+
+    const std::string yaml = "a:\n  b:\n    - c\n  d: 1\n";
+    view->ApplyLanguage(48);
+    SetTextAt(yaml, 0);
+    view->ReIndent(0, -1, false, false);
+    EXPECT_EQ(Text(), yaml);
+    SetTextAt(yaml, 15);
+    Type("\n");
+    EXPECT_EQ(Text(), "a:\n  b:\n    - c\n    \n  d: 1\n");
+}
+
+// Home and End follow the key map that the editor settings fill: smart End
+// stops at the end of the text first, a key bound anew takes its new command.
+TEST_F(IndentTest, HomeAndEndFollowTheKeyMap) {
+    const int stoppedBefore = CScintillaCtrl::StoppedAddedNumbers();
+    EditorSettings& es = *settings->GetEditorSettings();
+    const struct {
+        bool smartHome, smartEnd;
+        const char* text;
+        int caret;
+        int key;
+        std::vector<int> stops;  // the caret after each press
+    } rows[] = {
+        {false, true, "abc   \nx", 0, WXK_END, {3, 6, 3}},
+        {false, false, "abc   \nx", 0, WXK_END, {6, 6}},
+        {true, false, "   abc", 6, WXK_HOME, {3, 0, 3}},
+        {false, false, "   abc", 6, WXK_HOME, {0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.text) + (row.smartEnd ? " smart end" : "") + (row.smartHome ? " smart home" : ""));
+        es.smartHome = row.smartHome;
+        es.smartEnd = row.smartEnd;
+        view->ApplyEditorSettings(es);
+        SetTextAt(row.text, row.caret);
+        for (int stop : row.stops) {
+            Key(row.key);
+            EXPECT_EQ(Ctrl().GetCurrentPos(), stop);
+        }
+    }
+    // A key bound anew through the control runs its new command.
+    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 305 /* End */, 2318 /* SCI_DOCUMENTEND */);
+    SetTextAt("abc\ndef\n", 0);
+    Key(WXK_END);
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 8);
+    // Smart line end on another key.
+    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 'E' + (2 << 16) /* Ctrl+E */, SCI_LINEENDSMART);
+    SetTextAt("abc  \n", 0);
+    wxKeyEvent e(wxEVT_KEY_DOWN);
+    e.m_keyCode = 'E';
+    e.SetControlDown(true);
+    e.SetEventObject(view->GetStc());
+    view->GetStc()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 3);
+    // Nothing of the above handed the packaged control one of our own numbers.
+    EXPECT_EQ(CScintillaCtrl::StoppedAddedNumbers(), stoppedBefore);
+}
+
 }  // namespace

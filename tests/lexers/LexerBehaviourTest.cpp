@@ -128,12 +128,20 @@ TEST(CFamilyFolder, Cases) {
         {"comment folds", "/*a\nb*/\n", "ccccccc0", "1", 0, 1, true, 0, 129},
         {"comment off", "/*a\nb*/\n", "ccccccc0", "0", 0, 0, false, -1, 39},
         {"else line", "{\n} else {\n}\n", "o0o000000o0o0", "0", 1, 1, false, 9, 39},
+        // Inactive preprocessor branches: operator 74 and comment 65 fold like 10 and 1.
+        {"inactive brace opens", "f() {\n}\n", "IOOIOIOI", "0", 0, 1, true, 4, 39},
+        {"inactive comment folds", "/*a\nb*/\n", "CCCCCCCI", "1", 0, 1, true, 0, 129},
     };
     for (const CFoldCase& c : cases) {
         MemoryDocument doc(c.text);
         ASSERT_EQ(c.styles.size(), c.text.size()) << c.name;
-        for (size_t i = 0; i < c.styles.size(); ++i)
-            doc.MutableStyles()[i] = c.styles[i] == 'o' ? 10 : c.styles[i] == 'c' ? 1 : 0;
+        for (size_t i = 0; i < c.styles.size(); ++i) {
+            // o operator, c comment, anything else default; upper case: the inactive twin.
+            const char letter = c.styles[i];
+            const int style = std::tolower(letter) == 'o' ? 10 : std::tolower(letter) == 'c' ? 1 : 0;
+            const bool inactive = std::isupper(static_cast<unsigned char>(letter)) != 0;
+            doc.MutableStyles()[i] = static_cast<char>(style + (inactive ? 64 : 0));
+        }
         PropertySet props;
         props.Set("fold.comment", c.foldComment);
         Words words;

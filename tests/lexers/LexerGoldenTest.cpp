@@ -34,8 +34,10 @@ const std::string kCppWords = "int char void return if else class public private
 
 std::vector<GoldenCase> Cases() {
     return {
-        {"c.c", 3, {{0, kCppWords}}, {{"fold.comment", "1"}}},
-        {"cpp.cpp", 3, {{0, kCppWords}}, {{"fold.comment", "1"}, {"fold.at.else", "1"}}},
+        // The editor views run the C lexer without preprocessor tracking.
+        {"c.c", 3, {{0, kCppWords}}, {{"fold.comment", "1"}, {"lexer.cpp.track.preprocessor", "0"}}},
+        {"cpp.cpp", 3, {{0, kCppWords}},
+         {{"fold.comment", "1"}, {"fold.at.else", "1"}, {"lexer.cpp.track.preprocessor", "0"}}},
         {"js.js", 90, {{0, "function var return null"}}, {{"fold.comment", "1"}, {"fold.compact", "0"}}},
         {"java.java", 89,
          {{0, "package import public class private int return new void"}, {1, "void"}, {2, "param inheritDoc"}},

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -158,6 +159,65 @@ TEST_F(PrintToPdfTest, EveryPageCarriesItsHeaderAndFooter) {
         }
     }
     EXPECT_EQ(bodyLines, 150u);
+}
+
+// Words w0000, w0001, ... joined by blanks: every one can be found in the output.
+std::string NumberedWords(int count) {
+    std::string text;
+    char word[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(word, sizeof word, "w%04d ", i);
+        text += word;
+    }
+    return text;
+}
+
+TEST_F(PrintToPdfTest, LineLongerThanAPageIsPrintedWhole) {
+    CAppSettings& settings = *GetAppSettings();
+    settings.printHeaders[1].enabled = true;
+    settings.printHeaders[1].text = "Page %P";
+    const int words = 3000;  // about 18 KB on one line, over several pages
+    const struct {
+        std::string text;
+        bool selection;
+    } rows[] = {
+        {"first short line\n" + NumberedWords(words) + "\nlast short line\n", false},
+        {"first short line\n" + NumberedWords(words) + "\nlast short line", false},
+        {NumberedWords(words) + "\n" + NumberedWords(words) + "\nlast short line\n", false},
+        {Lines(30) + NumberedWords(words) + "\nlast short line\n" + Lines(3), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 30));
+        m_ctrl->SetText(wxString(row.text));
+        if (row.selection) m_ctrl->SetSel(m_ctrl->PositionFromLine(30), m_ctrl->PositionFromLine(32));
+        const std::string pdf = Path("long.pdf");
+        std::string error;
+        ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf, &error, row.selection)) << error;
+        const std::vector<std::string> pages = PdfPages(pdf);
+        if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, keep);
+        ASSERT_GE(pages.size(), 3u);
+        std::string all;
+        for (const std::string& page : pages) all += page;
+        const int copies = row.text.compare(0, 5, "w0000") == 0 ? 2 : 1;
+        std::map<std::string, int> counts;
+        std::istringstream tokens(all);
+        for (std::string token; tokens >> token;) ++counts[token];
+        for (int i = 0; i < words; ++i) {
+            char word[16];
+            std::snprintf(word, sizeof word, "w%04d", i);
+            ASSERT_EQ(counts[word], copies) << word;
+        }
+        EXPECT_NE(pages.back().find("last short line"), std::string::npos);
+        EXPECT_EQ(all.find("line 30 of"), std::string::npos);
+        if (row.selection) {
+            EXPECT_EQ(all.find("line 1 of"), std::string::npos);
+        } else if (copies == 1) {
+            EXPECT_NE(pages.front().find("first short line"), std::string::npos);
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos) << i;
+        }
+    }
 }
 
 TEST_F(PrintToPdfTest, DisabledHeadersPrintNothingAndSelectionPrintsOnlyItself) {

@@ -22,7 +22,40 @@ protected:
     ScriptedMessageBox m_box;
 };
 
-TEST_F(BookmarksFileTest, RecordsRoundTripAndTheFirstSaveWritesTheCounter)
+// The file as the editor writes it: no declaration, four blanks a level, CR LF,
+// attributes quoted as the XML library does (single quotes around a value that
+// holds a double quote); a new file has no counter yet, the next save adds it.
+TEST_F(BookmarksFileTest, BytesOfANewFileAndOfTheNextSave)
+{
+    BookmarkList list;
+    list.AddNamed("/src/a&b.c", 3);
+    list.AddNamed("/src/x.c", 12)->name = "main \"loop\"";
+    ASSERT_TRUE(SaveBookmarks(list));
+    EXPECT_EQ(ReadFile(FilePath()),
+              "<project version=\"020502\">\r\n"
+              "    <target name=\"bookmarks\">\r\n"
+              "        <bookmark name=\"bookmark 1\" filelocation=\"/src/a&amp;b.c\" line=\"3\" />\r\n"
+              "        <bookmark name='main &quot;loop&quot;' filelocation=\"/src/x.c\" line=\"12\" />\r\n"
+              "    </target>\r\n"
+              "</project>\r\n");
+    list.Remove(list.at(0));
+    ASSERT_TRUE(SaveBookmarks(list));
+    EXPECT_EQ(ReadFile(FilePath()),
+              "<project version=\"020502\">\r\n"
+              "    <target name=\"bookmarks\">\r\n"
+              "        <bookmark name='main &quot;loop&quot;' filelocation=\"/src/x.c\" line=\"12\" />\r\n"
+              "    </target>\r\n"
+              "    <nextBMIndex nextIndex=\"2\" />\r\n"
+              "</project>\r\n");
+
+    // A byte-order mark stays when the file had one, and only then.
+    WriteBookmarks("\xEF\xBB\xBF<project version=\"1\" />");
+    ASSERT_TRUE(SaveBookmarks(list));
+    const std::string withBom = ReadFile(FilePath());
+    EXPECT_EQ(withBom.substr(0, 31), "\xEF\xBB\xBF<project version=\"020502\">\r\n");
+}
+
+TEST_F(BookmarksFileTest, RecordsRoundTripAndNamesCountOnAfterARestart)
 {
     BookmarkList list;
     list.AddNamed(wxString::FromUTF8("/tmp/Ünï cödé/a&b \"c\" <d>.txt"), 3);
@@ -35,9 +68,8 @@ TEST_F(BookmarksFileTest, RecordsRoundTripAndTheFirstSaveWritesTheCounter)
     const TiXmlElement* project = doc.FirstChildElement("project");
     ASSERT_NE(project, nullptr);
     EXPECT_STREQ(project->Attribute("version"), "020502");
-    const TiXmlElement* counter = project->FirstChildElement("nextBMIndex");
-    ASSERT_NE(counter, nullptr);
-    EXPECT_STREQ(counter->Attribute("nextIndex"), "2");
+    // A new file holds no counter: the loader counts on from the names in the list.
+    EXPECT_EQ(project->FirstChildElement("nextBMIndex"), nullptr);
 
     BookmarkList loaded;
     ASSERT_TRUE(LoadBookmarks(loaded, &error)) << error;
@@ -48,7 +80,7 @@ TEST_F(BookmarksFileTest, RecordsRoundTripAndTheFirstSaveWritesTheCounter)
     EXPECT_EQ(loaded.at(1)->name, wxString::FromUTF8("my name ✓"));
     EXPECT_EQ(loaded.at(1)->line, 120);
     EXPECT_EQ(loaded.at(1)->markerHandle, -1);
-    EXPECT_EQ(loaded.AddNamed("/tmp/y", 1)->name, "bookmark 3");
+    EXPECT_EQ(loaded.AddNamed("/tmp/y", 1)->name, "bookmark 2");
 }
 
 TEST_F(BookmarksFileTest, ASaveKeepsWhatElseTheFileHolds)
@@ -84,14 +116,20 @@ TEST_F(BookmarksFileTest, ASaveKeepsWhatElseTheFileHolds)
     std::vector<std::string> children;
     for (const TiXmlElement* child = project->FirstChildElement(); child; child = child->NextSiblingElement())
         children.push_back(std::string(child->Value()) + ":" + (child->Attribute("name") ? child->Attribute("name") : ""));
-    EXPECT_EQ(children, (std::vector<std::string>{"target:other", "extra:", "target:bookmarks", "nextBMIndex:"}));
+    // Only the first counter is replaced (by one at the end); the second stays.
+    EXPECT_EQ(children, (std::vector<std::string>{"target:other", "extra:", "nextBMIndex:", "target:bookmarks",
+                                                  "nextBMIndex:"}));
     EXPECT_STREQ(project->FirstChildElement("extra")->GetText(), "text kept");
-    EXPECT_STREQ(project->FirstChildElement("nextBMIndex")->Attribute("nextIndex"), "9");
+    EXPECT_STREQ(project->FirstChildElement("nextBMIndex")->Attribute("nextIndex"), "4");
+    EXPECT_STREQ(project->LastChild("nextBMIndex")->ToElement()->Attribute("nextIndex"), "9");
+    // The declaration the file had is kept.
+    EXPECT_EQ(ReadFile(FilePath()).substr(0, 24), "<?xml version=\"1.0\" ?>\r\n");
 
+    // The loader takes the first counter; it is behind no name in the list.
     BookmarkList again;
     ASSERT_TRUE(LoadBookmarks(again));
     EXPECT_EQ(again.size(), 2u);
-    EXPECT_EQ(again.GetNextIndex(), 9);
+    EXPECT_EQ(again.GetNextIndex(), 4);
 }
 
 TEST_F(BookmarksFileTest, NamesNeverRepeatEvenWhenTheCounterIsMissingOrBehind)

@@ -109,11 +109,16 @@ TEST_F(SessionAppTest, TheLastSessionReopensWithCaretLinesAndTheActiveDocument)
     ASSERT_EQ(GetActiveChildDocument()->GetFilename().utf8_string(), b);
     Stop();
 
-    TiXmlDocument saved;
-    ASSERT_TRUE(saved.LoadFile(Path("home/.config/Quillet Editor/history.xml").c_str()));
-    const TiXmlElement* active = saved.FirstChildElement("project")->FirstChildElement("activeDoc");
-    ASSERT_NE(active, nullptr);
-    EXPECT_EQ(std::string(active->Attribute("lineNo")), "30");
+    // The file as written: no declaration, four blanks a level, CR LF.
+    EXPECT_EQ(ReadFile(Path("home/.config/Quillet Editor/history.xml")),
+              "<project>\r\n"
+              "    <openedDocuments>\r\n"
+              "        <openedDoc path=\"" + a + "\" lineNo=\"12\" />\r\n"
+              "        <openedDoc path=\"" + b + "\" lineNo=\"30\" />\r\n"
+              "        <openedDoc path=\"" + c + "\" lineNo=\"5\" />\r\n"
+              "    </openedDocuments>\r\n"
+              "    <activeDoc path=\"" + b + "\" lineNo=\"30\" />\r\n"
+              "</project>\r\n");
 
     // The next start: the active one is reopened first in the file order but
     // comes to the front last.

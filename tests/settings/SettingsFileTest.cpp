@@ -507,6 +507,33 @@ TEST_F(SettingsFileTest, SaveViewSettingsReplacesOnlyItsElements)
     EXPECT_EQ(ReadFile(SettingsPath()).find('\r'), std::string::npos);
 }
 
+// The writer adds no XML declaration and keeps one the file has; a byte-order
+// mark is written only when the file read had one.
+TEST_F(SettingsFileTest, WriterAddsNoDeclarationAndKeepsTheFilesOwn)
+{
+    const struct {
+        std::string before;
+        std::string start;   // the file's first bytes after a save
+    } rows[] = {
+        {"", "<settings>\n    <displays version=\"020502\">\n        <view "},
+        {"<settings><custom a=\"1\" /></settings>", "<settings>\n    <custom a=\"1\" />\n    <displays "},
+        {"<?xml version=\"1.0\" ?>\n<settings />", "<?xml version=\"1.0\" ?>\n<settings>\n    <displays "},
+        {"\xEF\xBB\xBF<settings />", "\xEF\xBB\xBF<settings>\n    <displays "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before);
+        std::remove(SettingsPath().c_str());
+        if (!row.before.empty())
+            WriteFile("home/.config/Quillet Editor/settings.xml", row.before);
+        CAppSettings s;
+        ASSERT_TRUE(s.SaveViewSettings());
+        const std::string bytes = ReadFile(SettingsPath());
+        EXPECT_EQ(bytes.substr(0, row.start.size()), row.start);
+        EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos);
+        EXPECT_EQ(bytes.substr(bytes.size() - 12), "</settings>\n");
+    }
+}
+
 TEST_F(SettingsFileTest, FailedWritesKeepTheOldFileAndAreReported)
 {
     CAppSettings s;

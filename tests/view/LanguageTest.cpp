@@ -57,6 +57,88 @@ TEST_F(LanguageTest, ExtensionPicksLexerKeywordsAndStyles) {
     }
 }
 
+// A header as the system's ones are written: most of it inside #ifdef blocks on
+// names nobody defined. Every character gets a style the language defines, and
+// its comments and braces fold.
+TEST_F(LanguageTest, InactivePreprocessorBranchesAreColouredAndFold) {
+    const std::string text =
+        "#ifndef DEMO_H\n#define DEMO_H\n#ifdef __USE_DEMO\n/* a comment\n   over lines */\n"
+        "extern int f(void) {\n  return 1;\n}\n#endif\n#if 0\nstruct s {\n  int x;\n};\n#endif\n#endif\n";
+    for (const char* name : {"demo.h", "demo.cpp"}) {
+        SCOPED_TRACE(name);
+        CQuilletEditorView* v = Open(name, text);
+        ASSERT_TRUE(v);
+        const ScintillaLexer& record = *GetAppSettings()->GetLexer(v->GetLexer());
+        StyleAt(v, 0);
+        for (int pos = 0; pos < static_cast<int>(text.size()); ++pos) {
+            const int style = v->GetCtrl().GetStyleAt(pos);
+            ASSERT_TRUE(style < 64 && record.styles[style].defined) << "style " << style << " at " << pos;
+        }
+        EXPECT_EQ(StyleAt(v, static_cast<int>(text.find("extern"))), 5);  // a keyword
+        for (const char* header : {"/* a comment", "extern", "struct"}) {
+            const int line = v->GetCtrl().LineFromPosition(static_cast<int>(text.find(header)));
+            EXPECT_TRUE(Send(v, 2223 /* SCI_GETFOLDLEVEL */, line) & 0x2000) << header;
+        }
+    }
+}
+
+// The shipped Java lists put type names (String, List, Map, Set) and modifiers
+// (public, static) among the method markers: import and class lines stay what
+// they are, so imports fold and a class line gets the class kind.
+TEST_F(LanguageTest, JavaImportAndClassLinesWithTheShippedKeywords) {
+    const std::string text =
+        "import java.util.List;\nimport java.util.Map;\nimport java.util.Set;\n\n"
+        "public class Demo<T> extends Object implements Runnable {\n"
+        "    public static void main(String[] args) {\n    }\n"
+        "    Demo<T> copy() {\n        return this;\n    }\n}\n";
+    CQuilletEditorView* v = Open("Demo.java", text);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->GetLexer(), 89);
+    StyleAt(v, static_cast<int>(text.size()) - 1);
+    CScintillaCtrl& ctrl = v->GetCtrl();
+    const struct {
+        int line;
+        int state;
+        bool header;
+        int kind;
+    } rows[] = {
+        {0, 100, true, 131}, {1, 100, false, 39}, {2, 100, false, 39},
+        {4, 102, true, 132}, {5, 101, true, 133}, {7, 101, true, 133},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(ctrl.GetLineState(r.line), r.state);
+        EXPECT_EQ((Send(v, 2223 /* SCI_GETFOLDLEVEL */, r.line) & 0x2000) != 0, r.header);
+        EXPECT_EQ(ctrl.FoldData().GetFoldKind(r.line), r.kind);
+    }
+    EXPECT_EQ(Send(v, 2224 /* SCI_GETLASTCHILD */, 0, -1), 2);  // the import block
+}
+
+// The view layer sends the added numbers only through the dispatcher: applying
+// every language and the editor settings with every switch on hands none of them
+// to the packaged control (which would take them as other messages: a trap of
+// margin text and annotation on line 0 shows some of those).
+TEST_F(LanguageTest, ViewLayerHandsNoAddedNumberToThePackagedControl) {
+    const int stoppedBefore = CScintillaCtrl::StoppedAddedNumbers();
+    EditorSettings& es = *GetAppSettings()->GetEditorSettings();
+    const EditorSettings saved = es;
+    es.smartHome = es.smartEnd = es.smartIndent = es.smartBackspace = es.smartQuote = es.smartCopy = true;
+    CQuilletEditorView* v = Open("a.c", "int f() {\n\treturn 0;\n}\n");
+    ASSERT_TRUE(v);
+    wxStyledTextCtrl* stc = v->GetStc();
+    stc->MarginSetText(0, "abc");
+    stc->AnnotationSetText(0, "note");
+    for (int language = 0; language < 92; ++language) {
+        v->ApplyLanguage(language);
+        v->ApplyEditorSettings(es);
+        StyleAt(v, 0);
+    }
+    es = saved;
+    EXPECT_EQ(stc->MarginGetText(0), "abc");
+    EXPECT_EQ(stc->AnnotationGetText(0), "note");
+    EXPECT_EQ(CScintillaCtrl::StoppedAddedNumbers(), stoppedBefore);
+}
+
 TEST_F(LanguageTest, UnknownOrMissingExtensionIsPlainText) {
     for (const char* name : {"README", "notes.zzq", "A.C_UPPER", "a.C"}) {
         SCOPED_TRACE(name);

@@ -1,0 +1,125 @@
+// Format > Comment, Uncomment and Reformat, and File > Page Setup and Print Setup,
+// sent to the main window as its menu sends them.
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/AppSettings.h"
+#include "editor/PrintDocument.h"
+#include "editor/QuilletEditorView.h"
+#include "core/CommandIds.h"
+
+#include <wx/cmndata.h>
+#include <wx/menu.h>
+
+class FormatAndPrintCommandsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        editor::SetPageSetupDialogRunner({});
+        editor::SetPrintSetupDialogRunner({});
+        AppTest::TearDown();
+    }
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(command);
+        qtest::PumpEvents();
+    }
+    CQuilletEditorView* OpenView(const std::string& name, const std::string& text)
+    {
+        wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile(name, text)));
+        return doc ? wxDynamicCast(doc->GetFirstView(), CQuilletEditorView) : nullptr;
+    }
+};
+
+TEST_F(FormatAndPrintCommandsTest, MenuOffersTheCommands)
+{
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        int id;
+        const char* text;
+    } rows[] = {
+        {cmd::ID_COMMENT, "&Comment"}, {cmd::ID_UNCOMMENT, "&Uncomment"}, {cmd::ID_REFORMAT, "&Reformat"},
+        {cmd::ID_PAGE_SETUP, "Pa&ge Setup..."}, {cmd::ID_FILE_PRINT_SETUP, "Print Set&up..."},
+    };
+    for (const auto& row : rows) {
+        wxMenuItem* item = bar->FindItem(CommandToWxId(row.id));
+        ASSERT_NE(item, nullptr) << row.id;
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), row.text);
+    }
+}
+
+TEST_F(FormatAndPrintCommandsTest, CommentUncommentAndReformatTheActiveView)
+{
+    CAppSettings* settings = GetAppSettings();
+    settings->trimTrailingSpaces = true;
+    settings->indentation = true;
+    CQuilletEditorView* view = OpenView("a.c", "int f() {\nreturn 1;   \n}\n");
+    ASSERT_NE(view, nullptr);
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    ctrl.SetSel(0, ctrl.PositionFromLine(2));
+    Command(cmd::ID_COMMENT);
+    EXPECT_EQ(ctrl.GetTextBytes(), "//int f() {\n//return 1;   \n}\n");
+    ctrl.SetSel(0, ctrl.PositionFromLine(2));
+    Command(cmd::ID_UNCOMMENT);
+    EXPECT_EQ(ctrl.GetTextBytes(), "int f() {\nreturn 1;   \n}\n");
+    ctrl.SetSel(0, 0);
+    Command(cmd::ID_REFORMAT);
+    EXPECT_EQ(ctrl.GetTextBytes(), "int f() {\n\treturn 1;\n}\n");
+}
+
+TEST_F(FormatAndPrintCommandsTest, PageSetupEditsTheMarginsOfTheSettings)
+{
+    CAppSettings* settings = GetAppSettings();
+    settings->marginLeft = settings->marginTop = settings->marginRight = settings->marginBottom = 1000;
+    wxWindow* parent = nullptr;
+    wxPoint shownTopLeft;
+    editor::SetPageSetupDialogRunner([&](wxWindow* p, wxPageSetupDialogData& data) {
+        parent = p;
+        shownTopLeft = data.GetMarginTopLeft();
+        data.SetMarginTopLeft(wxPoint(10, 25));   // millimetres: left changed, top as shown
+        data.SetMarginBottomRight(wxPoint(25, 20));
+        return true;
+    });
+    Command(cmd::ID_PAGE_SETUP);
+    EXPECT_EQ(parent, Frame());
+    EXPECT_EQ(shownTopLeft, wxPoint(25, 25));
+    EXPECT_EQ(settings->marginLeft, 394);
+    EXPECT_EQ(settings->marginTop, 1000);    // unchanged: no rounding through millimetres
+    EXPECT_EQ(settings->marginRight, 1000);
+    EXPECT_EQ(settings->marginBottom, 787);
+    // Kept in settings.xml at once.
+    const std::string xml = ReadFile(UserFile("settings.xml"));
+    EXPECT_NE(xml.find("394"), std::string::npos) << xml;
+
+    // Cancel changes nothing.
+    editor::SetPageSetupDialogRunner([](wxWindow*, wxPageSetupDialogData& data) {
+        data.SetMarginTopLeft(wxPoint(1, 1));
+        return false;
+    });
+    Command(cmd::ID_PAGE_SETUP);
+    EXPECT_EQ(settings->marginLeft, 394);
+}
+
+TEST_F(FormatAndPrintCommandsTest, PrintSetupChoosesTheApplicationsPrinter)
+{
+    wxWindow* parent = nullptr;
+    editor::SetPrintSetupDialogRunner([&](wxWindow* p, wxPrintDialogData& data) {
+        parent = p;
+        data.GetPrintData().SetPaperId(wxPAPER_LETTER);
+        data.GetPrintData().SetOrientation(wxLANDSCAPE);
+        return true;
+    });
+    Command(cmd::ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(parent, Frame());
+    EXPECT_EQ(editor::ApplicationPrintData().GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(editor::ApplicationPrintData().GetOrientation(), wxLANDSCAPE);
+    editor::ApplicationPrintData() = wxPrintData();
+}
