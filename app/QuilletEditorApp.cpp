@@ -11,12 +11,15 @@
 #include "app/SingleInstance.h"
 #include "core/TempFolder.h"
 #include "component/export/ExportFile.h"
+#include "editor/ChildFrame.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
+#include "mainframe/Icons.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "platform/AtomicFile.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/dir.h>
@@ -25,9 +28,11 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <cstdint>
 
 const char* const kAppName = "Quillet Editor";
@@ -38,6 +43,30 @@ const char* const kRegistryKey = "Ortolan";
 namespace {
 
 CQuilletEditorApp* s_app = nullptr;
+
+// While alive, takes the warnings and errors that wx would show in its own log
+// window, so that the caller can report them in its words.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+
+    wxString Text() const { return m_text; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level > wxLOG_Warning)
+            return;
+        if (!m_text.empty())
+            m_text += "\n";
+        m_text += message;
+    }
+
+private:
+    wxLog* m_previous;
+    wxString m_text;
+};
 
 // The template string of the one document template: filter, title and names.
 const char* const kTemplateFilter = "Text File (*.*)";
@@ -51,11 +80,22 @@ const int kOwnRecentCount = 16;
 // The document manager: its recent-file list takes its size from the settings.
 class CQuilletDocManager : public wxDocManager {
 public:
-    wxFileHistory* OnCreateFileHistory() override
+    // The base constructor creates the list before the settings are read: it is
+    // replaced, empty, by one of the size the settings give.
+    void SetFileHistorySize(int count)
     {
-        int n = GetAppSettings()->recentFileNum;
-        return new wxFileHistory(static_cast<size_t>(n > 0 ? n : 1));
+        delete m_fileHistory;
+        m_fileHistory = new wxFileHistory(static_cast<size_t>(std::max(count, 1)));
     }
+
+    // Files are remembered by absolute path, whatever folder they were named from.
+    void AddFileToHistory(const wxString& file) override { wxDocManager::AddFileToHistory(MakeAbsolutePath(file)); }
+
+    // New documents are "Untitled1", "Untitled2", ...
+    wxString MakeNewDocumentName() override { return wxString::Format("Untitled%d", ++m_untitledCount); }
+
+private:
+    int m_untitledCount = 0;
 };
 
 void LoadHistoryList(wxConfigBase* config, const char* section, wxFileHistory& history)
@@ -80,6 +120,15 @@ void SaveHistoryList(wxConfigBase* config, const char* section, const wxFileHist
 }
 
 }  // namespace
+
+wxString MakeAbsolutePath(const wxString& path)
+{
+    if (path.empty())
+        return path;
+    wxFileName name(path);
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return name.GetFullPath();
+}
 
 CQuilletEditorApp* GetQuilletApp()
 {
@@ -113,6 +162,13 @@ CQuilletEditorApp::CQuilletEditorApp()
     s_app = this;
     SetAppHost(this);
     Bind(wxEVT_IDLE, &CQuilletEditorApp::OnIdleEvent, this);
+    // Coming back to the program, every open document checks its file on disk
+    // once the activation has finished.
+    Bind(wxEVT_ACTIVATE_APP, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && m_mainFrame && ::GetMainFrame() == m_mainFrame)
+            m_mainFrame->PostFileCheck();
+    });
 }
 
 CQuilletEditorApp::~CQuilletEditorApp()
@@ -131,7 +187,24 @@ bool CQuilletEditorApp::OnInit()
     SetCommandLine(args);
     SetAppName(kAppName);
     SetVendorName(kRegistryKey);
-    return InitInstance();
+    if (InitInstance())
+        return true;
+    // A start that handed its files over has done its work: OnRun ends it at
+    // once with success, and OnExit shuts down as usual.
+    if (m_handedOver)
+        return true;
+    // wx runs OnExit only after a successful OnInit: a start that failed shuts
+    // down here, which also gives the configuration object back before wx
+    // deletes whatever config is still installed.
+    ExitInstance();
+    return false;
+}
+
+int CQuilletEditorApp::OnRun()
+{
+    if (m_handedOver)
+        return 0;
+    return wxApp::OnRun();
 }
 
 int CQuilletEditorApp::OnExit()
@@ -149,15 +222,56 @@ void CQuilletEditorApp::OpenRegistry()
 {
     // The equivalent of the registry key Software\Ortolan\Quillet Editor: one
     // configuration file in the user data folder.
-    wxString path = GetAppDataFolder(false) + "/" + kRegistryKey + ".conf";
-    m_config = std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    const wxString path = GetAppDataFolder(false) + "/" + kRegistryKey + ".conf";
+    wxString problems;
+    {
+        LogCapture capture;
+        m_config = std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        problems = capture.Text();
+    }
+    if (!problems.empty()) {
+        // A file with lines the reader skipped would lose them at the next write:
+        // it is kept aside, like the XML files, and the defaults are used.
+        m_config.reset();
+        std::string keptAs;
+        platform::KeepAside(std::string(path.utf8_str()), ".bad", &keptAs);
+        {
+            LogCapture ignore;
+            m_config =
+                std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        }
+        GetMessageBox().Report(FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems),
+                               wxICON_WARNING);
+    }
     m_previousConfig = wxConfigBase::Set(m_config.get());
+}
+
+void CQuilletEditorApp::FlushRegistry()
+{
+    wxString problems;
+    bool flushed;
+    {
+        LogCapture capture;
+        flushed = m_config->Flush();
+        problems = capture.Text();
+    }
+    if (!flushed || !problems.empty()) {
+        wxString text = "\"" + GetAppDataFolder(false) + "/" + kRegistryKey + ".conf\" could not be written.";
+        if (!problems.empty())
+            text += "\n" + problems;
+        GetMessageBox().Report(FormatSettingsWriteFailedMessage(text), wxICON_ERROR);
+    }
 }
 
 bool CQuilletEditorApp::InitInstance()
 {
     m_startupCompleted = false;
+    m_handedOver = false;
     m_exited = false;
+
+    // What goes wrong before the main window shows (an unreadable or unwritable
+    // file) is told once, in one message over the shown window.
+    BeginReportBatch();
 
     // Registry key.
     OpenRegistry();
@@ -177,7 +291,12 @@ bool CQuilletEditorApp::InitInstance()
     // Settings.
     CAppSettings* settings = GetAppSettings();
     InstallDesktopFileAssociations();
-    LoadSettings(settings);
+    const SettingsLoadResult loaded = LoadSettings(settings);
+    if (!loaded.message.empty())
+        GetMessageBox().Report(loaded.message, wxICON_WARNING);
+
+    // The framework's recent-file list, as long as the settings ask.
+    static_cast<CQuilletDocManager*>(m_docManager)->SetFileHistorySize(settings->recentFileNum);
 
     FileAssociationManager* associations = GetFileAssociationManager();
     associations->SetProgId(wxString(kAppShortName) + ".File");
@@ -188,14 +307,29 @@ bool CQuilletEditorApp::InitInstance()
     if (!m_mainFrame->LoadFrame(m_docManager)) {
         m_mainFrame->Destroy();
         m_mainFrame = nullptr;
+        EndReportBatch();
         return false;
     }
     SetTopWindow(m_mainFrame);
+    SetDialogParent(m_mainFrame);
+    CMainFrame* frame = m_mainFrame;
+    m_mainFrame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != frame)
+            return;
+        if (GetDialogParent() == frame)
+            SetDialogParent(nullptr);
+        if (m_mainFrame == frame)
+            m_mainFrame = nullptr;
+    });
 
     m_cmdInfo = CCustomCommandLineInfo();
     m_cmdInfo.Parse(m_args);
 
     if (settings->singleInstance && HandOverToRunningInstance()) {
+        // The running instance has told its user already.
+        DiscardReportBatch();
+        m_handedOver = true;
         m_mainFrame->Destroy();
         m_mainFrame = nullptr;
         return false;
@@ -211,13 +345,11 @@ bool CQuilletEditorApp::InitInstance()
 
     m_mainFrame->Show();
     m_mainFrame->Update();
+    EndReportBatch();
 
     LoadHistory();
 
-    for (const wxString& param : m_cmdInfo.m_params) {
-        if (!wxString(param).Trim(true).Trim(false).empty())
-            OpenDocumentFile(param);
-    }
+    OpenCommandLineFiles(m_cmdInfo.m_params);
 
     LoadRecentFileLists();
 
@@ -226,6 +358,10 @@ bool CQuilletEditorApp::InitInstance()
         if (m_mainFrame->m_panOpenedDoc)
             m_mainFrame->m_panOpenedDoc->RebuildList();
     }
+
+    // The first keystrokes go to the active document.
+    if (auto* child = dynamic_cast<CChildFrame*>(m_mainFrame->GetActiveChild()))
+        child->FocusView();
 
     RegisterRunningInstance();
     m_startupCompleted = true;
@@ -241,15 +377,19 @@ int CQuilletEditorApp::ExitInstance()
     CAppSettings* settings = GetAppSettings();
     wxString error;
     if (!settings->SaveViewSettings(&error))
-        wxLogWarning("%s", error);
+        GetMessageBox().Report(FormatSettingsWriteFailedMessage(error), wxICON_ERROR);
 
     if (m_config) {
         if (m_recentFiles) {
             SaveRecentFileLists();
+            CQuilletEditorDoc::SetRecentFileSink(nullptr);
             m_recentFiles.reset();
         }
-        m_config->Flush();
+        FlushRegistry();
     }
+    // Shows in one message what the main window's close and the steps above
+    // could not save.
+    EndReportBatch();
 
     m_singleInstance.reset();
 
@@ -269,7 +409,11 @@ int CQuilletEditorApp::ExitInstance()
     }
     if (m_config) {
         wxConfigBase::Set(m_previousConfig);
-        m_config.reset();
+        {
+            // A write that failed above was reported; the destructor's retry is not.
+            LogCapture ignore;
+            m_config.reset();
+        }
         m_previousConfig = nullptr;
     }
     m_mainFrame = nullptr;
@@ -284,14 +428,54 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
         return true;
     }
     CMainFrame* frame = m_mainFrame;
-    m_singleInstance->SetReceiver([this](const wxString& path) { OpenDocumentFile(path); },
+    m_singleInstance->SetReceiver([this, frame](const wxString& path) {
+                                      if (m_mainFrame == frame && IsMainFrameAlive())
+                                          OpenCommandLineFiles({path});
+                                  },
                                   [frame] {
                                       if (::GetMainFrame() == frame) {
                                           frame->Restore();
                                           frame->Raise();
                                       }
                                   });
+    // Files handed over once the window is gone have nowhere to open: later
+    // starts are no longer heard and what is still on its way is dropped.
+    frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != frame)
+            return;
+        if (m_singleInstance)
+            m_singleInstance->Stop();
+    });
     return false;
+}
+
+void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params)
+{
+    // A path that names nothing, or a folder, is told in one message for all.
+    BeginReportBatch();
+    for (const wxString& param : params) {
+        if (wxString(param).Trim(true).Trim(false).empty())
+            continue;
+        if (wxDirExists(param))
+            GetMessageBox().Report(wxString::Format("\"%s\" is a folder, not a file; it was not opened.",
+                                                    MakeAbsolutePath(param)),
+                                   wxICON_WARNING);
+        else if (!wxFileExists(param))
+            GetMessageBox().Report(wxString::Format("The file \"%s\" does not exist.", MakeAbsolutePath(param)),
+                                   wxICON_WARNING);
+        else
+            OpenDocumentFile(param);
+    }
+    EndReportBatch();
+}
+
+bool CQuilletEditorApp::IsMainFrameAlive() const
+{
+    // A closed top-level window lives on until the next idle time, where it is
+    // deleted: it takes no new document windows in between.
+    return m_mainFrame && !m_mainFrame->IsBeingDeleted() &&
+           !(wxTheApp && wxTheApp->IsScheduledForDestruction(m_mainFrame));
 }
 
 void CQuilletEditorApp::ApplyWindowPlacement()
@@ -317,6 +501,7 @@ void CQuilletEditorApp::CopyDefaultUserFiles()
             continue;
         GetAppDataFolder(true);
         // A failed copy is not an error: the loaders read the program folder.
+        wxLogNull quiet;
         wxCopyFile(source, target, false);
     }
 }
@@ -333,6 +518,16 @@ void CQuilletEditorApp::LoadRecentFileLists()
 {
     m_recentFiles = std::make_unique<wxFileHistory>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
     LoadHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
+    // Closed and saved documents go to the top of this list, written at once.
+    CQuilletEditorDoc::SetRecentFileSink([this](const wxString& path) {
+        if (!m_recentFiles)
+            return;
+        m_recentFiles->AddFileToHistory(path);
+        if (m_config) {
+            SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
+            m_config->Flush();
+        }
+    });
     if (wxFileHistory* history = m_docManager->GetFileHistory())
         LoadHistoryList(m_config.get(), kFrameworkRecentSection, *history);
 }
@@ -361,8 +556,10 @@ void CQuilletEditorApp::RemoveRecentFile(const wxString& path)
 // ---------------------------------------------------------------------------
 // Opening documents
 
-wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& path)
+wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& given)
 {
+    // Documents keep absolute paths, so a later change of folder cannot move them.
+    const wxString path = given.StartsWith("/") || given.empty() ? given : MakeAbsolutePath(given);
     if (m_mainFrame && m_mainFrame->m_panOpenedDoc) {
         if (wxDocument* open = m_mainFrame->m_panOpenedDoc->FindDocument(path, true))
             return open;
@@ -436,10 +633,16 @@ bool CQuilletEditorApp::SaveSession()
     return SaveHistory();
 }
 
-void CQuilletEditorApp::OnAppAbout()
+wxAboutDialogInfo CQuilletEditorApp::GetAboutInfo()
 {
     wxAboutDialogInfo info;
     info.SetName(kAppName);
     info.SetVersion(kAppVersion);
-    wxAboutBox(info, m_mainFrame);
+    info.SetIcon(GetProgramIcons().GetIcon(64));
+    return info;
+}
+
+void CQuilletEditorApp::OnAppAbout()
+{
+    wxAboutBox(GetAboutInfo(), m_mainFrame);
 }

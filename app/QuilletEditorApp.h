@@ -5,6 +5,7 @@
 // OnInit/OnExit, and tests create one and call InitInstance/ExitInstance.
 #pragma once
 
+#include <wx/aboutdlg.h>
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -44,6 +45,7 @@ public:
     ~CQuilletEditorApp() override;
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
     // The start-up steps; false when start-up must end (the frame is gone then).
@@ -69,6 +71,8 @@ public:
     void OnAppAbout() override;
     // Writes the session file (SaveHistory).
     bool SaveSession() override;
+    // What the About box shows: name, version and the program's icon.
+    static wxAboutDialogInfo GetAboutInfo();
 
     // The arguments after the program name; InitInstance parses them.
     void SetCommandLine(const wxArrayString& args) { m_args = args; }
@@ -77,11 +81,15 @@ public:
     void SetDocumentClasses(wxClassInfo* docClass, wxClassInfo* viewClass);
 
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    // False once the main frame was closed (it may still await deletion).
+    bool IsMainFrameAlive() const;
     wxDocManager* GetDocManager() const { return m_docManager; }
     wxDocTemplate* GetDocTemplate() const { return m_docTemplate; }
-    wxFileHistory* GetRecentFileList() const { return m_recentFiles.get(); }
+    wxFileHistory* GetRecentFileList() const override { return m_recentFiles.get(); }
     const CCustomCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
     bool StartupCompleted() const { return m_startupCompleted; }
+    // True when start-up ended because a running instance took the files.
+    bool HandedOver() const { return m_handedOver; }
 
     // Removes the first entry naming the same file from the own recent-file list.
     void RemoveRecentFile(const wxString& path);
@@ -91,6 +99,8 @@ private:
     void CopyDefaultUserFiles();
     void LoadLanguageData();
     void ApplyWindowPlacement();
+    void OpenCommandLineFiles(const std::vector<wxString>& params);
+    void FlushRegistry();
     bool HandOverToRunningInstance();
     void LoadRecentFileLists();
     void SaveRecentFileLists();
@@ -108,8 +118,12 @@ private:
     wxConfigBase* m_previousConfig = nullptr;
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_startupCompleted = false;
+    bool m_handedOver = false;
     bool m_exited = false;
 };
 
 // The application object, or null outside one's life.
 CQuilletEditorApp* GetQuilletApp();
+
+// `path` made absolute against the current folder, "." and ".." resolved.
+wxString MakeAbsolutePath(const wxString& path);

@@ -38,14 +38,15 @@ bool IsRemoteDocument(const wxDocument* doc)
 
 // history.xml as read: missing and empty files hold nothing (an empty file is
 // what a close with the option off writes). An unparsable file is kept aside.
-app::XmlLoadResult ReadHistoryFile(const std::string& path, TiXmlDocument& doc, std::string* why)
+app::XmlLoadResult ReadHistoryFile(const std::string& path, TiXmlDocument& doc, std::string* why,
+                                   std::string* keptAs = nullptr)
 {
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
-        return app::LoadXmlFile(path, doc, why);
+        return app::LoadXmlFile(path, doc, why, nullptr, keptAs);
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
         return app::XmlLoadResult::Missing;
-    return app::LoadXmlFile(path, doc, why);
+    return app::LoadXmlFile(path, doc, why, nullptr, keptAs);
 }
 
 // Moves the caret of the document's first view to the 0-based line of `element`.
@@ -90,13 +91,14 @@ wxString GetHistoryFilePath()
 bool LoadHistory(const HistoryDocumentOpener& open, wxString* error)
 {
     TiXmlDocument doc;
-    std::string why;
-    switch (ReadHistoryFile(CStringToUtf8(GetHistoryFilePath()), doc, &why)) {
+    std::string why, keptAs;
+    switch (ReadHistoryFile(CStringToUtf8(GetHistoryFilePath()), doc, &why, &keptAs)) {
     case app::XmlLoadResult::Missing:
         return true;
     case app::XmlLoadResult::Unreadable:
-        Report(Utf8ToCString(why.c_str()) +
-                   "\nIt has been kept as \"history.xml.bad\"; the documents of the last session were not reopened.",
+        Report(Utf8ToCString(why.c_str()) + "\nIt has been kept as \"" +
+                   GetPathFileName(Utf8ToCString(keptAs.c_str())) +
+                   "\"; the documents of the last session were not reopened.",
                error);
         return false;
     case app::XmlLoadResult::Loaded:

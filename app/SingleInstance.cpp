@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/snglinst.h>
 
+#include "core/MessageBoxes.h"
 #include "core/Processes.h"
 #include "core/TempFolder.h"
 #include "core/TextConvert.h"
@@ -109,6 +110,8 @@ void SingleInstance::SetReceiver(OpenFile openFile, RaiseWindow raiseWindow)
 
 void SingleInstance::Stop()
 {
+    m_stopped = true;
+    m_waiting.clear();
     if (m_server) {
         m_server->Stop();
         m_server.reset();
@@ -118,6 +121,8 @@ void SingleInstance::Stop()
 
 void SingleInstance::Deliver(std::string message)
 {
+    if (m_stopped)
+        return;
     if (!m_openFile && !m_raiseWindow) {
         m_waiting.push_back(std::move(message));
         return;
@@ -127,10 +132,13 @@ void SingleInstance::Deliver(std::string message)
 
 int SingleInstance::HandleCopyData(const std::string& message)
 {
+    // Files that cannot be opened are told in one message for the whole list.
+    BeginReportBatch();
     for (const wxString& path : ParseMessage(message)) {
         if (m_openFile)
             m_openFile(path);
     }
+    EndReportBatch();
     if (m_raiseWindow)
         m_raiseWindow();
     return 1;

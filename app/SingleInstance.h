@@ -50,7 +50,8 @@ public:
     // Where received paths go. Lists that arrive before this is set wait for it.
     void SetReceiver(OpenFile openFile, RaiseWindow raiseWindow);
 
-    // Stops listening (also done by the destructor).
+    // Stops listening (also done by the destructor); lists received before and
+    // not yet delivered are dropped.
     void Stop();
 
     // The receiving side of the hand-over: splits the message into paths, opens
@@ -74,4 +75,5 @@ private:
     OpenFile m_openFile;
     RaiseWindow m_raiseWindow;
     std::vector<std::string> m_waiting;
+    bool m_stopped = false;
 };

@@ -333,7 +333,7 @@ wxString GetSettingsFilePath();
 
 struct SettingsLoadResult {
     bool loaded = false;           // a file was read
-    bool keptAsBad = false;        // the file could not be parsed and was renamed to ".bad"
+    bool keptAsBad = false;        // the file could not be parsed and was kept aside (".bad")
     wxString message;              // to show the user once; empty when there is nothing to say
     bool wroteDefaults = false;    // first run: a complete settings.xml was written
     wxString writeError;           // why writing the defaults failed, when it did

@@ -16,6 +16,7 @@
 // Each top-level element has one writer and is replaced whole by it; the others
 // are kept as they are.
 #include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
 
 #include "core/AppSettingsTable.h"
 #include "core/FileAssociationManager.h"
@@ -43,10 +44,10 @@ constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
 enum class LoadStatus { Loaded, Missing, Unreadable };
 
 // Loads an XML file for the settings. With `keepAside`, a file that cannot be
-// used is renamed to "<path>.bad" (settings.xml itself); an import source chosen
-// by the user is left where it is.
+// used is kept aside (settings.xml itself; `keptAs` receives the new name); an
+// import source chosen by the user is left where it is.
 LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, bool keepAside, std::string& error,
-                                bool* hadBom = nullptr)
+                                bool* hadBom = nullptr, std::string* keptAs = nullptr)
 {
     if (hadBom)
         *hadBom = false;
@@ -66,7 +67,7 @@ LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, boo
     if (usable)
         return LoadStatus::Loaded;
     if (keepAside)
-        platform::KeepAside(path);
+        platform::KeepAside(path, ".bad", keptAs);
     return LoadStatus::Unreadable;
 }
 
@@ -386,22 +387,23 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
     std::string filePath = ToUtf8(userFile ? GetSettingsFilePath() : path);
 
     TiXmlDocument doc;
-    std::string why;
+    std::string why, keptAs;
     // settings.xml itself is kept aside when unreadable; a file chosen for import
     // belongs to the user and stays where it is.
-    LoadStatus status = LoadSettingsDocument(filePath, doc, userFile, why);
+    LoadStatus status = LoadSettingsDocument(filePath, doc, userFile, why, nullptr, &keptAs);
     bool readAssociations = false;
 
     const TiXmlElement* root = status == LoadStatus::Loaded ? doc.FirstChildElement("settings") : nullptr;
     if (status == LoadStatus::Unreadable) {
-        result.keptAsBad = userFile;
+        result.keptAsBad = !keptAs.empty();
         wxString shown = wxString::FromUTF8(filePath.c_str());
-        result.message = FormatSettingsUnreadableMessage(shown, userFile ? shown + ".bad" : wxString(),
+        result.message = FormatSettingsUnreadableMessage(shown, wxString::FromUTF8(keptAs.c_str()),
                                                          wxString::FromUTF8(why.c_str()));
     }
 
     if (root) {
         result.loaded = true;
+        const wxString ctagsBefore = s->executionPath;
         if (const TiXmlElement* options = root->FirstChildElement("options")) {
             if (const TiXmlElement* fileAssociation = options->FirstChildElement("fileAssociation")) {
                 ReadFileAssociations(*fileAssociation, *s, import);
@@ -424,6 +426,20 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
                     s->ctagsSourceDirHistory.clear();
                 ReadCtagsHistory(*history, *s);
             }
+        }
+        // The ctags program is started without a question at the next run: one
+        // named by a file from elsewhere is taken only when the user agrees.
+        if (import && !s->executionPath.empty() && s->executionPath != ctagsBefore) {
+            const wxString imported = s->executionPath;
+            s->executionPath = ctagsBefore;
+            const wxString question = wxString::Format(
+                "The imported settings name this program as the ctags program:\n\n%s\n\n"
+                "The editor runs it without asking whenever it builds a symbol list. Use this program?",
+                imported);
+            if (GetMessageBox().Ask(question, wxString(), wxICON_WARNING,
+                                    {"&Use This Program", "&Keep " + (ctagsBefore.empty() ? wxString("None")
+                                                                                           : ctagsBefore)}) == 0)
+                s->executionPath = imported;
         }
         const TiXmlElement* displays = root->FirstChildElement("displays");
         const TiXmlElement* view = displays ? displays->FirstChildElement("view") : nullptr;

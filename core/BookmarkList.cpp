@@ -32,3 +32,20 @@ void BookmarkList::Clear()
     m_items.clear();
     m_nextIndex = 0;
 }
+
+bool BookmarkList::Swap(size_t a, size_t b)
+{
+    if (a >= m_items.size() || b >= m_items.size())
+        return false;
+    std::swap(m_items[a], m_items[b]);
+    return true;
+}
+
+int BookmarkList::IndexOf(const TALBOOKMARK* bookmark) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].get() == bookmark)
+            return static_cast<int>(i);
+    }
+    return -1;
+}

@@ -35,6 +35,11 @@ public:
     TALBOOKMARK* AddNamed(const wxString& fileLocation, int line);
     // Removes and deletes the record; false when it is not in the list.
     bool Remove(const TALBOOKMARK* bookmark);
+    // Exchanges the places of two records in the list order; false when either
+    // index is out of range.
+    bool Swap(size_t a, size_t b);
+    // The place of a record in the list, or -1.
+    int IndexOf(const TALBOOKMARK* bookmark) const;
     // Deletes every record and sets the next number back to 0.
     void Clear();
 

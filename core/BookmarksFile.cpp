@@ -69,12 +69,13 @@ wxString GetBookmarksFilePath()
 bool LoadBookmarks(BookmarkList& list, wxString* error)
 {
     TiXmlDocument doc;
-    std::string why;
-    switch (app::LoadXmlFile(CStringToUtf8(GetBookmarksFilePath()), doc, &why)) {
+    std::string why, keptAs;
+    switch (app::LoadXmlFile(CStringToUtf8(GetBookmarksFilePath()), doc, &why, nullptr, &keptAs)) {
     case app::XmlLoadResult::Missing:
         return true;
     case app::XmlLoadResult::Unreadable:
-        Report(Utf8ToCString(why.c_str()) + "\nIt has been kept as \"bookmarks.xml.bad\"; no bookmark was loaded.",
+        Report(Utf8ToCString(why.c_str()) + "\nIt has been kept as \"" +
+                   GetPathFileName(Utf8ToCString(keptAs.c_str())) + "\"; no bookmark was loaded.",
                error);
         return false;
     case app::XmlLoadResult::Loaded:

@@ -184,6 +184,14 @@ constexpr int ID_FULL_SCREEN = 10055;
 constexpr int ID_LEAVE_FULL_SCREEN = 10056;
 constexpr int ID_HIDE_ALL_PANES = 40004;
 
+// Document-tab menu
+constexpr int ID_TAB_SELECT = 40006;
+constexpr int ID_TAB_CLOSE = 10069;
+constexpr int ID_CLOSE_OTHERS = 10070;
+constexpr int ID_OPEN_CONTAINING_FOLDER = 10075;
+constexpr int ID_COPY_FILE_PATH = 10256;
+constexpr int ID_ADD_TO_FAVORITE = 10259;
+
 // Help
 constexpr int ID_HELP_CONTENTS = 10104;
 constexpr int ID_SUPPORT_CENTER = 10107;

@@ -1,5 +1,6 @@
 #include "core/LanguageFiles.h"
 
+#include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/SnippetText.h"
 #include "core/TextConvert.h"
@@ -39,7 +40,7 @@ void Report(const wxString& message)
         Reporter()(message);
         return;
     }
-    wxMessageBox(message, GetApplicationName(), wxOK | wxICON_ERROR);
+    GetMessageBox().Report(message, wxICON_ERROR);
 }
 
 std::string ToPath(const wxString& path) { return CStringToUtf8(path); }
@@ -73,11 +74,10 @@ void ParseErrorPosition(const wxString& keptPath, wxString& description, int& ro
     }
 }
 
-// The user's file `path` could not be parsed and was kept as "<path>.bad".
-void ReportUnreadableUserFile(const wxString& what, const wxString& path, const std::string& loadError,
-                              const wxString& fallback)
+// The user's file `path` could not be parsed and was kept as `keptAs`.
+void ReportUnreadableUserFile(const wxString& what, const wxString& path, const wxString& keptAs,
+                              const std::string& loadError, const wxString& fallback)
 {
-    wxString keptAs = path + ".bad";
     wxString description = Utf8ToCString(loadError.c_str());
     int row = 0, column = 0;
     ParseErrorPosition(keptAs, description, row, column);
@@ -94,13 +94,13 @@ void ReportUnreadableUserFile(const wxString& what, const wxString& path, const 
 // kept aside and reported).
 bool LoadUserXml(const wxString& path, TiXmlDocument& doc, const wxString& what, const wxString& fallback)
 {
-    std::string error;
-    switch (app::LoadXmlFile(ToPath(path), doc, &error)) {
+    std::string error, keptAs;
+    switch (app::LoadXmlFile(ToPath(path), doc, &error, nullptr, &keptAs)) {
     case app::XmlLoadResult::Loaded: return true;
     case app::XmlLoadResult::Missing: return false;
     case app::XmlLoadResult::Unreadable: break;
     }
-    ReportUnreadableUserFile(what, path, error, fallback);
+    ReportUnreadableUserFile(what, path, Utf8ToCString(keptAs.c_str()), error, fallback);
     return false;
 }
 

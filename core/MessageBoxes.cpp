@@ -4,6 +4,8 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -17,9 +19,23 @@
 
 namespace {
 
+wxWindow* s_dialogParent = nullptr;
+
 wxWindow* TopWindow()
 {
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return GetDialogParent();
+}
+
+struct ReportBatchState {
+    int depth = 0;
+    std::vector<wxString> texts;
+    long icon = 0;
+};
+
+ReportBatchState& Batch()
+{
+    static ReportBatchState batch;
+    return batch;
 }
 
 wxString ArtForIcon(long icon)
@@ -55,9 +71,48 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     dlg.SetSizerAndFit(top);
     dlg.SetEscapeId(wxID_CANCEL);
     dlg.CentreOnParent();
+    // Over the main window even when that was mapped only a moment ago.
+    dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            dlg.Raise();
+    });
     int result = dlg.ShowModal();
     return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
 }
+
+// The read-only check box of the Open dialog.
+class ReadOnlyCheckHook : public wxFileDialogCustomizeHook {
+public:
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        m_check = customizer.AddCheckBox("Open as &read-only");
+    }
+    void TransferDataFromCustomControls() override { m_readOnly = m_check && m_check->GetValue(); }
+    bool m_readOnly = false;
+
+private:
+    wxFileDialogCheckBox* m_check = nullptr;
+};
+
+}  // namespace
+
+bool IMessageBox::AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly)
+{
+    wxFileDialog dlg(TopWindow(), "Open", folder, wxString(), "(*.*)|*",
+                     wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    ReadOnlyCheckHook hook;
+    dlg.SetCustomizeHook(hook);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    wxArrayString chosen;
+    dlg.GetPaths(chosen);
+    paths.assign(chosen.begin(), chosen.end());
+    readOnly = hook.m_readOnly;
+    return !paths.empty();
+}
+
+namespace {
 
 class RealMessageBox : public IMessageBox {
 public:
@@ -146,3 +201,64 @@ IMessageBox& GetMessageBox()
 }
 
 void SetMessageBox(IMessageBox* box) { g_installed = box; }
+
+wxWindow* GetDialogParent()
+{
+    if (s_dialogParent && !s_dialogParent->IsBeingDeleted())
+        return s_dialogParent;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void SetDialogParent(wxWindow* window)
+{
+    s_dialogParent = window;
+}
+
+void IMessageBox::Report(const wxString& text, long icon)
+{
+    ReportBatchState& batch = Batch();
+    if (batch.depth > 0) {
+        // The same text twice (one cause met by two steps) is told once.
+        if (std::find(batch.texts.begin(), batch.texts.end(), text) == batch.texts.end())
+            batch.texts.push_back(text);
+        if (icon & wxICON_ERROR)
+            batch.icon = wxICON_ERROR;
+        else if (!batch.icon)
+            batch.icon = icon;
+        return;
+    }
+    Ask(text, wxString(), icon, {"OK"});
+}
+
+void BeginReportBatch()
+{
+    ++Batch().depth;
+}
+
+void EndReportBatch()
+{
+    ReportBatchState& batch = Batch();
+    if (batch.depth == 0 || --batch.depth > 0)
+        return;
+    std::vector<wxString> texts;
+    texts.swap(batch.texts);
+    const long icon = batch.icon;
+    batch.icon = 0;
+    if (texts.empty())
+        return;
+    wxString joined;
+    for (const wxString& text : texts) {
+        if (!joined.empty())
+            joined += "\n\n";
+        joined += text;
+    }
+    GetMessageBox().Report(joined, icon ? icon : wxICON_WARNING);
+}
+
+void DiscardReportBatch()
+{
+    ReportBatchState& batch = Batch();
+    batch.depth = 0;
+    batch.texts.clear();
+    batch.icon = 0;
+}

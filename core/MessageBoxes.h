@@ -5,6 +5,8 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+class wxWindow;
+
 #include <vector>
 
 class IMessageBox {
@@ -28,14 +30,30 @@ public:
     virtual int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
                                   std::vector<bool>& checked) = 0;
 
-    // A message with an OK button only.
-    void Report(const wxString& text, long icon = wxICON_WARNING)
-    {
-        Ask(text, wxString(), icon, {"OK"});
-    }
+    // The Open dialog: several existing files, the read-only check box shown.
+    // False when cancelled; else `paths` in the dialog's order and `readOnly` as
+    // the check box was left.
+    virtual bool AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly);
+
+    // A message with an OK button only; held back while a report batch is open.
+    void Report(const wxString& text, long icon = wxICON_WARNING);
 };
 
 // The message boxes in use: real dialogs unless a test installed its own.
 IMessageBox& GetMessageBox();
 // Installs `box` (not owned); null restores the real dialogs.
 void SetMessageBox(IMessageBox* box);
+
+// The window every dialog is parented to: the main frame once it exists (set by
+// the application while it lives), else the application's top window.
+wxWindow* GetDialogParent();
+void SetDialogParent(wxWindow* window);
+
+// A report batch gathers the reports of a sequence of steps (start-up, shut-down)
+// so that a cause shared by several of them, such as a read-only user folder, is
+// told once: between Begin and End every Report is held; End shows them together
+// in one message (when there are any). Batches nest; the outermost End shows.
+void BeginReportBatch();
+void EndReportBatch();
+// Ends the open batches without showing what they hold.
+void DiscardReportBatch();

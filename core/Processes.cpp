@@ -1,5 +1,7 @@
 #include "core/Processes.h"
 
+#include "core/Paths.h"
+
 #include <wx/utils.h>
 
 #include <atomic>
@@ -236,4 +238,11 @@ bool StartFolderCopy(const wxString& source, const wxString& destination,
     state->done = std::move(done);
     StartLevel(wxString::FromUTF8(from.string().c_str()), wxString::FromUTF8(to.string().c_str()), state);
     return true;
+}
+
+wxString ResolveProgramPath(const wxString& program, const wxString& baseFolder)
+{
+    if (!program.Contains("/"))
+        return program;
+    return ResolveRelativePath(program, baseFolder);
 }

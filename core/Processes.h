@@ -23,6 +23,10 @@ platform::ProcessResult RunProgram(const std::vector<wxString>& args, const plat
 // later output never finds a closed pipe.
 wxString RunProcessAndCaptureOutput(const std::vector<wxString>& args, int timeoutMs = 60000);
 
+// The program a setting names: a bare name ("ctags") is left for the search on
+// PATH; a path is taken relative to `baseFolder` when it is not absolute.
+wxString ResolveProgramPath(const wxString& program, const wxString& baseFolder);
+
 // Opens a file or URL with the desktop's default program; true when one started.
 bool LaunchProcess(const wxString& fileOrUrl);
 

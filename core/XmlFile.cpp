@@ -92,14 +92,17 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
 
 bool HasUtf8Bom(const std::string& bytes) { return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0; }
 
-XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error, bool* hadBom) {
+XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error, bool* hadBom,
+                          std::string* keptAs) {
     if (hadBom) *hadBom = false;
     if (!PathExists(path)) return XmlLoadResult::Missing;
     std::string bytes, why;
     const bool read = platform::ReadWholeFile(path, bytes, &why);
     if (read && hadBom) *hadBom = HasUtf8Bom(bytes);
     if (!read || !ParseXmlText(bytes, doc, &why)) {
-        platform::KeepAside(path);
+        std::string kept;
+        platform::KeepAside(path, ".bad", &kept);
+        if (keptAs) *keptAs = kept;
         if (error) *error = "\"" + path + "\" cannot be read: " + why;
         return XmlLoadResult::Unreadable;
     }

@@ -10,15 +10,17 @@ namespace app {
 enum class XmlLoadResult {
     Loaded,     // parsed
     Missing,    // no such file: the caller uses its defaults
-    Unreadable  // exists but cannot be read or parsed; it has been kept aside as "<name>.bad"
+    Unreadable  // exists but cannot be read or parsed; it has been kept aside
 };
 
 // Loads `path` into `doc`, keeping white space in text nodes. A file that exists
-// but cannot be parsed is renamed to `path + ".bad"` (so a later save never
-// overwrites it) and `error` says why. `hadBom` tells whether the file began with
-// a UTF-8 byte-order mark.
+// but cannot be parsed is kept aside (`path + ".bad"`, or a numbered name when an
+// older copy is kept already, see platform::KeepAside), so a later save never
+// overwrites it; `error` says why and `keptAs` receives the name it was kept as
+// (empty when it could not be renamed). `hadBom` tells whether the file began
+// with a UTF-8 byte-order mark.
 XmlLoadResult LoadXmlFile(const std::string& path, TiXmlDocument& doc, std::string* error = nullptr,
-                          bool* hadBom = nullptr);
+                          bool* hadBom = nullptr, std::string* keptAs = nullptr);
 
 // True when the bytes begin with a UTF-8 byte-order mark.
 bool HasUtf8Bom(const std::string& bytes);

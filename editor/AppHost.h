@@ -9,6 +9,7 @@
 #include <vector>
 
 class wxDocument;
+class wxFileHistory;
 
 class IAppHost {
 public:
@@ -26,6 +27,9 @@ public:
     virtual void OnAppAbout() = 0;
     // Writes the session file (the open documents); false on failure.
     virtual bool SaveSession() = 0;
+    // The application's own recent-file list (the Open Recent menu), or null
+    // before start-up has made it.
+    virtual wxFileHistory* GetRecentFileList() const = 0;
 };
 
 IAppHost* GetAppHost();

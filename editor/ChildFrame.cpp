@@ -41,9 +41,11 @@ void RefreshTabBar(wxAuiMDIParentFrame* parent)
 }  // namespace
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(), wxDefaultPosition,
-                      wxDefaultSize, FrameStyle())
 {
+    // Created here rather than by the base constructor, so that the window is
+    // realised with this class's handlers in place (see GTKHandleRealized).
+    CChildFrameBase::Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(),
+                            wxDefaultPosition, wxDefaultSize, FrameStyle());
     InstallTabArt(parent);
     if (!OnCreateClient()) {
         GetDocumentPrompt().Report("Error: Init error setting up splitter frames!", wxString(), wxICON_ERROR);
@@ -72,6 +74,17 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
 }
 
 CChildFrame::~CChildFrame() = default;
+
+#ifdef __WXGTK__
+void CChildFrame::GTKHandleRealized()
+{
+    // The tab frame is a frame class living inside the tab bar as a plain child
+    // widget: the top-level window's part of this handler would treat that widget
+    // as a GTK window (decorations, size grip) and make GTK complain. Only the
+    // part every window needs is run.
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 wxWindow* CChildFrame::HostView(wxView& view, wxDocument* doc, wxAuiMDIParentFrame* parent)
 {
@@ -121,8 +134,33 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
     if (event.GetActive()) {
         CAppSettings* settings = GetAppSettings();
         UpdateOutlinePane(settings && settings->autoShow);
+        // After the tab bar has finished with the click or key that switched tabs,
+        // typing goes to the document. A focus the user put in a pane stays there.
+        CallAfter([this] {
+            wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+            if (!parent || parent->GetActiveChild() != this)
+                return;
+            wxWindow* focus = wxWindow::FindFocus();
+            wxWindow* tabs = parent->GetClientWindow();
+            bool inTabs = focus == nullptr;
+            for (wxWindow* w = focus; w && !inTabs; w = w->GetParent())
+                inTabs = w == tabs;
+            if (inTabs)
+                FocusView();
+        });
     }
     event.Skip();
+}
+
+void CChildFrame::FocusView()
+{
+    wxWindow* target = nullptr;
+    if (auto* scintilla = wxDynamicCast(GetView(), CScintillaView))
+        target = scintilla->GetStc();
+    else if (auto* hex = wxDynamicCast(GetView(), CHexView))
+        target = hex->GetCanvas();
+    if (target && target->IsShownOnScreen())
+        target->SetFocus();
 }
 
 void CChildFrame::UpdateOutlinePane(bool autoShow)

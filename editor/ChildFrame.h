@@ -48,6 +48,14 @@ public:
     // Called by the splitter after it replaced the view of its pane.
     void OnPaneViewReplaced();
 
+    // Gives the keyboard focus to the window of the frame's view (the editing
+    // component, or the hex view's canvas).
+    void FocusView();
+
+#ifdef __WXGTK__
+    void GTKHandleRealized() override;
+#endif
+
 private:
     bool OnCreateClient();
     void OnSize(wxSizeEvent& event);

@@ -1,5 +1,7 @@
 #include "editor/DocumentPrompt.h"
 
+#include "core/MessageBoxes.h"
+
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -10,7 +12,7 @@ class DialogPrompt : public IDocumentPrompt {
 public:
     int Ask(const wxString& message, const wxString& caption, long style, const wxString& yesLabel,
             const wxString& noLabel) override {
-        wxMessageDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, message, caption, style);
+        wxMessageDialog dialog(GetDialogParent(), message, caption, style);
         if (!yesLabel.empty() || !noLabel.empty()) {
             wxString yes = yesLabel.empty() ? wxString("&Yes") : yesLabel;
             wxString no = noLabel.empty() ? wxString("&No") : noLabel;
@@ -26,10 +28,10 @@ public:
         return wxID_CANCEL;
     }
     void Report(const wxString& message, const wxString& caption, long style) override {
-        wxMessageBox(message, caption, style | wxOK, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        wxMessageBox(message, caption, style | wxOK, GetDialogParent());
     }
     wxString AskSavePath(const wxString& title, const wxString& folder, const wxString& fileName) override {
-        wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, folder, fileName, "(*.*)|*",
+        wxFileDialog dialog(GetDialogParent(), title, folder, fileName, "(*.*)|*",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     }

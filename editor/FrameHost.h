@@ -37,8 +37,9 @@ public:
     virtual void ShowOutlineXml(const wxString& path) = 0;
     virtual void SetOutlinePaneTitle(const wxString& text) = 0;
 
-    // The Clipboard Monitor records the clipboard's text (after a cut or copy).
-    virtual void CaptureClipboard() = 0;
+    // The Clipboard Monitor records the text a cut or copy has just put on the
+    // clipboard.
+    virtual void CaptureClipboard(const wxString& text) = 0;
 };
 
 // The main frame while it exists, else null.

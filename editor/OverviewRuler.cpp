@@ -80,9 +80,11 @@ TovView* TovOverviewRuler::FindView() const
 
 void TovOverviewRuler::Redraw()
 {
+    // Called when the editor's scroll range changes, which can happen while the
+    // editor paints (wrapping lays lines out then): only invalidated here, never
+    // painted on the spot.
     ++m_redraws;
     Refresh();
-    Update();
 }
 
 void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)
@@ -98,6 +100,7 @@ void TovOverviewRuler::DrawVisibleFrame(wxDC& dc, TovView& view)
 
 void TovOverviewRuler::OnPaint(wxPaintEvent&)
 {
+    ++m_paints;
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();

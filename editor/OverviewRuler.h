@@ -18,9 +18,12 @@ public:
     // lines whose first and last lines on screen are firstDoc and lastDoc.
     static bool ComputeVisibleFrame(int top0, int bottom, int lineCount, int firstDoc, int lastDoc, int& y1, int& y2);
 
-    // Repaints at once (the vertical scroll state changed).
+    // Asks for a repaint (the vertical scroll state changed). The paint comes
+    // from the event loop: this is called while the editing component paints or
+    // scrolls, where painting another window at once is not allowed.
     void Redraw();
     int GetRedrawCount() const { return m_redraws; }
+    int GetPaintCount() const { return m_paints; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -29,4 +32,5 @@ private:
     void GetTrack(int& top0, int& bottom) const;
 
     int m_redraws = 0;
+    int m_paints = 0;
 };

@@ -22,7 +22,20 @@ CQuilletEditorDoc::~CQuilletEditorDoc() = default;
 
 CQuilletEditorView* CQuilletEditorDoc::GetEditorView() const { return wxDynamicCast(GetView(), CQuilletEditorView); }
 
+namespace {
+std::function<void(const wxString&)>& RecentFileSink() {
+    static std::function<void(const wxString&)> sink;
+    return sink;
+}
+}  // namespace
+
+void CQuilletEditorDoc::SetRecentFileSink(std::function<void(const wxString&)> sink) { RecentFileSink() = std::move(sink); }
+
 void CQuilletEditorDoc::AddToRecentFiles(const wxString& path) {
+    if (RecentFileSink()) {
+        RecentFileSink()(path);
+        return;
+    }
     if (wxDocManager* manager = wxDocManager::GetDocumentManager()) {
         if (manager->GetFileHistory()) manager->AddFileToHistory(path);
     }
@@ -86,9 +99,7 @@ bool CQuilletEditorDoc::SaveAs(bool askForName) {
         ok = DoSave(GetFilename(), true);
     }
     if (ok) {
-        m_storedWriteTime = GetFileWriteTime();
-        m_lastSeenWriteTime = m_storedWriteTime;
-        m_declinedReload = false;
+        RememberDiskState();
         SetModified(0);
     }
     return ok;
@@ -103,11 +114,36 @@ bool CQuilletEditorDoc::DoSave(const wxString& path, bool replace) {
 
 void CQuilletEditorDoc::CheckExternalModification() {
     const wxString path = GetFilename();
-    if (path.empty() || IsRemote() || !wxFileExists(path)) return;
-    const int64_t now = GetFileWriteTime();
-    const bool changed = m_storedWriteTime != 0 && now != 0 && std::llabs(m_storedWriteTime - now) >= 5;
     TovView* view = GetTovView();
-    if (!changed || !view || GetHexView()) return;
+    // Untitled and remote documents have no file here to watch; a document in the
+    // hex view is not checked; a file we never saw on disk cannot have changed.
+    if (path.empty() || IsRemote() || !view || GetHexView() || !m_diskStamp.exists) return;
+    const DiskStamp now = ReadDiskStamp(path);
+
+    if (!now.exists) {
+        // Deleted or moved away: the text stays, marked unsaved, so that closing
+        // asks and a save writes the file again. Told once per disappearance.
+        if (m_missingReported) return;
+        m_missingReported = true;
+        m_seenStamp = now;
+        SetModified(m_modifiedState ? m_modifiedState : 1);
+        GetDocumentPrompt().Report("The file \"" + path +
+                                       "\" has been deleted or moved by another program.\n"
+                                       "Its text stays open in the editor; save it to write the file again.",
+                                   wxString(), wxOK | wxICON_WARNING);
+        return;
+    }
+    m_missingReported = false;
+
+    // Read-only switched on or off outside: the view follows the file.
+    if (now.readOnly != m_seenStamp.readOnly || !m_seenStamp.exists) view->ApplyReadOnlyAttribute(path);
+
+    // Any other write time or size is a change, however soon after our own write.
+    const bool changed = !now.SameContent(m_diskStamp);
+    if (!changed) {
+        m_seenStamp = now;
+        return;
+    }
 
     CAppSettings* settings = GetAppSettings();
     const bool autoRefresh = settings && settings->autoRefresh;
@@ -116,7 +152,7 @@ void CQuilletEditorDoc::CheckExternalModification() {
     bool reload = false;
     if (autoRefresh && !unsaved) {
         reload = true;
-    } else if (!(m_declinedReload && now == m_lastSeenWriteTime)) {
+    } else if (!(m_declinedReload && now.SameContent(m_seenStamp))) {
         wxString message = "Warning: The file has been modified externally.";
         if (unsaved) message += "\n\nReloading discards the changes you have not saved.";
         message += "\n" + path;
@@ -125,8 +161,9 @@ void CQuilletEditorDoc::CheckExternalModification() {
         else
             m_declinedReload = true;
     }
+    m_seenStamp = now;
+    m_lastSeenWriteTime = GetFileWriteTime();
     if (reload && OnOpenDocument(path)) view->DetectEolMode();
-    m_lastSeenWriteTime = now;
 }
 
 bool CQuilletEditorDoc::SwitchToHexView() {

@@ -6,6 +6,8 @@
 #include "editor/TovDoc.h"
 #include "languages/DocumentTags.h"
 
+#include <functional>
+
 class CQuilletEditorView;
 
 class CQuilletEditorDoc : public TovDoc {
@@ -43,8 +45,10 @@ public:
     // path, title and modified state stay as they are.
     bool SaveCopyTo(const wxString& path);
 
-    // The frame's recent-file list, when there is one.
+    // The application's own recent-file list (the Open Recent menu), through the
+    // sink the application installs; the framework's list when there is none.
     static void AddToRecentFiles(const wxString& path);
+    static void SetRecentFileSink(std::function<void(const wxString&)> sink);
 
     // ---- Outline of the document's file and the global tags file
     // (QuilletEditorDocOutline.cpp) -------------------------------------------

@@ -1,5 +1,6 @@
 #include "editor/QuilletEditorView.h"
 
+#include "core/MessageBoxes.h"
 #include "core/AppSettings.h"
 #include "editor/CommentCommands.h"
 #include "editor/ExportCommands.h"
@@ -27,7 +28,7 @@ CQuilletEditorView::CQuilletEditorView() {
     }, cmd::ID_FILE_PRINT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         editor::RunPrintPreview(GetCtrl(), GetDocument()->GetUserReadableName(), GetDocument()->GetFilename(),
-                                wxTheApp->GetTopWindow());
+                                GetDialogParent());
     }, cmd::ID_FILE_PRINT_PREVIEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
     // Format > Comment, Uncomment and Reformat.

@@ -18,6 +18,8 @@ namespace {
 enum : int {
     kGetCurrentPos = 2008, kLineFromPosition = 2166, kGetLineCount = 2154, kGotoLine = 2024,
     kCut = 2177, kCopy = 2178, kLineCut = 2337, kLineCopy = 2455, kEnsureVisibleEnforcePolicy = 2234,
+    kPositionFromLine = 2167, kSelectionIsRectangle = 2372, kGetEolMode = 2030, kGetSelections = 2570,
+    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587,
 };
 
 // The two comment styles of a language whose block comments re-indentation aligns.
@@ -52,20 +54,52 @@ static bool TakesWholeLine(CScintillaCtrl& ctrl) {
     return smartCopy && ctrl.GetSelectionStart() == ctrl.GetSelectionEnd();
 }
 
-static void CaptureIntoHistory() {
-    if (IFrameHost* host = GetFrameHost()) host->CaptureClipboard();
+// The text a cut or copy is about to put on the clipboard, as the component
+// builds it: the whole caret line with its line end, or the selection (a
+// rectangular one line by line, each with a line end).
+static wxString TextToBeCopied(CScintillaCtrl& ctrl, bool wholeLine) {
+    if (wholeLine) {
+        const int line = static_cast<int>(ctrl.SendMessage(kLineFromPosition, ctrl.SendMessage(kGetCurrentPos)));
+        const int start = static_cast<int>(ctrl.SendMessage(kPositionFromLine, static_cast<uptr_t>(line)));
+        const int end = static_cast<int>(ctrl.SendMessage(kPositionFromLine, static_cast<uptr_t>(line + 1)));
+        const std::string bytes = ctrl.GetTextRangeBytes(start, end >= start ? end : start);
+        return ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    if (ctrl.SendMessage(kSelectionIsRectangle) == 0) return ctrl.GetSelText();
+    static const char* const eols[] = {"\r\n", "\r", "\n"};
+    const int eolMode = static_cast<int>(ctrl.SendMessage(kGetEolMode));
+    const wxString eol = eols[eolMode >= 0 && eolMode <= 2 ? eolMode : 2];
+    wxString text;
+    const int count = static_cast<int>(ctrl.SendMessage(kGetSelections));
+    for (int i = 0; i < count; ++i) {
+        const int start = static_cast<int>(ctrl.SendMessage(kGetSelectionNStart, static_cast<uptr_t>(i)));
+        const int end = static_cast<int>(ctrl.SendMessage(kGetSelectionNEnd, static_cast<uptr_t>(i)));
+        const std::string bytes = ctrl.GetTextRangeBytes(start, end);
+        text += ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size())) + eol;
+    }
+    return text;
+}
+
+// The history records what this cut or copy put on the clipboard, not what the
+// clipboard may hold a moment later.
+static void CaptureIntoHistory(const wxString& text) {
+    if (IFrameHost* host = GetFrameHost()) host->CaptureClipboard(text);
 }
 
 void CQuilletEditorView::Cut() {
     if (!GetStc()) return;
-    Send(TakesWholeLine(GetCtrl()) ? kLineCut : kCut);
-    CaptureIntoHistory();
+    const bool wholeLine = TakesWholeLine(GetCtrl());
+    const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
+    Send(wholeLine ? kLineCut : kCut);
+    CaptureIntoHistory(text);
 }
 
 void CQuilletEditorView::Copy() {
     if (!GetStc()) return;
-    Send(TakesWholeLine(GetCtrl()) ? kLineCopy : kCopy);
-    CaptureIntoHistory();
+    const bool wholeLine = TakesWholeLine(GetCtrl());
+    const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
+    Send(wholeLine ? kLineCopy : kCopy);
+    CaptureIntoHistory(text);
 }
 
 void CQuilletEditorView::OnGotoLine() {

@@ -23,6 +23,7 @@ enum : int {
     SCI_STYLESETITALIC = 2054, SCI_STYLESETSIZE = 2055, SCI_STYLESETFONT = 2056, SCI_STYLESETUNDERLINE = 2059,
     SCI_SETCARETFORE = 2069, SCI_ASSIGNCMDKEY = 2070, SCI_CLEARCMDKEY = 2071, SCI_SETCARETPERIOD = 2076,
     SCI_SETWHITESPACEFORE = 2084, SCI_SETWHITESPACEBACK = 2085, SCI_SETSTYLEBITS = 2090,
+    SCI_SETVIEWWS = 2021, SCI_SETINDENTATIONGUIDES = 2132, SCI_SETVIEWEOL = 2356,
     SCI_SETCARETLINEVISIBLE = 2096, SCI_SETCARETLINEBACK = 2098, SCI_SETCARETWIDTH = 2188,
     SCI_SETFOLDFLAGS = 2233, SCI_SETMARGINTYPEN = 2240, SCI_SETMARGINWIDTHN = 2242, SCI_SETMARGINMASKN = 2244,
     SCI_SETMARGINSENSITIVEN = 2246, SCI_USEPOPUP = 2371, SCI_STYLESETHOTSPOT = 2409,
@@ -119,6 +120,10 @@ void CQuilletEditorView::OnInitialUpdate() {
     ApplyCaretSettings();
     if (CAppSettings* settings = GetAppSettings()) {
         Send(SCI_SETCARETLINEVISIBLE, settings->showcurLineHighLight ? 1 : 0);
+        // A new view shows what the View menu's switches say, like the open ones.
+        Send(SCI_SETVIEWWS, settings->showTabsAndSpace ? 1 : 0);
+        Send(SCI_SETVIEWEOL, settings->showLineBreak ? 1 : 0);
+        Send(SCI_SETINDENTATIONGUIDES, settings->showIndentGuide ? 3 : 0);
         Send(SCI_SETCARETLINEBACK, ColourValue(settings->highlighterColor));
         Send(SCI_SETCARETLINEBACKALPHA, 50);
     }

@@ -1,5 +1,7 @@
 #include "editor/Reformat.h"
 
+#include "core/MessageBoxes.h"
+
 #include "core/AppSettings.h"
 #include "component/ScintillaCtrl.h"
 
@@ -43,7 +45,7 @@ struct ReformatHost::ProgressWindow {
 
 void ReformatHost::BeginProgress() {
     m_position = 0;
-    wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* owner = GetDialogParent();
     m_progress = new ProgressWindow;
     m_progress->frame = new wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);

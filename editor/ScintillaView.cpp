@@ -1,5 +1,7 @@
 #include "editor/ScintillaView.h"
 
+#include "editor/FileDrop.h"
+
 #include "platform/AtomicFile.h"
 
 #include <wx/display.h>
@@ -150,6 +152,7 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         e.Skip();
     });
     BindNotifications();
+    editor::InstallEditorDropTarget(GetStc());
     OnControlCreated();
     return true;
 }

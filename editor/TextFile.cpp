@@ -1,6 +1,7 @@
 #include "editor/TextFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -227,9 +228,9 @@ std::string GetDocumentTempFolder() {
         if (ec) return std::string();
         st = fs::symlink_status(folder, ec);
     }
-    // Someone else's folder or a link planted under the expected name is not used.
-    if (!fs::is_directory(st) || fs::is_symlink(st)) return std::string();
-    if ((st.permissions() & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) return std::string();
+    // Someone else's folder, one open to others or a link planted under the
+    // expected name is not used.
+    if (!platform::IsOwnPrivateFolder(folder.string())) return std::string();
     return folder.string();
 }
 

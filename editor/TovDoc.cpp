@@ -5,6 +5,7 @@
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -25,6 +26,18 @@ int64_t GetFileWriteTimeOf(const wxString& path) {
     wxDateTime modified;
     if (!name.GetTimes(nullptr, &modified, nullptr) || !modified.IsValid()) return 0;
     return static_cast<int64_t>(modified.GetTicks());
+}
+
+DiskStamp ReadDiskStamp(const wxString& path) {
+    DiskStamp stamp;
+    if (path.empty()) return stamp;
+    platform::FileState state;
+    if (!platform::ReadFileState(std::string(path.utf8_str()), state)) return stamp;
+    stamp.exists = true;
+    stamp.writeTimeNs = state.writeTimeNs;
+    stamp.size = state.size;
+    stamp.readOnly = !state.writable;
+    return stamp;
 }
 
 TovDoc::TovDoc() = default;
@@ -65,7 +78,7 @@ bool TovDoc::OnCloseDocument() {
 
 bool TovDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
-    // The framework names a new document's file after its title ("unnamed1");
+    // The framework names a new document's file after its title ("Untitled1");
     // here an untitled document has no path, so that saving it asks for one.
     SetFilename(wxString(), false);
     for (wxView* v : GetViewsVector()) {
@@ -89,9 +102,7 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
             return false;
         }
         SetPathName(path, false);
-        m_storedWriteTime = GetFileWriteTime();
-        m_lastSeenWriteTime = m_storedWriteTime;
-        m_declinedReload = false;
+        RememberDiskState();
         SetModified(0);
         UpdateAllViews();
         return true;
@@ -109,9 +120,7 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     }
     SetPathName(path, false);  // the framework adds an opened file to the recent files itself
     SetDocumentSaved(true);
-    m_storedWriteTime = GetFileWriteTime();
-    m_lastSeenWriteTime = m_storedWriteTime;
-    m_declinedReload = false;
+    RememberDiskState();
     for (wxView* v : GetViewsVector()) {
         auto* tv = wxDynamicCast(v, TovView);
         if (tv && !tv->IsReady()) tv->OnInitialUpdate();
@@ -145,6 +154,7 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
 
 bool TovDoc::DoSave(const wxString& path, bool replace) {
     if (path.empty()) return false;
+    if (!ConfirmOverwriteOfOutsideChange(path)) return false;
     if (!OnSaveDocument(path)) return false;
     if (replace && path != GetFilename()) SetPathName(path, true);
     return true;
@@ -164,7 +174,7 @@ bool TovDoc::DoFileSave() {
     bool ok;
     if (m_hexView) {
         auto* hexView = wxDynamicCast(m_hexView, CHexView);
-        ok = hexView && m_rawLoaded && hexView->SaveRawData();
+        ok = hexView && m_rawLoaded && ConfirmOverwriteOfOutsideChange(GetFilename()) && hexView->SaveRawData();
     } else {
         const bool readOnly = view->Send(kGetReadOnly) != 0;
         const wxString path = GetFilename();
@@ -175,11 +185,7 @@ bool TovDoc::DoFileSave() {
             ok = DoSave(path, true);
         if (readOnly && view->Send(kGetReadOnly) == 0) view->Send(kSetReadOnly, 1);
     }
-    if (ok) {
-        m_declinedReload = false;
-        m_storedWriteTime = GetFileWriteTime();
-        m_lastSeenWriteTime = m_storedWriteTime;
-    }
+    if (ok) RememberDiskState();
     return ok;
 }
 
@@ -230,19 +236,40 @@ void TovDoc::SetComponentDocument(void* document) {
 
 int64_t TovDoc::GetFileWriteTime() const { return GetFileWriteTimeOf(GetFilename()); }
 
+void TovDoc::RememberDiskState() {
+    m_storedWriteTime = GetFileWriteTime();
+    m_lastSeenWriteTime = m_storedWriteTime;
+    m_declinedReload = false;
+    m_missingReported = false;
+    m_diskStamp = IsRemote() ? DiskStamp() : ReadDiskStamp(GetFilename());
+    m_seenStamp = m_diskStamp;
+}
+
+bool TovDoc::ConfirmOverwriteOfOutsideChange(const wxString& path) {
+    if (IsRemote() || path != GetFilename() || !m_diskStamp.exists) return true;
+    const DiskStamp now = ReadDiskStamp(path);
+    // A file deleted meanwhile is simply written again.
+    if (!now.exists || now.SameContent(m_diskStamp)) return true;
+    const wxString message = "The file \"" + path +
+                             "\" has been changed by another program since it was opened or last saved.\n"
+                             "Saving overwrites those changes. Save anyway?";
+    return GetDocumentPrompt().Ask(message, wxString(), wxYES_NO | wxICON_WARNING, "Overwrite", "Cancel") == wxID_YES;
+}
+
 void TovDoc::MakeLocal(const wxString& path) {
     SetPathName(path, true);
     m_remoteInfo.reset();
 }
 
 void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
+    // The title first: the views take it for their window when told of the new name.
     if (IsRemote()) {
         SetTitle(wxFileName(path, wxPATH_UNIX).GetFullName());
         SetFilename(path, true);
         return;
     }
-    SetFilename(path, true);
     SetTitle(wxFileName(path).GetFullName());
+    SetFilename(path, true);
     if (addToRecentFiles) {
         if (wxDocManager* manager = wxDocManager::GetDocumentManager())
             if (manager->GetFileHistory()) manager->AddFileToHistory(path);

@@ -13,6 +13,21 @@ class CScintillaCtrl;
 class TovView;
 class RemoteDocumentInfo;
 
+// What the editor last knew of a file on disk: whether it existed, its write time
+// to the nanosecond, its size and whether it was read-only. Two stamps differ as
+// soon as another program wrote the file, however quickly after our own write.
+struct DiskStamp {
+    bool exists = false;
+    int64_t writeTimeNs = 0;
+    uint64_t size = 0;
+    bool readOnly = false;
+
+    bool SameContent(const DiskStamp& other) const {
+        return exists == other.exists && writeTimeNs == other.writeTimeNs && size == other.size;
+    }
+};
+DiskStamp ReadDiskStamp(const wxString& path);
+
 class TovDoc : public CScintillaDoc {
     wxDECLARE_DYNAMIC_CLASS(TovDoc);
 
@@ -76,6 +91,8 @@ public:
     int64_t GetFileWriteTime() const;
     int64_t GetStoredWriteTime() const { return m_storedWriteTime; }
     void SetStoredWriteTime(int64_t t) { m_storedWriteTime = t; }
+    // The file as it was after our last load or save.
+    const DiskStamp& GetDiskStamp() const { return m_diskStamp; }
 
     // Remote documents (opened from an FTP server).
     bool IsRemote() const { return static_cast<bool>(m_remoteInfo); }
@@ -92,7 +109,16 @@ public:
     void ClearRawBytes();
 
 protected:
+    // Takes the file's current state as the one we loaded or saved.
+    void RememberDiskState();
+    // Before writing over the document's own file: when another program changed
+    // it since our last load or save, asks whether to overwrite. False: keep it.
+    bool ConfirmOverwriteOfOutsideChange(const wxString& path);
+
     int m_modifiedState = 0;
+    DiskStamp m_diskStamp;
+    DiskStamp m_seenStamp;
+    bool m_missingReported = false;
     bool m_declinedReload = false;
     int64_t m_storedWriteTime = 0;
     int64_t m_lastSeenWriteTime = 0;

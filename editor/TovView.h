@@ -88,6 +88,9 @@ public:
     void ActivateParentFrame();
 
     void OnReadOnlyMode();
+    // The component is read-only exactly when the file is (local files only,
+    // while the view follows the file's attribute).
+    void ApplyReadOnlyAttribute(const wxString& path);
     void SelectAll();
 
     // Notifications.
@@ -138,7 +141,6 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     bool LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused);
-    void ApplyReadOnlyAttribute(const wxString& path);
     void EndLoad();
 
     std::vector<DocumentModification> m_editLog;

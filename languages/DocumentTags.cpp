@@ -32,7 +32,7 @@ bool GenerateDocumentTags(DocumentTags& tags, const wxString& documentPath, cons
     if (tagsPath.empty()) return false;
     wxString program = "/usr/bin/ctags";
     if (CAppSettings* settings = GetAppSettings()) program = settings->GetCtagsExecutionPath();
-    program = ResolveRelativePath(program, GetExecutableFolder());
+    program = ResolveProgramPath(program, GetExecutableFolder());
     // Anything ctags writes is a warning or an error: the tags are not taken.
     if (!RunProcessAndCaptureOutput(BuildDocumentCtagsCommand(program, language, tagsPath, copyPath)).empty())
         return false;

@@ -6,6 +6,7 @@
 #include "editor/DocEnumeration.h"
 #include "core/Paths.h"
 #include "editor/AppHost.h"
+#include "editor/FileDrop.h"
 #include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"
@@ -14,6 +15,7 @@
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
 #include "mainframe/ControlComboBoxIncSearch.h"
+#include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFTP.h"
@@ -33,6 +35,7 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/html/helpctrl.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
@@ -89,70 +92,16 @@ wxString TooltipText(int id)
     return tip;
 }
 
-// A small icon with the command's initials, for commands the stock art lacks.
-wxBitmap LetterIcon(const wxString& label, const wxSize& size)
-{
-    wxString letters;
-    for (const wxString& word : wxSplit(label, ' ')) {
-        for (wxUniChar c : word) {
-            if (wxIsalnum(c)) {
-                letters += c;
-                break;
-            }
-        }
-        if (letters.length() == 2)
-            break;
-    }
-    wxBitmap bmp(size);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 110, 150)));
-    dc.SetBrush(wxBrush(wxColour(220, 228, 240)));
-    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 3);
-    wxFont font(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(wxColour(30, 40, 80));
-    wxSize ext = dc.GetTextExtent(letters);
-    dc.DrawText(letters, (size.x - ext.x) / 2, (size.y - ext.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
-
+// The picture of a toolbar button: the theme's or our own symbol; a command
+// without either (a customised toolbar) gets the theme's generic one.
 wxBitmap ToolIcon(int id)
 {
-    static const std::map<int, wxArtID> art = {
-        {cmd::ID_FILE_NEW, wxART_NEW},
-        {cmd::ID_FILE_OPEN, wxART_FILE_OPEN},
-        {cmd::ID_FILE_SAVE, wxART_FILE_SAVE},
-        {cmd::ID_FILE_SAVE_ALL, wxART_FILE_SAVE_AS},
-        {cmd::ID_FILE_CLOSE, wxART_CLOSE},
-        {cmd::ID_FILE_PRINT, wxART_PRINT},
-        {cmd::ID_EDIT_CUT, wxART_CUT},
-        {cmd::ID_EDIT_COPY, wxART_COPY},
-        {cmd::ID_EDIT_PASTE, wxART_PASTE},
-        {cmd::ID_EDIT_UNDO, wxART_UNDO},
-        {cmd::ID_EDIT_REDO, wxART_REDO},
-        {cmd::ID_FIND, wxART_FIND},
-        {cmd::ID_REPLACE, wxART_FIND_AND_REPLACE},
-        {cmd::ID_FIND_NEXT, wxART_GO_FORWARD},
-        {cmd::ID_FIND_PREVIOUS, wxART_GO_BACK},
-        {cmd::ID_INC_SEARCH_NEXT, wxART_GO_DOWN},
-        {cmd::ID_INC_SEARCH_PREVIOUS, wxART_GO_UP},
-        {cmd::ID_EDIT_FAVORITES, wxART_ADD_BOOKMARK},
-        {cmd::ID_ADD_TO_FAVORITES, wxART_PLUS},
-    };
     const wxSize size(16, 16);
-    auto it = art.find(id);
-    if (it != art.end()) {
-        wxBitmap bmp = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, size);
-        if (bmp.IsOk())
-            return bmp;
-    }
-    const CommandInfo* info = FindCommand(id);
-    wxString label = info ? wxString::FromUTF8(info->text) : wxString("?");
-    label.Replace("&", "");
-    return LetterIcon(label, size);
+    wxBitmap bmp = GetToolIcon(id, size);
+    if (bmp.IsOk())
+        return bmp;
+    bmp = wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size);
+    return bmp.IsOk() ? bmp : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR, size);
 }
 
 // Commands the frame or the application answers itself; every other command
@@ -240,6 +189,7 @@ CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
 
 CMainFrame::~CMainFrame()
 {
+    delete m_help;
     m_timer.Stop();
     m_mgr.UnInit();
     if (GetFindDialogHost() == this) {
@@ -253,6 +203,7 @@ CMainFrame::~CMainFrame()
         SetOptionsHost(nullptr);
         CScintillaView::SetFrameFactory(nullptr);
         editor::SetBookmarkListProvider(nullptr);
+        editor::SetFileDropHandler(nullptr);
     }
 }
 
@@ -270,6 +221,8 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     SetArtProvider(new ChildFrameTabArt);
     // Every editor view opens in a tab of this frame.
     editor::SetBookmarkListProvider([this] { return &m_bookmarkList; });
+    // Files dropped on an editor open like files dropped on the frame.
+    editor::SetFileDropHandler([this](const wxArrayString& paths) { OpenDroppedFiles(paths); });
     CScintillaView::SetFrameFactory([](CScintillaView& view, wxDocument* doc, long) -> wxWindow* {
         CMainFrame* frame = GetMainFrame();
         if (!frame)
@@ -296,6 +249,7 @@ bool CMainFrame::OnCreate()
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
 
+    SetIcons(GetProgramIcons());
     CreateToolbars();
     SetDefaultAccelerators();
     CreatePanes();
@@ -337,11 +291,25 @@ bool CMainFrame::OnCreate()
             RebuildSnippetMenu();
     });
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
-        Raise();
-        for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-            if (IAppHost* app = GetAppHost())
-                app->OpenDocumentFile(event.GetFiles()[i]);
+        wxArrayString paths;
+        for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+            paths.push_back(event.GetFiles()[i]);
+        OpenDroppedFiles(paths);
+    });
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnOpenDropDown, this);
+    if (wxAuiMDIClientWindow* client = GetClientWindow()) {
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, &CMainFrame::OnTabMouse, this);
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
+    }
+    // Esc leaves full screen mode; otherwise it stays with the editor.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (m_fullScreen && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            LeaveFullScreen();
+            return;
         }
+        event.Skip();
     });
     return true;
 }
@@ -685,7 +653,7 @@ bool CMainFrame::SaveLayout()
 {
     wxString error;
     if (!WriteLayoutFile(GetLayoutFilePath(), CaptureLayout(), &error)) {
-        wxLogWarning("%s", error);
+        GetMessageBox().Report("The window layout could not be saved: " + error, wxICON_ERROR);
         return false;
     }
     return true;
@@ -836,10 +804,10 @@ void CMainFrame::ShowOutlineXml(const wxString& path)
         m_panOutline->ShowXmlTree(path);
 }
 
-void CMainFrame::CaptureClipboard()
+void CMainFrame::CaptureClipboard(const wxString& text)
 {
     if (m_panClipboard)
-        m_panClipboard->CaptureClipboard();
+        m_panClipboard->CaptureClipboard(text);
 }
 
 void CMainFrame::OnUpdateFrameTitle()
@@ -915,6 +883,9 @@ bool CMainFrame::CloseFrame()
     if (app && !app->SaveModifiedDocuments(false, nullptr))
         return false;
     m_closing = true;
+    // What cannot be saved from here on is told in one message when the
+    // application has finished its own saving (it ends this batch).
+    BeginReportBatch();
 
     if (app)
         app->SaveSession();
@@ -967,6 +938,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             ClosePane(paneId);
         return;
     }
+    if (OnFileCommand(id) || OnViewCommand(id))
+        return;
     if (OnSearchCommand(id))
         return;
     if (id >= cmd::ID_LANGUAGE_FIRST && id <= cmd::ID_LANGUAGE_LAST) {
@@ -984,17 +957,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         if (m_panOpenedDoc)
             m_panOpenedDoc->RebuildList();
         break;
-    case cmd::ID_FILE_OPEN: {
-        wxFileDialog dlg(this, "Open", GetAppSettings()->GetInitialDialogFolder(), wxString(), "(*.*)|*",
-                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (dlg.ShowModal() != wxID_OK || !app)
-            break;
-        wxArrayString paths;
-        dlg.GetPaths(paths);
-        for (const wxString& path : paths)
-            app->OpenDocumentFile(path);
-        break;
-    }
     case cmd::ID_PAGE_SETUP:
         // The margins are kept with the view settings of settings.xml.
         if (editor::RunPageSetup(this)) {
@@ -1031,15 +993,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         if (!app || app->SaveModifiedDocuments(false, nullptr))
             CloseAllDocuments();
         break;
-    case cmd::ID_FILE_SAVE_ALL: {
-        std::vector<wxDocument*> docs;
-        GetAllDocuments(docs);
-        for (wxDocument* doc : docs) {
-            if (doc->IsModified())
-                doc->Save();
-        }
-        break;
-    }
     case cmd::ID_APP_EXIT:
         Close();
         break;
@@ -1053,10 +1006,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_RESTORE_PANES:
         GetAppSettings()->hideAllPanes = false;
         OnRestoreDefaultPanes();
-        break;
-    case cmd::ID_HIDE_ALL_PANES:
-        HideAllPanes();
-        GetAppSettings()->hideAllPanes = true;
         break;
     case cmd::ID_NEXT_WINDOW:
         ActivateNext();
@@ -1091,7 +1040,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Check(!IsPaneClosed(paneId));
         return;
     }
-    if (OnUpdateSearchCommand(event))
+    if (OnUpdateFileCommand(event) || OnUpdateViewCommand(event) || OnUpdateSearchCommand(event))
         return;
     switch (id) {
     case cmd::ID_LINE_NUMBER:
@@ -1116,9 +1065,6 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     case cmd::ID_NEXT_WINDOW:
     case cmd::ID_PREVIOUS_WINDOW:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 0);
-        return;
-    case cmd::ID_HIDE_ALL_PANES:
-        event.Check(GetAppSettings()->hideAllPanes);
         return;
     case cmd::ID_ALWAYS_ON_TOP:
         event.Check(m_alwaysOnTop);
@@ -1173,6 +1119,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
     if (m_closing)
         return;
     UpdateStatusPanes();
+    BindTabBars();
     // A newly active document window becomes the current-document search target.
     if (wxView* active = GetActiveChildView(); active != m_searchTargetView) {
         m_searchTargetView = active;

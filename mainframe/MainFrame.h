@@ -7,6 +7,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
+#include <wx/datetime.h>
 
 #include <map>
 #include <vector>
@@ -97,7 +98,7 @@ public:
     void ShowOutlineEmpty(bool disabled) override;
     void ShowOutlineTags(DocumentTags& tags) override;
     void ShowOutlineXml(const wxString& path) override;
-    void CaptureClipboard() override;
+    void CaptureClipboard(const wxString& text) override;
 
     // The enabled languages sorted by name, and the Language menu built from them.
     void BuildLanguageList();
@@ -105,6 +106,39 @@ public:
 
     // Closes every document window without asking.
     void CloseAllDocuments();
+
+    // ---- File, window and help commands (MainFrameFile.cpp) ---------------
+    // Every modified document is saved (untitled ones ask for a name).
+    void SaveAll();
+    // The recent-files and favourites items of a menu about to show.
+    void FillRecentFileItems(wxMenu* menu);
+    void FillFavoriteItems(wxMenu* menu);
+    // The active document's path in the Explorer pane (or the FTP pane).
+    void SelectInPane(bool focus);
+    // Opens a file, or shows a folder in the Explorer pane.
+    void GoToAddress(const wxString& address);
+    // The help book of our own pages, at `topic` ("Welcome.html").
+    void ShowHelpTopic(const wxString& topic);
+    class wxHtmlHelpController* GetHelpController() const { return m_help; }
+    // The document-tab menu for the tab of `page` at the client point `pos`.
+    void ShowTabMenu(wxWindow* page, const wxPoint& pos);
+    // Double click on a tab (Select) and right click beside the tabs (Close All).
+    void BindTabBars();
+    // Opens each path, the first instance of a hand-over or a drop.
+    void OpenDroppedFiles(const wxArrayString& paths);
+    // Edit Favorites: reorder, edit and remove the favourites.
+    void EditFavorites();
+
+    // ---- View, window and tool commands (MainFrameView.cpp) ---------------
+    // Every open document checks its file on disk (changed, deleted, read-only).
+    void CheckFileChanges();
+    // Posts CheckFileChanges to run once the activation has finished.
+    void PostFileCheck();
+    void ToggleHideAllPanes();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    // The date-and-time text of an Insert Date/Time item, for the current time.
+    static wxString DateTimeItemText(int id, const wxDateTime& when);
 
     // The shut-down sequence of a close request; false when the user cancelled.
     bool CloseFrame();
@@ -203,6 +237,20 @@ private:
 
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
+    bool OnFileCommand(int id);
+    bool OnUpdateFileCommand(wxUpdateUIEvent& event);
+    bool OnViewCommand(int id);
+    bool OnUpdateViewCommand(wxUpdateUIEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnTabMouse(wxAuiNotebookEvent& event);
+    void OnOpenDropDown(wxAuiToolBarEvent& event);
+    void ReloadActiveDocument();
+    void RenameActiveDocument();
+    void DeleteActiveDocument();
+    void CloseOthers();
+    void OpenContainingFolder();
+    void CopyFilePath();
     void OnIdle(wxIdleEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
@@ -226,6 +274,9 @@ private:
     wxDocument* m_titleDoc = nullptr;
     wxString m_titleText;
     bool m_closing = false;
+    bool m_checkingFiles = false;
+    bool m_fileCheckPosted = false;
+    class wxHtmlHelpController* m_help = nullptr;
 
     // Search state: the record the Search dialog edits, the last find (what F3
     // repeats), the engine and the dialog.

@@ -1,7 +1,12 @@
 #include "mainframe/PanClipboard.h"
 
 #include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
+#include "editor/DocEnumeration.h"
+#include "editor/QuilletEditorView.h"
 
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listctrl.h>
@@ -9,9 +14,26 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+namespace {
+enum : int { SCI_PASTE = 2179 };
+}
+
 PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
 {
+    m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT |
+                                                                                  wxAUI_TB_HORZ_LAYOUT);
+    m_toolbar->SetName("Clipboard Toolbar");
+    const wxSize icon(16, 16);
+    m_toolbar->AddTool(ID_ENABLE, "Enable", wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_TOOLBAR, icon),
+                       "Record cut and copied texts", wxITEM_CHECK);
+    m_toolbar->AddSeparator();
+    m_toolbar->AddTool(ID_DELETE, "Delete", wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR, icon),
+                       "Delete the selected text from the history");
+    m_toolbar->AddTool(ID_DELETE_ALL, "Delete All", wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR, icon),
+                       "Delete every text from the history");
+    m_toolbar->Realize();
+
     auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     splitter->SetMinimumPaneSize(20);
     m_list = new wxListCtrl(splitter, wxID_ANY, wxDefaultPosition, wxSize(300, 100),
@@ -23,16 +45,22 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
     m_text->SetBackgroundColour(*wxWHITE);
     splitter->SplitHorizontally(m_list, m_text, 100);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_toolbar, 0, wxEXPAND);
     sizer->Add(splitter, 1, wxEXPAND);
     SetSizer(sizer);
     m_list->Bind(wxEVT_SIZE, &PanClipboard::OnSize, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &PanClipboard::OnRowPicked, this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &PanClipboard::OnRowActivated, this);
+    Bind(wxEVT_MENU, &PanClipboard::OnCommand, this, ID_ENABLE, ID_DELETE_ALL);
+    Bind(wxEVT_UPDATE_UI, &PanClipboard::OnUpdate, this, ID_ENABLE, ID_DELETE_ALL);
 }
 
 void PanClipboard::OnSize(wxSizeEvent& event)
 {
     event.Skip();
     const int width = m_list->GetClientSize().GetWidth() - 10;
-    if (width > 0) m_list->SetColumnWidth(1, width);
+    if (width > 0)
+        m_list->SetColumnWidth(1, width);
 }
 
 wxString PanClipboard::MakeLabel(const wxString& text)
@@ -46,29 +74,129 @@ wxString PanClipboard::GetEntryLabel(size_t index) const
     return m_list->GetItemText(static_cast<long>(index), 1);
 }
 
-wxString PanClipboard::GetShownText() const { return m_text->GetValue(); }
+wxString PanClipboard::GetShownText() const
+{
+    return m_text->GetValue();
+}
 
-void PanClipboard::CaptureClipboard()
+long PanClipboard::GetSelectedRow() const
+{
+    return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void PanClipboard::CaptureClipboard(const wxString& copied)
 {
     CAppSettings* settings = GetAppSettings();
-    if (!settings || !settings->clipboard) return;
-    if (!wxTheClipboard->Open()) return;
-    wxTextDataObject data;
-    const bool hasText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
-    if (!hasText) return;
-    // The stored text ends at the first NUL, as the comparison does.
-    wxString text = data.GetText();
+    if (!settings || !settings->clipboard)
+        return;
+    // The text ends at the first NUL, as the comparison does.
+    wxString text = copied;
     const size_t nul = text.find(wxUniChar(0));
-    if (nul != wxString::npos) text.erase(nul);
-    if (text.empty()) return;
-    if (!m_entries.empty() && m_entries.back() == text) return;
+    if (nul != wxString::npos)
+        text.erase(nul);
+    if (text.empty())
+        return;
+    if (!m_entries.empty() && m_entries.back() == text)
+        return;
 
     m_entries.push_back(text);
     const long row = m_list->InsertItem(m_list->GetItemCount(), wxString());
     m_list->SetItem(row, 1, MakeLabel(text));
+    // Selecting the new row must not put its text on the clipboard again.
+    m_capturing = true;
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_capturing = false;
     m_list->EnsureVisible(row);
     m_text->ChangeValue(text);
+}
+
+void PanClipboard::ShowSelected()
+{
+    const long row = GetSelectedRow();
+    m_text->ChangeValue(row >= 0 && row < static_cast<long>(m_entries.size()) ? m_entries[static_cast<size_t>(row)]
+                                                                                : wxString());
+}
+
+void PanClipboard::CopySelectedToClipboard()
+{
+    const long row = GetSelectedRow();
+    if (row < 0 || row >= static_cast<long>(m_entries.size()))
+        return;
+    const wxString& text = m_entries[static_cast<size_t>(row)];
+    m_text->ChangeValue(text);
+    bool ok = false;
+    if (wxTheClipboard->Open()) {
+        ok = wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+    if (!ok)
+        GetMessageBox().Report("Error in accessing the clipboard", wxICON_ERROR);
+}
+
+void PanClipboard::OnRowPicked(wxListEvent& event)
+{
+    event.Skip();
+    if (!m_capturing)
+        CopySelectedToClipboard();
+}
+
+void PanClipboard::OnRowActivated(wxListEvent& event)
+{
+    if (event.GetIndex() < 0)
+        return;
+    CopySelectedToClipboard();
+    // Pasted at the caret of the active editor window.
+    if (auto* view = wxDynamicCast(GetActiveChildView(), CQuilletEditorView); view && view->GetStc()) {
+        view->Send(SCI_PASTE);
+        view->GetStc()->SetFocus();
+    }
+}
+
+void PanClipboard::OnCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_ENABLE:
+        if (CAppSettings* settings = GetAppSettings())
+            settings->clipboard = !settings->clipboard;
+        break;
+    case ID_DELETE: {
+        const long row = GetSelectedRow();
+        if (row < 0 || row >= static_cast<long>(m_entries.size()))
+            break;
+        m_entries.erase(m_entries.begin() + row);
+        m_list->DeleteItem(row);
+        // The system clipboard keeps what it holds: only a picked row changes it.
+        ShowSelected();
+        break;
+    }
+    case ID_DELETE_ALL:
+        m_list->Freeze();
+        m_list->DeleteAllItems();
+        m_list->Thaw();
+        m_entries.clear();
+        ShowSelected();
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void PanClipboard::OnUpdate(wxUpdateUIEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_ENABLE:
+        event.Check(GetAppSettings() && GetAppSettings()->clipboard);
+        break;
+    case ID_DELETE:
+        event.Enable(GetSelectedRow() >= 0);
+        break;
+    case ID_DELETE_ALL:
+        event.Enable(!m_entries.empty());
+        break;
+    default:
+        event.Skip();
+        break;
+    }
 }

@@ -1,6 +1,7 @@
-// The Clipboard Monitor pane: the history of cut and copied texts.
-// The frame creates it at start-up and docks it. The editor views record each
-// cut and copy through CaptureClipboard; the history lives in memory only.
+// The Clipboard Monitor pane: the history of the texts cut and copied in the
+// editor windows while the program runs. Picking a row puts its text back on the
+// clipboard; a double click also pastes it into the active editor window. The
+// history lives in memory only.
 #pragma once
 
 #include <wx/panel.h>
@@ -8,16 +9,23 @@
 #include <vector>
 
 class wxListCtrl;
+class wxListEvent;
 class wxTextCtrl;
+class wxAuiToolBar;
 
 class PanClipboard : public wxPanel {
 public:
+    enum : int { ID_ENABLE = 10146, ID_DELETE = 10147, ID_DELETE_ALL = 10148 };
+
     PanClipboard(wxWindow* parent, wxWindowID id);
 
-    // Appends the clipboard's text to the history (with the `clipboard` setting
-    // on), unless there is none or it equals the last entry. The new row is
-    // selected and its whole text shown below the list.
-    void CaptureClipboard();
+    // Records `text`, which an editor window has just cut or copied (with the
+    // `clipboard` setting on), unless it is empty or equals the last entry. The
+    // new row is selected and its whole text shown below the list.
+    void CaptureClipboard(const wxString& text);
+    // Puts the text of the selected row on the system clipboard and shows it.
+    // Nothing is selected: nothing changes.
+    void CopySelectedToClipboard();
 
     size_t GetEntryCount() const { return m_entries.size(); }
     const wxString& GetEntry(size_t index) const { return m_entries[index]; }
@@ -25,14 +33,24 @@ public:
     wxString GetEntryLabel(size_t index) const;
     // The text shown in the read-only view under the list.
     wxString GetShownText() const;
+    wxListCtrl* GetList() const { return m_list; }
+    // The selected row, or -1.
+    long GetSelectedRow() const;
 
     // An entry's row text: the text up to the first carriage return or line feed.
     static wxString MakeLabel(const wxString& text);
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnRowPicked(wxListEvent& event);
+    void OnRowActivated(wxListEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdate(wxUpdateUIEvent& event);
+    void ShowSelected();
 
+    wxAuiToolBar* m_toolbar = nullptr;
     wxListCtrl* m_list = nullptr;
     wxTextCtrl* m_text = nullptr;
     std::vector<wxString> m_entries;
+    bool m_capturing = false;
 };

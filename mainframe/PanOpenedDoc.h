@@ -1,4 +1,5 @@
-// The Open File pane: the list of the open documents, in tab order.
+// The Open File pane: one row per open document window, in tab order, with
+// window and file commands on the selected rows.
 #pragma once
 
 #include <wx/panel.h>
@@ -6,27 +7,66 @@
 #include <vector>
 
 class wxDocument;
-class wxListBox;
+class wxListCtrl;
+class wxListEvent;
+class wxAuiMDIChildFrame;
 
 class PanOpenedDoc : public wxPanel {
 public:
+    // Commands of the pane's context menu.
+    enum : int {
+        ID_ACTIVATE = 10173,
+        ID_CLOSE = 10174,
+        ID_CLOSE_OTHERS = 10175,
+        ID_SAVE = 10176,
+        ID_SAVE_AS = 10177,
+        ID_RENAME = 10178,
+        ID_DELETE = 10179,
+        ID_PRINT = 10180,
+        ID_PRINT_PREVIEW = 10181,
+        ID_OPEN_FOLDER = 10182,
+        ID_COPY_PATH = 10255,
+        ID_SAVE_ALL = 10183,
+        ID_CLOSE_ALL = 10184,
+    };
+
     PanOpenedDoc(wxWindow* parent, wxWindowID id);
 
-    // The open document whose path is `path` (compared exactly, case counts), or
-    // whose title is `path` when no such file exists on disk (an untitled or
-    // remote document); with `activate`, its window comes to the front. Null when
-    // none is open.
+    // The open document whose file is `path`, compared exactly (case counts);
+    // untitled and remote documents are never matched by their title. With
+    // `activate`, its window comes to the front. Null when none is open.
     wxDocument* FindDocument(const wxString& path, bool activate);
 
-    // Lists the documents of the open document windows again.
+    // Lists the open document windows again. The pane also does this by itself
+    // at idle time whenever a window was opened, closed or renamed.
     void RebuildList();
 
     // The texts the list shows, in order.
     wxArrayString GetListedTitles() const;
+    wxListCtrl* GetList() const { return m_list; }
+    // Selects exactly these rows.
+    void SelectRows(const std::vector<long>& rows);
 
 private:
-    void OnListSelect(wxCommandEvent& event);
+    struct Row {
+        wxAuiMDIChildFrame* frame;
+        wxString label;
+    };
+    std::vector<Row> CurrentRows() const;
+    // The frames of the selected rows that are still open, in row order.
+    std::vector<wxAuiMDIChildFrame*> SelectedFrames() const;
+    static wxDocument* FrameDocument(wxAuiMDIChildFrame* frame);
 
-    wxListBox* m_list;
-    std::vector<wxDocument*> m_rows;
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnActivated(wxListEvent& event);
+    void OnRightClick(wxListEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void CloseOthers();
+    void RenameFirst();
+    void DeleteSelected();
+    void CopyPaths();
+
+    wxListCtrl* m_list;
+    std::vector<Row> m_rows;
 };

@@ -8,6 +8,7 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 
 const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
@@ -16,37 +17,39 @@ const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
         {cmd::ID_SEPARATOR, ""},
         {cmd::ID_INDICATOR_VIEW, "AAAAAAAAAA"},
         {cmd::ID_INDICATOR_ENCODING, "UCS-2BE"},
-        {cmd::ID_INDICATOR_EOL, "Unix"},
-        {cmd::ID_INDICATOR_FOLD_LEVEL, "lv 99"},
-        {cmd::ID_INDICATOR_POSITION, "ln 9999, col 999, pos 9999"},
+        {cmd::ID_INDICATOR_EOL, "UNIX"},
+        {cmd::ID_INDICATOR_FOLD_LEVEL, "lv 999"},
+        {cmd::ID_INDICATOR_POSITION, "ln 99999, col 9999, pos 9999999"},
         {cmd::ID_INDICATOR_ZOOM, "Zm: +99"},
         {cmd::ID_INDICATOR_OVR, "OVR"},
         {cmd::ID_INDICATOR_CAPS, "CAP"},
-        {cmd::ID_INDICATOR_READ_ONLY, "RO"},
+        {cmd::ID_INDICATOR_READ_ONLY, "RW"},
     };
     return panes;
+}
+
+int TovStatusBar::WidthFor(size_t index, const wxString& text) const
+{
+    wxClientDC dc(const_cast<TovStatusBar*>(this));
+    dc.SetFont(GetFont());
+    // The text plus the field's borders and text margins on both sides.
+    int width = dc.GetTextExtent(text).GetWidth() + 2 * GetBorderX() + 12;
+    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+        width += m_zoomIcon.GetWidth() + 2;
+    // The size grip is drawn over the end of the last pane.
+    if (index + 1 == Indicators().size())
+        width += std::max(GetSize().y, dc.GetCharHeight() + 8);
+    return width;
 }
 
 TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
 {
     const auto& panes = Indicators();
-    std::vector<int> widths;
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
     m_zoomIcon = wxArtProvider::GetBitmap(wxART_FIND, wxART_OTHER, wxSize(16, 16));
-    for (const auto& pane : panes) {
-        if (pane.id == cmd::ID_SEPARATOR) {
-            widths.push_back(-1);
-        } else {
-            // The sample plus room for the pane's borders (and the zoom icon).
-            int width = dc.GetTextExtent(pane.sample).GetWidth() + 12;
-            if (pane.id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
-                width += m_zoomIcon.GetWidth() + 2;
-            widths.push_back(width);
-        }
-    }
-    SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    for (size_t i = 0; i < panes.size(); ++i)
+        m_widths.push_back(panes[i].id == cmd::ID_SEPARATOR ? -1 : WidthFor(i, panes[i].sample));
+    SetFieldsCount(static_cast<int>(m_widths.size()), m_widths.data());
     SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
     Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
 }
@@ -130,8 +133,18 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
     int index = CommandToIndex(id);
     if (index < 0)
         return false;
-    if (GetStatusText(index) != text)
-        SetStatusText(text, index);
+    if (GetStatusText(index) == text)
+        return true;
+    // A text longer than any seen before widens its pane for good, so that it
+    // is never cut short (a position far into a long line, a long language name).
+    if (m_widths[index] > 0) {
+        const int needed = WidthFor(static_cast<size_t>(index), text);
+        if (needed > m_widths[index]) {
+            m_widths[index] = needed;
+            SetStatusWidths(static_cast<int>(m_widths.size()), m_widths.data());
+        }
+    }
+    SetStatusText(text, index);
     return true;
 }
 

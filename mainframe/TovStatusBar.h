@@ -45,6 +45,9 @@ protected:
 
 private:
     void OnLeftDown(wxMouseEvent& event);
+    // The width pane `index` needs to show `text` whole.
+    int WidthFor(size_t index, const wxString& text) const;
 
     wxBitmap m_zoomIcon;
+    std::vector<int> m_widths;
 };

@@ -116,8 +116,36 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
     return true;
 }
 
-bool KeepAside(const std::string& path, const std::string& suffix) {
-    return ::rename(path.c_str(), (path + suffix).c_str()) == 0;
+namespace {
+
+// Renames without replacing: false with EEXIST when `to` exists.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // A file system without hard links: check, then rename.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+bool KeepAside(const std::string& path, const std::string& suffix, std::string* keptAs) {
+    for (int n = 0; n < 10000; ++n) {
+        std::string target = n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
+        if (RenameNoReplace(path, target)) {
+            if (keptAs) *keptAs = target;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 

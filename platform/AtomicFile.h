@@ -16,9 +16,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 // Reads a whole file. Returns false (with a readable cause) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
-// Renames `path` to `path + suffix` (replacing an older kept copy); used to keep an
-// unreadable file aside instead of overwriting it.
-bool KeepAside(const std::string& path, const std::string& suffix = ".bad");
+// Keeps an unreadable file aside instead of overwriting it: renames `path` to
+// `path + suffix`, or, when an older copy is kept there already, to the first free
+// `path + ".1" + suffix`, `path + ".2" + suffix`, ... so no kept copy is ever
+// replaced. `keptAs` receives the new name.
+bool KeepAside(const std::string& path, const std::string& suffix = ".bad", std::string* keptAs = nullptr);
 
 
 // Streaming form of WriteFileAtomic for large files (a document being saved).

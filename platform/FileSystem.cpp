@@ -96,6 +96,12 @@ bool EnsurePrivateFolder(const std::string& path, std::string* error)
     return true;
 }
 
+bool IsOwnPrivateFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 bool CreateFileExclusive(const std::string& path, const std::string& bytes, std::string* error)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -223,6 +229,19 @@ void InstanceLock::Release()
 std::string CurrentUserId()
 {
     return std::to_string(static_cast<unsigned long>(geteuid()));
+}
+
+bool ReadFileState(const std::string& path, FileState& state)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    state.writeTimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    state.size = static_cast<unsigned long long>(st.st_size);
+    // Root may write anything; a file without any write bit still counts as
+    // read-only, as its owner meant it.
+    state.writable = ::access(path.c_str(), W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return true;
 }
 
 }  // namespace platform

@@ -11,6 +11,10 @@ namespace platform {
 // symbolic link, not a folder, owned by someone else, or open to others.
 bool EnsurePrivateFolder(const std::string& path, std::string* error = nullptr);
 
+// True when `path` is, as it stands, a folder (not a link) of the current user
+// that no one else may use; nothing is created or changed.
+bool IsOwnPrivateFolder(const std::string& path);
+
 // Creates a new file with mode 0600 and writes `bytes`; fails when the name exists
 // already (also as a dangling link).
 bool CreateFileExclusive(const std::string& path, const std::string& bytes, std::string* error = nullptr);
@@ -45,6 +49,15 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A regular file's state on disk: its last write time in nanoseconds, its size
+// and whether this user may write it. False when there is no regular file.
+struct FileState {
+    long long writeTimeNs = 0;
+    unsigned long long size = 0;
+    bool writable = false;
+};
+bool ReadFileState(const std::string& path, FileState& state);
 
 // The user's id as text, for names of per-user folders.
 std::string CurrentUserId();

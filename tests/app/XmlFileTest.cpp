@@ -34,6 +34,16 @@ TEST_F(XmlFileTest, MissingAndUnreadableFiles) {
     EXPECT_FALSE(Exists(bad));
     EXPECT_EQ(ReadFile(bad + ".bad"), "<project><open></project>");
     EXPECT_NE(error.find("bad.xml"), std::string::npos);
+
+    // Each later broken copy is kept beside the earlier ones, never over them.
+    for (const char* next : {".1.bad", ".2.bad"}) {
+        WriteFile("bad.xml", std::string("<broken") + next + ">");
+        std::string keptAs;
+        EXPECT_EQ(app::LoadXmlFile(bad, doc, &error, nullptr, &keptAs), app::XmlLoadResult::Unreadable);
+        EXPECT_EQ(keptAs, bad + next);
+        EXPECT_EQ(ReadFile(bad + next), std::string("<broken") + next + ">");
+    }
+    EXPECT_EQ(ReadFile(bad + ".bad"), "<project><open></project>");
 }
 
 TEST_F(XmlFileTest, FailedWriteKeepsOldFile) {

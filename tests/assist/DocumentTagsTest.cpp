@@ -1,4 +1,5 @@
 // The ctags run over one document's temporary copy.
+#include "core/AppSettings.h"
 #include "core/TempFolder.h"
 #include "languages/DocumentTags.h"
 #include "tests/support/TestSupport.h"
@@ -35,6 +36,23 @@ TEST_F(DocumentTagsTest, RunsCtagsOverTheCopyInSourceOrderAndRefusesARunThatComp
     // An error or warning from ctags means no tags, even when a file was written.
     EXPECT_FALSE(GenerateDocumentTags(tags, document, "NoSuchLanguage"));
     EXPECT_TRUE(tags.documentPath.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTagsTest, BareProgramNameIsLookedUpOnThePath) {
+    const wxString document = wxString::FromUTF8(Path("src/names.c"));
+    ASSERT_TRUE(CreateTempFileExclusive(GetTempCopyPath(document), "int only;\n"));
+    CAppSettings* settings = GetAppSettings();
+    const wxString saved = settings->GetCtagsExecutionPath();
+    settings->SetCtagsExecutionPath("ctags");
+    DocumentTags tags;
+    const bool ran = GenerateDocumentTags(tags, document, "C");
+    settings->SetCtagsExecutionPath(saved);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(tags.documentPath, document);
 }
 
 }  // namespace

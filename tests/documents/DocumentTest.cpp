@@ -276,12 +276,13 @@ TEST_F(DocumentTest, ExternalChange) {
     std::string path = WriteFile("ext.txt", "v1");
     CQuilletEditorDoc* doc = Open(path);
 
-    ShiftWriteTime(path, 4);  // within 4 seconds: not a change
-    doc->CheckExternalModification();
+    doc->CheckExternalModification();  // untouched: nothing to ask
     EXPECT_TRUE(prompt.questions.empty());
 
+    // Any other write time counts, however close to ours (another program may
+    // write a second after we did).
     WriteFile("ext.txt", "v2");
-    ShiftWriteTime(path, -10);  // 5 seconds or more, earlier or later, is
+    ShiftWriteTime(path, -1);
     prompt.answers = {wxID_NO};
     doc->CheckExternalModification();
     ASSERT_EQ(1u, prompt.questions.size());

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -254,6 +255,11 @@ TEST_F(DocumentTempFolder, PrivateAndNeverAPlantedLink) {
     fs::remove(folder);
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ("", GetDocumentTempFolder());
+    // A private folder of another user (only root can hand one over).
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    if (::chown(folder.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user here";
     EXPECT_EQ("", GetDocumentTempFolder());
 }
 

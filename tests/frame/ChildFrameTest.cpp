@@ -104,12 +104,16 @@ TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)
     EXPECT_TRUE(vbar->IsShown());
     EXPECT_GE(vbar->GetRange(), 600);
 
-    // The control scrolls: the bar and the ruler follow.
+    // The control scrolls: the bar follows at once; the ruler asks for a repaint
+    // and paints from the event loop, never inside the control's scroll.
     TovOverviewRuler* ruler = frame->GetRuler();
+    ASSERT_TRUE(ruler->IsShownOnScreen());
     const int redraws = ruler->GetRedrawCount();
+    const int paints = ruler->GetPaintCount();
     view->Send(SCI_SETFIRSTVISIBLELINE, 300);
     EXPECT_EQ(vbar->GetThumbPosition(), 300);
     EXPECT_GT(ruler->GetRedrawCount(), redraws);
+    EXPECT_EQ(ruler->GetPaintCount(), paints);
 
     // The bar scrolls: the control follows.
     vbar->SetThumbPosition(120);

@@ -115,10 +115,17 @@ TEST_F(HexViewTest, BinaryFileOfAnySizeShowsWholeAndSavesUnchanged)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().Left(6), wxString::Format("%06x", 70000 - 16));
 
-    // Saved over a file that changed meanwhile: the held bytes, all of them.
+    // Saved over a file that changed meanwhile: asked first, then the held
+    // bytes, all of them.
     WriteFile("image.bin", "junk");
     doc->SetModified(1);
+    m_framePrompt.answer = wxID_NO;
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(ReadFile(path), "junk");
+    m_framePrompt.answer = wxID_YES;
     ASSERT_TRUE(doc->Save());
+    ASSERT_EQ(m_framePrompt.questions.size(), 2u);
+    EXPECT_TRUE(m_framePrompt.questions[0].StartsWith("The file \""));
     EXPECT_EQ(ReadFile(path), image);
     EXPECT_FALSE(doc->IsModified());
 

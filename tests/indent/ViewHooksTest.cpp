@@ -82,18 +82,14 @@ TEST_F(ViewHooksTest, SmartCutAndCopyTakeTheWholeLineWithoutSelection) {
 TEST_F(ViewHooksTest, ClipboardHistoryRecordsDistinctConsecutiveTexts) {
     auto* pane = new PanClipboard(frame, wxID_ANY);
     settings->clipboard = true;
-    for (const char* text : {"A", "A", "B", "A"}) {
-        PutClipboardText(text);
-        pane->CaptureClipboard();
-    }
+    for (const char* text : {"A", "A", "B", "A"}) pane->CaptureClipboard(text);
     ASSERT_EQ(pane->GetEntryCount(), 3u);
     EXPECT_EQ(pane->GetEntry(0), "A");
     EXPECT_EQ(pane->GetEntry(1), "B");
     EXPECT_EQ(pane->GetEntry(2), "A");
 
     // A text of several lines: its first line in the list, all of it below.
-    PutClipboardText("first\r\nsecond\nthird");
-    pane->CaptureClipboard();
+    pane->CaptureClipboard("first\r\nsecond\nthird");
     ASSERT_EQ(pane->GetEntryCount(), 4u);
     EXPECT_EQ(pane->GetEntryLabel(3), "first");
     EXPECT_EQ(pane->GetShownText(), "first\r\nsecond\nthird");
@@ -101,8 +97,7 @@ TEST_F(ViewHooksTest, ClipboardHistoryRecordsDistinctConsecutiveTexts) {
 
     // With the monitor off nothing is recorded.
     settings->clipboard = false;
-    PutClipboardText("C");
-    pane->CaptureClipboard();
+    pane->CaptureClipboard("C");
     EXPECT_EQ(pane->GetEntryCount(), 4u);
 }
 

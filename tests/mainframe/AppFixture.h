@@ -20,20 +20,46 @@ public:
     {
         questions.push_back(text);
         lastButtons = buttons;
+        // Where a real box would sit: its parent and whether that was on screen.
+        wxWindow* parent = GetDialogParent();
+        parents.push_back(parent);
+        parentShown.push_back(parent && parent->IsShown());
         return answer;
     }
-    bool AskRename(const wxString&, bool, wxString&) override { return false; }
+    bool AskRename(const wxString& path, bool, wxString& newPath) override
+    {
+        ++renameDialogs;
+        if (renameTo.empty())
+            return false;
+        newPath = path.BeforeLast('/') + "/" + renameTo;
+        return true;
+    }
     int ChooseFilesToSave(const std::vector<wxString>&, const std::vector<wxString>&, std::vector<bool>&) override
     {
         ++saveDialogs;
         return saveDialogAnswer;
     }
 
+    bool AskOpenFiles(const wxString&, std::vector<wxString>& paths, bool& readOnly) override
+    {
+        ++openDialogs;
+        paths = openPaths;
+        readOnly = openReadOnly;
+        return !openPaths.empty();
+    }
+
     int answer = 0;  // index of the button chosen; -1 closes the box
+    std::vector<wxString> openPaths;  // the files "chosen" in the Open dialog
+    bool openReadOnly = false;
+    int openDialogs = 0;
+    wxString renameTo;  // the name entered in the rename dialog; empty cancels
+    int renameDialogs = 0;
     int saveDialogAnswer = wxID_OK;
     int saveDialogs = 0;
     std::vector<wxString> questions;
     std::vector<wxString> lastButtons;
+    std::vector<wxWindow*> parents;
+    std::vector<bool> parentShown;
 };
 
 // The documents' own questions (close question, reload, read errors).

@@ -4,6 +4,7 @@
 #include "core/AppSettingsTable.h"
 #include "core/FileAssociationManager.h"
 #include "core/XmlFile.h"
+#include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 
 #include <tinyxml.h>
@@ -575,4 +576,36 @@ TEST_F(SettingsFileTest, SaveSettingsElementStartsARootWhenThereIsNone)
     ASSERT_TRUE(settingsRoot);
     EXPECT_TRUE(doc.FirstChildElement("other"));
     EXPECT_STREQ(settingsRoot->FirstChildElement("options")->Attribute("version"), "020502");
+}
+
+TEST_F(SettingsFileTest, ImportedCtagsProgramIsTakenOnlyWhenTheUserAgrees)
+{
+    ScriptedMessageBox box;
+    CAppSettings s;
+    LoadSettings(&s);
+    const wxString before = s.executionPath;
+    std::string import = WriteFile("import.xml", "<settings><options><ctagsGeneral executionPath=\"/tmp/not-ctags\" "
+                                                 "parameter=\"-R\"/></options></settings>");
+    struct Case {
+        int answer;  // button chosen: 0 use, 1 keep, -1 box closed
+        bool taken;
+    };
+    for (const Case& c : {Case{1, false}, Case{-1, false}, Case{0, true}}) {
+        s.executionPath = before;
+        box.asked.clear();
+        box.answers = {c.answer};
+        LoadSettings(&s, wxString::FromUTF8(import.c_str()), true);
+        ASSERT_EQ(box.asked.size(), 1u);
+        EXPECT_NE(box.asked[0].text.Find("/tmp/not-ctags"), wxNOT_FOUND);
+        EXPECT_EQ(s.executionPath, c.taken ? wxString("/tmp/not-ctags") : before) << c.answer;
+        EXPECT_EQ(s.parameter, "-R");
+    }
+
+    // The same program as now, and the user's own settings.xml, ask nothing.
+    box.asked.clear();
+    LoadSettings(&s, wxString::FromUTF8(import.c_str()), true);
+    WriteFile(SettingsPath(), "<settings><options><ctagsGeneral executionPath=\"/opt/ctags\"/></options></settings>");
+    LoadSettings(&s);
+    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(s.executionPath, "/opt/ctags");
 }

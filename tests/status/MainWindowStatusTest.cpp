@@ -1,6 +1,7 @@
 // The running application: the status bar shows the active view's panes and
 // clears them when no document is open; the Bookmarks pane shows bookmarks.xml
 // and the view's Toggle Bookmark reaches it through the frame.
+#include <wx/grid.h>
 #include "tests/mainframe/AppFixture.h"
 
 #include "core/AppSettings.h"
@@ -12,6 +13,8 @@
 #include "mainframe/TovStatusBar.h"
 
 #include <wx/listctrl.h>
+
+#include <memory>
 
 namespace {
 
@@ -69,8 +72,8 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
     ASSERT_TRUE(Start());
     TovPanBookmark* pane = Frame()->m_panBookmark;
     ASSERT_EQ(GetBookmarkPane(), pane);
-    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
+    ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 0), "bookmark 1");
 
     wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
     ASSERT_NE(doc, nullptr);
@@ -82,14 +85,45 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
     wxCommandEvent toggle(wxEVT_MENU, cmd::ID_TOGGLE_BOOKMARK);
     Frame()->ProcessWindowEvent(toggle);
     ASSERT_EQ(Frame()->m_bookmarkList.size(), 2u);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 0), "bookmark 2");
-    EXPECT_EQ(pane->GetGrid()->GetItemText(1, 2), "1");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(1, 0), "bookmark 2");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(1, 2), "1");
 
     // Deleting the first line takes its bookmark away and moves the other up.
     view->GetStc()->DeleteRange(0, 2);
-    ASSERT_EQ(pane->GetGrid()->GetItemCount(), 1);
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 0), "bookmark 1");
-    EXPECT_EQ(pane->GetGrid()->GetItemText(0, 2), "2");
+    ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 0), "bookmark 1");
+    EXPECT_EQ(pane->GetGrid()->GetCellValue(0, 2), "2");
 }
 
 }  // namespace
+
+TEST_F(MainWindowStatusTest, PanesShowTheirTextsWholeAtTheDefaultWindowSize)
+{
+    // A position far into a long line, in a read-write document.
+    const std::string path = WriteFile("long.txt", std::string(120000, 'x') + "\n");
+    ASSERT_TRUE(Start());
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+    ASSERT_NE(doc, nullptr);
+    auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+    ASSERT_NE(view, nullptr);
+    view->GetStc()->GotoPos(120000);
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_POSITION), "ln 1, col 120001, pos 120000");
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_READ_ONLY), "RW");
+
+    // The bar as drawn: wx records which panes it had to cut short.
+    TovStatusBar* bar = Frame()->GetTovStatusBar();
+    auto paints = std::make_shared<int>(0);
+    bar->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+        ++*paints;
+        event.Skip();
+    });
+    bar->Refresh();
+    for (int i = 0; i < 100 && *paints == 0; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(10);
+    }
+    ASSERT_GT(*paints, 0) << "the status bar was not drawn";
+    for (int i = 1; i < bar->GetFieldsCount(); ++i)
+        EXPECT_FALSE(bar->GetField(i).IsEllipsized()) << i << ": " << bar->GetStatusText(i);
+}

@@ -8,7 +8,7 @@
 #include "mainframe/TovPanBookmark.h"
 #include "tests/view/ViewFixture.h"
 
-#include <wx/listctrl.h>
+#include <wx/grid.h>
 
 namespace statustest {
 
@@ -45,11 +45,11 @@ protected:
         v->ProcessEvent(event);
     }
     // The pane's row as "name|file|line".
-    wxString Row(long row) const {
-        wxListCtrl* grid = m_pane->GetGrid();
-        return grid->GetItemText(row, 0) + "|" + grid->GetItemText(row, 1) + "|" + grid->GetItemText(row, 2);
+    wxString Row(int row) const {
+        wxGrid* grid = m_pane->GetGrid();
+        return grid->GetCellValue(row, 0) + "|" + grid->GetCellValue(row, 1) + "|" + grid->GetCellValue(row, 2);
     }
-    long RowCount() const { return m_pane->GetGrid()->GetItemCount(); }
+    int RowCount() const { return m_pane->GetGrid()->GetNumberRows(); }
 
     BookmarkList m_list;
     wxFrame* m_frame = nullptr;

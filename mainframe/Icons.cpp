@@ -1,0 +1,281 @@
+#include "mainframe/Icons.h"
+
+#include "core/CommandIds.h"
+
+#include <wx/artprov.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using Painter = std::function<void(wxGraphicsContext& gc, double s)>;
+
+struct ToolPicture {
+    std::vector<wxString> names;  // freedesktop icon names, best first
+    Painter draw;                 // our own symbol, when the theme has none
+};
+
+wxColour Ink()
+{
+    return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+}
+
+wxGraphicsPath Arrow(wxGraphicsContext& gc, double x, double y, double dx, double dy, double head)
+{
+    // A line ending in two barbs, pointing along (dx, dy) (one of the axes).
+    wxGraphicsPath p = gc.CreatePath();
+    p.MoveToPoint(x, y);
+    p.AddLineToPoint(x + dx, y + dy);
+    const double ex = x + dx, ey = y + dy;
+    if (dx != 0) {
+        const double back = dx > 0 ? -head : head;
+        p.MoveToPoint(ex + back, ey - head);
+        p.AddLineToPoint(ex, ey);
+        p.AddLineToPoint(ex + back, ey + head);
+    } else {
+        const double back = dy > 0 ? -head : head;
+        p.MoveToPoint(ex - head, ey + back);
+        p.AddLineToPoint(ex, ey);
+        p.AddLineToPoint(ex + head, ey + back);
+    }
+    return p;
+}
+
+void Text(wxGraphicsContext& gc, const wxString& text, double s, double px, bool bold, double x, double y)
+{
+    wxFont font(wxFontInfo(wxSize(0, static_cast<int>(px * s))).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    gc.SetFont(font, Ink());
+    gc.DrawText(text, x * s, y * s);
+}
+
+void Lines(wxGraphicsContext& gc, double s, double x0, double x1, std::initializer_list<double> ys)
+{
+    for (double y : ys)
+        gc.StrokeLine(x0 * s, y * s, x1 * s, y * s);
+}
+
+const std::map<int, ToolPicture>& Pictures()
+{
+    static const std::map<int, ToolPicture> pictures = {
+        {cmd::ID_FILE_NEW, {{"document-new"}, nullptr}},
+        {cmd::ID_FILE_OPEN, {{"document-open"}, nullptr}},
+        {cmd::ID_FILE_SAVE, {{"document-save"}, nullptr}},
+        // Two documents saved at once: the theme's save picture twice.
+        {cmd::ID_FILE_SAVE_ALL,
+         {{"document-save-all"},
+          [](wxGraphicsContext& gc, double s) {
+              wxBitmap save = wxArtProvider::GetBitmap("document-save", wxART_TOOLBAR, wxSize(16, 16));
+              if (save.IsOk()) {
+                  gc.DrawBitmap(save, 0, 0, 11 * s, 11 * s);
+                  gc.DrawBitmap(save, 5 * s, 5 * s, 11 * s, 11 * s);
+                  return;
+              }
+              gc.SetBrush(*wxTRANSPARENT_BRUSH);
+              gc.DrawRectangle(1.5 * s, 1.5 * s, 9 * s, 9 * s);
+              gc.DrawRectangle(5.5 * s, 5.5 * s, 9 * s, 9 * s);
+          }}},
+        {cmd::ID_FILE_CLOSE, {{"document-close", "window-close"}, nullptr}},
+        {cmd::ID_FILE_PRINT, {{"document-print"}, nullptr}},
+        {cmd::ID_EDIT_CUT, {{"edit-cut"}, nullptr}},
+        {cmd::ID_EDIT_COPY, {{"edit-copy"}, nullptr}},
+        {cmd::ID_EDIT_PASTE, {{"edit-paste"}, nullptr}},
+        {cmd::ID_EDIT_UNDO, {{"edit-undo"}, nullptr}},
+        {cmd::ID_EDIT_REDO, {{"edit-redo"}, nullptr}},
+        {cmd::ID_FIND, {{"edit-find"}, nullptr}},
+        {cmd::ID_REPLACE, {{"edit-find-replace"}, nullptr}},
+        {cmd::ID_FIND_NEXT, {{"go-down"}, nullptr}},
+        {cmd::ID_FIND_PREVIOUS, {{"go-up"}, nullptr}},
+        {cmd::ID_INC_SEARCH_NEXT, {{"go-next"}, nullptr}},
+        {cmd::ID_INC_SEARCH_PREVIOUS, {{"go-previous"}, nullptr}},
+        // "Aa": upper and lower case told apart.
+        {cmd::ID_INC_MATCH_CASE,
+         {{}, [](wxGraphicsContext& gc, double s) { Text(gc, "Aa", s, 11, true, 0.5, 2); }}},
+        // A line that runs on past the edge and turns back to the start.
+        {cmd::ID_INC_WRAP,
+         {{},
+          [](wxGraphicsContext& gc, double s) {
+              Lines(gc, s, 1, 11, {3.5});
+              wxGraphicsPath p = gc.CreatePath();
+              p.MoveToPoint(1 * s, 8.5 * s);
+              p.AddLineToPoint(11 * s, 8.5 * s);
+              p.AddArc(11 * s, 11 * s, 2.5 * s, -M_PI / 2, M_PI / 2, true);
+              p.AddLineToPoint(6 * s, 13.5 * s);
+              gc.StrokePath(p);
+              gc.StrokePath(Arrow(gc, 8 * s, 13.5 * s, -2 * s, 0, 2 * s));
+          }}},
+        // A gutter of numbers beside the text.
+        {cmd::ID_LINE_NUMBER,
+         {{},
+          [](wxGraphicsContext& gc, double s) {
+              Text(gc, "1", s, 6, true, 0.5, 0);
+              Text(gc, "2", s, 6, true, 0.5, 5);
+              Text(gc, "3", s, 6, true, 0.5, 10);
+              gc.StrokeLine(5.5 * s, 0.5 * s, 5.5 * s, 15.5 * s);
+              Lines(gc, s, 7.5, 15, {3, 8, 13});
+          }}},
+        // A tab arrow followed by dots for blanks.
+        {cmd::ID_TABS_AND_SPACES,
+         {{},
+          [](wxGraphicsContext& gc, double s) {
+              gc.StrokePath(Arrow(gc, 1 * s, 5 * s, 12 * s, 0, 2.5 * s));
+              gc.SetBrush(wxBrush(Ink()));
+              for (double x : {2.0, 7.0, 12.0})
+                  gc.DrawEllipse(x * s, 10 * s, 2 * s, 2 * s);
+          }}},
+        // The pilcrow that marks the end of a line.
+        {cmd::ID_LINE_BREAKS,
+         {{}, [](wxGraphicsContext& gc, double s) { Text(gc, wxString::FromUTF8("\xC2\xB6"), s, 14, true, 3, 0); }}},
+        // Dotted guides at the indentation levels, text beside them.
+        {cmd::ID_INDENT_GUIDE,
+         {{},
+          [](wxGraphicsContext& gc, double s) {
+              gc.SetBrush(wxBrush(Ink()));
+              for (double x : {1.5, 6.0})
+                  for (double y = 1; y < 15; y += 3)
+                      gc.DrawRectangle(x * s, y * s, 1 * s, 1.5 * s);
+              Lines(gc, s, 9, 15, {3, 7.5, 12});
+          }}},
+        {cmd::ID_ZOOM_IN, {{"zoom-in"}, nullptr}},
+        {cmd::ID_ZOOM_OUT, {{"zoom-out"}, nullptr}},
+        // A capital with an arrow up, a small letter with an arrow down.
+        {cmd::ID_UPPER_CASE,
+         {{"format-text-uppercase"},
+          [](wxGraphicsContext& gc, double s) {
+              Text(gc, "A", s, 13, true, 0.5, 1);
+              gc.StrokePath(Arrow(gc, 12.5 * s, 14 * s, 0, -11 * s, 2.5 * s));
+          }}},
+        {cmd::ID_LOWER_CASE,
+         {{"format-text-lowercase"},
+          [](wxGraphicsContext& gc, double s) {
+              Text(gc, "a", s, 13, true, 1, 1);
+              gc.StrokePath(Arrow(gc, 12.5 * s, 2 * s, 0, 11 * s, 2.5 * s));
+          }}},
+        {cmd::ID_INCREASE_INDENT, {{"format-indent-more"}, nullptr}},
+        {cmd::ID_DECREASE_INDENT, {{"format-indent-less"}, nullptr}},
+        {cmd::ID_PREVIOUS_WINDOW, {{"go-previous"}, nullptr}},
+        {cmd::ID_NEXT_WINDOW, {{"go-next"}, nullptr}},
+        {cmd::ID_FULL_SCREEN, {{"view-fullscreen"}, nullptr}},
+        // A window whose side and bottom panes are folded away.
+        {cmd::ID_HIDE_ALL_PANES,
+         {{},
+          [](wxGraphicsContext& gc, double s) {
+              gc.SetBrush(*wxTRANSPARENT_BRUSH);
+              gc.DrawRectangle(0.5 * s, 1.5 * s, 15 * s, 13 * s);
+              gc.StrokeLine(0.5 * s, 4.5 * s, 15.5 * s, 4.5 * s);
+              wxPen dashed(Ink(), 1, wxPENSTYLE_SHORT_DASH);
+              gc.SetPen(dashed);
+              gc.StrokeLine(4.5 * s, 4.5 * s, 4.5 * s, 14.5 * s);
+              gc.StrokeLine(4.5 * s, 11.5 * s, 15.5 * s, 11.5 * s);
+          }}},
+        {cmd::ID_EDIT_FAVORITES, {{"user-bookmarks", "bookmark-new"}, nullptr}},
+        {cmd::ID_ADD_TO_FAVORITES, {{"bookmark-new", "list-add"}, nullptr}},
+    };
+    return pictures;
+}
+
+wxBitmap ThemeIcon(const std::vector<wxString>& names, const wxSize& size)
+{
+    for (const wxString& name : names) {
+        wxBitmap bmp = wxArtProvider::GetBitmap(name, wxART_TOOLBAR, size);
+        if (bmp.IsOk())
+            return bmp;
+    }
+    return wxNullBitmap;
+}
+
+wxBitmap Draw(const Painter& draw, const wxSize& size)
+{
+    wxImage image(size);
+    image.InitAlpha();
+    std::fill(image.GetAlpha(), image.GetAlpha() + size.x * size.y, 0);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (!gc)
+            return wxNullBitmap;
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        const double s = size.y / 16.0;
+        gc->SetPen(wxPen(Ink(), std::max(1, static_cast<int>(s + 0.5))));
+        draw(*gc, s);
+    }
+    return wxBitmap(image);
+}
+
+// The program's picture: a page of coloured code lines with a turned corner.
+void DrawProgramIcon(wxGraphicsContext& gc, double s)
+{
+    gc.SetPen(wxPen(wxColour(60, 72, 96), std::max(1, static_cast<int>(s + 0.5))));
+    gc.SetBrush(wxBrush(wxColour(250, 250, 246)));
+    wxGraphicsPath page = gc.CreatePath();
+    page.MoveToPoint(2.5 * s, 0.5 * s);
+    page.AddLineToPoint(10.5 * s, 0.5 * s);
+    page.AddLineToPoint(13.5 * s, 3.5 * s);
+    page.AddLineToPoint(13.5 * s, 15.5 * s);
+    page.AddLineToPoint(2.5 * s, 15.5 * s);
+    page.CloseSubpath();
+    gc.FillPath(page);
+    gc.StrokePath(page);
+    gc.StrokeLine(10.5 * s, 0.5 * s, 10.5 * s, 3.5 * s);
+    gc.StrokeLine(10.5 * s, 3.5 * s, 13.5 * s, 3.5 * s);
+    const struct {
+        double x0, x1, y;
+        wxColour colour;
+    } lines[] = {{4, 9, 3.5, wxColour(30, 90, 200)},   {4, 11, 6.5, wxColour(40, 140, 60)},
+                 {6, 12, 9, wxColour(200, 60, 40)},    {6, 10, 11.5, wxColour(30, 90, 200)},
+                 {4, 8, 14, wxColour(90, 90, 90)}};
+    for (const auto& line : lines) {
+        gc.SetPen(wxPen(line.colour, std::max(1, static_cast<int>(1.4 * s + 0.5))));
+        gc.StrokeLine(line.x0 * s, line.y * s, line.x1 * s, line.y * s);
+    }
+}
+
+}  // namespace
+
+const std::vector<wxString>& ToolIconNames(int commandId)
+{
+    static const std::vector<wxString> none;
+    auto it = Pictures().find(commandId);
+    return it == Pictures().end() ? none : it->second.names;
+}
+
+bool HasToolSymbol(int commandId)
+{
+    auto it = Pictures().find(commandId);
+    return it != Pictures().end() && it->second.draw;
+}
+
+wxBitmap GetToolIcon(int commandId, const wxSize& size)
+{
+    auto it = Pictures().find(commandId);
+    if (it == Pictures().end())
+        return wxNullBitmap;
+    wxBitmap bmp = ThemeIcon(it->second.names, size);
+    if (bmp.IsOk())
+        return bmp;
+    return it->second.draw ? Draw(it->second.draw, size) : wxNullBitmap;
+}
+
+const wxIconBundle& GetProgramIcons()
+{
+    // Built once and kept for the life of the process (never destroyed after the
+    // toolkit has shut down).
+    static const wxIconBundle* icons = [] {
+        auto* bundle = new wxIconBundle;
+        for (int px : {16, 24, 32, 48, 64, 128}) {
+            wxBitmap bmp = Draw(DrawProgramIcon, wxSize(px, px));
+            if (bmp.IsOk()) {
+                wxIcon icon;
+                icon.CopyFromBitmap(bmp);
+                bundle->AddIcon(icon);
+            }
+        }
+        return bundle;
+    }();
+    return *icons;
+}

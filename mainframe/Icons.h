@@ -1,0 +1,24 @@
+// The pictures of the toolbar buttons and the program's own icon.
+//
+// A toolbar button shows the desktop icon theme's picture for its command,
+// looked up by freedesktop icon name ("document-save", "edit-find", ...); where
+// the theme has none, a symbol drawn here stands in.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/iconbndl.h>
+#include <wx/string.h>
+
+#include <vector>
+
+// The theme names tried for a command's button, best first (empty when the
+// command only has a drawn symbol).
+const std::vector<wxString>& ToolIconNames(int commandId);
+// True when a symbol of our own is drawn for the command.
+bool HasToolSymbol(int commandId);
+// The button picture of a command: the theme's, else the drawn symbol; an
+// invalid bitmap when the command has neither.
+wxBitmap GetToolIcon(int commandId, const wxSize& size = wxSize(16, 16));
+
+// The program's icon at the usual sizes (16 to 128 pixels).
+const wxIconBundle& GetProgramIcons();

@@ -1,0 +1,667 @@
+// The frame's File, Window and Help commands that are not a document's own: Open
+// with its read-only choice, the recent-files and favourites lists, Reload,
+// Rename, Delete, Save All, the document-tab menu, the window commands and help.
+#include "mainframe/MainFrame.h"
+
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "core/FileOperations.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "editor/AppHost.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
+#include "core/CommandIds.h"
+#include "mainframe/PanExplorer.h"
+#include "mainframe/PanOpenedDoc.h"
+#include "mainframe/TovPanBookmark.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/editlbox.h>
+#include <wx/sizer.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+
+enum : int { SCI_SETREADONLY = 2171 };
+
+// The addresses of the Help menu's web pages.
+const char* const kSupportPage = "https://quillet-editor.org/support";
+const char* const kBugReportPage = "https://quillet-editor.org/bugs";
+const char* const kFeedbackPage = "https://quillet-editor.org/feedback";
+
+TovDoc* ActiveEditorDocument()
+{
+    return wxDynamicCast(GetActiveChildDocument(), TovDoc);
+}
+
+wxFileHistory* RecentFiles()
+{
+    IAppHost* app = GetAppHost();
+    return app ? app->GetRecentFileList() : nullptr;
+}
+
+// The number of leading non-empty entries of the recent-file list.
+size_t RecentFileCount()
+{
+    wxFileHistory* history = RecentFiles();
+    if (!history)
+        return 0;
+    size_t n = 0;
+    while (n < history->GetCount() && !history->GetHistoryFile(n).empty())
+        ++n;
+    return n;
+}
+
+// "&" in a path shown as a menu caption is a literal ampersand.
+wxString MenuCaption(const wxString& text)
+{
+    wxString caption = text;
+    caption.Replace("&", "&&");
+    return caption;
+}
+
+// Removes the items of the commands [first, last] of `menu` except `keep`.
+void RemoveItems(wxMenu* menu, int keep, int first, int last)
+{
+    for (int id = first; id <= last; ++id) {
+        if (id == keep)
+            continue;
+        if (wxMenuItem* item = menu->FindChildItem(CommandToWxId(id)))
+            menu->Destroy(item);
+    }
+}
+
+// Opens a folder with the desktop's default program, the path handed over as
+// one argument.
+void OpenFolderWithDesktop(const wxString& folder)
+{
+    const wxString opener = "xdg-open";
+    const wchar_t* argv[] = {opener.wc_str(), folder.wc_str(), nullptr};
+    wxExecute(argv, wxEXEC_ASYNC | wxEXEC_NOEVENTS);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Lists in menus
+
+void CMainFrame::FillRecentFileItems(wxMenu* menu)
+{
+    const int firstId = CommandToWxId(cmd::ID_FILE_MRU_FIRST);
+    wxMenu* owner = nullptr;
+    if (!menu || !menu->FindItem(firstId, &owner) || !owner)
+        return;
+    RemoveItems(owner, cmd::ID_FILE_MRU_FIRST, cmd::ID_FILE_MRU_FIRST + 1, cmd::ID_FILE_MRU_LAST);
+    wxMenuItem* first = owner->FindChildItem(firstId);
+    const size_t n = RecentFileCount();
+    if (n == 0) {
+        first->SetItemLabel("Recent File");
+        first->SetHelp(wxString());
+        owner->Enable(firstId, false);
+        return;
+    }
+    const int shown = std::max(GetAppSettings()->recentFileNum, 1);
+    wxFileHistory* history = RecentFiles();
+    for (size_t i = 0; i < n && static_cast<int>(i) < shown && i < 16; ++i) {
+        const wxString path = history->GetHistoryFile(i);
+        const int id = CommandToWxId(cmd::ID_FILE_MRU_FIRST + static_cast<int>(i));
+        const wxString caption =
+            wxString::Format("&%d %s", static_cast<int>(i) + 1, MenuCaption(GetPathTitle(path) + GetPathExtension(path)));
+        wxMenuItem* item = i == 0 ? first : owner->Append(id, caption, path);
+        item->SetItemLabel(caption);
+        item->SetHelp(path);
+        owner->Enable(id, true);
+    }
+}
+
+void CMainFrame::FillFavoriteItems(wxMenu* menu)
+{
+    const int firstId = CommandToWxId(cmd::ID_FAVORITE_FIRST);
+    wxMenu* owner = nullptr;
+    if (!menu || !menu->FindItem(firstId, &owner) || !owner)
+        return;
+    RemoveItems(owner, cmd::ID_FAVORITE_FIRST, cmd::ID_FAVORITE_FIRST + 1, cmd::ID_FAVORITE_LAST);
+    wxMenuItem* first = owner->FindChildItem(firstId);
+    const std::vector<wxString>& favorites = GetAppSettings()->favorites;
+    if (favorites.empty()) {
+        first->SetItemLabel("(Favorite Files/Paths)");
+        first->SetHelp(wxString());
+        owner->Enable(firstId, false);
+        return;
+    }
+    for (size_t i = 0; i < favorites.size() && cmd::ID_FAVORITE_FIRST + static_cast<int>(i) <= cmd::ID_FAVORITE_LAST;
+         ++i) {
+        const int id = CommandToWxId(cmd::ID_FAVORITE_FIRST + static_cast<int>(i));
+        wxMenuItem* item = i == 0 ? first : owner->Append(id, MenuCaption(favorites[i]), favorites[i]);
+        item->SetItemLabel(MenuCaption(favorites[i]));
+        item->SetHelp(favorites[i]);
+        owner->Enable(id, true);
+    }
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (!menu)
+        return;
+    if (menu->FindItem(CommandToWxId(cmd::ID_FILE_MRU_FIRST)))
+        FillRecentFileItems(menu);
+    if (menu->FindItem(CommandToWxId(cmd::ID_FAVORITE_FIRST)))
+        FillFavoriteItems(menu);
+}
+
+void CMainFrame::OnOpenDropDown(wxAuiToolBarEvent& event)
+{
+    if (!event.IsDropDownClicked()) {
+        event.Skip();
+        return;
+    }
+    auto* toolbar = wxDynamicCast(event.GetEventObject(), wxAuiToolBar);
+    if (!toolbar)
+        return;
+    wxMenu menu;
+    if (event.GetId() == cmd::ID_FILE_OPEN) {
+        menu.Append(CommandToWxId(cmd::ID_FILE_MRU_FIRST), "Recent File");
+        FillRecentFileItems(&menu);
+    } else if (event.GetId() == cmd::ID_ADD_TO_FAVORITES) {
+        menu.Append(CommandToWxId(cmd::ID_FAVORITE_FIRST), "(Favorite Files/Paths)");
+        FillFavoriteItems(&menu);
+    } else {
+        event.Skip();
+        return;
+    }
+    const wxRect rect = toolbar->GetToolRect(event.GetId());
+    toolbar->PopupMenu(&menu, rect.GetBottomLeft());
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void CMainFrame::OpenDroppedFiles(const wxArrayString& paths)
+{
+    Raise();
+    IAppHost* app = GetAppHost();
+    if (!app)
+        return;
+    for (const wxString& path : paths)
+        app->OpenDocumentFile(path);
+}
+
+void CMainFrame::GoToAddress(const wxString& address)
+{
+    if (m_addressCombo)
+        m_addressCombo->SetValue(address);
+    if (wxDirExists(address)) {
+        // The Explorer pane shows folders.
+        ShowPane(cmd::ID_PANE_ID_EXPLORER);
+        return;
+    }
+    if (IAppHost* app = GetAppHost())
+        app->OpenDocumentFile(address);
+}
+
+void CMainFrame::SelectInPane(bool focus)
+{
+    TovDoc* doc = ActiveEditorDocument();
+    if (!doc || doc->IsRemote() || doc->GetFilename().empty())
+        return;
+    ShowPane(cmd::ID_PANE_ID_EXPLORER);
+    GoToAddress(doc->GetFilename());
+    if (focus && m_panExplorer)
+        m_panExplorer->SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Commands on the active document
+
+void CMainFrame::SaveAll()
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs) {
+        if (auto* tov = wxDynamicCast(doc, TovDoc)) {
+            if (tov->GetModifiedState() != 0)
+                tov->DoFileSave();
+        } else if (doc->IsModified()) {
+            doc->Save();
+        }
+    }
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+}
+
+void CMainFrame::ReloadActiveDocument()
+{
+    TovDoc* doc = ActiveEditorDocument();
+    if (!doc)
+        return;
+    const wxString path = doc->GetFilename();
+    if (!doc->IsRemote() && (path.empty() || !wxFileExists(path))) {
+        GetMessageBox().Report("In memory file cannot be reloaded.", wxICON_INFORMATION);
+        return;
+    }
+    if (GetMessageBox().Ask("Are you sure to reload\n" + path + " ?", wxString(), wxICON_QUESTION,
+                            {"Reload", "Cancel"}) != 0)
+        return;
+    TovView* view = doc->GetTovView();
+    if (view)
+        view->Send(SCI_SETREADONLY, 0);
+    if (doc->OnOpenDocument(path) && view)
+        view->DetectEolMode();
+}
+
+void CMainFrame::RenameActiveDocument()
+{
+    TovDoc* doc = ActiveEditorDocument();
+    // Remote files are renamed from the FTP pane.
+    if (!doc || doc->IsRemote())
+        return;
+    const wxString path = doc->GetFilename();
+    if (path.empty()) {
+        GetMessageBox().Report("In memory file cannot be renamed.", wxICON_INFORMATION);
+        return;
+    }
+    // Empty: cancelled, or the failure was shown already.
+    const wxString renamed = RenameFileWithDialog(path);
+    if (renamed.empty() || renamed == path)
+        return;
+    doc->SetPathName(renamed, false);
+    if (TovView* view = doc->GetTovView(); view && m_panBookmark)
+        m_panBookmark->UpdateBookmarkPaths(view, renamed);
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::DeleteActiveDocument()
+{
+    TovDoc* doc = ActiveEditorDocument();
+    if (!doc || doc->IsRemote())
+        return;
+    const wxString path = doc->GetFilename();
+    if (path.empty() || !wxFileExists(path)) {
+        GetMessageBox().Report("In memory file cannot be deleted.", wxICON_INFORMATION);
+        return;
+    }
+    if (!RecycleFile(path))
+        return;
+    // The file is in the trash; the document closes as usual, so unsaved edits
+    // still get their question.
+    doc->GetDocumentManager()->CloseDocument(doc);
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+}
+
+void CMainFrame::CloseOthers()
+{
+    wxDocument* active = GetActiveChildDocument();
+    if (!active)
+        return;
+    IAppHost* app = GetAppHost();
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    std::vector<wxDocument*> others;
+    for (wxDocument* doc : docs) {
+        if (doc != active)
+            others.push_back(doc);
+    }
+    if (app && !app->SaveModifiedDocuments(true, &others))
+        return;
+    Freeze();
+    docs.clear();
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs) {
+        if (doc != active && std::find(others.begin(), others.end(), doc) != others.end())
+            doc->GetDocumentManager()->CloseDocument(doc, true);
+    }
+    Thaw();
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+}
+
+void CMainFrame::OpenContainingFolder()
+{
+    TovDoc* doc = ActiveEditorDocument();
+    if (!doc || doc->IsRemote() || doc->GetFilename().empty())
+        return;
+    OpenFolderWithDesktop(GetPathFolder(doc->GetFilename()));
+}
+
+void CMainFrame::CopyFilePath()
+{
+    wxDocument* doc = GetActiveChildDocument();
+    const wxString path = doc ? doc->GetFilename() : wxString();
+    bool ok = false;
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        ok = wxTheClipboard->SetData(new wxTextDataObject(path));
+        wxTheClipboard->Close();
+    }
+    if (!ok)
+        GetMessageBox().Report("Error in accessing the clipboard", wxICON_ERROR);
+}
+
+// ---------------------------------------------------------------------------
+// The document-tab menu
+
+void CMainFrame::ShowTabMenu(wxWindow* page, const wxPoint& pos)
+{
+    auto* child = wxDynamicCast(page, wxAuiMDIChildFrame);
+    if (!child)
+        return;
+    child->Activate();
+    wxMenu menu;
+    auto add = [&menu](int id, const char* text = nullptr) {
+        const CommandInfo* info = FindCommand(id);
+        menu.Append(CommandToWxId(id),
+                    text ? wxString(text) : info ? wxString::FromUTF8(info->text) : wxString());
+    };
+    add(cmd::ID_TAB_SELECT);
+    menu.AppendSeparator();
+    add(cmd::ID_TAB_CLOSE);
+    add(cmd::ID_CLOSE_OTHERS);
+    menu.AppendSeparator();
+    add(cmd::ID_FILE_SAVE, "Save");
+    add(cmd::ID_FILE_SAVE_AS, "Save as...");
+    add(cmd::ID_FILE_SAVE_TO_FTP);
+    menu.AppendSeparator();
+    add(cmd::ID_FILE_RELOAD, "Reload from Disk");
+    add(cmd::ID_FILE_RENAME, "Rename...");
+    add(cmd::ID_FILE_DELETE, "Delete");
+    menu.AppendSeparator();
+    add(cmd::ID_FILE_PRINT, "Print");
+    add(cmd::ID_FILE_PRINT_PREVIEW, "Print Preview");
+    menu.AppendSeparator();
+    add(cmd::ID_OPEN_CONTAINING_FOLDER);
+    add(cmd::ID_COPY_FILE_PATH);
+    add(cmd::ID_ADD_TO_FAVORITE);
+    PopupMenu(&menu, ScreenToClient(GetClientWindow()->ClientToScreen(pos)));
+}
+
+void CMainFrame::OnTabMouse(wxAuiNotebookEvent& event)
+{
+    auto* client = GetClientWindow();
+    const int page = event.GetSelection();
+    if (!client || page < 0 || page >= static_cast<int>(client->GetPageCount())) {
+        event.Skip();
+        return;
+    }
+    wxWindow* window = client->GetPage(static_cast<size_t>(page));
+    if (event.GetEventType() == wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN) {
+        if (window)
+            window->Close();
+        return;
+    }
+    if (event.GetEventType() == wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN)
+        ShowTabMenu(window, client->ScreenToClient(wxGetMousePosition()));
+}
+
+// ---------------------------------------------------------------------------
+// Favourites
+
+void CMainFrame::EditFavorites()
+{
+    // A plain list editor over the favourites until the favourites dialog joins.
+    wxDialog dlg(this, wxID_ANY, "Edit Favorites", wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* list = new wxEditableListBox(&dlg, wxID_ANY, "Favorite Files/Paths", wxDefaultPosition, wxSize(460, 260),
+                                       wxEL_ALLOW_EDIT | wxEL_ALLOW_DELETE);
+    wxArrayString items;
+    for (const wxString& path : GetAppSettings()->favorites)
+        items.push_back(path);
+    list->SetStrings(items);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
+    sizer->Add(dlg.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    dlg.SetSizerAndFit(sizer);
+    dlg.CentreOnParent();
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    list->GetStrings(items);
+    std::vector<wxString>& favorites = GetAppSettings()->favorites;
+    favorites.clear();
+    for (wxString path : items) {
+        path.Trim(true).Trim(false);
+        if (!path.empty() && std::find(favorites.begin(), favorites.end(), path) == favorites.end())
+            favorites.push_back(path);
+    }
+}
+
+void CMainFrame::BindTabBars()
+{
+    wxAuiMDIClientWindow* client = GetClientWindow();
+    if (!client)
+        return;
+    // The notebook makes its tab bars as it needs them; each is bound once.
+    for (wxWindow* child : client->GetChildren()) {
+        auto* tabs = wxDynamicCast(child, wxAuiTabCtrl);
+        if (!tabs || tabs->GetName() == "DocumentTabs")
+            continue;
+        tabs->SetName("DocumentTabs");
+        tabs->Bind(wxEVT_LEFT_DCLICK, [this, tabs](wxMouseEvent& event) {
+            wxWindow* page = nullptr;
+            if (tabs->TabHitTest(event.GetX(), event.GetY(), &page) && page) {
+                SelectInPane(false);
+                return;
+            }
+            event.Skip();
+        });
+        tabs->Bind(wxEVT_RIGHT_DOWN, [this, tabs](wxMouseEvent& event) {
+            wxWindow* page = nullptr;
+            if (tabs->TabHitTest(event.GetX(), event.GetY(), &page) && page) {
+                event.Skip();  // the tab's own menu
+                return;
+            }
+            wxMenu menu;
+            menu.Append(CommandToWxId(cmd::ID_FILE_CLOSE_ALL), "&Close All");
+            PopupMenu(&menu, ScreenToClient(tabs->ClientToScreen(event.GetPosition())));
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Help
+
+void CMainFrame::ShowHelpTopic(const wxString& topic)
+{
+    if (!m_help) {
+        // The book is a zip file of our pages.
+        static bool zipHandler = false;
+        if (!zipHandler) {
+            wxFileSystem::AddHandler(new wxZipFSHandler);
+            zipHandler = true;
+        }
+        m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this);
+        m_help->SetParentWindow(this);
+        const wxString book = GetExecutableFolder() + "/quillet_editor.htb";
+        if (!wxFileExists(book) || !m_help->AddBook(wxFileName(book))) {
+            // A failed help open is not reported.
+            delete m_help;
+            m_help = nullptr;
+            return;
+        }
+    }
+    m_help->Display(topic.empty() ? wxString("Welcome.html") : topic);
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+bool CMainFrame::OnFileCommand(int id)
+{
+    IAppHost* app = GetAppHost();
+    if (id >= cmd::ID_FILE_MRU_FIRST && id <= cmd::ID_FILE_MRU_LAST) {
+        wxFileHistory* history = RecentFiles();
+        const size_t slot = static_cast<size_t>(id - cmd::ID_FILE_MRU_FIRST);
+        if (!history || slot >= history->GetCount() || !app)
+            return true;
+        const wxString path = history->GetHistoryFile(slot);
+        // Every entry naming the file goes; opening or closing puts it back on top.
+        for (size_t i = history->GetCount(); i-- > 0;) {
+            if (history->GetHistoryFile(i) == path)
+                history->RemoveFileFromHistory(i);
+        }
+        app->OpenDocumentFile(path);
+        return true;
+    }
+    if (id >= cmd::ID_FAVORITE_FIRST && id <= cmd::ID_FAVORITE_LAST) {
+        const std::vector<wxString>& favorites = GetAppSettings()->favorites;
+        const size_t index = static_cast<size_t>(id - cmd::ID_FAVORITE_FIRST);
+        if (index < favorites.size())
+            GoToAddress(favorites[index]);
+        return true;
+    }
+    switch (id) {
+    case cmd::ID_FILE_OPEN: {
+        std::vector<wxString> paths;
+        bool readOnly = false;
+        if (!GetMessageBox().AskOpenFiles(GetAppSettings()->GetInitialDialogFolder(), paths, readOnly) || !app)
+            return true;
+        for (const wxString& path : paths) {
+            auto* doc = wxDynamicCast(app->OpenDocumentFile(path), CQuilletEditorDoc);
+            TovView* view = doc ? doc->GetTovView() : nullptr;
+            // Unchecked, a file that is read-only on disk stays read-only.
+            if (view && readOnly)
+                view->Send(SCI_SETREADONLY, 1);
+        }
+        if (auto* client = GetClientWindow())
+            client->Refresh();
+        return true;
+    }
+    case cmd::ID_FILE_SAVE_ALL:
+        SaveAll();
+        return true;
+    case cmd::ID_FILE_RELOAD:
+        ReloadActiveDocument();
+        return true;
+    case cmd::ID_FILE_RENAME:
+        RenameActiveDocument();
+        return true;
+    case cmd::ID_FILE_DELETE:
+        DeleteActiveDocument();
+        return true;
+    case cmd::ID_TAB_SELECT:
+        SelectInPane(true);
+        return true;
+    case cmd::ID_TAB_CLOSE:
+        if (wxDocument* doc = GetActiveChildDocument())
+            doc->GetDocumentManager()->CloseDocument(doc);
+        if (m_panOpenedDoc)
+            m_panOpenedDoc->RebuildList();
+        return true;
+    case cmd::ID_CLOSE_OTHERS:
+        CloseOthers();
+        return true;
+    case cmd::ID_OPEN_CONTAINING_FOLDER:
+        OpenContainingFolder();
+        return true;
+    case cmd::ID_COPY_FILE_PATH:
+        CopyFilePath();
+        return true;
+    case cmd::ID_ADD_TO_FAVORITE: {
+        TovDoc* doc = ActiveEditorDocument();
+        if (!doc || doc->IsRemote())
+            return true;
+        if (doc->GetFilename().empty())
+            GetMessageBox().Report("Error: Cannot add memory file into favorite.", wxICON_WARNING);
+        else
+            GetAppSettings()->AddFavorite(doc->GetFilename());
+        return true;
+    }
+    case cmd::ID_ADD_TO_FAVORITES: {
+        const wxString address = m_addressCombo ? m_addressCombo->GetValue() : wxString();
+        if (address.empty() || !FileExists(address))
+            GetMessageBox().Report("Specific location does not exist.", wxICON_WARNING);
+        else
+            GetAppSettings()->AddFavorite(address);
+        return true;
+    }
+    case cmd::ID_EDIT_FAVORITES:
+        EditFavorites();
+        return true;
+    case cmd::ID_MINIMIZE_ALL:
+        // Document windows are tabs of this window: they go out of sight with it.
+        Iconize(true);
+        return true;
+    case cmd::ID_MAXIMIZE_WINDOW:
+        Maximize(true);
+        return true;
+    case cmd::ID_HELP_CONTENTS:
+        ShowHelpTopic("Welcome.html");
+        return true;
+    case cmd::ID_SUPPORT_CENTER:
+        wxLaunchDefaultBrowser(kSupportPage);
+        return true;
+    case cmd::ID_REPORT_BUG:
+        wxLaunchDefaultBrowser(kBugReportPage);
+        return true;
+    case cmd::ID_SEND_FEEDBACK:
+        wxLaunchDefaultBrowser(kFeedbackPage);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnUpdateFileCommand(wxUpdateUIEvent& event)
+{
+    const int id = event.GetId();
+    if (id >= cmd::ID_FILE_MRU_FIRST && id <= cmd::ID_FILE_MRU_LAST) {
+        event.Enable(static_cast<size_t>(id - cmd::ID_FILE_MRU_FIRST) < RecentFileCount());
+        return true;
+    }
+    if (id >= cmd::ID_FAVORITE_FIRST && id <= cmd::ID_FAVORITE_LAST) {
+        event.Enable(static_cast<size_t>(id - cmd::ID_FAVORITE_FIRST) < GetAppSettings()->favorites.size());
+        return true;
+    }
+    TovDoc* doc = ActiveEditorDocument();
+    switch (id) {
+    case cmd::ID_FILE_RELOAD:
+    case cmd::ID_FILE_RENAME:
+    case cmd::ID_FILE_DELETE:
+        event.Enable(doc != nullptr);
+        return true;
+    case cmd::ID_FILE_SAVE_TO_FTP:
+        // Needs a connection of the FTP pane.
+        event.Enable(false);
+        return true;
+    case cmd::ID_CLOSE_OTHERS:
+        event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 1);
+        return true;
+    case cmd::ID_OPEN_CONTAINING_FOLDER:
+        event.Enable(GetActiveChildDocument() && !GetActiveChildDocument()->GetFilename().empty());
+        return true;
+    case cmd::ID_ADD_TO_FAVORITE:
+        event.Enable(doc && !doc->IsRemote());
+        return true;
+    case cmd::ID_TAB_SELECT:
+    case cmd::ID_TAB_CLOSE:
+    case cmd::ID_COPY_FILE_PATH:
+    case cmd::ID_ADD_TO_FAVORITES:
+    case cmd::ID_EDIT_FAVORITES:
+    case cmd::ID_MINIMIZE_ALL:
+    case cmd::ID_MAXIMIZE_WINDOW:
+    case cmd::ID_HELP_CONTENTS:
+    case cmd::ID_SUPPORT_CENTER:
+    case cmd::ID_REPORT_BUG:
+    case cmd::ID_SEND_FEEDBACK:
+        event.Enable(true);
+        return true;
+    default:
+        return false;
+    }
+}

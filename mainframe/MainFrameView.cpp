@@ -1,0 +1,237 @@
+// The frame's View, Window and tool commands: the display switches that every
+// editor view follows, Hide All Panes, full screen, the clipboard monitor, the
+// date-and-time items, and the check of open files when the program is activated.
+#include "mainframe/MainFrame.h"
+
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/AppHost.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
+#include "core/CommandIds.h"
+#include "mainframe/PanClipboard.h"
+#include "mainframe/TovPanBookmark.h"
+#include "core/MessageBoxes.h"
+
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+
+namespace {
+
+enum : int { SCI_SETWRAPMODE = 2268 };
+
+// Every open editor view (the first editor view of each document).
+std::vector<TovView*> EditorViews()
+{
+    std::vector<wxView*> views;
+    GetAllEditorViews(views);
+    std::vector<TovView*> result;
+    for (wxView* view : views) {
+        if (auto* tov = wxDynamicCast(view, TovView); tov && tov->GetStc())
+            result.push_back(tov);
+    }
+    return result;
+}
+
+bool StillOpen(wxDocument* doc)
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    return std::find(docs.begin(), docs.end(), doc) != docs.end();
+}
+
+}  // namespace
+
+wxString CMainFrame::DateTimeItemText(int id, const wxDateTime& when)
+{
+    static const char* const formats[] = {
+        "%A, %B %d, %Y", "%A, %B %d, %Y %H:%M", "%d/%m/%y", "%d/%m/%y %H:%M", "%B %d", "%H:%M:%S",
+    };
+    if (id < cmd::ID_INSERT_DATE_FIRST || id > cmd::ID_INSERT_DATE_LAST)
+        return wxString();
+    return when.Format(formats[id - cmd::ID_INSERT_DATE_FIRST]);
+}
+
+// ---------------------------------------------------------------------------
+// Files changed outside
+
+void CMainFrame::PostFileCheck()
+{
+    if (m_fileCheckPosted || m_closing)
+        return;
+    m_fileCheckPosted = true;
+    CallAfter([this] {
+        m_fileCheckPosted = false;
+        CheckFileChanges();
+    });
+}
+
+void CMainFrame::CheckFileChanges()
+{
+    // A question shown by one check activates the frame again when it closes;
+    // that activation must not start a second walk inside this one.
+    if (m_checkingFiles || m_closing)
+        return;
+    m_checkingFiles = true;
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs) {
+        if (!StillOpen(doc))
+            continue;
+        if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc))
+            editorDoc->CheckExternalModification();
+    }
+    m_checkingFiles = false;
+}
+
+void CMainFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive())
+        PostFileCheck();
+}
+
+// ---------------------------------------------------------------------------
+// Panes and full screen
+
+void CMainFrame::ToggleHideAllPanes()
+{
+    if (m_fullScreen)
+        return;
+    CAppSettings* settings = GetAppSettings();
+    if (settings->hideAllPanes) {
+        // The panes come back as they were when they were hidden.
+        if (!LoadLayout())
+            ShowDefaultPanes();
+    } else {
+        SaveLayout();
+        HideAllPanes();
+    }
+    settings->hideAllPanes = !settings->hideAllPanes;
+}
+
+void CMainFrame::EnterFullScreen()
+{
+    if (m_fullScreen)
+        return;
+    m_fullScreen = true;
+    ShowFullScreen(true, wxFULLSCREEN_ALL);
+}
+
+void CMainFrame::LeaveFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    m_fullScreen = false;
+    ShowFullScreen(false);
+    // The window comes back in its normal state, also when it was maximised before.
+    if (IsMaximized())
+        Maximize(false);
+    m_mgr.Update();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool CMainFrame::OnViewCommand(int id)
+{
+    CAppSettings* settings = GetAppSettings();
+    switch (id) {
+    case cmd::ID_WRAP_NONE:
+    case cmd::ID_WRAP_WORDS:
+    case cmd::ID_WRAP_CHARACTERS:
+        settings->wrapFile = id - cmd::ID_WRAP_NONE;
+        // The views follow at idle time too; done here so that no view waits.
+        for (TovView* view : EditorViews())
+            view->Send(SCI_SETWRAPMODE, static_cast<uptr_t>(settings->wrapFile));
+        return true;
+    case cmd::ID_CURRENT_LINE_MARKER:
+        settings->showcurLineHighLight = !settings->showcurLineHighLight;
+        ShowCurrentLineMarkerInAllViews(settings->showcurLineHighLight);
+        return true;
+    case cmd::ID_LINE_BREAKS:
+        ShowLineBreaksInAllViews(!settings->showLineBreak);
+        settings->showLineBreak = !settings->showLineBreak;
+        return true;
+    case cmd::ID_OCCURRENCE_MARKER:
+        settings->showOccurrenceMarker = !settings->showOccurrenceMarker;
+        if (!settings->showOccurrenceMarker) {
+            for (TovView* view : EditorViews())
+                view->ClearOccurrenceMarks();
+        }
+        return true;
+    case cmd::ID_TABS_AND_SPACES:
+        ShowWhitespaceInAllViews(!settings->showTabsAndSpace);
+        settings->showTabsAndSpace = !settings->showTabsAndSpace;
+        return true;
+    case cmd::ID_INDENT_GUIDE:
+        ShowIndentGuidesInAllViews(!settings->showIndentGuide);
+        settings->showIndentGuide = !settings->showIndentGuide;
+        return true;
+    case cmd::ID_CLIPBOARD_MONITOR:
+        if (!settings->clipboard && IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD))
+            ShowPane(cmd::ID_PANE_ID_CLIPBOARD);
+        settings->clipboard = !settings->clipboard;
+        return true;
+    case cmd::ID_AUTO_REFORMAT:
+        settings->autoReformat = !settings->autoReformat;
+        return true;
+    case cmd::ID_HIDE_ALL_PANES:
+        ToggleHideAllPanes();
+        return true;
+    case cmd::ID_FULL_SCREEN:
+        EnterFullScreen();
+        return true;
+    case cmd::ID_NEXT_BOOKMARK:
+        if (m_panBookmark)
+            m_panBookmark->GotoBookmark(m_panBookmark->NextBookmark());
+        return true;
+    case cmd::ID_PREV_BOOKMARK:
+        if (m_panBookmark)
+            m_panBookmark->GotoBookmark(m_panBookmark->PreviousBookmark());
+        return true;
+    case cmd::ID_REMOVE_ALL_BOOKMARKS:
+        if (m_panBookmark &&
+            GetMessageBox().Ask("Remove all bookmarks?", wxString(), wxICON_QUESTION, {"Remove", "Cancel"}) == 0)
+            m_panBookmark->RemoveAllBookmarks();
+        return true;
+    case cmd::ID_LEAVE_FULL_SCREEN:
+        LeaveFullScreen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event)
+{
+    CAppSettings* settings = GetAppSettings();
+    const int id = event.GetId();
+    if (id >= cmd::ID_INSERT_DATE_FIRST && id <= cmd::ID_INSERT_DATE_LAST) {
+        event.SetText(DateTimeItemText(id, wxDateTime::Now()));
+        event.Enable(GetActiveChildView() != nullptr);
+        return true;
+    }
+    switch (id) {
+    case cmd::ID_WRAP_NONE:
+    case cmd::ID_WRAP_WORDS:
+    case cmd::ID_WRAP_CHARACTERS:
+        event.Check(settings->wrapFile == id - cmd::ID_WRAP_NONE);
+        return true;
+    case cmd::ID_CURRENT_LINE_MARKER: event.Check(settings->showcurLineHighLight); return true;
+    case cmd::ID_LINE_BREAKS: event.Check(settings->showLineBreak); return true;
+    case cmd::ID_OCCURRENCE_MARKER: event.Check(settings->showOccurrenceMarker); return true;
+    case cmd::ID_TABS_AND_SPACES: event.Check(settings->showTabsAndSpace); return true;
+    case cmd::ID_INDENT_GUIDE: event.Check(settings->showIndentGuide); return true;
+    case cmd::ID_CLIPBOARD_MONITOR: event.Check(settings->clipboard); return true;
+    case cmd::ID_AUTO_REFORMAT: event.Check(settings->autoReformat); return true;
+    case cmd::ID_HIDE_ALL_PANES: event.Check(settings->hideAllPanes); return true;
+    case cmd::ID_FULL_SCREEN: event.Enable(!m_fullScreen); return true;
+    case cmd::ID_NEXT_BOOKMARK:
+    case cmd::ID_REMOVE_ALL_BOOKMARKS: event.Enable(!m_bookmarkList.empty()); return true;
+    case cmd::ID_PREV_BOOKMARK: event.Enable(m_bookmarkList.size() > 1); return true;
+    case cmd::ID_LEAVE_FULL_SCREEN: event.Enable(m_fullScreen); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,151 @@
+// Files changed by other programs: checked when the program is activated again,
+// and never written over by a save without asking.
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
+#include "core/CommandIds.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class FileCheckTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+    }
+
+    CQuilletEditorDoc* Open(const std::string& path)
+    {
+        auto* doc = wxDynamicCast(m_app->OpenDocumentFile(wxString::FromUTF8(path)), CQuilletEditorDoc);
+        qtest::PumpEvents();
+        return doc;
+    }
+    static std::string Text(CQuilletEditorDoc* doc) { return doc->GetTovView()->GetCtrl().GetTextBytes(); }
+    // Another program appends to the file, right away (same second as our write).
+    static void AppendOutside(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::app | std::ios::binary) << bytes;
+    }
+    // The user comes back to the program: the frame is activated.
+    void Activate()
+    {
+        wxActivateEvent event(wxEVT_ACTIVATE, true, Frame()->GetId());
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        qtest::PumpEvents();
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        qtest::PumpEvents();
+    }
+    size_t Asked(const char* start) const
+    {
+        size_t n = 0;
+        for (const wxString& q : m_prompt.questions)
+            n += q.StartsWith(start) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(FileCheckTest, AnOutsideAppendIsNeverSavedOverWithoutAsking)
+{
+    const std::string path = WriteFile("log.txt", "first\n");
+    CQuilletEditorDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->GetTovView()->GetStc()->InsertTextRaw(0, "mine ");
+    qtest::PumpEvents();
+    ASSERT_TRUE(doc->IsModified());
+
+    AppendOutside(path, "outside\n");
+    m_prompt.answer = wxID_NO;  // keep my text for now
+    Activate();
+    ASSERT_EQ(Asked("Warning: The file has been modified externally."), 1u);
+    EXPECT_EQ(Text(doc), "mine first\n");
+
+    // Save asks before writing over the other program's line; declined, the
+    // file keeps it.
+    Command(cmd::ID_FILE_SAVE);
+    ASSERT_EQ(Asked("The file \""), 1u);
+    EXPECT_EQ(ReadFile(path), "first\noutside\n");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Confirmed, the save goes ahead, and the next save asks nothing.
+    m_prompt.answer = wxID_YES;
+    Command(cmd::ID_FILE_SAVE);
+    EXPECT_EQ(ReadFile(path), "mine first\n");
+    doc->GetTovView()->GetStc()->InsertTextRaw(0, "+");
+    Command(cmd::ID_FILE_SAVE);
+    EXPECT_EQ(ReadFile(path), "+mine first\n");
+    EXPECT_EQ(Asked("The file \""), 2u);
+}
+
+TEST_F(FileCheckTest, ActivationOffersToReloadAChangedFileOnce)
+{
+    const std::string path = WriteFile("a.c", "int a;\n");
+    CQuilletEditorDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+
+    Activate();  // nothing changed: nothing asked
+    EXPECT_TRUE(m_prompt.questions.empty());
+
+    AppendOutside(path, "int b;\n");
+    m_prompt.answer = wxID_NO;
+    Activate();
+    Activate();  // declined: not asked again until the file changes once more
+    EXPECT_EQ(m_prompt.questions.size(), 1u);
+    EXPECT_EQ(Text(doc), "int a;\n");
+
+    AppendOutside(path, "int c;\n");
+    m_prompt.answer = wxID_YES;
+    Activate();
+    EXPECT_EQ(m_prompt.questions.size(), 2u);
+    EXPECT_EQ(Text(doc), "int a;\nint b;\nint c;\n");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(FileCheckTest, ADeletedFileKeepsItsTextAndIsToldOnce)
+{
+    const std::string path = WriteFile("gone.txt", "keep me\n");
+    CQuilletEditorDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    fs::remove(path);
+    Activate();
+    Activate();
+    ASSERT_EQ(m_prompt.reports.size(), 1u);
+    EXPECT_NE(m_prompt.reports[0].Find("deleted or moved"), wxNOT_FOUND);
+    EXPECT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Text(doc), "keep me\n");
+    // Unsaved now: closing asks, and Save writes the file again without a question.
+    EXPECT_TRUE(doc->IsModified());
+    Command(cmd::ID_FILE_SAVE);
+    EXPECT_EQ(ReadFile(path), "keep me\n");
+    EXPECT_TRUE(m_prompt.questions.empty());
+}
+
+TEST_F(FileCheckTest, TheViewFollowsTheFilesReadOnlyState)
+{
+    const std::string path = WriteFile("ro.txt", "x\n");
+    CQuilletEditorDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    TovView* view = doc->GetTovView();
+    ASSERT_EQ(view->Send(2140), 0);  // SCI_GETREADONLY
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Activate();
+    EXPECT_EQ(view->Send(2140), 1);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    Activate();
+    EXPECT_EQ(view->Send(2140), 0);
+    EXPECT_TRUE(m_prompt.questions.empty());
+}

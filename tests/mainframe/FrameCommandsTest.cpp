@@ -1,0 +1,454 @@
+// The main frame's File, Window and View commands, driven as menu commands on the
+// real frame with real documents and files.
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/AppSettings.h"
+#include "editor/DocEnumeration.h"
+#include "editor/FileDrop.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
+#include "core/CommandIds.h"
+#include "mainframe/PanOpenedDoc.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/combobox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/filehistory.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+class FrameCommandTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+    }
+
+    CQuilletEditorDoc* Open(const std::string& path)
+    {
+        auto* doc = wxDynamicCast(m_app->OpenDocumentFile(wxString::FromUTF8(path)), CQuilletEditorDoc);
+        qtest::PumpEvents();
+        return doc;
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        qtest::PumpEvents();
+    }
+    wxUpdateUIEvent Update(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        return event;
+    }
+    // The File menu as the user opens it.
+    wxMenu* OpenFileMenu()
+    {
+        wxMenu* menu = Frame()->GetMenuBar()->GetMenu(0);
+        wxMenuEvent event(wxEVT_MENU_OPEN, 0, menu);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        return menu;
+    }
+    static std::string Text(wxDocument* doc)
+    {
+        return wxDynamicCast(doc, TovDoc)->GetTovView()->GetCtrl().GetTextBytes();
+    }
+    static void Type(wxDocument* doc, const char* bytes)
+    {
+        wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc()->InsertTextRaw(0, bytes);
+        qtest::PumpEvents();
+    }
+    std::vector<wxString> RecentCaptions()
+    {
+        std::vector<wxString> captions;
+        wxMenu* owner = nullptr;
+        OpenFileMenu()->FindItem(CommandToWxId(cmd::ID_FILE_MRU_FIRST), &owner);
+        if (!owner) {
+            ADD_FAILURE() << "no Open Recent menu";
+            return captions;
+        }
+        for (int id = cmd::ID_FILE_MRU_FIRST; id <= cmd::ID_FILE_MRU_LAST; ++id) {
+            if (wxMenuItem* item = owner->FindChildItem(CommandToWxId(id)))
+                captions.push_back(item->GetItemLabel());
+        }
+        return captions;
+    }
+};
+
+TEST_F(FrameCommandTest, NewCloseAndCloseAll)
+{
+    Command(cmd::ID_FILE_NEW);
+    Command(cmd::ID_FILE_NEW);
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 2u);
+
+    Command(cmd::ID_FILE_CLOSE);
+    EXPECT_EQ(Documents().size(), 1u);
+
+    Open(WriteFile("a.txt", "a"));
+    Type(Documents().back(), "edited ");
+    // The Save Files dialog cancelled: the edited file stays (an untouched
+    // untitled document goes without a question).
+    m_box.saveDialogAnswer = wxID_CANCEL;
+    Command(cmd::ID_FILE_CLOSE_ALL);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0]->GetTitle(), "a.txt");
+    m_box.saveDialogAnswer = wxID_OK;
+    m_box.answer = 1;
+    Command(cmd::ID_FILE_CLOSE_ALL);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(Frame()->m_panOpenedDoc->GetListedTitles().empty());
+    EXPECT_FALSE(Update(cmd::ID_FILE_CLOSE_ALL).GetEnabled());
+}
+
+TEST_F(FrameCommandTest, OpenTakesEveryChosenFileAndTheReadOnlyChoice)
+{
+    m_box.openPaths = {wxString::FromUTF8(WriteFile("one.c", "1")), wxString::FromUTF8(WriteFile("two.c", "2"))};
+    m_box.openReadOnly = true;
+    Command(cmd::ID_FILE_OPEN);
+    ASSERT_EQ(Documents().size(), 2u);
+    for (wxDocument* doc : Documents())
+        EXPECT_EQ(wxDynamicCast(doc, TovDoc)->GetTovView()->Send(2140), 1) << doc->GetFilename();  // SCI_GETREADONLY
+
+    m_box.openPaths.clear();  // cancelled
+    Command(cmd::ID_FILE_OPEN);
+    EXPECT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(m_box.openDialogs, 2);
+}
+
+TEST_F(FrameCommandTest, OpenRecentListsClosedFilesNewestFirstAndOpensThem)
+{
+    EXPECT_EQ(RecentCaptions(), std::vector<wxString>{"Recent File"});
+    EXPECT_FALSE(Update(cmd::ID_FILE_MRU_FIRST).GetEnabled());
+
+    const std::string a = WriteFile("src/a.c", "a"), b = WriteFile("src/b&c.h", "b");
+    Open(a);
+    Open(b);
+    Command(cmd::ID_FILE_CLOSE_ALL);
+    ASSERT_TRUE(Documents().empty());
+    EXPECT_EQ(RecentCaptions(), (std::vector<wxString>{"&1 b&&c.h", "&2 a.c"}));
+
+    Command(cmd::ID_FILE_MRU_FIRST + 1);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0]->GetFilename(), wxString::FromUTF8(a));
+    // The opened file left the list; it comes back on top when it is closed.
+    EXPECT_EQ(RecentCaptions(), std::vector<wxString>{"&1 b&&c.h"});
+}
+
+TEST_F(FrameCommandTest, OpenRecentShowsAsManyAsTheSettingSays)
+{
+    for (int i = 0; i < 10; ++i)
+        m_app->GetRecentFileList()->AddFileToHistory(wxString::FromUTF8(Path("f" + std::to_string(i) + ".txt")));
+    GetAppSettings()->recentFileNum = 4;
+    EXPECT_EQ(RecentCaptions(), (std::vector<wxString>{"&1 f9.txt", "&2 f8.txt", "&3 f7.txt", "&4 f6.txt"}));
+}
+
+TEST_F(FrameCommandTest, SaveAllSavesEveryModifiedDocument)
+{
+    CQuilletEditorDoc* a = Open(WriteFile("a.txt", "a"));
+    CQuilletEditorDoc* b = Open(WriteFile("b.txt", "b"));
+    Open(WriteFile("c.txt", "c"));
+    EXPECT_FALSE(Update(cmd::ID_FILE_SAVE_ALL).GetEnabled());
+    Type(a, "1");
+    Type(b, "2");
+    EXPECT_TRUE(Update(cmd::ID_FILE_SAVE_ALL).GetEnabled());
+    Command(cmd::ID_FILE_SAVE_ALL);
+    EXPECT_EQ(ReadFile(Path("a.txt")), "1a");
+    EXPECT_EQ(ReadFile(Path("b.txt")), "2b");
+    EXPECT_FALSE(a->IsModified());
+    EXPECT_FALSE(b->IsModified());
+}
+
+TEST_F(FrameCommandTest, DroppedFilesOpen)
+{
+    // The event owns the array it is given.
+    auto* files = new wxString[2]{wxString::FromUTF8(WriteFile("d1.txt", "1")), wxString::FromUTF8(WriteFile("d2.txt", "2"))};
+    wxDropFilesEvent event(wxEVT_DROP_FILES, 2, files);
+    event.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(event);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles()[1], "d2.txt");
+
+    // Every editor takes files as well as text, and hands the files to the frame.
+    wxStyledTextCtrl* stc = wxDynamicCast(Documents()[0], TovDoc)->GetTovView()->GetStc();
+    ASSERT_NE(stc->GetDropTarget(), nullptr);
+    EXPECT_TRUE(stc->GetDropTarget()->GetDataObject()->IsSupported(wxDF_FILENAME, wxDataObject::Set));
+    EXPECT_TRUE(stc->GetDropTarget()->GetDataObject()->IsSupported(wxDF_UNICODETEXT, wxDataObject::Set));
+    EXPECT_TRUE(editor::HandleDroppedFiles(wxArrayString(1, wxString::FromUTF8(WriteFile("d3.txt", "3")))));
+    qtest::PumpEvents();
+    EXPECT_EQ(Documents().size(), 3u);
+}
+
+TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
+{
+    const std::string path = WriteFile("r.txt", "disk");
+    CQuilletEditorDoc* doc = Open(path);
+    Type(doc, "mine ");
+    m_box.answer = 1;  // Cancel
+    Command(cmd::ID_FILE_RELOAD);
+    EXPECT_EQ(Text(doc), "mine disk");
+    m_box.answer = 0;  // Reload
+    Command(cmd::ID_FILE_RELOAD);
+    EXPECT_EQ(Text(doc), "disk");
+    EXPECT_EQ(m_box.questions.back(), wxString("Are you sure to reload\n") + wxString::FromUTF8(path) + " ?");
+
+    // A cancelled rename changes nothing and reports nothing.
+    const size_t asked = m_box.questions.size();
+    Command(cmd::ID_FILE_RENAME);
+    EXPECT_EQ(m_box.questions.size(), asked);
+    m_box.renameTo = "renamed.txt";
+    Command(cmd::ID_FILE_RENAME);
+    EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(Path("renamed.txt")));
+    EXPECT_EQ(doc->GetTitle(), "renamed.txt");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles()[0], "renamed.txt");
+
+    Open(WriteFile("x.txt", "x"));
+    CQuilletEditorDoc* last = Open(WriteFile("y.txt", "y"));
+    ASSERT_EQ(GetActiveChildDocument(), last);
+    Command(cmd::ID_CLOSE_OTHERS);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0], last);
+
+    m_box.answer = 1;  // move to the trash: no
+    Command(cmd::ID_FILE_DELETE);
+    EXPECT_EQ(Documents().size(), 1u);
+    EXPECT_TRUE(fs::exists(Path("y.txt")));
+    // Yes: the text goes exactly when its file went to the trash (GLib reads the
+    // trash folder once per process, so in this binary the move may fail; the
+    // trash itself is tested on its own).
+    m_box.answer = 0;
+    Command(cmd::ID_FILE_DELETE);
+    EXPECT_EQ(Documents().empty(), !fs::exists(Path("y.txt")));
+
+    Command(cmd::ID_FILE_NEW);
+    Command(cmd::ID_FILE_RELOAD);
+    EXPECT_EQ(m_box.questions.back(), "In memory file cannot be reloaded.");
+}
+
+TEST_F(FrameCommandTest, FavoritesMenu)
+{
+    wxMenu* owner = nullptr;
+    OpenFileMenu()->FindItem(cmd::ID_FAVORITE_FIRST, &owner);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->FindChildItem(cmd::ID_FAVORITE_FIRST)->GetItemLabel(), "(Favorite Files/Paths)");
+    EXPECT_FALSE(owner->IsEnabled(cmd::ID_FAVORITE_FIRST));
+    Command(cmd::ID_FAVORITE_FIRST);  // nothing to open
+    EXPECT_TRUE(Documents().empty());
+
+    const std::string path = WriteFile("fav.txt", "f");
+    CQuilletEditorDoc* doc = Open(path);
+    Command(cmd::ID_ADD_TO_FAVORITE);
+    Command(cmd::ID_ADD_TO_FAVORITE);  // kept once
+    ASSERT_EQ(GetAppSettings()->favorites.size(), 1u);
+    Command(cmd::ID_FILE_CLOSE_ALL);
+    OpenFileMenu();
+    EXPECT_EQ(owner->FindChildItem(cmd::ID_FAVORITE_FIRST)->GetItemLabel(), wxString::FromUTF8(path));
+    Command(cmd::ID_FAVORITE_FIRST);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_NE(doc, nullptr);
+
+    Command(cmd::ID_FILE_NEW);
+    Command(cmd::ID_ADD_TO_FAVORITE);
+    EXPECT_EQ(m_box.questions.back(), "Error: Cannot add memory file into favorite.");
+}
+
+// ---------------------------------------------------------------------------
+// View switches reach every open view
+
+struct ToggleCase {
+    const char* name;
+    int command;
+    int getter;  // the component's message reading the state
+    int on;      // its value when the switch is on
+};
+
+class ViewToggleTest : public FrameCommandTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ViewToggleTest, ChangesEveryView)
+{
+    const ToggleCase& c = GetParam();
+    std::vector<TovView*> views;
+    for (const char* name : {"v1.txt", "v2.txt"})
+        views.push_back(Open(WriteFile(name, "\tx\r\n"))->GetTovView());
+    const bool before = views[0]->Send(c.getter) == c.on;
+    EXPECT_EQ(Update(c.command).GetChecked(), before);
+    for (int round = 0; round < 2; ++round) {
+        Command(c.command);
+        const bool expected = round == 0 ? !before : before;
+        for (TovView* view : views)
+            EXPECT_EQ(view->Send(c.getter) == c.on, expected) << "round " << round;
+        EXPECT_EQ(Update(c.command).GetChecked(), expected);
+    }
+    // A view opened later shows the switch as it is now.
+    Command(c.command);
+    TovView* later = Open(WriteFile("v3.txt", "y"))->GetTovView();
+    EXPECT_EQ(later->Send(c.getter) == c.on, !before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, ViewToggleTest,
+    ::testing::Values(ToggleCase{"TabsAndSpaces", cmd::ID_TABS_AND_SPACES, 2020, 1},
+                      ToggleCase{"LineBreaks", cmd::ID_LINE_BREAKS, 2355, 1},
+                      ToggleCase{"IndentationGuide", cmd::ID_INDENT_GUIDE, 2133, 3},
+                      ToggleCase{"CurrentLineMarker", cmd::ID_CURRENT_LINE_MARKER, 2095, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameCommandTest, WrapModesReachEveryView)
+{
+    TovView* a = Open(WriteFile("w1.txt", "x"))->GetTovView();
+    TovView* b = Open(WriteFile("w2.txt", "y"))->GetTovView();
+    for (int id : {cmd::ID_WRAP_WORDS, cmd::ID_WRAP_CHARACTERS, cmd::ID_WRAP_NONE}) {
+        Command(id);
+        const int mode = id - cmd::ID_WRAP_NONE;
+        EXPECT_EQ(GetAppSettings()->wrapFile, mode);
+        EXPECT_EQ(a->Send(2269), mode);  // SCI_GETWRAPMODE
+        EXPECT_EQ(b->Send(2269), mode);
+        EXPECT_TRUE(Update(id).GetChecked());
+    }
+}
+
+TEST_F(FrameCommandTest, InsertDateItemsShowTheDate)
+{
+    const wxDateTime when(5, wxDateTime::Mar, 2024, 14, 7, 9);
+    const std::pair<int, const char*> cases[] = {
+        {35036, "Tuesday, March 05, 2024"}, {35037, "Tuesday, March 05, 2024 14:07"},
+        {35038, "05/03/24"}, {35039, "05/03/24 14:07"}, {35040, "March 05"}, {35041, "14:07:09"},
+    };
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(CMainFrame::DateTimeItemText(id, when), text);
+    // The Edit menu's items take the texts as the menu is shown.
+    Open(WriteFile("d.txt", "d"));
+    wxMenu* edit = Frame()->GetMenuBar()->GetMenu(1);
+    Frame()->DoMenuUpdates(edit);
+    wxMenuItem* item = edit->FindItem(CommandToWxId(35040));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabelText(), CMainFrame::DateTimeItemText(35040, wxDateTime::Now()));
+    EXPECT_TRUE(item->IsEnabled());
+}
+
+TEST_F(FrameCommandTest, MiddleClickOnATabClosesItAndCopyPathTakesTheActiveFile)
+{
+    CQuilletEditorDoc* a = Open(WriteFile("m1.txt", "1"));
+    Open(WriteFile("m2.txt", "2"));
+    Command(cmd::ID_COPY_FILE_PATH);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), wxString::FromUTF8(Path("m2.txt")));
+
+    wxAuiNotebookEvent middle(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, Frame()->GetClientWindow()->GetId());
+    middle.SetSelection(1);
+    middle.SetEventObject(Frame()->GetClientWindow());
+    Frame()->GetClientWindow()->ProcessWindowEvent(middle);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Documents()[0], a);
+}
+
+TEST_F(FrameCommandTest, HideAllPanesTogglesAndBringsThePanesBack)
+{
+    Frame()->ShowPane(cmd::ID_PANE_ID_BOOKMARKS);
+    Frame()->ClosePane(cmd::ID_PANE_ID_SEARCH);
+    Command(cmd::ID_HIDE_ALL_PANES);
+    EXPECT_TRUE(GetAppSettings()->hideAllPanes);
+    for (int id : Frame()->GetPaneIds())
+        EXPECT_TRUE(Frame()->IsPaneClosed(id)) << id;
+    EXPECT_TRUE(Update(cmd::ID_HIDE_ALL_PANES).GetChecked());
+
+    Command(cmd::ID_HIDE_ALL_PANES);
+    EXPECT_FALSE(GetAppSettings()->hideAllPanes);
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_BOOKMARKS));
+    EXPECT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_SEARCH));
+}
+
+TEST_F(FrameCommandTest, ClipboardMonitorOpensItsPaneOnlyWhenTurnedOn)
+{
+    GetAppSettings()->clipboard = false;
+    Frame()->ClosePane(cmd::ID_PANE_ID_CLIPBOARD);
+    Command(cmd::ID_CLIPBOARD_MONITOR);
+    EXPECT_TRUE(GetAppSettings()->clipboard);
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+    Command(cmd::ID_CLIPBOARD_MONITOR);
+    EXPECT_FALSE(GetAppSettings()->clipboard);
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+}
+
+TEST_F(FrameCommandTest, HelpOpensOurBookAtItsTopics)
+{
+    Command(cmd::ID_HELP_CONTENTS);
+    wxHtmlHelpController* help = Frame()->GetHelpController();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->GetHelpWindow(), nullptr);
+    EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("Welcome.html"));
+    // The topics the dialogs ask for are pages of the book.
+    for (const char* topic : {"OptionsSettings.html", "FTPManager.html", "Favorites.html", "Ctags.html",
+                              "SnippetsEditor.html", "ShortcutMap.html", "SearchFind.html", "FindText.html",
+                              "ReplaceText.html", "SearchReplace.html", "HighlightSet.html", "ConfigApp.html",
+                              "ConfigEditor.html", "ConfigSystem.html", "ConfigCTags.html", "ConfigFTP.html",
+                              "ConfigFileAsso.html", "ConfigPrint.html"}) {
+        EXPECT_TRUE(help->Display(topic)) << topic;
+        EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(topic)) << topic;
+    }
+    if (help->GetFrame())
+        help->GetFrame()->Close();
+    qtest::PumpEvents();
+}
+
+TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)
+{
+    Command(cmd::ID_FULL_SCREEN);
+    EXPECT_TRUE(Frame()->m_fullScreen);
+    EXPECT_TRUE(Frame()->IsFullScreen());
+    EXPECT_FALSE(Update(cmd::ID_FULL_SCREEN).GetEnabled());
+    Command(cmd::ID_HIDE_ALL_PANES);  // nothing in full screen mode
+    EXPECT_FALSE(GetAppSettings()->hideAllPanes);
+
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(escape);
+    qtest::PumpEvents();
+    EXPECT_FALSE(Frame()->m_fullScreen);
+    EXPECT_FALSE(Frame()->IsFullScreen());
+    EXPECT_FALSE(Frame()->IsMaximized());
+}
+
+TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
+{
+    const std::string path = WriteFile("tab.txt", "t");
+    Open(path);
+    Frame()->ClosePane(cmd::ID_PANE_ID_EXPLORER);
+    qtest::PumpEvents();
+    wxAuiTabCtrl* tabs = nullptr;
+    for (wxWindow* child : Frame()->GetClientWindow()->GetChildren()) {
+        if (auto* t = wxDynamicCast(child, wxAuiTabCtrl); t && t->GetPageCount() > 0)
+            tabs = t;
+    }
+    ASSERT_NE(tabs, nullptr);
+    const wxRect rect = tabs->GetPage(0).rect;
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+    dclick.SetEventObject(tabs);
+    tabs->ProcessWindowEvent(dclick);
+    qtest::PumpEvents();
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), wxString::FromUTF8(path));
+    EXPECT_EQ(Documents().size(), 1u);
+}
