@@ -21,7 +21,7 @@ constexpr int kTopRightWide = ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM;       
 
 int RunAsModal(TovDialog& dialog)
 {
-    return dialog.RunModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    return dialog.RunDialog() == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
 // Binds a button to a step that may refuse to close the dialog.

@@ -28,7 +28,7 @@ constexpr int kBottomWide = ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM;         
 // Runs a dialog built by Create modally over its parent.
 int RunAsModal(TovDialog& dialog)
 {
-    return dialog.RunModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    return dialog.RunDialog() == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ int DlgEOLConversion::DoModal(wxWindow* parent)
 {
     if (!m_list && !Create(parent))
         return wxID_OK;
-    TovDialog::RunModal();
+    TovDialog::RunDialog();
     return wxID_OK;
 }
 

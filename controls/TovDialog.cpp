@@ -22,17 +22,17 @@ wxHtmlHelpController* HelpController(const wxString& book)
     return loadedBook == book ? controller : nullptr;
 }
 
-TovDialog::ModalRunner& Runner()
+TovDialog::DialogRunner& Runner()
 {
-    static TovDialog::ModalRunner runner;
+    static TovDialog::DialogRunner runner;
     return runner;
 }
 
 }  // namespace
 
-void TovDialog::SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
+void TovDialog::SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
 
-int TovDialog::RunModal()
+int TovDialog::RunDialog()
 {
     if (Runner())
         return Runner()(*this);

@@ -55,12 +55,12 @@ public:
 
     // Runs the (created) dialog modally, centred on its parent, and returns the
     // id it ended with.
-    int RunModal();
-    // Replaces the modal loop of RunModal for every dialog (tests answer the
+    int RunDialog();
+    // Replaces the modal loop of RunDialog for every dialog (tests answer the
     // dialogs this way: fill the controls, confirm, return an id); an empty
     // function restores the real one.
-    using ModalRunner = std::function<int(TovDialog& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
+    using DialogRunner = std::function<int(TovDialog& dialog)>;
+    static void SetDialogRunner(DialogRunner runner);
 
 private:
     void Init();

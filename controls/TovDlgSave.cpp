@@ -110,7 +110,7 @@ int TovDlgSave::DoModal(wxWindow* parent)
 {
     if (!m_list && !Create(parent))
         return wxID_CANCEL;
-    return RunModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    return RunDialog() == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
 int ShowSaveFilesDialog(const std::vector<wxString>& titles, const std::vector<wxString>& paths,

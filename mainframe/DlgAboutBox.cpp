@@ -170,5 +170,5 @@ int DlgAboutBox::DoModal(wxWindow* parent)
 {
     if (!m_info && !Create(parent))
         return wxID_CANCEL;
-    return RunModal();
+    return RunDialog();
 }

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        TovDialog::SetModalRunner({});
+        TovDialog::SetDialogRunner({});
         SetMessageBox(nullptr);
         m_frame->Destroy();
         qtest::PumpEvents();
@@ -46,7 +46,7 @@ protected:
     template <typename Dialog>
     void AnswerWith(std::function<int(Dialog&)> answer)
     {
-        TovDialog::SetModalRunner([answer](TovDialog& dialog) {
+        TovDialog::SetDialogRunner([answer](TovDialog& dialog) {
             auto* typed = dynamic_cast<Dialog*>(&dialog);
             return typed ? answer(*typed) : wxID_CANCEL;
         });

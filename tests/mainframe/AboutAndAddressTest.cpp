@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        TovDialog::SetModalRunner({});
+        TovDialog::SetDialogRunner({});
         AppTest::TearDown();
     }
     void Command(int id)
@@ -61,7 +61,7 @@ TEST_F(FrameDialogsTest, AboutBoxShowsFiveSystemLinesAndCopiesThem)
     wxString shown, copied;
     wxWindow* parent = nullptr;
     bool picture = false, links = false;
-    TovDialog::SetModalRunner([&](TovDialog& dialog) {
+    TovDialog::SetDialogRunner([&](TovDialog& dialog) {
         auto* about = dynamic_cast<DlgAboutBox*>(&dialog);
         if (!about)
             return wxID_CANCEL;
