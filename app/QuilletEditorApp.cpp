@@ -1,5 +1,8 @@
 #include "app/QuilletEditorApp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/AppSettings.h"
 #include "editor/DocEnumeration.h"
 #include "core/FileAssociationManager.h"
@@ -365,7 +368,32 @@ bool CQuilletEditorApp::InitInstance()
 
     RegisterRunningInstance();
     m_startupCompleted = true;
+    ExitWhenIdleIfAsked();
     return true;
+}
+
+// With QUILLET_EXIT_WHEN_IDLE set (start-up measurements), the first idle time
+// with the main window shown writes "shown" to standard output and closes the
+// window, which ends the program the usual way.
+void CQuilletEditorApp::ExitWhenIdleIfAsked()
+{
+    const char* exitWhenIdle = std::getenv("QUILLET_EXIT_WHEN_IDLE");
+    if (exitWhenIdle && *exitWhenIdle && m_mainFrame)
+        Bind(wxEVT_IDLE, &CQuilletEditorApp::OnIdleExit, this);
+}
+
+void CQuilletEditorApp::OnIdleExit(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_exitWhenIdleDone || !m_mainFrame || !m_mainFrame->IsShown())
+        return;
+    m_exitWhenIdleDone = true;
+    std::fputs("shown\n", stdout);
+    std::fflush(stdout);
+    CallAfter([this] {
+        if (m_mainFrame)
+            m_mainFrame->Close();
+    });
 }
 
 int CQuilletEditorApp::ExitInstance()

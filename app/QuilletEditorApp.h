@@ -95,6 +95,8 @@ public:
     void RemoveRecentFile(const wxString& path);
 
 private:
+    void ExitWhenIdleIfAsked();
+    void OnIdleExit(wxIdleEvent& event);
     void OpenRegistry();
     void CopyDefaultUserFiles();
     void LoadLanguageData();
@@ -118,6 +120,7 @@ private:
     wxConfigBase* m_previousConfig = nullptr;
     std::unique_ptr<SingleInstance> m_singleInstance;
     bool m_startupCompleted = false;
+    bool m_exitWhenIdleDone = false;
     bool m_handedOver = false;
     bool m_exited = false;
 };

@@ -1,138 +1,215 @@
-// Colouring plus folding a 20 MB C++ file: the packaged C++ lexer with its own
-// folding against the packaged colouriser followed by our C-family folder (which
-// also records the per-line fold data). One run each; the ratio is printed.
-#include "component/lexers/MemoryDocument.h"
+// Colouring plus folding a whole document of several megabytes through a real
+// control, our lexer modules against the packaged lexer of the same language:
+//   C     system headers (/usr/include) - packaged C++ colouriser + our folder
+//         against the packaged C++ lexer with its own folding
+//   Java  generated Java source - our Java lexer and folder against the packaged
+//         C++ lexer with its folding
+//   PHP   generated HTML with PHP blocks - ours against the packaged HTML lexer
+//   JSP   generated HTML with JSP blocks - ours against the packaged HTML lexer
+// Keyword lists are the shipped ones (keywords.xml beside the program). Each
+// side runs several times on a fresh control, alternating; the medians give the
+// printed ratio (ours / packaged time: at most 1.00 is the goal).
+//   QUILLET_BENCH_MB    document size in MB (default 8)
+//   QUILLET_BENCH_RUNS  runs per side (default 7)
+//   QUILLET_BENCH_ONLY  one of c, java, php, jsp
+#include "component/ScintillaCtrl.h"
 #include "component/lexers/StcLexerHost.h"
 
-#include <benchmark/benchmark.h>
+#include <tinyxml.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-const char kChunk[] =
-    "/* A block comment\n"
-    "   over two lines */\n"
-    "namespace demo {\n"
-    "class Counter {\n"
-    "public:\n"
-    "    int Next() { return ++m_value; }  // next value\n"
-    "    void Reset()\n"
-    "    {\n"
-    "        if (m_value > 0) {\n"
-    "            m_value = 0;\n"
-    "        } else {\n"
-    "            m_value = -1; /* odd */\n"
-    "        }\n"
-    "        const char* s = \"text { with } braces\";\n"
-    "    }\n"
-    "private:\n"
-    "    int m_value = 0;\n"
-    "};\n"
-    "}  // namespace demo\n"
-    "\n";
+using Words = std::map<int, std::string>;  // keyword set -> list
 
-const char kWords[] = "int char void return if else class public private namespace const";
+std::string ProgramDir() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    return fs::path(std::string(buf, static_cast<size_t>(n))).parent_path().string();
+}
 
-std::string MakeText(size_t bytes) {
+// Keyword sets of a language in the shipped keywords.xml.
+Words ShippedWords(int languageId) {
+    Words words;
+    TiXmlDocument doc((ProgramDir() + "/keywords.xml").c_str());
+    if (!doc.LoadFile()) {
+        std::fprintf(stderr, "keywords.xml not found beside the program\n");
+        return words;
+    }
+    const TiXmlElement* root = doc.RootElement();
+    for (const TiXmlElement* lang = root ? root->FirstChildElement("Lang") : nullptr; lang;
+         lang = lang->NextSiblingElement("Lang")) {
+        int id = -1;
+        if (lang->QueryIntAttribute("id", &id) != TIXML_SUCCESS || id != languageId) continue;
+        for (const TiXmlElement* w = lang->FirstChildElement("wordlist"); w; w = w->NextSiblingElement("wordlist")) {
+            int index = 0;
+            w->QueryIntAttribute("index", &index);
+            words[index] = w->GetText() ? w->GetText() : "";
+        }
+    }
+    return words;
+}
+
+// System headers one after another until `bytes` are collected.
+std::string SystemHeaders(size_t bytes) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/include", fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file(ec) && it->path().extension() == ".h") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
     std::string text;
-    text.reserve(bytes + sizeof kChunk);
-    while (text.size() < bytes) text += kChunk;
+    text.reserve(bytes + (1 << 20));
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        text += s.str();
+        if (text.size() >= bytes) break;
+    }
+    // Not enough headers: repeat what there is.
+    const std::string once = text;
+    while (!once.empty() && text.size() < bytes) text += once;
     return text;
 }
 
-double g_packagedSeconds = 0;
-double g_oursSeconds = 0;
-
-wxStyledTextCtrl* NewControl(wxFrame* frame, const std::string& text) {
-    auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
-    stc->SetText(wxString::FromUTF8(text));
-    return stc;
+std::string JavaClass(int n) {
+    std::string s;
+    s += "/**\n * Keeps the accounts of branch " + std::to_string(n) + ".\n * @author nobody\n * @since 1.2\n */\n";
+    s += "public class Ledger" + std::to_string(n) + " extends Base implements Runnable {\n";
+    s += "    private static final int LIMIT = " + std::to_string(n * 7 + 3) + ";\n";
+    s += "    private final java.util.List<String> names = new java.util.ArrayList<>();\n";
+    s += "    /* running total, in cents */\n    private long total = 0L;\n\n";
+    s += "    public Ledger" + std::to_string(n) + "(String owner) {\n        super(owner);\n    }\n\n";
+    s += "    @Override\n    public void run() {\n";
+    s += "        for (int i = 0; i < LIMIT; ++i) {\n";
+    s += "            if (i % 3 == 0) {\n                total += i * 2;  // even share\n";
+    s += "            } else {\n                names.add(\"entry \" + i + \" of \\\"" + std::to_string(n) + "\\\"\");\n";
+    s += "            }\n        }\n    }\n\n";
+    s += "    protected String describe(Object other, char mark) {\n";
+    s += "        String text = String.valueOf(total) + ':' + mark;\n";
+    s += "        return other == null ? text : text + other.toString();\n    }\n";
+    s += "}\n\n";
+    return s;
 }
 
-void BM_PackagedCppLexerAndFolder(benchmark::State& state, wxFrame* frame, const std::string* text) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxStyledTextCtrl* stc = NewControl(frame, *text);
-        stc->SetLexer(wxSTC_LEX_CPP);
-        stc->SetKeyWords(0, kWords);
-        stc->SetProperty("fold", "1");
-        stc->SetProperty("fold.comment", "1");
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        stc->Colourise(0, -1);
-        g_packagedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.PauseTiming();
-        stc->Destroy();
-        state.ResumeTiming();
-    }
+std::string MakeJava(size_t bytes) {
+    std::string text = "package org.example.ledger;\n\nimport java.util.List;\nimport java.util.ArrayList;\n"
+                       "import java.io.IOException;\n\n";
+    for (int n = 0; text.size() < bytes; ++n) text += JavaClass(n);
+    return text;
 }
 
-void BM_PackagedColouriserAndOurFolder(benchmark::State& state, wxFrame* frame, const std::string* text) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxStyledTextCtrl* stc = NewControl(frame, *text);
-        lexers::StcLexerHost* host = lexers::AttachLexer(*stc, 3);
-        host->SetKeyWords(0, kWords);
-        host->SetProperty("fold.comment", "1");
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        host->StyleTo(-1);
-        g_oursSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.PauseTiming();
-        stc->Destroy();
-        state.ResumeTiming();
-    }
+std::string PhpBlock(int n) {
+    std::string s;
+    s += "<div class=\"row\" id=\"r" + std::to_string(n) + "\">\n  <p>Item <b>" + std::to_string(n) + "</b></p>\n";
+    s += "<?php\n/* totals of row " + std::to_string(n) + " */\n";
+    s += "function total_" + std::to_string(n) + "($items, $rate = 0.5) {\n";
+    s += "    $sum = 0;\n    foreach ($items as $key => $value) {\n";
+    s += "        if ($value > 10) {\n            $sum += $value * $rate; // scaled\n";
+    s += "        } else {\n            echo \"small $key: {$value}\\n\";\n        }\n    }\n";
+    s += "    return array('sum' => $sum, 'name' => 'row " + std::to_string(n) + "');\n}\n";
+    s += "# done\n?>\n  <ul>\n    <li><a href=\"/item/" + std::to_string(n) + "\">link</a></li>\n  </ul>\n</div>\n";
+    return s;
 }
 
-// Where the time goes: the packaged colouriser alone, and our folder alone over
-// a document in memory.
-void BM_PackagedColouriserOnly(benchmark::State& state, wxFrame* frame, const std::string* text) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxStyledTextCtrl* stc = NewControl(frame, *text);
-        stc->SetLexer(wxSTC_LEX_CPP);
-        stc->SetKeyWords(0, kWords);
-        stc->SetProperty("fold", "0");
-        state.ResumeTiming();
-        stc->Colourise(0, -1);
-        state.PauseTiming();
-        stc->Destroy();
-        state.ResumeTiming();
-    }
+std::string MakePhp(size_t bytes) {
+    std::string text = "<!DOCTYPE html>\n<html>\n<head><title>Rows</title></head>\n<body>\n";
+    for (int n = 0; text.size() < bytes; ++n) text += PhpBlock(n);
+    return text + "</body>\n</html>\n";
 }
 
-void BM_OurFolderInMemory(benchmark::State& state, wxFrame* frame, const std::string* text) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxStyledTextCtrl* stc = NewControl(frame, *text);
-        lexers::StcLexerHost* host = lexers::AttachLexer(*stc, 3);
-        host->SetKeyWords(0, kWords);
-        host->StyleTo(-1);
-        lexers::MemoryDocument doc(*text);
-        std::vector<char> chars(text->size());
-        host->Source().Read(0, static_cast<int>(text->size()), chars.data(), doc.MutableStyles().data());
-        stc->Destroy();
-        lexers::PropertySet props;
-        props.Set("fold.comment", "1");
-        std::vector<lexers::WordList> words(9);
-        lexers::KeywordSets ptrs;
-        for (auto& w : words) ptrs.push_back(&w);
-        state.ResumeTiming();
-        lexers::FoldDocumentRange(*lexers::FindLexerModule(3), doc, props, ptrs, 0, doc.Length());
-    }
+std::string JspBlock(int n) {
+    std::string s;
+    s += "<tr class=\"line\">\n  <td>" + std::to_string(n) + "</td>\n";
+    s += "<%\n  // rows of block " + std::to_string(n) + "\n";
+    s += "  for (int i = 0; i < " + std::to_string(n % 50 + 2) + "; i++) {\n";
+    s += "      if (request.getParameter(\"p\" + i) != null) {\n";
+    s += "          out.println(\"<td>\" + i * 2.5 + \"</td>\");\n";
+    s += "      } else {\n          String name = \"none\"; /* empty */\n      }\n  }\n%>\n";
+    s += "  <td><%= bean.getName() %></td>\n</tr>\n";
+    return s;
+}
+
+std::string MakeJsp(size_t bytes) {
+    std::string text = "<%@ page contentType=\"text/html\" %>\n<html>\n<body>\n<table>\n";
+    for (int n = 0; text.size() < bytes; ++n) text += JspBlock(n);
+    return text + "</table>\n</body>\n</html>\n";
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    int ourLanguage;          // language id of our module
+    Words ourWords;
+    int packagedLexer;        // the packaged lexer of the same language
+    Words packagedWords;
+    std::vector<std::pair<const char*, const char*>> properties;  // both sides
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// One whole-document colouring and folding; the control is made and filled
+// outside the timed part.
+double TimeOurs(wxFrame* frame, const Case& c) {
+    auto ctrl = std::make_unique<CScintillaCtrl>();
+    ctrl->Create(frame);
+    wxStyledTextCtrl* stc = ctrl->GetControl();
+    stc->AddTextRaw(c.text.data(), static_cast<int>(c.text.size()));
+    lexers::StcLexerHost* host = lexers::AttachLexer(*stc, c.ourLanguage);
+    for (const auto& w : c.ourWords) host->SetKeyWords(w.first, w.second);
+    for (const auto& p : c.properties) host->SetProperty(p.first, p.second);
+    const auto t0 = std::chrono::steady_clock::now();
+    host->StyleTo(-1);
+    const double s = Seconds(t0);
+    if (stc->GetEndStyled() < stc->GetLength()) std::fprintf(stderr, "%s: ours did not style to the end\n", c.name);
+    return s;
+}
+
+double TimePackaged(wxFrame* frame, const Case& c) {
+    auto ctrl = std::make_unique<CScintillaCtrl>();
+    ctrl->Create(frame);
+    wxStyledTextCtrl* stc = ctrl->GetControl();
+    stc->AddTextRaw(c.text.data(), static_cast<int>(c.text.size()));
+    stc->SetLexer(c.packagedLexer);
+    for (const auto& w : c.packagedWords) stc->SetKeyWords(w.first, wxString::FromUTF8(w.second));
+    for (const auto& p : c.properties) stc->SetProperty(p.first, p.second);
+    const auto t0 = std::chrono::steady_clock::now();
+    stc->Colourise(0, -1);
+    return Seconds(t0);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start wx (is there a display?)\n");
@@ -140,29 +217,41 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    // QUILLET_BENCH_MB changes the size (for profiling runs).
-    const char* mb = std::getenv("QUILLET_BENCH_MB");
-    const std::string text = MakeText((mb ? std::strtoul(mb, nullptr, 10) : 20u) << 20);
 
-    benchmark::RegisterBenchmark("PackagedCppLexerAndFolder/20MB", BM_PackagedCppLexerAndFolder, frame, &text)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PackagedColouriserAndOurFolder/20MB", BM_PackagedColouriserAndOurFolder, frame, &text)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PackagedColouriserOnly/20MB", BM_PackagedColouriserOnly, frame, &text)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("OurFolderInMemory/20MB", BM_OurFolderInMemory, frame, &text)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const char* mbEnv = std::getenv("QUILLET_BENCH_MB");
+    const size_t bytes = (mbEnv && *mbEnv ? std::strtoul(mbEnv, nullptr, 10) : 8u) << 20;
+    const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
+    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 7);
+    const char* only = std::getenv("QUILLET_BENCH_ONLY");
 
-    if (g_packagedSeconds > 0 && g_oursSeconds > 0)
-        std::printf("ours / packaged time ratio: %.2f (%.3f s vs %.3f s; at most 1.00 is the goal)\n",
-                    g_oursSeconds / g_packagedSeconds, g_oursSeconds, g_packagedSeconds);
+    const std::vector<std::pair<const char*, const char*>> cFold = {{"fold", "1"}, {"fold.comment", "1"}};
+    const std::vector<std::pair<const char*, const char*>> htmlFold = {{"fold", "1"}, {"fold.html", "1"}};
+    const Words htmlWords = ShippedWords(4);
+    std::vector<Case> cases;
+    auto wanted = [&](const char* name) { return !only || !*only || std::string(only) == name; };
+    if (wanted("c"))
+        cases.push_back({"c", SystemHeaders(bytes), 3, ShippedWords(3), wxSTC_LEX_CPP, ShippedWords(3), cFold});
+    if (wanted("java"))
+        cases.push_back({"java", MakeJava(bytes), 89, ShippedWords(89), wxSTC_LEX_CPP, ShippedWords(89), cFold});
+    if (wanted("php"))
+        cases.push_back({"php", MakePhp(bytes), 30, ShippedWords(30), wxSTC_LEX_HTML, htmlWords, htmlFold});
+    if (wanted("jsp"))
+        cases.push_back({"jsp", MakeJsp(bytes), 91, ShippedWords(91), wxSTC_LEX_HTML, htmlWords, htmlFold});
+
+    std::printf("Whole-document colouring and folding, %d runs each, medians\n", runs);
+    for (const Case& c : cases) {
+        std::vector<double> ours, packaged;
+        TimeOurs(frame, c);  // warm-up: page the text and the code in
+        for (int r = 0; r < runs; ++r) {
+            packaged.push_back(TimePackaged(frame, c));
+            ours.push_back(TimeOurs(frame, c));
+        }
+        const double o = Median(ours), p = Median(packaged);
+        const double mb = static_cast<double>(c.text.size()) / (1 << 20);
+        std::printf("%-5s %6.1f MB  ours %8.1f ms (%6.1f MB/s)  packaged %8.1f ms (%6.1f MB/s)  "
+                    "ours / packaged time ratio: %.2f (at most 1.00 is the goal)\n",
+                    c.name, mb, o * 1000, mb / o, p * 1000, mb / p, o / p);
+    }
     frame->Destroy();
     wxEntryCleanup();
     return 0;

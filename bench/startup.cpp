@@ -1,136 +1,140 @@
-// Start-up to a shown main window, with settings read, every language file loaded,
-// the menu bar, toolbars, status bar and panes built and the layout applied, then
-// shut-down. Baseline: a minimal wx program that shows one wxStyledTextCtrl in a
-// frame. Goal: at most twice the baseline (the "ratio" counter).
-#include "app/QuilletEditorApp.h"
-#include "mainframe/MainFrame.h"
-
-#include <benchmark/benchmark.h>
+// Start-up to the shown main window, measured as whole processes: the editor
+// (quillet_editor beside this program, with QUILLET_EXIT_WHEN_IDLE set) against
+// a bare wx program that shows a frame with one wxStyledTextCtrl (this program
+// run with --bare). Each writes "shown" once its window is shown and the event
+// loop is idle, then quits; the time from spawning the process to that line is
+// what a user waits for. Runs alternate; medians give the printed ratio (goal:
+// at most 2.00).
+//   QUILLET_BENCH_RUNS  runs per side (default 9)
 #include <wx/app.h>
-#include <wx/debug.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-double g_baselineSeconds = 0;
-
-void Pump()
-{
-    for (int i = 0; i < 3; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-            while (loop->Pending())
-                loop->Dispatch();
-        }
-        wxTheApp->ProcessIdle();
-    }
-}
-
-void ShowMinimalEditor()
-{
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "baseline", wxDefaultPosition, wxSize(1000, 760));
-    auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
-    stc->SetText("int main(void)\n{\n    return 0;\n}\n");
-    frame->Show();
-    frame->Update();
-    Pump();
-    frame->Destroy();
-    Pump();
-}
-
-void StartAndStopEditor()
-{
-    wxAppConsole* host = wxAppConsole::GetInstance();
-    auto* app = new CQuilletEditorApp;
-    wxAppConsole::SetInstance(host);
-    if (!app->InitInstance())
-        std::fprintf(stderr, "start-up failed\n");
-    Pump();
-    if (CMainFrame* frame = GetMainFrame())
-        frame->Close();
-    Pump();
-    app->ExitInstance();
-    delete app;
-    wxAppConsole::SetInstance(host);
-}
-
-void BM_MinimalStcFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-        ShowMinimalEditor();
-}
-BENCHMARK(BM_MinimalStcFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_EditorStartup(benchmark::State& state)
-{
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        StartAndStopEditor();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (g_baselineSeconds > 0 && state.iterations() > 0)
-        state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / g_baselineSeconds;
-}
-BENCHMARK(BM_EditorStartup)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-class BenchApp : public wxApp {
+class BareApp : public wxApp {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "baseline", wxDefaultPosition, wxSize(1000, 760));
+        auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
+        stc->SetText("int main(void)\n{\n    return 0;\n}\n");
+        frame->Show();
+        Bind(wxEVT_IDLE, [this, frame](wxIdleEvent& event) {
+            event.Skip();
+            if (m_done) return;
+            m_done = true;
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            CallAfter([frame] { frame->Close(); });
+        });
+        return true;
+    }
+
+private:
+    bool m_done = false;
 };
+
+std::string ProgramDir() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? fs::path(std::string(buf, static_cast<size_t>(n))).parent_path().string() : ".";
+}
+
+// Seconds from spawning `argv` until it writes "shown"; -1 when it never does.
+double TimeToShown(const std::vector<std::string>& args, bool editor) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (editor) ::setenv("QUILLET_EXIT_WHEN_IDLE", "1", 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string got;
+    double seconds = -1;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) {
+        got.append(buf, static_cast<size_t>(n));
+        if (seconds < 0 && got.find("shown\n") != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return seconds;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare") {
+        wxApp::SetInstance(new BareApp);
+        return wxEntry(argc, argv);
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // A private HOME: the editor writes its settings and layout there.
-    namespace fs = std::filesystem;
-    fs::path home = fs::temp_directory_path() / ("quillet-bench-" + std::to_string(::getpid()));
+    const fs::path home = fs::temp_directory_path() / ("quillet-bench-startup-" + std::to_string(::getpid()));
     fs::create_directories(home / ".config" / "Quillet Editor");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
     // With the panes shown, as a user who keeps them open starts the editor.
     std::ofstream(home / ".config" / "Quillet Editor" / "settings.xml")
         << "<settings><displays><view hideAllPanes=\"0\" /></displays></settings>\n";
 
-    // No assertion dialog may stop a timed run.
-    wxDisableAsserts();
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wx: run under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    int rc = 0;
-    {
-        wxEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        // The baseline, measured first so that the editor's ratio can use it.
-        ShowMinimalEditor();
-        const int runs = 20;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < runs; ++i)
-            ShowMinimalEditor();
-        g_baselineSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    const std::string dir = ProgramDir();
+    const std::vector<std::string> editor = {dir + "/quillet_editor"};
+    const std::vector<std::string> bare = {dir + "/bench_startup", "--bare"};
+    const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
+    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 9);
 
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+    // The first runs fill the file cache and write the editor's first settings.
+    TimeToShown(bare, false);
+    TimeToShown(editor, true);
+    std::vector<double> e, b;
+    for (int r = 0; r < runs; ++r) {
+        b.push_back(TimeToShown(bare, false));
+        e.push_back(TimeToShown(editor, true));
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     std::error_code ec;
     fs::remove_all(home, ec);
-    return rc;
+    if (std::find(e.begin(), e.end(), -1.0) != e.end() || std::find(b.begin(), b.end(), -1.0) != b.end()) {
+        std::fprintf(stderr, "a program never reported its window shown\n");
+        return 1;
+    }
+    const double me = Median(e), mb = Median(b);
+    std::printf("Start-up to the shown, idle main window, %d runs each, medians\n", runs);
+    std::printf("editor %.1f ms  bare wx frame %.1f ms  editor / bare time ratio: %.2f (at most 2.00 is the goal)\n",
+                me * 1000, mb * 1000, me / mb);
+    return 0;
 }

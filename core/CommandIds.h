@@ -294,6 +294,10 @@ constexpr int ID_OUTLINE_COLLAPSE_ALL_XML = 10190;
 constexpr int ID_OUTLINE_SORT_BY_TYPE = 10230;
 constexpr int ID_INSERT_SNIPPET_FIRST = 10270;
 constexpr int ID_INSERT_SNIPPET_LAST = 10299;
+// The items of the Advanced menu's Insert Snippet sub-menu, one per snippet of
+// every listed language.
+constexpr int ID_SNIPPET_ITEM_FIRST = 13000;
+constexpr int ID_SNIPPET_ITEM_LAST = 14999;
 
 }  // namespace cmd
 
@@ -333,6 +337,7 @@ struct ToolbarDef {
 
 constexpr int TOOL_LABEL_LOCATION = -1;
 constexpr int TOOL_ADDRESS_COMBO = -2;
+constexpr int TOOL_INC_SEARCH_COMBO = -3;
 
 const std::vector<CommandInfo>& AllCommands();
 const CommandInfo* FindCommand(int id);

@@ -387,6 +387,7 @@ void CQuilletEditorView::OnContextMenu(const wxPoint& screenPoint) {
 
 void CQuilletEditorView::FindSelected(bool forward) {
     if (!GetStc()) return;
+    if (const auto& handler = GetFindSelectedHandler(); handler && handler(*this, !forward)) return;
     CScintillaCtrl& ctrl = GetCtrl();
     int s = 0, e = 0;
     if (!SelectionOrWordAtCaret(s, e)) return;

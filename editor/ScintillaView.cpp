@@ -37,6 +37,11 @@ CScintillaView::FindDialogFactory& FindDialogFactoryHook() {
     return factory;
 }
 
+CScintillaView::FindDialogOpener& FindDialogOpenerHook() {
+    static CScintillaView::FindDialogOpener opener;
+    return opener;
+}
+
 using V = CScintillaView;
 
 // Maps the wx standard ids onto the framework command ids.
@@ -110,6 +115,7 @@ CScintillaView::~CScintillaView() {
 
 void CScintillaView::SetFrameFactory(FrameFactory factory) { FrameFactoryHook() = std::move(factory); }
 void CScintillaView::SetFindDialogFactory(FindDialogFactory factory) { FindDialogFactoryHook() = std::move(factory); }
+void CScintillaView::SetFindDialogOpener(FindDialogOpener opener) { FindDialogOpenerHook() = std::move(opener); }
 
 bool CScintillaView::OnCreate(wxDocument* doc, long flags) {
     wxWindow* host = nullptr;
@@ -363,6 +369,10 @@ wxString CScintillaView::InitialFindText() {
 }
 
 void CScintillaView::OnEditFindReplace(bool findOnly) {
+    if (FindDialogOpenerHook()) {
+        FindDialogOpenerHook()(*this, findOnly);
+        return;
+    }
     FindReplaceState& state = GetFindReplaceState();
     if (state.dialog) {
         if (state.findOnly == findOnly) {

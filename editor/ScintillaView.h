@@ -119,6 +119,10 @@ public:
     // is installed this opens nothing and only prepares the find state.
     using FindDialogFactory = std::function<wxFindReplaceDialog*(CScintillaView& view, bool findOnly)>;
     static void SetFindDialogFactory(FindDialogFactory factory);
+    // The main window's own Search dialog takes the Find and Replace commands
+    // instead of a stock dialog once it installs its opener.
+    using FindDialogOpener = std::function<void(CScintillaView& view, bool findOnly)>;
+    static void SetFindDialogOpener(FindDialogOpener opener);
     virtual wxFindReplaceDialog* CreateFindReplaceDialog(bool findOnly);
     // The find text that opening the dialog offers: the selection when it is
     // one line, else the shared state's.

@@ -140,6 +140,16 @@ void TovView::SetEolQuestion(EolQuestion question) { EolQuestionHook() = std::mo
 
 void TovView::SetButtonDownListener(ButtonDownListener listener) { ButtonDownHook() = std::move(listener); }
 
+namespace {
+TovView::FindSelectedHandler& FindSelectedHook() {
+    static TovView::FindSelectedHandler handler;
+    return handler;
+}
+}  // namespace
+
+void TovView::SetFindSelectedHandler(FindSelectedHandler handler) { FindSelectedHook() = std::move(handler); }
+const TovView::FindSelectedHandler& TovView::GetFindSelectedHandler() { return FindSelectedHook(); }
+
 TovDoc* TovView::GetTovDoc() const { return wxDynamicCast(GetDocument(), TovDoc); }
 
 bool TovView::OnCreate(wxDocument* doc, long flags) {

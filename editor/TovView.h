@@ -117,6 +117,12 @@ public:
     // forgets its remembered search state and selection bounds there.
     using ButtonDownListener = std::function<void(TovView& view)>;
     static void SetButtonDownListener(ButtonDownListener listener);
+    // Find Selected Next and Previous belong to the main window (its search
+    // engine, find history and last find); the handler answers false when it did
+    // not take the command, and the view then searches by itself.
+    using FindSelectedHandler = std::function<bool(TovView& view, bool backward)>;
+    static void SetFindSelectedHandler(FindSelectedHandler handler);
+    static const FindSelectedHandler& GetFindSelectedHandler();
 
 protected:
     // Shared state of the editing commands of the derived views.

@@ -122,36 +122,6 @@ void TovView::ConvertTabsAndSpaces(int first, int last, bool tabsToSpaces, bool 
                                    wxICON_INFORMATION);
 }
 
-void TovView::ConvertLeadingSpaces(int first, int last) {
-    if (!GetStc() || Send(SCI_GETREADONLY)) return;
-    CScintillaCtrl& ctrl = GetCtrl();
-    if (last < 0 || last >= ctrl.GetLineCount()) last = ctrl.GetLineCount() - 1;
-    first = std::max(first, 0);
-    const int width = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
-    UndoAction undo(ctrl);
-    for (int line = first; line <= last; ++line) {
-        // Every complete run of `width` spaces in the indentation becomes a tab;
-        // a shorter rest and everything after the first other character stay.
-        const int start = ctrl.PositionFromLine(line);
-        const int indentEnd = static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
-        int b = start;
-        int run = 0;
-        int limit = indentEnd;
-        while (b < limit && ctrl.GetCharAt(b) == ' ') {
-            ++run;
-            ++b;
-            if (run == width) {
-                Send(SCI_SETTARGETSTART, static_cast<uptr_t>(b - width));
-                Send(SCI_SETTARGETEND, static_cast<uptr_t>(b));
-                ctrl.ReplaceTarget("\t");
-                b = b - width + 1;
-                limit -= width - 1;
-                run = 0;
-            }
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Search operations
 

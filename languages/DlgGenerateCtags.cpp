@@ -29,16 +29,11 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 wxString ResolveProgram(const wxString& text) { return ResolveRelativePath(text, GetExecutableFolder()); }
 
-DlgGenerateCtags::ModalRunner& Runner() {
-    static DlgGenerateCtags::ModalRunner runner;
-    return runner;
-}
 
 }  // namespace
 
-void DlgGenerateCtags::SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
 
-int DlgGenerateCtags::DoModal() { return Runner() ? Runner()(*this) : ShowModal(); }
+int DlgGenerateCtags::DoModal() { return RunModal(*this); }
 
 DlgGenerateCtags::DlgGenerateCtags(wxWindow* parent) : TovDialog(parent, IDD, "Generate Ctags File") {
     SetHelpTopic("Ctags.html");

@@ -4,6 +4,7 @@
 // settings.
 #pragma once
 
+#include "controls/ModalRunnerHook.h"
 #include "controls/TovDialog.h"
 
 #include <functional>
@@ -12,7 +13,7 @@
 class wxComboBox;
 class wxTextCtrl;
 
-class DlgGenerateCtags : public TovDialog {
+class DlgGenerateCtags : public TovDialog, public ModalRunnerHook<DlgGenerateCtags> {
 public:
     enum {
         IDD = 235,
@@ -31,8 +32,6 @@ public:
 
     // Runs the dialog modally (through the runner when one is set).
     int DoModal();
-    using ModalRunner = std::function<int(DlgGenerateCtags& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
 
     // The Generate button: checks the program and the folder, stores the
     // settings, runs ctags into a temporary file beside the tags file and puts

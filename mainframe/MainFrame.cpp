@@ -9,11 +9,13 @@
 #include "editor/FileDrop.h"
 #include "editor/PrintDocument.h"
 #include "editor/ScintillaView.h"
+#include "editor/TovView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
 #include "languages/DlgGenerateCtags.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
+#include "mainframe/ControlComboBoxIncSearch.h"
 #include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
@@ -22,7 +24,9 @@
 #include "ftp/RemoteDocument.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
-#include "mainframe/PanOutputSearch.h"
+#include "search/PanOutputSearch.h"
+#include "search/SearchTxtUtil.h"
+#include "search/TovDlgFindBase.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
 #include "options/DlgKeyMapper.h"
@@ -194,6 +198,11 @@ CMainFrame::~CMainFrame()
     delete m_help;
     m_timer.Stop();
     m_mgr.UnInit();
+    if (GetFindDialogHost() == this) {
+        SetFindDialogHost(nullptr);
+        TovView::SetFindSelectedHandler(nullptr);
+        CScintillaView::SetFindDialogOpener(nullptr);
+    }
     if (s_mainFrame == this) {
         s_mainFrame = nullptr;
         SetFrameHost(nullptr);
@@ -250,6 +259,7 @@ bool CMainFrame::OnCreate()
     CreateToolbars();
     SetDefaultAccelerators();
     CreatePanes();
+    CreateSearchEngine();
 
     if (LoadLayout()) {
         if (wxAuiPaneInfo* ftp = FindPane(cmd::ID_PANE_ID_FTP))
@@ -281,6 +291,11 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, cmd::ID_FRAME_TIMER);
     Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() && event.GetMenu() == m_advancedMenu)
+            RebuildSnippetMenu();
+    });
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         wxArrayString paths;
         for (int i = 0; i < event.GetNumberOfFiles(); ++i)
@@ -435,6 +450,19 @@ wxMenuBar* CMainFrame::BuildMenuBar()
             stack.pop_back();
             if (title == "&Language")
                 m_languageMenu = menu;
+            if (title == "&Advanced") {
+                // Insert Snippet, rebuilt each time the menu opens, before the suggestion commands.
+                int at = menu->FindChildItem(cmd::ID_SNIPPET_SUGGESTION) ? 0 : -1;
+                for (size_t i = 0; at == 0 && i < menu->GetMenuItemCount(); ++i) {
+                    if (menu->FindItemByPosition(i)->GetId() == cmd::ID_SNIPPET_SUGGESTION)
+                        at = static_cast<int>(i);
+                }
+                if (at >= 0)
+                    menu->Insert(static_cast<size_t>(at), wxID_ANY, "Insert Snippet", BuildSnippetMenu());
+                else
+                    menu->AppendSubMenu(BuildSnippetMenu(), "Insert Snippet");
+                m_advancedMenu = menu;
+            }
             if (stack.empty())
                 bar->Append(menu, title);
             else
@@ -471,6 +499,33 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
             tb->AddSeparator();
         } else if (id == TOOL_LABEL_LOCATION) {
             tb->AddLabel(wxID_ANY, "Location:");
+        } else if (id == TOOL_INC_SEARCH_COMBO) {
+            m_incSearchBox = new CControlComboBoxIncSearch(tb, cmd::ID_INC_SEARCH_BOX, wxSize(150, -1));
+            m_incSearchBox->SetToolTip("Incremental Search");
+            m_incSearchBox->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+                OnIncSearchSetFocus();
+                e.Skip();
+            });
+            m_incSearchBox->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+                OnIncSearchKillFocus();
+                e.Skip();
+            });
+            m_incSearchBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+                OnIncSearchTextChanged();
+                e.Skip();
+            });
+            m_incSearchBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { IncrementalFind(true, m_incSearchAnchor); });
+            // Enter searches on, Escape goes back to the text.
+            m_incSearchBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { IncrementalFind(true, -1); });
+            m_incSearchBox->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+                if (e.GetKeyCode() == WXK_ESCAPE) {
+                    if (TovView* view = GetActiveEditorView(); view && view->GetStc())
+                        view->GetStc()->SetFocus();
+                    return;
+                }
+                e.Skip();
+            });
+            tb->AddControl(m_incSearchBox);
         } else if (id == TOOL_ADDRESS_COMBO) {
             m_addressCombo = new wxComboBox(tb, cmd::ID_ADDRESS_COMBO, wxString(), wxDefaultPosition,
                                             wxSize(400, -1));
@@ -514,6 +569,10 @@ void CMainFrame::CreateToolbars()
                     controls = tb.controls;
             }
         }
+        // The Search bar always carries its incremental-search box.
+        if (def.id == cmd::ID_TOOLBAR_SEARCH &&
+            std::find(controls.begin(), controls.end(), TOOL_INC_SEARCH_COMBO) == controls.end())
+            controls = def.commands;
         wxAuiToolBar* tb = CreateToolbar(def, controls);
         m_toolbars.push_back(tb);
         m_mgr.AddPane(tb, wxAuiPaneInfo().Name(def.name).Caption(def.name).ToolbarPane().Top());
@@ -807,16 +866,14 @@ void CMainFrame::BuildLanguageList()
         return;
     while (m_languageMenu->GetMenuItemCount() > 0)
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
-    // The general language first, then the others by name.
-    // Check items, not radio items: the separator would split the radio group in
-    // two, leaving the general language checked beside any other.
-    const ScintillaLexer& general = settings->lexers[kGeneralLanguageId];
-    m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId),
-                                    general.name.empty() ? wxString("General") : general.name);
-    m_languageMenu->AppendSeparator();
+    // "No highlight" (the null lexer) first, then the languages by name; a
+    // language without a name shows its number.
+    m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId), "No highlight");
     for (const ScintillaLexer* lexer : m_languages) {
-        int index = static_cast<int>(lexer - &settings->lexers[0]);
-        m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), lexer->name);
+        const int index = static_cast<int>(lexer - &settings->lexers[0]);
+        wxString caption = lexer->name.empty() ? wxString::Format("%d", index) : lexer->name;
+        caption.Replace("&", "&&");
+        m_languageMenu->AppendCheckItem(CommandToWxId(cmd::ID_LANGUAGE_FIRST + index), caption);
     }
 }
 
@@ -927,6 +984,16 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     }
     if (OnFileCommand(id) || OnViewCommand(id))
         return;
+    if (OnSearchCommand(id))
+        return;
+    if (id >= cmd::ID_LANGUAGE_FIRST && id <= cmd::ID_LANGUAGE_LAST) {
+        OnLanguageCommand(id);
+        return;
+    }
+    if (id >= cmd::ID_SNIPPET_ITEM_FIRST && id <= cmd::ID_SNIPPET_ITEM_LAST) {
+        OnInsertSnippet(id);
+        return;
+    }
     switch (id) {
     case cmd::ID_FRAME_IGNORED:
         break;
@@ -1038,7 +1105,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Check(!IsPaneClosed(paneId));
         return;
     }
-    if (OnUpdateFileCommand(event) || OnUpdateViewCommand(event))
+    if (OnUpdateFileCommand(event) || OnUpdateViewCommand(event) || OnUpdateSearchCommand(event))
         return;
     switch (id) {
     case cmd::ID_LINE_NUMBER:
@@ -1118,6 +1185,11 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
         return;
     UpdateStatusPanes();
     BindTabBars();
+    // A newly active document window becomes the current-document search target.
+    if (wxView* active = GetActiveChildView(); active != m_searchTargetView) {
+        m_searchTargetView = active;
+        UpdateSearchTarget();
+    }
     wxDocument* doc = GetActiveChildDocument();
     wxString key = doc ? doc->GetFilename() + "\n" + doc->GetTitle() : wxString();
     if (doc != m_titleDoc || key != m_titleText)

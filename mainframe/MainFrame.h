@@ -20,6 +20,10 @@
 #include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
 #include "options/OptionsHost.h"
+#include "search/FindDialogHost.h"
+#include "core/SearchOptions.h"
+
+#include <memory>
 
 class PanExplorer;
 class PanOpenedDoc;
@@ -32,6 +36,10 @@ class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
+class CControlComboBoxIncSearch;
+class SearchTxtUtil;
+class TovDlgFindBase;
+class TovView;
 struct ScintillaLexer;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
@@ -51,7 +59,7 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost {
+class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost, public IFindDialogHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -160,6 +168,45 @@ public:
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
     wxComboBox* GetAddressCombo() const { return m_addressCombo; }
 
+    // Search commands (MainFrameSearch.cpp).
+    // Opens the Search dialog on page 0 (Find) or 1 (Replace) with the find text
+    // taken from the active view.
+    void OpenFindDialog(int page);
+    TovDlgFindBase* CreateFindDialog();
+    TovDlgFindBase* GetFindDialog() const { return m_findDialog; }
+    void OnFindNextCommand(bool previous);
+    void OnFindSelectedNext() { FindSelected(false); }
+    void OnFindSelectedPrevious() { FindSelected(true); }
+    // Under the current-document scope the newly active editor view becomes the
+    // engine's only target.
+    void UpdateSearchTarget();
+    // One incremental step in the active editor view from `start` (-1: from the
+    // selection end forward, from the selection start backward).
+    void IncrementalFind(bool forward, int start);
+    // Notifications of the incremental-search box.
+    void OnIncSearchSetFocus();
+    void OnIncSearchTextChanged();
+    void OnIncSearchKillFocus();
+    CControlComboBoxIncSearch* GetIncSearchBox() const { return m_incSearchBox; }
+    SearchTxtUtil* GetSearchEngine() const { return m_searchEngine.get(); }
+    SearchOptions& GetSearchOptions() { return m_searchOptions; }
+    const SearchOptions& GetLastFindOptions() const { return m_lastFindOptions; }
+
+    // The active view of the active document window when it is an editor view.
+    TovView* GetActiveEditorView();
+
+    // IFindDialogHost
+    wxWindow* GetSearchWindow() override { return this; }
+    void SetLastFindOptions(SearchOptions& options) override;
+    void ShowSearchResultsPane() override;
+
+    // The Language menu's command (300 + language id) for the active document's
+    // first view, and the Advanced menu's Insert Snippet items.
+    void OnLanguageCommand(int id);
+    void RebuildSnippetMenu();
+    wxMenu* GetSnippetMenu() const { return m_snippetMenu; }
+    void OnInsertSnippet(int id);
+
     PanExplorer* m_panExplorer = nullptr;
     PanOpenedDoc* m_panOpenedDoc = nullptr;
     TovPanBookmark* m_panBookmark = nullptr;
@@ -229,6 +276,11 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();
+    void CreateSearchEngine();
+    bool OnSearchCommand(int id);
+    bool OnUpdateSearchCommand(wxUpdateUIEvent& event);
+    void FindSelected(bool backward);
+    wxMenu* BuildSnippetMenu();
 
     wxAuiManager m_mgr;
     CShortcutManager m_shortcuts;
@@ -246,6 +298,19 @@ private:
     bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
     class wxHtmlHelpController* m_help = nullptr;
+
+    // Search state: the record the Search dialog edits, the last find (what F3
+    // repeats), the engine and the dialog.
+    SearchOptions m_searchOptions;
+    SearchOptions m_lastFindOptions;
+    bool m_lastFindSet = false;
+    std::unique_ptr<SearchTxtUtil> m_searchEngine;
+    TovDlgFindBase* m_findDialog = nullptr;
+    CControlComboBoxIncSearch* m_incSearchBox = nullptr;
+    wxView* m_searchTargetView = nullptr;
+    wxMenu* m_snippetMenu = nullptr;
+    wxMenu* m_advancedMenu = nullptr;
+    std::vector<wxString> m_snippetTexts;   // by item id - ID_SNIPPET_ITEM_FIRST
 };
 
 // The application's main frame, or null before it exists and after it closed.

@@ -11,17 +11,7 @@
 
 namespace {
 
-DlgKeyMapper::ModalRunner& MapperRunner()
-{
-    static DlgKeyMapper::ModalRunner runner;
-    return runner;
-}
 
-DlgKeyAssign::ModalRunner& AssignRunner()
-{
-    static DlgKeyAssign::ModalRunner runner;
-    return runner;
-}
 
 // The recent-file commands.
 bool IsRecentFileCommand(int id)
@@ -56,10 +46,6 @@ wxString StripMnemonic(const wxString& text)
 
 // ---------------------------------------------------------------------------
 
-void DlgKeyMapper::SetModalRunner(ModalRunner runner)
-{
-    MapperRunner() = std::move(runner);
-}
 
 DlgKeyMapper::DlgKeyMapper(CShortcutManager& shortcuts) : m_shortcuts(shortcuts)
 {
@@ -154,9 +140,7 @@ int DlgKeyMapper::DoModal(wxWindow* parent)
 {
     if (!GetHandle() && !Create(parent))
         return wxID_CANCEL;
-    if (MapperRunner())
-        return MapperRunner()(*this);
-    return ShowModal();
+    return RunModal(*this);
 }
 
 int DlgKeyMapper::SelectedCategory() const
@@ -248,10 +232,6 @@ void CKeyAssignCtrl::OnKeyDown(wxKeyEvent& event)
         SetShortcut(entry);
 }
 
-void DlgKeyAssign::SetModalRunner(ModalRunner runner)
-{
-    AssignRunner() = std::move(runner);
-}
 
 DlgKeyAssign::DlgKeyAssign(CShortcutManager& shortcuts, const KeyMapperControl& control, const wxString& existingKey)
     : m_shortcuts(shortcuts), m_control(control), m_existingText(existingKey)
@@ -290,9 +270,7 @@ int DlgKeyAssign::DoModal(wxWindow* parent)
 {
     if (!GetHandle() && !Create(parent))
         return wxID_CANCEL;
-    if (AssignRunner())
-        return AssignRunner()(*this);
-    return ShowModal();
+    return RunModal(*this);
 }
 
 void DlgKeyAssign::OnOK()

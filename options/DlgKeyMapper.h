@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/ShortcutManager.h"
+#include "controls/ModalRunnerHook.h"
 #include "controls/TovDialog.h"
 
 #include <wx/textctrl.h>
@@ -33,7 +34,7 @@ struct KeyMapperCategory {
 // Every single "&" removed, "&&" becoming "&".
 wxString StripMnemonic(const wxString& text);
 
-class DlgKeyMapper : public TovDialog {
+class DlgKeyMapper : public TovDialog, public ModalRunnerHook<DlgKeyMapper> {
 public:
     explicit DlgKeyMapper(CShortcutManager& shortcuts);
 
@@ -60,9 +61,6 @@ public:
     // The command id of a row of the command list.
     int CommandOfRow(int row) const;
 
-    using ModalRunner = std::function<int(DlgKeyMapper& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
-
 private:
     void AddCategoryFromMenu(const wxString& title, const wxMenu* menu);
     int SelectedCategory() const;
@@ -88,7 +86,7 @@ private:
     ShortcutEntry m_entry;
 };
 
-class DlgKeyAssign : public TovDialog {
+class DlgKeyAssign : public TovDialog, public ModalRunnerHook<DlgKeyAssign> {
 public:
     DlgKeyAssign(CShortcutManager& shortcuts, const KeyMapperControl& control, const wxString& existingKey);
 
@@ -101,9 +99,6 @@ public:
 
     wxTextCtrl* GetExistingKeyBox() const { return m_existing; }
     CKeyAssignCtrl* GetNewKeyBox() const { return m_newKey; }
-
-    using ModalRunner = std::function<int(DlgKeyAssign& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
 
 private:
     CShortcutManager& m_shortcuts;

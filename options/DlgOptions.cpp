@@ -24,11 +24,6 @@
 
 namespace {
 
-DlgOptions::ModalRunner& Runner()
-{
-    static DlgOptions::ModalRunner runner;
-    return runner;
-}
 
 DlgOptions::FileChooser& Chooser()
 {
@@ -51,10 +46,6 @@ wxString ChooseFile(wxWindow* parent, bool save, const wxString& folder)
 
 }  // namespace
 
-void DlgOptions::SetModalRunner(ModalRunner runner)
-{
-    Runner() = std::move(runner);
-}
 
 void DlgOptions::SetFileChooser(FileChooser chooser)
 {
@@ -145,9 +136,7 @@ int DlgOptions::DoModal(wxWindow* parent)
 {
     if (!GetHandle() && !Create(parent))
         return wxID_CANCEL;
-    if (Runner())
-        return Runner()(*this);
-    return ShowModal();
+    return RunModal(*this);
 }
 
 DlgOptionsBase* DlgOptions::FindPage(const wxString& title) const

@@ -3,6 +3,8 @@
 // Import of the whole settings file.
 #pragma once
 
+#include "controls/ModalRunnerHook.h"
+
 #include "options/DlgOptionsBase.h"
 #include "options/DlgWizard2.h"
 
@@ -11,7 +13,7 @@
 
 class CSettingsSnapshot;
 
-class DlgOptions : public DlgWizard2 {
+class DlgOptions : public DlgWizard2, public ModalRunnerHook<DlgOptions> {
 public:
     DlgOptions();
     ~DlgOptions() override;
@@ -47,9 +49,6 @@ public:
     // The caption path of the selected page ("Appearance > Menu").
     wxString GetCaptionText() const;
 
-    // Replaces the modal run (tests drive the dialog this way); empty restores it.
-    using ModalRunner = std::function<int(DlgOptions& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
     // Replaces the file dialogs of Export (save true) and Import; the answer is the
     // chosen path, empty when cancelled. Empty restores the real dialogs.
     using FileChooser = std::function<wxString(bool save, const wxString& folder)>;

@@ -12,6 +12,31 @@
 
 #include <set>
 
+namespace {
+
+// The grid manager keeps its own record of its size and builds its
+// description box at its first size event, before that record is filled, so
+// GTK is handed a negative width for the box. Filling the record from the
+// event first keeps that first layout true.
+class GridManager : public wxPropertyGridManager {
+public:
+    GridManager(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
+        : wxPropertyGridManager(parent, wxID_ANY, pos, size, style)
+    {
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            if (m_width < 0) {
+                const wxSize client = GetClientSize();
+                m_width = client.x;
+                m_height = client.y;
+                RecreateControls();
+            }
+            event.Skip();
+        });
+    }
+};
+
+}  // namespace
+
 DlgOptionsBase::DlgOptionsBase()
 {
     SetHelpTopic("OptionsSettings.html");
@@ -144,12 +169,13 @@ void DlgOptionsGridPage::BuildGrid()
     const int border = ConvertDialogToPixels(wxSize(4, 4)).x;
     wxSize size = GetClientSize() - wxSize(2 * border, 2 * border);
     size.IncTo(wxSize(50, 50));
-    auto* manager = new wxPropertyGridManager(this, wxID_ANY, wxPoint(border, border), size,
-                                              wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION |
-                                                  wxPG_TOOLTIPS);
+    auto* manager = new GridManager(this, wxPoint(border, border), size,
+                                    wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
-    // Room for the caption and two lines of description.
-    manager->SetDescBoxHeight(4 * GetCharHeight() + 8);
+    // Room for the caption and two lines of description, taken at the
+    // manager's first layout: laying it out now, before it has recorded its
+    // size, hands GTK a negative width.
+    manager->SetDescBoxHeight(4 * GetCharHeight() + 8, false);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(manager, 1, wxEXPAND | wxALL, border);
     SetSizer(sizer);

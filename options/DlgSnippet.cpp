@@ -16,11 +16,6 @@
 
 namespace {
 
-DlgSnippet::ModalRunner& Runner()
-{
-    static DlgSnippet::ModalRunner runner;
-    return runner;
-}
 
 DlgSnippet::NamePrompt& Prompt()
 {
@@ -65,10 +60,6 @@ wxString FromBoxText(const wxString& boxText, const wxString& original)
 
 }  // namespace
 
-void DlgSnippet::SetModalRunner(ModalRunner runner)
-{
-    Runner() = std::move(runner);
-}
 
 void DlgSnippet::SetNamePrompt(NamePrompt prompt)
 {
@@ -84,9 +75,7 @@ int DlgSnippet::DoModal(wxWindow* parent)
 {
     if (!GetHandle() && !Create(parent))
         return wxID_CANCEL;
-    if (Runner())
-        return Runner()(*this);
-    return ShowModal();
+    return RunModal(*this);
 }
 
 bool DlgSnippet::Create(wxWindow* parent)

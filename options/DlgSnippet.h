@@ -3,6 +3,7 @@
 // the user's snippet file; Cancel commits nothing (Restore to Default included).
 #pragma once
 
+#include "controls/ModalRunnerHook.h"
 #include "controls/TovDialog.h"
 #include "core/AppSettings.h"
 
@@ -16,7 +17,7 @@ class wxChoice;
 class wxListBox;
 class wxTextCtrl;
 
-class DlgSnippet : public TovDialog {
+class DlgSnippet : public TovDialog, public ModalRunnerHook<DlgSnippet> {
 public:
     using SnippetList = std::vector<std::unique_ptr<Snippet>>;
 
@@ -70,9 +71,6 @@ public:
     // True when every character may stand in an abbreviation (letters, digits, "_").
     static bool IsValidAbbreviation(const wxString& text);
 
-    // Replaces the modal run (tests drive the dialog this way); empty restores it.
-    using ModalRunner = std::function<int(DlgSnippet& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
     // Replaces the prompt for a snippet's name: given the name to start from, the
     // answer is the name typed, empty when cancelled. Empty restores the real one.
     using NamePrompt = std::function<wxString(const wxString& initial)>;

@@ -25,11 +25,6 @@
 
 namespace {
 
-DlgSyntaxColor::ModalRunner& Runner()
-{
-    static DlgSyntaxColor::ModalRunner runner;
-    return runner;
-}
 
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 48;
@@ -112,10 +107,6 @@ wxCoord CStyleListBox::OnMeasureItem(size_t row) const
 // ---------------------------------------------------------------------------
 // DlgSyntaxColor
 
-void DlgSyntaxColor::SetModalRunner(ModalRunner runner)
-{
-    Runner() = std::move(runner);
-}
 
 DlgSyntaxColor::DlgSyntaxColor()
 {
@@ -126,9 +117,7 @@ int DlgSyntaxColor::DoModal(wxWindow* parent)
 {
     if (!GetHandle() && !Create(parent))
         return wxID_CANCEL;
-    if (Runner())
-        return Runner()(*this);
-    return ShowModal();
+    return RunModal(*this);
 }
 
 bool DlgSyntaxColor::Create(wxWindow* parent)

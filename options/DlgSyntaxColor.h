@@ -7,6 +7,7 @@
 // write custom_style.xml. Cancel commits nothing (a Restore to Default included).
 #pragma once
 
+#include "controls/ModalRunnerHook.h"
 #include "controls/TovDialog.h"
 #include "core/AppSettings.h"
 
@@ -48,7 +49,7 @@ private:
     std::vector<LexerStyle*> m_styles;
 };
 
-class DlgSyntaxColor : public TovDialog {
+class DlgSyntaxColor : public TovDialog, public ModalRunnerHook<DlgSyntaxColor> {
 public:
     DlgSyntaxColor();
 
@@ -108,9 +109,6 @@ public:
     wxCheckBox* GetSelectAllLanguagesBox() const { return m_selectAllLanguages; }
     wxStaticBox* GetSettingGroup() const { return m_settingGroup; }
 
-    // Replaces the modal run (tests drive the dialog this way); empty restores it.
-    using ModalRunner = std::function<int(DlgSyntaxColor& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
 
 private:
     void FillLanguageList();

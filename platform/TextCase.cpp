@@ -6,31 +6,56 @@ namespace platform {
 
 namespace {
 
-// Calls `each(character, bytes)` for every character of the text; an invalid
-// byte comes alone with the character -1.
+// Calls `each(character, bytes, length)` for every character of the text; an
+// invalid byte comes alone with the character -1.
 template <typename Each>
 void ForEachCharacter(const std::string& text, Each each) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            each(static_cast<long>(*p), p, size_t{1});
+            ++p;
+            continue;
+        }
         const gunichar c = g_utf8_get_char_validated(p, end - p);
         if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-            each(-1, std::string(p, 1));
+            each(-1, p, size_t{1});
             ++p;
             continue;
         }
         const char* next = g_utf8_next_char(p);
-        each(static_cast<long>(c), std::string(p, static_cast<size_t>(next - p)));
+        each(static_cast<long>(c), p, static_cast<size_t>(next - p));
         p = next;
     }
 }
 
-std::string Mapped(const std::string& bytes, bool upper) {
-    gchar* mapped = upper ? g_utf8_strup(bytes.data(), static_cast<gssize>(bytes.size()))
-                          : g_utf8_strdown(bytes.data(), static_cast<gssize>(bytes.size()));
-    std::string result = mapped ? mapped : bytes;
+std::string Mapped(const char* bytes, size_t length, bool upper) {
+    gchar* mapped = upper ? g_utf8_strup(bytes, static_cast<gssize>(length))
+                          : g_utf8_strdown(bytes, static_cast<gssize>(length));
+    std::string result = mapped ? std::string(mapped) : std::string(bytes, length);
     g_free(mapped);
     return result;
+}
+
+std::string Mapped(const std::string& bytes, bool upper) { return Mapped(bytes.data(), bytes.size(), upper); }
+
+// Appends one character mapped to upper or lower case. ASCII letters other than
+// 'i' and 'I' (whose mapping depends on the language) need no look-up.
+void AppendMapped(std::string& out, const char* bytes, size_t length, bool upper) {
+    if (length == 1) {
+        const char c = bytes[0];
+        if (c != 'i' && c != 'I' && static_cast<unsigned char>(c) < 0x80) {
+            if (upper && c >= 'a' && c <= 'z')
+                out.push_back(static_cast<char>(c - 'a' + 'A'));
+            else if (!upper && c >= 'A' && c <= 'Z')
+                out.push_back(static_cast<char>(c - 'A' + 'a'));
+            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || !g_ascii_isalpha(c))
+                out.push_back(c);
+            return;
+        }
+    }
+    out += Mapped(bytes, length, upper);
 }
 
 // Whole valid runs are mapped at once, so that context rules (a final sigma) apply.
@@ -76,33 +101,39 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
     if (change == CaseChange::Capitalize) {
         bool first = true;
         CharClass previous = CharClass::Space;
-        ForEachCharacter(utf8, [&](long c, const std::string& bytes) {
+        ForEachCharacter(utf8, [&](long c, const char* bytes, size_t length) {
             const CharClass kind = ClassOf(c);
             const bool starts = kind != CharClass::Space && (first || kind != previous);
             first = false;
             previous = kind;
-            out += c < 0 ? bytes : Mapped(bytes, starts);
+            if (c < 0)
+                out.append(bytes, length);
+            else
+                AppendMapped(out, bytes, length, starts);
         });
     } else if (change == CaseChange::Sentence) {
         bool state = afterPeriod && *afterPeriod;
-        ForEachCharacter(utf8, [&](long c, const std::string& bytes) {
+        ForEachCharacter(utf8, [&](long c, const char* bytes, size_t length) {
             if (c == '.') {
                 state = true;
             } else if (state && c > 0 && g_unichar_isalpha(static_cast<gunichar>(c))) {
                 state = false;
                 if (g_unichar_islower(static_cast<gunichar>(c))) {
-                    out += Mapped(bytes, true);
+                    AppendMapped(out, bytes, length, true);
                     return;
                 }
             }
-            out += bytes;
+            out.append(bytes, length);
         });
         if (afterPeriod) *afterPeriod = state;
     } else {
-        ForEachCharacter(utf8, [&](long c, const std::string& bytes) {
-            if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) out += Mapped(bytes, false);
-            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) out += Mapped(bytes, true);
-            else out += bytes;
+        ForEachCharacter(utf8, [&](long c, const char* bytes, size_t length) {
+            if (c >= 'a' && c <= 'z' && c != 'i') out.push_back(static_cast<char>(c - 'a' + 'A'));
+            else if (c >= 'A' && c <= 'Z' && c != 'I') out.push_back(static_cast<char>(c - 'A' + 'a'));
+            else if (c > 0 && c < 0x80 && c != 'i' && c != 'I') out.push_back(static_cast<char>(c));
+            else if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, false);
+            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, true);
+            else out.append(bytes, length);
         });
     }
     return out;

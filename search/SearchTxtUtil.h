@@ -60,6 +60,12 @@ public:
     // forgotten by a click in the text.)
     void SetOptions(SearchOptions options);
     const SearchOptions& GetOptions() const { return m_searchOptions; }
+    // The stored search range of the options (the Search dialog takes the
+    // selection here for a selection search, and clears it for other scopes).
+    void SetSearchRange(int start, int end) {
+        m_searchOptions.selectionStart = start;
+        m_searchOptions.selectionEnd = end;
+    }
     // Forgets where the cycle began and the last hit; the target index goes to 0.
     void ResetSearchState();
     // Forgets the cycle and the stored range of the options (a click in the text).

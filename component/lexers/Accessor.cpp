@@ -39,7 +39,19 @@ void WordList::Add(const std::string& word) {
     }
     m_text.append(word);
     m_text.push_back('\0');
-    Split();
+    // The word as Split would cut it out of the text: up to its first separator.
+    const size_t cut = word.find_first_of(std::string(" \t\r\n\0", 5));
+    const std::string w = cut == std::string::npos ? word : word.substr(0, cut);
+    if (w.empty()) {
+        Split();
+        return;
+    }
+    m_words.insert(std::upper_bound(m_words.begin(), m_words.end(), w), w);
+    if (cut != std::string::npos) {
+        Split();  // more than one word: cut them all as Split does
+        return;
+    }
+    Index();
 }
 
 void WordList::Split() {
@@ -57,22 +69,37 @@ void WordList::Split() {
         if (j > i) m_words.emplace_back(m_text, i, j - i);
         i = j;
     }
-    m_sorted = false;
+    std::sort(m_words.begin(), m_words.end());
+    Index();
 }
 
-const std::vector<std::string>& WordList::Words() const {
-    if (!m_sorted) {
-        std::sort(m_words.begin(), m_words.end());
-        m_sorted = true;
+void WordList::Index() {
+    size_t w = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+        m_first[b] = static_cast<unsigned>(w);
+        while (w < m_words.size() && static_cast<unsigned char>(m_words[w][0]) == b) ++w;
     }
-    return m_words;
+    m_first[256] = static_cast<unsigned>(m_words.size());
 }
 
-bool WordList::InList(const char* word) const {
-    const auto& words = Words();
-    auto it = std::lower_bound(words.begin(), words.end(), word,
-                               [](const std::string& a, const char* b) { return std::strcmp(a.c_str(), b) < 0; });
-    return it != words.end() && *it == word;
+bool WordList::InList(const char* word, size_t length) const {
+    if (length == 0) return false;
+    const unsigned char b = static_cast<unsigned char>(word[0]);
+    size_t lo = m_first[b], hi = m_first[b + 1];
+    // Binary search among the words of the same first byte.
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const std::string& m = m_words[mid];
+        const size_t n = std::min(m.size(), length);
+        int c = std::memcmp(m.data(), word, n);
+        if (c == 0) c = m.size() < length ? -1 : m.size() > length ? 1 : 0;
+        if (c == 0) return true;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

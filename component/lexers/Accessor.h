@@ -7,6 +7,7 @@
 // editing component (StcLexerHost).
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,17 +84,21 @@ public:
     void Clear();
     // Appends one word; it takes part in the next look-up.
     void Add(const std::string& word);
-    bool InList(const char* word) const;
+    bool InList(const char* word) const { return InList(word, std::strlen(word)); }
     bool InList(const std::string& word) const { return InList(word.c_str()); }
+    bool InList(const char* word, size_t length) const;
     bool Empty() const { return m_words.empty(); }
     size_t TextLength() const { return m_text.size(); }
-    const std::vector<std::string>& Words() const;
+    // The words, sorted.
+    const std::vector<std::string>& Words() const { return m_words; }
 
 private:
     void Split();
+    void Index();
     std::string m_text;  // whole list text, zero bytes included
-    mutable std::vector<std::string> m_words;
-    mutable bool m_sorted = false;
+    std::vector<std::string> m_words;  // sorted
+    // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
+    unsigned m_first[257] = {};
 };
 
 using KeywordSets = std::vector<WordList*>;

@@ -171,6 +171,42 @@ TEST_F(ViewTest, TrimAndBlankLineCommands) {
     }
 }
 
+TEST_F(ViewTest, LineCommandsKeepMarkersOnUntouchedLines) {
+    // The whole-document line commands put their edits in as few replacements
+    // as they can; a marked line between two edits must keep its marker, and
+    // CR LF line ends stay as they are.
+    CAppSettings* s = GetAppSettings();
+    s->includeTabSpace = true;
+    s->duplicateLineNum = 1;
+    constexpr int kMarkerAdd = 2043, kMarkerGet = 2046, kMarkerDeleteAll = 2045, kTabWidth = 2036;
+    const struct {
+        const char* name;
+        std::string text;
+        int markedLine, markedLineAfter;
+        std::function<void(TovView&)> run;
+        std::string expected;
+    } rows[] = {
+        {"trim", "a  \r\nkeep\r\nb \r\nc\t \r\n", 1, 1,
+         [](TovView& v) { v.TrimTrailingBlanks(0, -1, true, true); }, "a\r\nkeep\r\nb\r\nc\r\n"},
+        {"remove blank lines", "a\n\nkeep\n \nb\n", 2, 1, [](TovView& v) { v.RemoveBlankLines(0, -1, false); },
+         "a\nkeep\nb\n"},
+        {"leading spaces to tabs", "    a\nkeep\n     b\n  c\n", 1, 1, [](TovView& v) { v.ConvertLeadingSpaces(); },
+         "\ta\nkeep\n\t b\n  c\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetText(r.text);
+        Send(kMarkerDeleteAll, static_cast<uptr_t>(-1));
+        Send(kTabWidth, 4);
+        Send(kMarkerAdd, r.markedLine, 1);
+        r.run(*view);
+        EXPECT_EQ(Text(), r.expected);
+        EXPECT_EQ(Send(kMarkerGet, r.markedLineAfter) & 2, 2);
+        Send(kUndo);
+        EXPECT_EQ(Text(), r.text);
+    }
+}
+
 TEST_F(ViewTest, MoveDuplicateAndIndentLines) {
     const struct {
         const char* name;

@@ -5,6 +5,14 @@
 
 #include "controls/CustomItemSpin.h"
 
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 // The tree's items depth first, two blanks of indent per level.
@@ -340,4 +348,41 @@ TEST_F(OptionsTest, TheCommandsRunTheDialogsModally)
         EXPECT_TRUE(*found) << c.command;
     }
     EXPECT_TRUE(Exists(UserFile("settings.xml")));
+}
+
+TEST_F(OptionsTest, OpeningTheDialogLeavesNoToolkitWarnings)
+{
+    // The toolkit reports a bad layout only on stderr; read it back while the
+    // dialog is built and every page is shown once.
+    std::fflush(stderr);
+    wxString path = wxFileName::CreateTempFileName("stderr");
+    const int saved = dup(2);
+    const int file = open(path.fn_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    close(file);
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        dialog.Show();
+        wxTreeCtrl* tree = dialog.GetTree();
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+                 item = tree->GetNextChild(parent, cookie)) {
+                tree->SelectItem(item);
+                wxYield();
+                walk(item);
+            }
+        };
+        walk(tree->GetRootItem());
+        dialog.Hide();
+        return wxID_CANCEL;
+    });
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    wxString errors;
+    wxFile(path).ReadAll(&errors);
+    wxRemoveFile(path);
+    for (const char* warning : {"-CRITICAL", "-WARNING", "assert"})
+        EXPECT_EQ(errors.Find(warning), wxNOT_FOUND) << errors.Left(2000);
 }

@@ -1,0 +1,296 @@
+// The Search dialog driven as a user drives it: the Find and Replace commands of
+// the main frame open it, its controls are set, its buttons run; F3 and Shift+F3
+// repeat the last find.
+#include "SearchUiFixture.h"
+
+#include <wx/filename.h>
+
+TEST_F(SearchUiTest, FindOpensTheDialogWithTheSelectionAndF3RepeatsTheLastFind)
+{
+    CQuilletEditorView* v = OpenView("a.txt", "alpha beta alpha beta alpha\n");
+    ASSERT_NE(v, nullptr);
+    // F3 before any search does nothing.
+    Command(cmd::ID_FIND_NEXT);
+    EXPECT_EQ(SelStart(v), 0);
+
+    v->GetCtrl().SetSel(0, 5);
+    Command(cmd::ID_FIND);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(Dialog()->GetParent(), Frame());
+    EXPECT_EQ(Dialog()->GetTabControl()->GetSelection(), 0);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FindWhatBox()->GetValue(), "alpha");
+    EXPECT_EQ(page->LookInBox()->GetValue(), "Current Document");
+    EXPECT_TRUE(page->FindNextButton()->IsEnabled());
+    EXPECT_TRUE(page->MarkAllButton()->IsEnabled());
+
+    page->OnFindNext();
+    EXPECT_EQ(SelStart(v), 11);
+    EXPECT_EQ(Selected(v), "alpha");
+    EXPECT_EQ(page->FindWhatBox()->GetString(0), "alpha");
+
+    Command(cmd::ID_FIND_NEXT);
+    EXPECT_EQ(SelStart(v), 22);
+    // Shift+F3 searches backward once; the remembered direction stays forward.
+    Command(cmd::ID_FIND_PREVIOUS);
+    EXPECT_EQ(SelStart(v), 11);
+    EXPECT_EQ(Frame()->GetLastFindOptions().searchBackward, 0);
+    Command(cmd::ID_FIND_NEXT);
+    EXPECT_EQ(SelStart(v), 22);
+    EXPECT_TRUE(m_framePrompt.reports.empty());
+
+    // Replace shows the Replace tab with the same find text and scope.
+    Command(cmd::ID_REPLACE);
+    EXPECT_EQ(Dialog()->GetTabControl()->GetSelection(), 1);
+    EXPECT_EQ(ReplacePage()->FindWhatBox()->GetValue(), "alpha");
+    EXPECT_EQ(ReplacePage()->LookInBox()->GetValue(), "Current Document");
+
+    // Cancel hides the dialog; it is kept for the next Find.
+    ReplacePage()->OnCancel();
+    EXPECT_FALSE(Dialog()->IsShown());
+}
+
+TEST_F(SearchUiTest, AnEmptyFindTextDisablesTheActionsAndRegularExpressionsRuleOutWholeWords)
+{
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("");
+    page->OnFindWhatChanged();
+    EXPECT_FALSE(page->FindNextButton()->IsEnabled());
+    EXPECT_FALSE(page->FindAllButton()->IsEnabled());
+    page->FindWhatBox()->ChangeValue("x");
+    page->OnFindWhatChanged();
+    EXPECT_TRUE(page->FindNextButton()->IsEnabled());
+    EXPECT_TRUE(page->FindAllButton()->IsEnabled());
+
+    page->WholeWordBox()->SetValue(true);
+    page->RegularExpressionBox()->SetValue(true);
+    page->OnRegularExpressionClicked();
+    EXPECT_FALSE(page->WholeWordBox()->GetValue());
+    EXPECT_FALSE(page->WholeWordBox()->IsEnabled());
+
+    page->StringOnlyBox()->SetValue(true);
+    page->OnStringOnlyClicked();
+    EXPECT_FALSE(page->RegularExpressionBox()->IsEnabled());
+    EXPECT_TRUE(page->QuoteList()->IsEnabled());
+}
+
+TEST_F(SearchUiTest, TheFindHistoryListsATextOnceNewestFirstAndKeepsSixteen)
+{
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    for (int i = 1; i <= 17; ++i)
+        page->AddFindHistory(wxString::Format("text%d", i));
+    page->AddFindHistory("text5");
+    wxComboBox* box = page->FindWhatBox();
+    ASSERT_EQ(box->GetCount(), 16u);
+    EXPECT_EQ(box->GetString(0), "text5");
+    EXPECT_EQ(box->GetString(1), "text17");
+    EXPECT_EQ(box->FindString("text1", true), wxNOT_FOUND);  // the oldest went
+    EXPECT_EQ(box->FindString("text2", true), 15);
+    const std::vector<wxString>& history = Frame()->GetSearchEngine()->GetFindHistory();
+    ASSERT_EQ(history.size(), 16u);
+    EXPECT_EQ(history.front(), "text5");
+}
+
+TEST_F(SearchUiTest, ScopesFollowTheSelectionAndTheFolderTravelsBetweenTheTabs)
+{
+    const std::string folder = Path("tree");
+    WriteFile("tree/a.txt", "x\n");
+    CQuilletEditorView* v = OpenView("m.txt", "one\ntwo\nthree\n");
+    ASSERT_NE(v, nullptr);
+    // A selection over two lines makes the selection the scope.
+    v->GetCtrl().SetSel(0, 6);
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->LookInBox()->GetValue(), "Current Selection");
+    EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_SELECTION);
+    EXPECT_FALSE(page->MarkAllButton()->IsEnabled());
+
+    // A path that does not exist is refused and the scope stays.
+    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("missing")));
+    page->OnLookInKillFocus();
+    ASSERT_FALSE(m_framePrompt.reports.empty());
+    EXPECT_EQ(m_framePrompt.reports.back(), "Searching Scope not exist.");
+    EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_SELECTION);
+
+    // An existing folder becomes an entry of its own, with sub-folders on offer.
+    page->FindWhatBox()->ChangeValue("needle");
+    page->OnFindWhatChanged();
+    page->LookInBox()->ChangeValue("  " + wxString::FromUTF8(folder) + " ");
+    page->OnLookInKillFocus();
+    EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_FOLDER);
+    EXPECT_EQ(page->LookInBox()->GetValue(), wxString::FromUTF8(folder));
+    EXPECT_NE(page->LookInBox()->FindString(wxString::FromUTF8(folder), true), wxNOT_FOUND);
+    EXPECT_TRUE(page->IncludeSubfoldersBox()->IsEnabled());
+    EXPECT_TRUE(page->FileTypesBox()->IsEnabled());
+
+    // The Replace tab takes the find text, the scope and the folder (a selection
+    // within one line leaves the scope as it is).
+    v->GetCtrl().SetSel(0, 0);
+    Dialog()->ShowPage(1);
+    DlgReplace* replace = ReplacePage();
+    EXPECT_EQ(replace->FindWhatBox()->GetValue(), "needle");
+    EXPECT_EQ(replace->Options().scope, SEARCH_SCOPE_FOLDER);
+    EXPECT_EQ(replace->LookInBox()->GetValue(), wxString::FromUTF8(folder));
+    // And back again.
+    Dialog()->ShowPage(0);
+    EXPECT_EQ(page->FindWhatBox()->GetValue(), "needle");
+    EXPECT_EQ(page->LookInBox()->GetValue(), wxString::FromUTF8(folder));
+}
+
+TEST_F(SearchUiTest, AFolderScopeKeepsTheRootAndDropsOtherTrailingSeparators)
+{
+    WriteFile("tree/a.txt", "x\n");
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    SearchTxtUtil* engine = Frame()->GetSearchEngine();
+    const struct {
+        std::string lookIn;
+        bool found;
+    } rows[] = {
+        {Path("tree") + "/", true},
+        {Path("tree") + "//", true},
+        {"/", false},  // the root itself: searched, never taken for an empty path
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lookIn);
+        m_framePrompt.reports.clear();
+        SearchOptions options;
+        options.findWhat = "x";
+        options.scope = SEARCH_SCOPE_FOLDER;
+        options.lookIn = wxString::FromUTF8(row.lookIn);
+        engine->SetOptions(options);
+        page->CollectTargets(engine);
+        EXPECT_TRUE(m_framePrompt.reports.empty()) << (m_framePrompt.reports.empty() ? "" : m_framePrompt.reports[0]);
+        const auto& files = engine->GetFileTargets();
+        const bool hasA = std::find(files.begin(), files.end(), wxString::FromUTF8(Path("tree/a.txt"))) != files.end();
+        EXPECT_EQ(hasA, row.found);
+    }
+}
+
+TEST_F(SearchUiTest, PlainReplaceReplacesOnlyASelectionThatIsExactlyAMatch)
+{
+    CQuilletEditorView* v = OpenView("r.txt", "foo food foo\n");
+    ASSERT_NE(v, nullptr);
+    Command(cmd::ID_REPLACE);
+    DlgReplace* page = ReplacePage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("foo");
+    page->ReplaceWithBox()->ChangeValue("bar");
+    page->MatchCaseBox()->SetValue(true);
+    page->OnFindWhatChanged();
+
+    // "food" holds the text but is not a match: nothing replaced, the next match selected.
+    v->GetCtrl().SetSel(4, 8);
+    page->OnReplace();
+    EXPECT_EQ(Text(v), "foo food foo\n");
+    EXPECT_EQ(SelStart(v), 9);
+    // Now the selection is a match: replaced.
+    page->OnReplace();
+    EXPECT_EQ(Text(v), "foo food bar\n");
+}
+
+TEST_F(SearchUiTest, ReplaceAllInAFolderAsksFirstAndCancelChangesNothing)
+{
+    const std::string a = WriteFile("tree/a.txt", "old and old\n");
+    const std::string b = WriteFile("tree/b.txt", "nothing here\n");
+    Command(cmd::ID_REPLACE);
+    DlgReplace* page = ReplacePage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("old");
+    page->ReplaceWithBox()->ChangeValue("new");
+    page->OnFindWhatChanged();
+    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("tree")));
+    page->OnLookInKillFocus();
+    EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_FOLDER);
+
+    m_framePrompt.answer = wxID_NO;
+    page->OnReplaceAll();
+    ASSERT_EQ(m_framePrompt.questions.size(), 1u);
+    EXPECT_EQ(m_framePrompt.questions[0],
+              "Warning: Replace All on all closed files is not undoable.\nReplace all 'old' by 'new'? ");
+    EXPECT_EQ(ReadFile(a), "old and old\n");
+
+    m_framePrompt.answer = wxID_YES;
+    page->OnReplaceAll();
+    EXPECT_EQ(ReadFile(a), "new and new\n");
+    EXPECT_EQ(ReadFile(b), "nothing here\n");
+    ASSERT_FALSE(m_framePrompt.reports.empty());
+    EXPECT_EQ(m_framePrompt.reports.back(), "2 occurrence(s) replaced.");
+}
+
+TEST_F(SearchUiTest, EnterRunsFindNextAndUnmarkAllTakesBackMarkAll)
+{
+    enum : int { SCI_INDICATORALLONFOR = 2506 };
+    CQuilletEditorView* v = OpenView("e.txt", "cat dog cat dog\n");
+    ASSERT_NE(v, nullptr);
+    // The framework's Find command of the view opens the same dialog.
+    Command(CScintillaView::ID_EDIT_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Dialog()->IsShown());
+    page->FindWhatBox()->ChangeValue("dog");
+    page->OnFindWhatChanged();
+
+    wxKeyEvent enter(wxEVT_CHAR_HOOK);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(page->FindWhatBox());
+    page->FindWhatBox()->HandleWindowEvent(enter);
+    EXPECT_EQ(SelStart(v), 4);
+    EXPECT_EQ(Text(v), "cat dog cat dog\n");
+
+    page->MarkAll();
+    EXPECT_NE(v->Send(SCI_INDICATORALLONFOR, 12), 0);
+    EXPECT_EQ(v->Send(SCI_INDICATORALLONFOR, 0), 0);
+    Command(cmd::ID_UNMARK_ALL);
+    EXPECT_EQ(v->Send(SCI_INDICATORALLONFOR, 12), 0);
+}
+
+TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
+{
+    const std::string longLine(300, 'x');
+    CQuilletEditorView* v = OpenView("w.txt", longLine + "\nsome words here\n");
+    ASSERT_NE(v, nullptr);
+    // A selection of 300 characters gives no find text.
+    v->GetCtrl().SetSel(0, 300);
+    Command(cmd::ID_FIND);
+    ASSERT_NE(FindPage(), nullptr);
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "");
+    FindPage()->OnCancel();
+
+    // No selection: the word at the caret, and the caret stays where it was.
+    ASSERT_TRUE(GetAppSettings()->searhInputUnderCursor);
+    const int caret = 301 + 7;  // inside "words"
+    v->GetCtrl().SetSel(caret, caret);
+    Command(cmd::ID_FIND);
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
+    EXPECT_EQ(v->GetCtrl().GetSelectionStart(), caret);
+    EXPECT_EQ(v->GetCtrl().GetSelectionEnd(), caret);
+}
+
+TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
+{
+    CQuilletEditorView* v = OpenView("re.txt", "a1 b2 c3\n");
+    ASSERT_NE(v, nullptr);
+    Command(cmd::ID_REPLACE);
+    DlgReplace* page = ReplacePage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("([a-z])([0-9])");
+    page->ReplaceWithBox()->ChangeValue("\\2\\1");
+    page->RegularExpressionBox()->SetValue(true);
+    page->OnRegularExpressionClicked();
+    page->OnFindWhatChanged();
+    v->GetCtrl().SetSel(0, 0);
+    page->OnReplace();  // nothing selected: finds the first match
+    EXPECT_EQ(Selected(v), "a1");
+    page->OnReplace();  // replaces it and selects the next
+    EXPECT_EQ(Text(v), "1a b2 c3\n");
+    EXPECT_EQ(Selected(v), "b2");
+}
