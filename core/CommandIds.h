@@ -166,6 +166,8 @@ constexpr int ID_SNIPPET_SUGGESTION = 10229;
 constexpr int ID_SNIPPET_COMPLETION = 40000;
 constexpr int ID_CTAGS_SUGGESTION = 10102;
 constexpr int ID_CONFIGURATION = 10033;
+// A command the frame accepts and ignores.
+constexpr int ID_FRAME_IGNORED = 10032;
 constexpr int ID_HIGHLIGHT_SETTINGS = 10088;
 constexpr int ID_SHORTCUT_MAPPER = 10094;
 constexpr int ID_GENERATE_CTAGS = 10112;

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+class TalFtpProfile;
 class wxDocument;
 class wxDocTemplate;
 class wxWindow;
@@ -30,6 +31,10 @@ public:
     // The open document of `path` (its window brought to the front with
     // `activate`), or null.
     virtual wxDocument* FindDocument(const wxString& path, bool activate) = 0;
+    // The open document of `remotePath` on `server` (same host, effective port
+    // and user), or null. Documents are never told apart by their titles.
+    virtual wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                           bool activate) = 0;
     // The list of open documents changed (names or paths).
     virtual void DocumentsChanged() = 0;
     // The template remote files open with: the application's first one, or null.
@@ -48,6 +53,8 @@ public:
     bool AskPermissions(const wxString& name, wxString& permissions) override;
     wxString AskSavePath(const wxString& fileName) override;
     wxDocument* FindDocument(const wxString& path, bool activate) override;
+    wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                   bool activate) override;
     void DocumentsChanged() override {}
     wxDocTemplate* GetRemoteTemplate() override;
 };

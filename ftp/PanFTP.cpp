@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/TextConvert.h"
+#include "editor/TovDoc.h"
 #include "ftp/DlgFtpProfiles.h"
 #include "core/CommandIds.h"
 #include "ftp/FtpListReader.h"
@@ -99,18 +100,43 @@ wxString DefaultFtpPaneHost::AskSavePath(const wxString& fileName)
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
+namespace {
+
+void ActivateFound(wxDocument* doc, bool activate)
+{
+    if (activate && doc->GetFirstView()) {
+        doc->GetFirstView()->Activate(true);
+        if (wxWindow* frame = doc->GetFirstView()->GetFrame())
+            frame->Raise();
+    }
+}
+
+}  // namespace
+
 wxDocument* DefaultFtpPaneHost::FindDocument(const wxString& path, bool activate)
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager || path.empty())
+        return nullptr;
+    for (wxDocument* doc : manager->GetDocumentsVector()) {
+        auto* tov = wxDynamicCast(doc, TovDoc);
+        if ((!tov || !tov->IsRemote()) && doc->GetFilename() == path) {
+            ActivateFound(doc, activate);
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+wxDocument* DefaultFtpPaneHost::FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                                   bool activate)
 {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager)
         return nullptr;
     for (wxDocument* doc : manager->GetDocumentsVector()) {
-        if (doc->GetFilename() == path) {
-            if (activate && doc->GetFirstView()) {
-                doc->GetFirstView()->Activate(true);
-                if (wxWindow* frame = doc->GetFirstView()->GetFrame())
-                    frame->Raise();
-            }
+        if (IsRemoteDocumentOf(doc, server, remotePath)) {
+            ActivateFound(doc, activate);
             return doc;
         }
     }

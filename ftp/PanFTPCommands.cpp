@@ -223,7 +223,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
     }
     list->SetItemText(row, newName);
     wxString oldPath = JoinRemotePath(pane->m_editedName, pane->GetCurrentFolder());
-    if (auto* doc = wxDynamicCast(pane->Host().FindDocument(oldPath, false), TovDoc)) {
+    if (auto* doc = wxDynamicCast(pane->Host().FindRemoteDocument(pane->GetCurrentProfile(), oldPath, false), TovDoc)) {
         if (doc->IsRemote())
             doc->SetPathName(JoinRemotePath(newName, pane->GetCurrentFolder()), true);
     }
@@ -402,7 +402,7 @@ void PanFTP::OnMove(wxCommandEvent&)
         if (!aside.empty() && !RemoveRemote(this, aside, folder))
             fail(connection->LastError().response);
         if (!folder) {
-            if (auto* doc = wxDynamicCast(Host().FindDocument(from, false), TovDoc)) {
+            if (auto* doc = wxDynamicCast(Host().FindRemoteDocument(m_currentProfile, from, false), TovDoc)) {
                 if (doc->IsRemote())
                     doc->SetPathName(to, true);
             }

@@ -80,11 +80,54 @@ bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const s
     return true;
 }
 
+RealRemoteDocumentInfo* GetRemoteDocumentInfo(wxDocument* doc)
+{
+    auto* tov = wxDynamicCast(doc, TovDoc);
+    return tov ? dynamic_cast<RealRemoteDocumentInfo*>(tov->GetRemoteInfo()) : nullptr;
+}
+
+bool IsRemoteDocumentOf(wxDocument* doc, const TalFtpProfile& server, const wxString& remotePath)
+{
+    RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
+    return info && !remotePath.empty() && doc->GetFilename() == remotePath &&
+           info->GetProfile().IsSameServer(server);
+}
+
+IFtpFileConnection::Lookup FtpFileOperations::FindFile(const wxString& remotePath)
+{
+    wxString folder = remotePath.BeforeLast('/');
+    if (folder.empty())
+        folder = "/";
+    const wxString name = remotePath.AfterLast('/');
+    std::vector<wxString> names;
+    if (!m_connection || !m_connection->ListNames(folder, names)) {
+        m_failed = true;
+        return Lookup::Failed;
+    }
+    return std::find(names.begin(), names.end(), name) != names.end() ? Lookup::Exists : Lookup::Missing;
+}
+
+bool FtpFileOperations::RenameFile(const wxString& from, const wxString& to)
+{
+    if (m_connection && m_connection->Rename(from, to))
+        return true;
+    m_failed = true;
+    return false;
+}
+
+bool FtpFileOperations::RemoveFile(const wxString& remotePath)
+{
+    if (m_connection && m_connection->Remove(remotePath))
+        return true;
+    m_failed = true;
+    return false;
+}
+
 wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remotePath, bool makeVisible,
                                bool readOnly, const TalFtpProfile& profile, PanFTP* pane)
 {
     (void)makeVisible;  // a new document's window always shows
-    if (wxDocument* open = pane->Host().FindDocument(remotePath, true))
+    if (wxDocument* open = pane->Host().FindRemoteDocument(profile, remotePath, true))
         return open;
     wxDocument* doc = docTemplate ? docTemplate->CreateDocument(wxString(), 0) : nullptr;
     auto* tovDoc = wxDynamicCast(doc, TovDoc);

@@ -2,6 +2,7 @@
 // of a remote file as an editor document.
 #pragma once
 
+#include "core/FileOperations.h"
 #include "editor/RemoteDocumentInfo.h"
 #include "ftp/FtpProfile.h"
 
@@ -34,6 +35,31 @@ private:
     PanFTP* m_pane;
     std::uint64_t m_connectionId = 0;  // the connection last used (ids are never reused)
     TalFtpProfile m_profile;
+};
+
+// The server link of `doc` when it is a document opened from an FTP server.
+RealRemoteDocumentInfo* GetRemoteDocumentInfo(wxDocument* doc);
+
+// True when `doc` is the remote file `remotePath` on `server` (same host,
+// effective port and user; the path compared exactly, as servers do).
+bool IsRemoteDocumentOf(wxDocument* doc, const TalFtpProfile& server, const wxString& remotePath);
+
+// The file operations of the shared dialogs over a live connection. Remembers
+// whether the server failed a request, so that a refusal can be told from a
+// cancelled dialog.
+class FtpFileOperations : public IFtpFileConnection {
+public:
+    explicit FtpFileOperations(FtpConnection* connection) : m_connection(connection) {}
+
+    Lookup FindFile(const wxString& remotePath) override;
+    bool RenameFile(const wxString& from, const wxString& to) override;
+    bool RemoveFile(const wxString& remotePath) override;
+
+    bool Failed() const { return m_failed; }
+
+private:
+    FtpConnection* m_connection;
+    bool m_failed = false;
 };
 
 // Opens `remotePath` of the pane's server as a document of `docTemplate`, or

@@ -995,6 +995,14 @@ wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool ac
     return DefaultFtpPaneHost::FindDocument(path, activate);
 }
 
+wxDocument* CMainFrame::FrameFtpHost::FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                                         bool activate)
+{
+    if (m_frame->m_panOpenedDoc)
+        return m_frame->m_panOpenedDoc->FindRemoteDocument(server, remotePath, activate);
+    return DefaultFtpPaneHost::FindRemoteDocument(server, remotePath, activate);
+}
+
 void CMainFrame::FrameFtpHost::DocumentsChanged()
 {
     if (m_frame->m_panOpenedDoc)
@@ -1025,6 +1033,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         return;
     }
     switch (id) {
+    case cmd::ID_FRAME_IGNORED:
+        break;
     case cmd::ID_FILE_NEW:
         if (app)
             app->NewDocument();

@@ -32,6 +32,7 @@ class TovPanBookmark;
 class PanOutputSearch;
 class PanOutline;
 class PanFTP;
+class TovDoc;
 class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
@@ -224,6 +225,8 @@ public:
     public:
         explicit FrameFtpHost(CMainFrame* frame) : m_frame(frame) {}
         wxDocument* FindDocument(const wxString& path, bool activate) override;
+        wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                       bool activate) override;
         void DocumentsChanged() override;
 
     private:
@@ -270,6 +273,7 @@ private:
     void OnOpenDropDown(wxAuiToolBarEvent& event);
     void ReloadActiveDocument();
     void RenameActiveDocument();
+    void RenameRemoteDocument(TovDoc* doc);
     void DeleteActiveDocument();
     void CloseOthers();
     void OpenContainingFolder();

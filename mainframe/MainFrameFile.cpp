@@ -3,6 +3,7 @@
 // Rename, Delete, Save All, the document-tab menu, the window commands and help.
 #include "mainframe/MainFrame.h"
 #include "ftp/PanFTP.h"
+#include "ftp/RemoteDocument.h"
 
 #include "mainframe/AddressComboBox.h"
 
@@ -221,10 +222,36 @@ void CMainFrame::GoToAddress(const wxString& address)
     GoToAddress();
 }
 
+namespace {
+
+// True when the FTP pane is connected to the server `doc` came from.
+bool IsRemoteLinkConnected(PanFTP* pane, wxDocument* doc)
+{
+    RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
+    return info && pane && pane->IsConnected() && pane->GetCurrentProfile().IsSameServer(info->GetProfile());
+}
+
+wxString RemoteFolderOf(const wxString& remotePath)
+{
+    wxString folder = remotePath.BeforeLast('/');
+    return folder.empty() ? wxString("/") : folder;
+}
+
+}  // namespace
+
 void CMainFrame::SelectInPane(bool focus)
 {
     TovDoc* doc = ActiveEditorDocument();
-    if (!doc || doc->IsRemote() || doc->GetFilename().empty())
+    if (doc && doc->IsRemote()) {
+        if (!IsRemoteLinkConnected(m_panFTP, doc))
+            return;
+        ShowPane(cmd::ID_PANE_ID_FTP);
+        m_panFTP->SelectRemoteFile(doc->GetFilename());
+        if (focus)
+            m_panFTP->SelectListRow(true);
+        return;
+    }
+    if (!doc || doc->GetFilename().empty())
         return;
     ShowPane(cmd::ID_PANE_ID_EXPLORER);
     GoToAddress(doc->GetFilename());
@@ -276,9 +303,12 @@ void CMainFrame::ReloadActiveDocument()
 void CMainFrame::RenameActiveDocument()
 {
     TovDoc* doc = ActiveEditorDocument();
-    // Remote files are renamed from the FTP pane.
-    if (!doc || doc->IsRemote())
+    if (!doc)
         return;
+    if (doc->IsRemote()) {
+        RenameRemoteDocument(doc);
+        return;
+    }
     const wxString path = doc->GetFilename();
     if (path.empty()) {
         GetMessageBox().Report("In memory file cannot be renamed.", wxICON_INFORMATION);
@@ -296,11 +326,53 @@ void CMainFrame::RenameActiveDocument()
     OnUpdateFrameTitle();
 }
 
+void CMainFrame::RenameRemoteDocument(TovDoc* doc)
+{
+    const wxString path = doc->GetFilename();
+    RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
+    FtpConnection* connection = info ? info->GetConnection() : nullptr;
+    if (!connection) {
+        GetMessageBox().Report("Rename file failed.", wxICON_WARNING);
+        return;
+    }
+    FtpFileOperations operations(connection);
+    const wxString renamed = RenameFtpFileWithDialog(&operations, path);
+    if (renamed.empty()) {
+        // A cancelled dialog or an unchanged name is no failure; a name that is
+        // taken has been reported already.
+        if (operations.Failed())
+            GetMessageBox().Report("Rename file failed.", wxICON_WARNING);
+        return;
+    }
+    doc->SetPathName(renamed, true);
+    if (TovView* view = doc->GetTovView(); view && m_panBookmark)
+        m_panBookmark->UpdateBookmarkPaths(view, renamed);
+    if (m_panFTP)
+        m_panFTP->RefreshIfInCurrentFolder(renamed, nullptr);
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+    OnUpdateFrameTitle();
+}
+
 void CMainFrame::DeleteActiveDocument()
 {
     TovDoc* doc = ActiveEditorDocument();
-    if (!doc || doc->IsRemote())
+    if (!doc)
         return;
+    if (doc->IsRemote()) {
+        const wxString path = doc->GetFilename();
+        RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
+        FtpConnection* connection = info ? info->GetConnection() : nullptr;
+        FtpFileOperations operations(connection);
+        if (!connection || !DeleteFtpFile(&operations, path))
+            return;
+        doc->GetDocumentManager()->CloseDocument(doc);
+        if (m_panFTP)
+            m_panFTP->RefreshIfInCurrentFolder(path, nullptr);
+        if (m_panOpenedDoc)
+            m_panOpenedDoc->RebuildList();
+        return;
+    }
     const wxString path = doc->GetFilename();
     if (path.empty() || !wxFileExists(path)) {
         GetMessageBox().Report("In memory file cannot be deleted.", wxICON_INFORMATION);
@@ -345,7 +417,15 @@ void CMainFrame::CloseOthers()
 void CMainFrame::OpenContainingFolder()
 {
     TovDoc* doc = ActiveEditorDocument();
-    if (!doc || doc->IsRemote() || doc->GetFilename().empty())
+    if (doc && doc->IsRemote()) {
+        if (!IsRemoteLinkConnected(m_panFTP, doc))
+            return;
+        m_panFTP->GoToFolder(RemoteFolderOf(doc->GetFilename()), true);
+        ShowPane(cmd::ID_PANE_ID_FTP);
+        m_panFTP->SelectListRow(true);
+        return;
+    }
+    if (!doc || doc->GetFilename().empty())
         return;
     OpenFolderWithDesktop(GetPathFolder(doc->GetFilename()));
 }

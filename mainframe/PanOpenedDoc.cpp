@@ -9,6 +9,7 @@
 #include "editor/FrameHost.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
+#include "ftp/RemoteDocument.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -163,10 +164,25 @@ wxDocument* PanOpenedDoc::FindDocument(const wxString& path, bool activate)
     GetAllDocuments(docs);
     for (wxDocument* doc : docs) {
         auto* tov = wxDynamicCast(doc, TovDoc);
-        // Remote documents are found by their server and remote path (FTP pane).
+        // Remote documents are found by their server and remote path only.
         if (tov && tov->IsRemote())
             continue;
         if (doc->GetFilename() == path) {
+            if (activate)
+                ActivateDocumentFrame(doc);
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+wxDocument* PanOpenedDoc::FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
+                                             bool activate)
+{
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs) {
+        if (IsRemoteDocumentOf(doc, server, remotePath)) {
             if (activate)
                 ActivateDocumentFrame(doc);
             return doc;

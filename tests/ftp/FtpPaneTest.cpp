@@ -63,6 +63,10 @@ public:
     {
         return GetDefaultFtpPaneHost().FindDocument(path, activate);
     }
+    wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath, bool activate) override
+    {
+        return GetDefaultFtpPaneHost().FindRemoteDocument(server, remotePath, activate);
+    }
     void DocumentsChanged() override { ++documentChanges; }
     wxDocTemplate* GetRemoteTemplate() override { return GetDefaultFtpPaneHost().GetRemoteTemplate(); }
 

@@ -10,11 +10,14 @@
 #include "ftp/FtpPaneHost.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
+#include "ftp/RemoteDocument.h"
+#include "mainframe/PanOpenedDoc.h"
 #include "tests/support/FtpTestServer.h"
 
 #include <wx/listctrl.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -125,6 +128,108 @@ TEST_F(FtpCommandsTest, SaveToFtpMenuCommandUploadsTheActiveDocument)
     EXPECT_EQ(ReadFile(m_root + "/pub/local.txt"), "local text\n") << "offered: the current folder and the name";
     EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(Path("local.txt"))) << "the document stays local";
     m_pane->SetHost(nullptr);
+}
+
+// Two remote files of one name in different folders: each has its own window,
+// and lookups go by server and path, never by the shared title.
+TEST_F(FtpCommandsTest, RemoteDocumentsAreFoundByServerAndPathNotByTitle)
+{
+    std::filesystem::create_directories(m_root + "/pub/old");
+    WriteFile("served/pub/old/notes.txt", "older text\n");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    const TalFtpProfile server = m_pane->GetCurrentProfile();
+    wxDocTemplate* docTemplate = m_pane->Host().GetRemoteTemplate();
+    wxDocument* first = OpenRemoteDocument(docTemplate, "/pub/notes.txt", true, false, server, m_pane);
+    wxDocument* second = OpenRemoteDocument(docTemplate, "/pub/old/notes.txt", true, false, server, m_pane);
+    qtest::PumpEvents();
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->GetUserReadableName(), second->GetUserReadableName());
+    EXPECT_EQ(Documents().size(), 2u);
+
+    PanOpenedDoc* opened = Frame()->m_panOpenedDoc;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->FindRemoteDocument(server, "/pub/notes.txt", false), first);
+    EXPECT_EQ(opened->FindRemoteDocument(server, "/pub/old/notes.txt", false), second);
+    EXPECT_EQ(opened->FindRemoteDocument(server, "/pub/other/notes.txt", false), nullptr);
+    TalFtpProfile otherUser = server;
+    otherUser.SetUserName("someone");
+    EXPECT_EQ(opened->FindRemoteDocument(otherUser, "/pub/notes.txt", false), nullptr);
+    TalFtpProfile otherPort = server;
+    otherPort.SetPort(m_server->Port() + 1);
+    EXPECT_EQ(opened->FindRemoteDocument(otherPort, "/pub/notes.txt", false), nullptr);
+    // Neither the title nor the remote path names a local file.
+    EXPECT_EQ(opened->FindDocument("notes.txt", false), nullptr);
+    EXPECT_EQ(opened->FindDocument("/pub/notes.txt", false), nullptr);
+
+    // Opening one again from the pane brings its window back instead of a copy.
+    EXPECT_EQ(OpenRemoteDocument(docTemplate, "/pub/old/notes.txt", true, false, server, m_pane), second);
+    EXPECT_EQ(Documents().size(), 2u);
+}
+
+TEST_F(FtpCommandsTest, ReloadRenameAndDeleteOfARemoteDocumentGoToTheServer)
+{
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    const TalFtpProfile server = m_pane->GetCurrentProfile();
+    auto* doc = wxDynamicCast(OpenRemoteDocument(m_pane->Host().GetRemoteTemplate(), "/pub/notes.txt", true,
+                                                 false, server, m_pane),
+                              TovDoc);
+    ASSERT_TRUE(doc && doc->IsRemote());
+    doc->GetTovView()->Activate(true);
+    qtest::PumpEvents();
+    auto reported = [this](const wxString& text) {
+        return std::find(m_box.questions.begin(), m_box.questions.end(), text) != m_box.questions.end();
+    };
+
+    // Reload reads the server's current text.
+    WriteFile("served/pub/notes.txt", "changed on the server\n");
+    m_box.answer = 0;  // "Reload"
+    MenuCommand(cmd::ID_FILE_RELOAD);
+    EXPECT_EQ(doc->GetTovView()->GetStc()->GetText(), "changed on the server\n");
+    EXPECT_FALSE(reported("In memory file cannot be reloaded."));
+
+    // A cancelled rename changes nothing and is no failure.
+    m_box.renameTo.clear();
+    MenuCommand(cmd::ID_FILE_RENAME);
+    EXPECT_EQ(m_box.renameDialogs, 1);
+    EXPECT_EQ(doc->GetFilename(), "/pub/notes.txt");
+    EXPECT_FALSE(reported("Rename file failed."));
+
+    // Rename renames on the server; the document follows and is found by its new path.
+    m_box.renameTo = "renamed.txt";
+    MenuCommand(cmd::ID_FILE_RENAME);
+    EXPECT_TRUE(std::filesystem::exists(m_root + "/pub/renamed.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/pub/notes.txt"));
+    EXPECT_EQ(doc->GetFilename(), "/pub/renamed.txt");
+    EXPECT_EQ(Frame()->m_panOpenedDoc->FindRemoteDocument(server, "/pub/renamed.txt", false), doc);
+    EXPECT_GE(m_pane->GetList()->FindItem(-1, "renamed.txt"), 0) << "the pane lists the folder again";
+    EXPECT_FALSE(reported("Rename file failed."));
+
+    // Open Containing Folder takes the FTP pane back to the file's folder.
+    m_pane->GoToFolder("/", true);
+    ASSERT_EQ(m_pane->GetCurrentFolder(), "/");
+    MenuCommand(cmd::ID_OPEN_CONTAINING_FOLDER);
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+
+    // A name taken on the server is reported once, as taken.
+    WriteFile("served/pub/taken.txt", "x");
+    m_box.renameTo = "taken.txt";
+    MenuCommand(cmd::ID_FILE_RENAME);
+    EXPECT_TRUE(reported("A file with the same name exist."));
+    EXPECT_FALSE(reported("Rename file failed."));
+    EXPECT_EQ(doc->GetFilename(), "/pub/renamed.txt");
+
+    // The frame takes command 10032 and leaves everything as it was.
+    wxCommandEvent ignored(wxEVT_MENU, cmd::ID_FRAME_IGNORED);
+    ignored.SetEventObject(Frame());
+    EXPECT_TRUE(Frame()->ProcessWindowEvent(ignored));
+    EXPECT_EQ(Documents().size(), 1u);
+
+    // Delete removes the file on the server and closes the document.
+    m_box.answer = 0;
+    MenuCommand(cmd::ID_FILE_DELETE);
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/pub/renamed.txt"));
+    EXPECT_TRUE(Documents().empty());
 }
 
 }  // namespace
