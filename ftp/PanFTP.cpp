@@ -3,6 +3,8 @@
 #include "core/AppSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/TextConvert.h"
+#include "controls/EditDialogs.h"
+#include "controls/SmallDialogs.h"
 #include "editor/TovDoc.h"
 #include "ftp/DlgFtpProfiles.h"
 #include "core/CommandIds.h"
@@ -21,7 +23,6 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -59,37 +60,33 @@ void DefaultFtpPaneHost::SetPaneTitle(wxWindow* pane, const wxString& title)
 
 bool DefaultFtpPaneHost::AskText(const wxString& prompt, bool password, wxString& text)
 {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (password) {
-        wxPasswordEntryDialog dialog(parent, prompt, "FTP", text);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        text = dialog.GetValue();
-        return true;
-    }
-    wxTextEntryDialog dialog(parent, prompt, "FTP", text);
-    if (dialog.ShowModal() != wxID_OK)
+    DlgInputBox dialog("FTP", prompt, text, password);
+    if (dialog.DoModal(wxTheApp ? wxTheApp->GetTopWindow() : nullptr) != wxID_OK)
         return false;
-    text = dialog.GetValue();
+    text = dialog.GetText();
     return true;
 }
 
 bool DefaultFtpPaneHost::AskName(const wxString& caption, wxString& name)
 {
-    wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Name:", caption, name);
-    if (dialog.ShowModal() != wxID_OK)
+    // Remote names are checked as names only: the local disk is never asked.
+    DlgRename dialog;
+    dialog.m_nameOnly = true;
+    dialog.m_newFile = caption == "New File";
+    dialog.m_newFolder = caption == "New Folder";
+    dialog.SetFullPath(name);
+    if (dialog.DoModal(wxTheApp ? wxTheApp->GetTopWindow() : nullptr) != wxID_OK)
         return false;
-    name = dialog.GetValue();
+    name = dialog.GetName();
     return true;
 }
 
 bool DefaultFtpPaneHost::AskPermissions(const wxString& name, wxString& permissions)
 {
-    wxTextEntryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Permissions of \"" + name + "\":",
-                             "Change File Permissions", permissions);
-    if (dialog.ShowModal() != wxID_OK)
+    DlgChmod dialog(permissions, name);
+    if (dialog.DoModal(wxTheApp ? wxTheApp->GetTopWindow() : nullptr) != wxID_OK)
         return false;
-    permissions = dialog.GetValue();
+    permissions = dialog.GetPermissions();
     return true;
 }
 

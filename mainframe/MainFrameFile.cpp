@@ -7,6 +7,7 @@
 
 #include "mainframe/AddressComboBox.h"
 
+#include "controls/EditDialogs.h"
 #include "core/AppSettings.h"
 #include "editor/DocEnumeration.h"
 #include "core/FileOperations.h"
@@ -25,7 +26,6 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
-#include <wx/editlbox.h>
 #include <wx/sizer.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -504,30 +504,8 @@ void CMainFrame::OnTabMouse(wxAuiNotebookEvent& event)
 
 void CMainFrame::EditFavorites()
 {
-    // A plain list editor over the favourites until the favourites dialog joins.
-    wxDialog dlg(this, wxID_ANY, "Edit Favorites", wxDefaultPosition, wxDefaultSize,
-                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    auto* list = new wxEditableListBox(&dlg, wxID_ANY, "Favorite Files/Paths", wxDefaultPosition, wxSize(460, 260),
-                                       wxEL_ALLOW_EDIT | wxEL_ALLOW_DELETE);
-    wxArrayString items;
-    for (const wxString& path : GetAppSettings()->favorites)
-        items.push_back(path);
-    list->SetStrings(items);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
-    sizer->Add(dlg.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    dlg.SetSizerAndFit(sizer);
-    dlg.CentreOnParent();
-    if (dlg.ShowModal() != wxID_OK)
-        return;
-    list->GetStrings(items);
-    std::vector<wxString>& favorites = GetAppSettings()->favorites;
-    favorites.clear();
-    for (wxString path : items) {
-        path.Trim(true).Trim(false);
-        if (!path.empty() && std::find(favorites.begin(), favorites.end(), path) == favorites.end())
-            favorites.push_back(path);
-    }
+    DlgEditFavorite dialog;
+    dialog.DoModal(this);
 }
 
 void CMainFrame::BindTabBars()

@@ -280,10 +280,12 @@ TEST_F(ExplorerTest, SizeAndDateColumnsSortByValueAlternatingFromDescending)
     Browse(Path("s"));
     ASSERT_TRUE(Files()->IsDetailView());
     for (long i = 0; i < List()->GetItemCount(); ++i) {
-        if (List()->GetItemText(i) == "empty")
+        if (List()->GetItemText(i) == "empty") {
             EXPECT_EQ(List()->GetItemText(i, PanFiles::kColumnSize), "0 bytes");
-        if (List()->GetItemText(i) == "hundred")
+        }
+        if (List()->GetItemText(i) == "hundred") {
             EXPECT_EQ(List()->GetItemText(i, PanFiles::kColumnSize), "100 bytes");
+        }
     }
 
     ClickColumn(PanFiles::kColumnSize);
