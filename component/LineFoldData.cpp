@@ -1,27 +1,106 @@
 #include "component/LineFoldData.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace component {
 
+LineFoldData::Line& LineFoldData::Ref(std::size_t line) const {
+    return m_body[line < m_gapStart ? line : line + m_gapLength];
+}
+
 const LineFoldData::Line* LineFoldData::At(int line) const {
-    if (line < 0 || static_cast<std::size_t>(line) >= m_lines.size())
+    if (line < 0 || static_cast<std::size_t>(line) >= m_size)
         return nullptr;
-    return &m_lines[line];
+    return &Ref(static_cast<std::size_t>(line));
+}
+
+void LineFoldData::MoveGap(std::size_t at) const {
+    if (at == m_gapStart)
+        return;
+    if (m_gapLength > 0) {
+        if (at < m_gapStart) {
+            // Lines at..gapStart move behind the gap.
+            std::memmove(&m_body[at + m_gapLength], &m_body[at], (m_gapStart - at) * sizeof(Line));
+        } else {
+            std::memmove(&m_body[m_gapStart], &m_body[m_gapStart + m_gapLength], (at - m_gapStart) * sizeof(Line));
+        }
+    }
+    m_gapStart = at;
+}
+
+void LineFoldData::InsertDefaults(std::size_t at, std::size_t count) {
+    if (count == 0)
+        return;
+    if (m_gapLength < count) {
+        // Grow the gap: move it to the end, enlarge the buffer.
+        MoveGap(m_size);
+        const std::size_t grow = std::max(count - m_gapLength, m_size / 6 + 256);
+        m_body.resize(m_body.size() + grow);
+        m_gapLength += grow;
+    }
+    MoveGap(at);
+    std::fill(m_body.begin() + static_cast<std::ptrdiff_t>(at),
+              m_body.begin() + static_cast<std::ptrdiff_t>(at + count), Line());
+    m_gapStart += count;
+    m_gapLength -= count;
+    m_size += count;
+}
+
+void LineFoldData::Erase(std::size_t from, std::size_t count) {
+    if (count == 0)
+        return;
+    for (std::size_t i = from; i < from + count; ++i)
+        FreeEnds(Ref(i));
+    MoveGap(from);
+    m_gapLength += count;
+    m_size -= count;
+}
+
+void LineFoldData::FreeEnds(Line& l) {
+    if (!l.ends)
+        return;
+    auto& list = m_ends[l.ends - 1];
+    list.clear();
+    list.shrink_to_fit();
+    m_freeEnds.push_back(l.ends - 1);
+    l.ends = 0;
+}
+
+void LineFoldData::AddToLine(Line& l, int delta) const {
+    if (l.hasStart)
+        l.startPos += delta;
+    if (l.ends)
+        for (FoldEndNode& n : m_ends[l.ends - 1])
+            n.value += delta;
+}
+
+void LineFoldData::MoveStep(std::size_t line) const {
+    line = std::min(line, m_size);
+    if (m_stepDelta == 0) {
+        m_stepLine = line;
+        return;
+    }
+    // Lines between the old and the new step change sides.
+    for (std::size_t i = std::min(line, m_stepLine); i < std::max(line, m_stepLine) && i < m_size; ++i)
+        AddToLine(Ref(i), line > m_stepLine ? m_stepDelta : -m_stepDelta);
+    m_stepLine = line;
 }
 
 bool LineFoldData::Grow(int line, int lineLimit) {
     if (line < 0 || (lineLimit >= 0 && line >= lineLimit))
         return false;
-    if (static_cast<std::size_t>(line) >= m_lines.size())
-        m_lines.resize(static_cast<std::size_t>(line) + 1);
+    if (static_cast<std::size_t>(line) >= m_size)
+        InsertDefaults(m_size, static_cast<std::size_t>(line) + 1 - m_size);
     return true;
 }
 
 int LineFoldData::GetFoldStartPos(int line) const {
     const Line* l = At(line);
-    return l ? l->startPos : 0;
+    if (!l || !l->hasStart)
+        return 0;
+    return l->startPos + Shift(static_cast<std::size_t>(line));
 }
 
 int LineFoldData::GetFoldKind(int line) const {
@@ -31,34 +110,45 @@ int LineFoldData::GetFoldKind(int line) const {
 
 int LineFoldData::GetFoldEndPos(int line, int key) const {
     const Line* l = At(line);
-    if (!l || !l->hasEnds)
+    if (!l || !l->ends)
         return -1;
-    for (const FoldEndNode& n : l->ends)
+    for (const FoldEndNode& n : m_ends[l->ends - 1])
         if (n.key == key)
-            return n.value;
+            return n.value + Shift(static_cast<std::size_t>(line));
     return -1;
 }
 
 bool LineFoldData::HasFoldEnds(int line) const {
     const Line* l = At(line);
-    return l && l->hasEnds;
+    return l && l->ends;
 }
 
 const std::vector<FoldEndNode>* LineFoldData::GetFoldEnds(int line) const {
     const Line* l = At(line);
-    return (l && l->hasEnds) ? &l->ends : nullptr;
+    if (!l || !l->ends)
+        return nullptr;
+    // The list is handed out with true positions: put the step after the line.
+    if (static_cast<std::size_t>(line) >= m_stepLine)
+        MoveStep(static_cast<std::size_t>(line) + 1);
+    return &m_ends[l->ends - 1];
 }
 
 int LineFoldData::SetFoldStartPos(int line, int pos, int lineLimit) {
     if (!Grow(line, lineLimit))
         return 0;
-    return std::exchange(m_lines[line].startPos, pos);
+    const int previous = GetFoldStartPos(line);
+    const std::size_t at = static_cast<std::size_t>(line);
+    Line& l = Ref(at);
+    l.hasStart = pos != 0;   // 0 stands for "no fold start"
+    l.startPos = pos == 0 ? 0 : pos - Shift(at);
+    return previous;
 }
 
 int LineFoldData::SetFoldKind(int line, int kind, int lineLimit) {
     if (!Grow(line, lineLimit))
         return 0;
-    return std::exchange(m_lines[line].kind, kind);
+    Line& l = Ref(static_cast<std::size_t>(line));
+    return std::exchange(l.kind, static_cast<std::int16_t>(kind));
 }
 
 int LineFoldData::SetFoldEndPos(int line, int pos, int key, int lineLimit) {
@@ -66,61 +156,81 @@ int LineFoldData::SetFoldEndPos(int line, int pos, int key, int lineLimit) {
         // Dropping a list never needs to grow the store.
         if (line < 0 || (lineLimit >= 0 && line >= lineLimit))
             return -1;
-        if (static_cast<std::size_t>(line) < m_lines.size()) {
-            m_lines[line].ends.clear();
-            m_lines[line].ends.shrink_to_fit();
-            m_lines[line].hasEnds = false;
-        }
+        if (static_cast<std::size_t>(line) < m_size)
+            FreeEnds(Ref(static_cast<std::size_t>(line)));
         return 1;
     }
     if (!Grow(line, lineLimit))
         return -1;
-    Line& l = m_lines[line];
-    l.hasEnds = true;
-    for (FoldEndNode& n : l.ends) {
+    const std::size_t at = static_cast<std::size_t>(line);
+    Line& l = Ref(at);
+    if (!l.ends) {
+        if (!m_freeEnds.empty()) {
+            l.ends = m_freeEnds.back() + 1;
+            m_freeEnds.pop_back();
+        } else {
+            m_ends.emplace_back();
+            l.ends = static_cast<std::uint32_t>(m_ends.size());
+        }
+    }
+    auto& list = m_ends[l.ends - 1];
+    const int raw = pos - Shift(at);
+    for (FoldEndNode& n : list) {
         if (n.key == key) {
-            n.value = pos;
+            n.value = raw;
             return 1;
         }
     }
-    l.ends.push_back(FoldEndNode{key, pos, true});
+    list.push_back(FoldEndNode{key, raw, true});
     return 1;
 }
 
 void LineFoldData::SetFoldExpanded(int line, int key, bool expanded) {
-    if (line < 0 || static_cast<std::size_t>(line) >= m_lines.size())
+    const Line* l = At(line);
+    if (!l || !l->ends)
         return;
-    for (FoldEndNode& n : m_lines[line].ends)
+    for (FoldEndNode& n : m_ends[l->ends - 1])
         if (n.key == key)
             n.expanded = expanded;
 }
 
 int LineFoldData::GetFoldLevelAtLine(int line) const {
     const Line* l = At(line);
-    if (!l || !l->hasEnds || l->ends.empty())
+    if (!l || !l->ends || m_ends[l->ends - 1].empty())
         return -1;
+    const auto& list = m_ends[l->ends - 1];
     const FoldEndNode* chosen = nullptr;
-    for (const FoldEndNode& n : l->ends)
+    for (const FoldEndNode& n : list)
         if (!n.expanded && n.key < 100)
             chosen = &n;
     if (!chosen)
-        chosen = &l->ends.front();
+        chosen = &list.front();
     return chosen->key + 1024;
 }
 
 void LineFoldData::ClearRange(int firstLine, int lastLine) {
     if (firstLine < 0)
         firstLine = 0;
-    if (lastLine < firstLine || m_lines.empty())
+    if (lastLine < firstLine || m_size == 0)
         return;
-    const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(lastLine), m_lines.size() - 1);
-    for (std::size_t i = static_cast<std::size_t>(firstLine); i <= last; ++i)
-        m_lines[i] = Line();
+    const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(lastLine), m_size - 1);
+    for (std::size_t i = static_cast<std::size_t>(firstLine); i <= last; ++i) {
+        Line& l = Ref(i);
+        FreeEnds(l);
+        l = Line();
+    }
 }
 
 void LineFoldData::Clear() {
-    m_lines.clear();
-    m_lines.shrink_to_fit();
+    m_body.clear();
+    m_body.shrink_to_fit();
+    m_gapStart = m_gapLength = m_size = 0;
+    m_stepLine = 0;
+    m_stepDelta = 0;
+    m_ends.clear();
+    m_ends.shrink_to_fit();
+    m_freeEnds.clear();
+    m_freeEnds.shrink_to_fit();
 }
 
 void LineFoldData::InsertLines(int line, bool atLineStart, int count) {
@@ -129,9 +239,14 @@ void LineFoldData::InsertLines(int line, bool atLineStart, int count) {
     // Text inserted at a line start pushes that whole line down; inserted
     // inside a line, the line keeps its head and the new lines follow it.
     const std::size_t at = static_cast<std::size_t>(atLineStart ? line : line + 1);
-    if (at >= m_lines.size())
+    if (at >= m_size)
         return;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), Line());
+    InsertDefaults(at, static_cast<std::size_t>(count));
+    // New lines hold no positions; the lines that moved down keep their side.
+    if (m_stepLine >= at && m_stepLine < m_size - static_cast<std::size_t>(count))
+        m_stepLine += static_cast<std::size_t>(count);
+    else if (m_stepLine >= at)
+        m_stepLine = m_size;
 }
 
 void LineFoldData::DeleteLines(int line, bool atLineStart, int count) {
@@ -141,16 +256,27 @@ void LineFoldData::DeleteLines(int line, bool atLineStart, int count) {
     // it started on; one that starts inside a line joins the line's head with
     // the tail of the last line, and the head keeps its entries.
     const std::size_t from = static_cast<std::size_t>(atLineStart ? line : line + 1);
-    if (from >= m_lines.size())
+    if (from >= m_size)
         return;
-    const std::size_t to = std::min(m_lines.size(), from + static_cast<std::size_t>(count));
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(from), m_lines.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::size_t n = std::min(m_size - from, static_cast<std::size_t>(count));
+    Erase(from, n);
+    if (m_stepLine >= from + n)
+        m_stepLine -= n;
+    else if (m_stepLine > from)
+        m_stepLine = from;
 }
 
 void LineFoldData::ShiftPositions(int pos, int delta, int fromLine) {
     if (delta == 0)
         return;
-    auto move = [pos, delta](int& value) {
+    const std::size_t first = static_cast<std::size_t>(std::max(fromLine, 0));
+    if (first >= m_size)
+        return;
+    // Every line after the edit line moves as a whole: put the step there and
+    // grow its shift. The edit line itself compares each position.
+    MoveStep(first + 1);
+    m_stepDelta += delta;
+    auto move = [pos, delta](std::int32_t& value) {
         if (value < pos)
             return;
         if (delta < 0 && value < pos - delta)
@@ -158,14 +284,24 @@ void LineFoldData::ShiftPositions(int pos, int delta, int fromLine) {
         else
             value += delta;
     };
-    for (std::size_t i = static_cast<std::size_t>(std::max(fromLine, 0)); i < m_lines.size(); ++i) {
-        Line& l = m_lines[i];
-        if (l.startPos > 0)
-            move(l.startPos);
-        for (FoldEndNode& n : l.ends)
+    Line& l = Ref(first);
+    if (l.hasStart && l.startPos > 0) {
+        move(l.startPos);
+        l.hasStart = l.startPos != 0;
+    }
+    if (l.ends)
+        for (FoldEndNode& n : m_ends[l.ends - 1])
             if (n.value >= 0)
                 move(n.value);
-    }
+}
+
+std::size_t LineFoldData::MemoryBytes() const {
+    std::size_t bytes = m_body.capacity() * sizeof(Line) + m_ends.capacity() * sizeof(m_ends[0]) +
+                        m_freeEnds.capacity() * sizeof(std::uint32_t);
+    for (const auto& list : m_ends)
+        if (list.capacity())
+            bytes += list.capacity() * sizeof(FoldEndNode) + 16;
+    return bytes;
 }
 
 }  // namespace component
