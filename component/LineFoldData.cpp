@@ -59,21 +59,31 @@ void LineFoldData::Erase(std::size_t from, std::size_t count) {
 }
 
 void LineFoldData::FreeEnds(Line& l) {
-    if (!l.ends)
-        return;
-    auto& list = m_ends[l.ends - 1];
-    list.clear();
-    list.shrink_to_fit();
-    m_freeEnds.push_back(l.ends - 1);
+    m_garbage += l.endCount;
+    l.endCount = 0;
     l.ends = 0;
+}
+
+void LineFoldData::Compact() {
+    std::vector<Node> nodes;
+    nodes.reserve(m_nodes.size() - m_garbage + 64);
+    for (std::size_t i = 0; i < m_size; ++i) {
+        Line& l = Ref(i);
+        if (!l.endCount)
+            continue;
+        const std::uint32_t at = static_cast<std::uint32_t>(nodes.size());
+        nodes.insert(nodes.end(), m_nodes.begin() + l.ends, m_nodes.begin() + l.ends + l.endCount);
+        l.ends = at;
+    }
+    m_nodes.swap(nodes);
+    m_garbage = 0;
 }
 
 void LineFoldData::AddToLine(Line& l, int delta) const {
     if (l.hasStart)
         l.startPos += delta;
-    if (l.ends)
-        for (FoldEndNode& n : m_ends[l.ends - 1])
-            n.value += delta;
+    for (std::size_t i = 0; i < l.endCount; ++i)
+        m_nodes[l.ends + i].value += delta;
 }
 
 void LineFoldData::MoveStep(std::size_t line) const {
@@ -110,27 +120,30 @@ int LineFoldData::GetFoldKind(int line) const {
 
 int LineFoldData::GetFoldEndPos(int line, int key) const {
     const Line* l = At(line);
-    if (!l || !l->ends)
+    if (!l)
         return -1;
-    for (const FoldEndNode& n : m_ends[l->ends - 1])
-        if (n.key == key)
-            return n.value + Shift(static_cast<std::size_t>(line));
+    for (std::size_t i = 0; i < l->endCount; ++i)
+        if (m_nodes[l->ends + i].key == key)
+            return m_nodes[l->ends + i].value + Shift(static_cast<std::size_t>(line));
     return -1;
 }
 
 bool LineFoldData::HasFoldEnds(int line) const {
     const Line* l = At(line);
-    return l && l->ends;
+    return l && l->endCount;
 }
 
 const std::vector<FoldEndNode>* LineFoldData::GetFoldEnds(int line) const {
     const Line* l = At(line);
-    if (!l || !l->ends)
+    if (!l || !l->endCount)
         return nullptr;
-    // The list is handed out with true positions: put the step after the line.
-    if (static_cast<std::size_t>(line) >= m_stepLine)
-        MoveStep(static_cast<std::size_t>(line) + 1);
-    return &m_ends[l->ends - 1];
+    m_listOut.clear();
+    const int shift = Shift(static_cast<std::size_t>(line));
+    for (std::size_t i = 0; i < l->endCount; ++i) {
+        const Node& n = m_nodes[l->ends + i];
+        m_listOut.push_back(FoldEndNode{n.key, n.value + shift, n.expanded});
+    }
+    return &m_listOut;
 }
 
 int LineFoldData::SetFoldStartPos(int line, int pos, int lineLimit) {
@@ -164,47 +177,54 @@ int LineFoldData::SetFoldEndPos(int line, int pos, int key, int lineLimit) {
         return -1;
     const std::size_t at = static_cast<std::size_t>(line);
     Line& l = Ref(at);
-    if (!l.ends) {
-        if (!m_freeEnds.empty()) {
-            l.ends = m_freeEnds.back() + 1;
-            m_freeEnds.pop_back();
-        } else {
-            m_ends.emplace_back();
-            l.ends = static_cast<std::uint32_t>(m_ends.size());
-        }
-    }
-    auto& list = m_ends[l.ends - 1];
     const int raw = pos - Shift(at);
-    for (FoldEndNode& n : list) {
-        if (n.key == key) {
-            n.value = raw;
+    for (std::size_t i = 0; i < l.endCount; ++i) {
+        if (m_nodes[l.ends + i].key == key) {
+            m_nodes[l.ends + i].value = raw;
             return 1;
         }
     }
-    list.push_back(FoldEndNode{key, raw, true});
+    if (l.endCount == 255)
+        return 1;   // more folds than any line closes
+    const Node added{raw, static_cast<std::int16_t>(key), true};
+    if (l.endCount == 0 || l.ends + l.endCount != m_nodes.size()) {
+        // Move the list to the end, where it can grow.
+        const std::size_t from = l.ends;
+        const std::uint32_t to = static_cast<std::uint32_t>(m_nodes.size());
+        m_nodes.reserve(m_nodes.size() + l.endCount + 1);
+        for (std::size_t i = 0; i < l.endCount; ++i)
+            m_nodes.push_back(m_nodes[from + i]);
+        m_garbage += l.endCount;
+        l.ends = to;
+    }
+    m_nodes.push_back(added);
+    ++l.endCount;
+    if (m_garbage > 4096 && m_garbage > m_nodes.size() / 2)
+        Compact();
     return 1;
 }
 
 void LineFoldData::SetFoldExpanded(int line, int key, bool expanded) {
     const Line* l = At(line);
-    if (!l || !l->ends)
+    if (!l)
         return;
-    for (FoldEndNode& n : m_ends[l->ends - 1])
-        if (n.key == key)
-            n.expanded = expanded;
+    for (std::size_t i = 0; i < l->endCount; ++i)
+        if (m_nodes[l->ends + i].key == key)
+            m_nodes[l->ends + i].expanded = expanded;
 }
 
 int LineFoldData::GetFoldLevelAtLine(int line) const {
     const Line* l = At(line);
-    if (!l || !l->ends || m_ends[l->ends - 1].empty())
+    if (!l || !l->endCount)
         return -1;
-    const auto& list = m_ends[l->ends - 1];
-    const FoldEndNode* chosen = nullptr;
-    for (const FoldEndNode& n : list)
+    const Node* chosen = nullptr;
+    for (std::size_t i = 0; i < l->endCount; ++i) {
+        const Node& n = m_nodes[l->ends + i];
         if (!n.expanded && n.key < 100)
             chosen = &n;
+    }
     if (!chosen)
-        chosen = &list.front();
+        chosen = &m_nodes[l->ends];
     return chosen->key + 1024;
 }
 
@@ -227,10 +247,10 @@ void LineFoldData::Clear() {
     m_gapStart = m_gapLength = m_size = 0;
     m_stepLine = 0;
     m_stepDelta = 0;
-    m_ends.clear();
-    m_ends.shrink_to_fit();
-    m_freeEnds.clear();
-    m_freeEnds.shrink_to_fit();
+    m_nodes.clear();
+    m_nodes.shrink_to_fit();
+    m_garbage = 0;
+    m_listOut.clear();
 }
 
 void LineFoldData::InsertLines(int line, bool atLineStart, int count) {
@@ -289,19 +309,14 @@ void LineFoldData::ShiftPositions(int pos, int delta, int fromLine) {
         move(l.startPos);
         l.hasStart = l.startPos != 0;
     }
-    if (l.ends)
-        for (FoldEndNode& n : m_ends[l.ends - 1])
-            if (n.value >= 0)
-                move(n.value);
+    for (std::size_t i = 0; i < l.endCount; ++i)
+        if (m_nodes[l.ends + i].value >= 0)
+            move(m_nodes[l.ends + i].value);
 }
 
 std::size_t LineFoldData::MemoryBytes() const {
-    std::size_t bytes = m_body.capacity() * sizeof(Line) + m_ends.capacity() * sizeof(m_ends[0]) +
-                        m_freeEnds.capacity() * sizeof(std::uint32_t);
-    for (const auto& list : m_ends)
-        if (list.capacity())
-            bytes += list.capacity() * sizeof(FoldEndNode) + 16;
-    return bytes;
+    return m_body.capacity() * sizeof(Line) + m_nodes.capacity() * sizeof(Node) +
+           m_listOut.capacity() * sizeof(FoldEndNode);
 }
 
 }  // namespace component

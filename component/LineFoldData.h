@@ -34,7 +34,7 @@ public:
     int GetFoldKind(int line) const;
     int GetFoldEndPos(int line, int key) const;   // -1 when none
     bool HasFoldEnds(int line) const;
-    // Null when none; valid until the next call on the store.
+    // Null when none; a copy valid until the next call on the store.
     const std::vector<FoldEndNode>* GetFoldEnds(int line) const;
 
     // Writers take lines 0 .. lineLimit - 1 (the document's line count, or any
@@ -73,9 +73,15 @@ public:
 private:
     struct Line {
         std::int32_t startPos = 0;   // raw: add the pending shift from the step line on
-        std::uint32_t ends = 0;      // 1 + index into m_ends, 0 for no list
+        std::uint32_t ends = 0;      // first of the line's nodes in m_nodes
         std::int16_t kind = 0;
         bool hasStart = false;
+        std::uint8_t endCount = 0;   // number of fold-end nodes
+    };
+    struct Node {
+        std::int32_t value;   // raw, as startPos
+        std::int16_t key;
+        bool expanded;
     };
     static_assert(sizeof(Line) <= 12, "a line's fold data stays small");
 
@@ -100,9 +106,13 @@ private:
     std::size_t m_size = 0;
     mutable std::size_t m_stepLine = 0;
     mutable int m_stepDelta = 0;
-    // Fold-end lists; a line names its list by index. Freed slots are reused.
-    mutable std::vector<std::vector<FoldEndNode>> m_ends;
-    std::vector<std::uint32_t> m_freeEnds;
+    // Fold-end nodes of all lines; a line's nodes stand together. A list that
+    // grows moves to the end; the space left behind is reclaimed in one pass
+    // once it is half of the whole.
+    mutable std::vector<Node> m_nodes;
+    std::size_t m_garbage = 0;
+    mutable std::vector<FoldEndNode> m_listOut;   // what GetFoldEnds hands out
+    void Compact();
 };
 
 }  // namespace component
