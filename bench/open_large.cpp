@@ -53,7 +53,7 @@ std::string MakeFile(size_t megabytes) {
     text.reserve((megabytes << 20) + 4096);
     for (int n = 0; text.size() < (megabytes << 20); ++n) {
         const std::string id = std::to_string(n);
-        text += "/* Computes the value of item " + id + " from its inputs.\n   The result is cached. */\n";
+        text += "/* Computes the value of item " + id + " from its inputs (café, naïve).\n   The result is cached. */\n";
         text += "#define LIMIT_" + id + " (" + id + " * 4 + 1)\n";
         text += "static int compute_" + id + "(const struct item *it, int count)\n{\n";
         text += "    int total = 0;\n";
