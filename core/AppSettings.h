@@ -258,6 +258,11 @@ public:
     bool removesduplicatedBlankLine = true;
     bool skipIndentBlankLine = false;
 
+    // ---- ftpGeneral ------------------------------------------------------------------
+    // The pass phrase whose MD5 digest is the RC4 key of the saved FTP passwords in
+    // user_accounts.xml. Changing it makes passwords saved before unreadable.
+    wxString ftpPasswordKey = "Ortolan Quillet Accounts";
+
     // ---- fileAssociation ------------------------------------------------------------
     std::vector<std::unique_ptr<TalFileAssoGroup>> fileAssoGroups;
 

@@ -125,6 +125,7 @@ std::vector<OptionRow> BuildTable()
         // Not a member of the settings: the FTP subsystem's process-wide switch.
         OptionRow{O, "ftpGeneral", "autoReconnect", Rule::Bool, Kind::Bool,
                   [](CAppSettings&) -> bool* { return &g_ftpAutoReconnect; }, nullptr, nullptr, nullptr, 0, 1, 1},
+        Q_TEXT(O, "ftpGeneral", ftpPasswordKey, TextIfPresent),
 
         Q_TEXT(O, "autoc", fillup, Text),
 

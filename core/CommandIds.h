@@ -217,6 +217,24 @@ constexpr int ID_INDICATOR_CAPS = 59137;
 constexpr int ID_INDICATOR_READ_ONLY = 35044;
 constexpr int ID_STATUS_BAR = 59393;
 
+// Explorer pane: its toolbar and the commands of its file list (pane-local;
+// they reach wx through CommandToWxId like every other command)
+constexpr int ID_EXPLORER_REFRESH = 10076;
+constexpr int ID_EXPLORER_SHOW_HIDDEN = 10077;
+constexpr int ID_EXPLORER_DETAIL_VIEW = 10078;
+constexpr int ID_EXPLORER_FILTER = 10206;
+constexpr int ID_FILES_OPEN = 10168;
+constexpr int ID_FILES_SHELL_EXECUTE = 10169;
+constexpr int ID_FILES_DELETE = 10170;
+constexpr int ID_FILES_RENAME = 10171;
+constexpr int ID_FILES_PROPERTIES = 10172;
+constexpr int ID_FILES_COPY = 10187;
+constexpr int ID_FILES_CUT = 10191;
+constexpr int ID_FILES_PASTE = 10192;
+constexpr int ID_FILES_OPEN_FOLDER = 10075;
+constexpr int ID_FILES_COPY_PATH = 10256;
+constexpr int ID_FILES_ADD_FAVORITE = 10259;
+
 // Docking panes
 constexpr int ID_PANE_ID_EXPLORER = 210;
 constexpr int ID_PANE_ID_OPEN_FILE = 204;
@@ -225,6 +243,26 @@ constexpr int ID_PANE_ID_SEARCH = 206;
 constexpr int ID_PANE_ID_OUTLINE = 236;
 constexpr int ID_PANE_ID_FTP = 238;
 constexpr int ID_PANE_ID_CLIPBOARD = 241;
+
+// FTP pane: its toolbar, list and location combo
+constexpr int ID_FTP_PANE_PROFILE_MANAGER = 10123;
+constexpr int ID_FTP_DISCONNECT = 10124;
+constexpr int ID_FTP_REFRESH = 10125;
+constexpr int ID_FTP_CREATE_DIRECTORY = 10126;
+constexpr int ID_FTP_CREATE_FILE = 10127;
+constexpr int ID_FTP_OPEN = 10128;
+constexpr int ID_FTP_DOWNLOAD = 10129;
+constexpr int ID_FTP_RENAME = 10130;
+constexpr int ID_FTP_DELETE = 10132;
+constexpr int ID_FTP_CHANGE_PERMISSIONS = 10133;
+constexpr int ID_FTP_SHOW_HIDDEN = 10135;
+constexpr int ID_FTP_MOVE = 10136;
+constexpr int ID_FTP_LOCATION_COMBO = 10141;
+constexpr int ID_FTP_HISTORY = 10155;
+constexpr int ID_FTP_DEFAULT_PATH = 10156;
+constexpr int ID_FTP_LIST = 239;
+constexpr int ID_FTP_HISTORY_FIRST = 11000;
+constexpr int ID_FTP_HISTORY_LAST = 11999;
 
 // Toolbars
 constexpr int ID_TOOLBAR_FILE = 219;
@@ -242,6 +280,16 @@ constexpr int UWM_CHECK_FILE_CHANGES = 10300;
 // Code assistance: the outline's Refresh and the Insert Snippet items (one per
 // snippet of the current language, at most 30)
 constexpr int ID_REFRESH_OUTLINE = 10114;
+// The Outline pane's own toolbar commands
+constexpr int ID_OUTLINE_SORT_BY_NAME = 10116;
+constexpr int ID_OUTLINE_SORT_BY_SOURCE = 10117;
+constexpr int ID_OUTLINE_EXPAND_ALL = 10118;
+constexpr int ID_OUTLINE_COLLAPSE_ALL = 10119;
+constexpr int ID_OUTLINE_CLASSIFIED_VIEW = 10120;
+constexpr int ID_OUTLINE_REFRESH_XML = 10154;
+constexpr int ID_OUTLINE_EXPAND_ALL_XML = 10189;
+constexpr int ID_OUTLINE_COLLAPSE_ALL_XML = 10190;
+constexpr int ID_OUTLINE_SORT_BY_TYPE = 10230;
 constexpr int ID_INSERT_SNIPPET_FIRST = 10270;
 constexpr int ID_INSERT_SNIPPET_LAST = 10299;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileSystem.h"
 #include "res/ResStrings.h"
 
 namespace {
@@ -116,8 +117,11 @@ wxString GetAppDataFolder(bool create)
     }
     base = WithoutTrailingSeparator(base);
     wxString folder = (base == "/" ? wxString() : base) + "/" + GetApplicationName();
-    if (create)
-        MakeFolders(folder);
+    if (create && !IsFolder(folder)) {
+        // The folder holds the FTP accounts: only its owner may enter it.
+        MakeFolders(GetPathFolder(folder));
+        platform::EnsurePrivateFolder(std::string(folder.utf8_str()));
+    }
     return folder;
 }
 

@@ -28,7 +28,8 @@ wxString GetExecutableTitle();
 // The user's documents folder + "/Quillet Editor", created with missing parents.
 wxString GetMyDocumentsAppFolder();
 // $XDG_CONFIG_HOME (default ~/.config) + "/Quillet Editor". With `create`, the
-// folder is made when missing. Read from the environment on every call.
+// folder is made when missing, with mode 0700 (it holds the FTP accounts). Read
+// from the environment on every call.
 wxString GetAppDataFolder(bool create = false);
 // The tags file of the global ctags run: "<user data folder>/tags".
 wxString GetTagsFilePath();

@@ -2,6 +2,7 @@
 
 #include <wx/utils.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -51,12 +52,24 @@ wxString GetTagsTempFolder()
     return folder + "/";
 }
 
+wxString GetTempNamePrefix(const wxString& documentPath)
+{
+    // 64-bit FNV-1a of the whole path: files of one name in two folders get
+    // scratch files of their own.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : std::string(documentPath.utf8_str())) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return wxString::Format("$%016llx-", static_cast<unsigned long long>(hash));
+}
+
 wxString GetTempCopyPath(const wxString& documentPath)
 {
     wxString folder = GetTagsTempFolder();
     if (folder.empty())
         return wxString();
-    return folder + "$" + GetPathFileName(documentPath);
+    return folder + GetTempNamePrefix(documentPath) + GetPathFileName(documentPath);
 }
 
 bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxString* error)

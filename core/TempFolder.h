@@ -10,8 +10,11 @@
 // one message) when it is a symbolic link, someone else's or not a folder.
 wxString GetTagsTempFolder();
 
-// The temporary folder + "$" + the file name of `documentPath`; empty when there
-// is no temporary folder.
+// "$" + a hash of the whole path + "-": the start of the names of a document's
+// scratch files, distinct for files of one name in different folders.
+wxString GetTempNamePrefix(const wxString& documentPath);
+// The temporary folder + GetTempNamePrefix + the file name of `documentPath`;
+// empty when there is no temporary folder.
 wxString GetTempCopyPath(const wxString& documentPath);
 
 // Creates a new file in the temporary folder (never over an existing name).

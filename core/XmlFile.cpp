@@ -127,4 +127,9 @@ bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string*
     return platform::WriteFileAtomic(path, XmlToText(doc, options), error);
 }
 
+bool SaveXmlFileWithMode(const std::string& path, const TiXmlDocument& doc, unsigned mode, std::string* error,
+                         const XmlWriteOptions& options) {
+    return platform::WriteFileAtomicWithMode(path, XmlToText(doc, options), mode, error);
+}
+
 }  // namespace app

@@ -46,6 +46,9 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
 // old file then stays as it was.
 bool SaveXmlFile(const std::string& path, const TiXmlDocument& doc, std::string* error = nullptr,
                  const XmlWriteOptions& options = XmlWriteOptions());
+// The same, giving the file exactly `mode` (0600 for a file that holds secrets).
+bool SaveXmlFileWithMode(const std::string& path, const TiXmlDocument& doc, unsigned mode,
+                         std::string* error = nullptr, const XmlWriteOptions& options = XmlWriteOptions());
 
 // The text SaveXmlFile would write.
 std::string XmlToText(const TiXmlDocument& doc, const XmlWriteOptions& options = XmlWriteOptions());

@@ -6,6 +6,7 @@
 #include "core/Processes.h"
 #include "editor/FrameHost.h"
 #include "core/TempFolder.h"
+#include "editor/TovView.h"
 
 #include <wx/filefn.h>
 
@@ -16,14 +17,17 @@ IFrameHost* ShownOutlinePane() {
     return host && host->IsOutlinePaneShown() ? host : nullptr;
 }
 
-// Writes the document's current text to its temporary copy; the copy path, or
-// empty when there is none.
+// Writes the document's current text to its temporary copy, always as UTF-8
+// (what the editing component holds), so that ctags and the XML reader get the
+// text of UCS-2 and legacy documents alike; the copy path, or empty when there
+// is none.
 wxString WriteTempCopy(CQuilletEditorDoc& doc) {
     const wxString copyPath = GetTempCopyPath(doc.GetFilename());
-    if (copyPath.empty()) return wxString();
+    TovView* view = doc.GetTovView();
+    if (copyPath.empty() || !view) return wxString();
     // The folder is private to the user; an old copy is replaced, never written through.
     if (wxFileExists(copyPath) && !wxRemoveFile(copyPath)) return wxString();
-    return doc.SaveCopyTo(copyPath) ? copyPath : wxString();
+    return CreateTempFileExclusive(copyPath, view->GetCtrl().GetTextBytes()) ? copyPath : wxString();
 }
 
 }  // namespace

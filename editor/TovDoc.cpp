@@ -2,6 +2,7 @@
 
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
+#include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
 #include "platform/AtomicFile.h"
@@ -11,6 +12,8 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TovDoc, CScintillaDoc);
@@ -112,7 +115,7 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     bool ok;
     {
         wxBusyCursor wait;
-        ok = view->LoadFile(path, &error);
+        ok = IsRemote() ? LoadRemoteFile(*view, path, error) : view->LoadFile(path, &error);
     }
     if (!ok) {
         ReportFileError(error.empty() ? wxString("Failed to open document.") : error, false);
@@ -147,9 +150,67 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
         return true;
     }
     if (!GetView()) return false;
+    if (IsRemote() && path == GetFilename()) {
+        TovView* view = GetTovView();
+        std::string bytes;
+        wxString error;
+        bool ok = view && view->EncodeDocument(bytes, &error);
+        if (ok) {
+            wxBusyCursor wait;
+            ok = m_remoteInfo->WriteRemoteFile(path, bytes, error);
+        }
+        if (!ok) {
+            // The document stays modified: nothing of it reached the server.
+            ReportFileError("Failed to save file \"" + path + "\" to FTP server." +
+                                (error.empty() ? wxString() : "\n" + error),
+                            true);
+            return false;
+        }
+        SetModified(0);
+        return true;
+    }
     if (!CScintillaDoc::OnSaveDocument(path)) return false;
     SetModified(0);
     return true;
+}
+
+bool TovDoc::LoadRemoteFile(TovView& view, const wxString& remotePath, wxString& error) {
+    std::string bytes;
+    if (!m_remoteInfo->ReadRemoteFile(remotePath, bytes, error)) return false;
+    // The view reads files: the bytes go to a private temporary file of the same
+    // name (so the language follows the remote name), which is removed at once.
+    std::string folder = GetDocumentTempFolder();
+    if (folder.empty()) {
+        error = "No private temporary folder for the remote file.";
+        return false;
+    }
+    std::string unique;
+    {
+        static std::mt19937 random{std::random_device{}()};
+        std::error_code ec;
+        for (int attempt = 0; attempt < 100 && unique.empty(); ++attempt) {
+            std::string candidate = folder + "/remote-" + std::to_string(random());
+            if (std::filesystem::create_directory(candidate, ec)) unique = candidate;
+        }
+    }
+    if (unique.empty()) {
+        error = "Cannot create a temporary folder for the remote file.";
+        return false;
+    }
+    wxString name = wxFileName(remotePath, wxPATH_UNIX).GetFullName();
+    std::string local = unique + "/" + std::string((name.empty() ? wxString("remote") : name).utf8_str());
+    std::string why;
+    bool ok = platform::WriteFileAtomic(local, bytes, &why);
+    if (ok) {
+        wxString loadError;
+        ok = view.LoadFile(wxString::FromUTF8(local), &loadError);
+        error = loadError;
+    } else {
+        error = wxString::FromUTF8(why);
+    }
+    std::remove(local.c_str());
+    std::remove(unique.c_str());
+    return ok;
 }
 
 bool TovDoc::DoSave(const wxString& path, bool replace) {
@@ -178,7 +239,7 @@ bool TovDoc::DoFileSave() {
     } else {
         const bool readOnly = view->Send(kGetReadOnly) != 0;
         const wxString path = GetFilename();
-        bool fileReadOnly = !path.empty() && wxFileExists(path) && !wxFileName(path).IsFileWritable();
+        bool fileReadOnly = !IsRemote() && !path.empty() && wxFileExists(path) && !wxFileName(path).IsFileWritable();
         if (path.empty() || fileReadOnly)
             ok = SaveAs(true);
         else
@@ -208,6 +269,15 @@ size_t TovDoc::AppendRawBytes(const char* bytes, size_t count, const wxString& p
 }
 
 bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
+    if (IsRemote() && path == GetFilename()) {
+        // The document's file is on the server: the bytes go there, never to a
+        // local file of the same name.
+        wxString why;
+        wxBusyCursor wait;
+        bool ok = m_remoteInfo->WriteRemoteFile(path, m_raw, why);
+        if (!ok && error) *error = "Failed to save file \"" + path + "\" to FTP server.\n" + why;
+        return ok;
+    }
     std::string why;
     if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
         if (error) *error = wxString::FromUTF8(why);

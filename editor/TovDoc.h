@@ -127,6 +127,9 @@ protected:
     bool m_closing = false;
 
 private:
+    // Reads a remote document's file through its link into `view`.
+    bool LoadRemoteFile(TovView& view, const wxString& remotePath, wxString& error);
+
     void* m_componentDocument = nullptr;
     std::string m_raw;
     bool m_rawLoaded = false;

@@ -5,15 +5,14 @@
 #include <wx/log.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 const char* const kNullText = "(null)";
 const char* const kNullError = "Error: dereferencing null String";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsFieldEnd(char c) { return c == 0 || IsBlank(c) || IsLineEnd(c); }
 
 }  // namespace
 
@@ -123,12 +122,13 @@ char* SkipExCommand(char* p) {
 
 char* ParseExtensionFields(char* p, TagLineFields& fields) {
     for (;;) {
-        if (IsBlank(*p)) {
+        // Fields are separated by TABs; a value may hold blanks.
+        if (*p == '\t') {
             *p++ = 0;
-            while (IsBlank(*p)) ++p;
+            while (*p == '\t') ++p;
         }
         char* end = p;
-        while (!IsFieldEnd(*end)) ++end;
+        while (*end && *end != '\t' && !IsLineEnd(*end)) ++end;
         if (end == p) break;
         char* colon = static_cast<char*>(std::memchr(p, ':', static_cast<size_t>(end - p)));
         if (!colon) {
@@ -142,7 +142,8 @@ char* ParseExtensionFields(char* p, TagLineFields& fields) {
                     break;
                 }
                 int line = 0;
-                for (const char* d = value; *d >= '0' && *d <= '9'; ++d) line = line * 10 + (*d - '0');
+                for (const char* d = value; *d >= '0' && *d <= '9' && line < 100000000; ++d)
+                    line = line * 10 + (*d - '0');
                 fields.line = line;
             } else if (const char letter = ScopeKindLetter(p, keyLength)) {
                 fields.scope = value;
@@ -164,7 +165,7 @@ bool ParseTagLine(TagLineFields& fields, char*& cursor) {
         *t = 0;
         fields.file = cursor;
         char* ex = t + 1;
-        while (IsBlank(*ex)) ++ex;
+        while (*ex == '\t') ++ex;
         fields.exCommand = ex;
         fields.kind = 0;
         fields.scopeKind = 0;
@@ -208,11 +209,17 @@ IncludeFile::~IncludeFile() = default;
 
 bool IncludeFile::RefreshFileStamp(uint32_t tick) {
     lastCheckTick = tick;
-    const int64_t t = GetFileModifiedTime(name);
-    if (t == 0) return false;
-    if (t == lastFileTime) return true;
-    lastFileTime = t;
+    const FileStamp stamp = GetFileStamp(name);
+    if (!stamp.IsKnown()) {
+        // Gone or unreachable: the last contents stay, but they are not current.
+        lastLoadResult = false;
+        return false;
+    }
+    if (stamp == lastStamp && lastLoadResult) return true;
+    lastStamp = stamp;
+    lastFileTime = stamp.seconds;
     lastLoadResult = Load();
+    if (lastLoadResult) ++loadCount;
     return lastLoadResult;
 }
 
@@ -224,22 +231,40 @@ void CtagsFile::ClearEntries() {
     entries.clear();
 }
 
-bool CtagsFile::Load() {
-    if (name.IsNull()) return false;
+namespace {
+
+bool ReadWholeFile(const wxString& path, std::string& bytes) {
     wxFFile file;
     {
         wxLogNull quiet;
-        if (!file.Open(name.RawValue(), "rb")) return false;
+        if (!file.Open(path, "rb")) return false;
     }
     const wxFileOffset length = file.Length();
     if (length < 0) return false;
-    std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(length) + 1]);
-    size_t read = file.Read(buffer.get(), static_cast<size_t>(length));
+    bytes.resize(static_cast<size_t>(length));
+    const size_t read = length > 0 ? file.Read(&bytes[0], static_cast<size_t>(length)) : 0;
+    if (file.Error()) return false;
+    bytes.resize(read);
+    return true;
+}
+
+}  // namespace
+
+bool CtagsFile::Load() {
+    if (name.IsNull()) return false;
+    NullableString archive = name;
+    const NullableString inside = GetJarArchivePath(archive);
+    std::string bytes;
+    const bool read = inside.RawValue().empty() ? ReadWholeFile(name.RawValue(), bytes)
+                                                : ReadArchiveEntry(archive.RawValue(), inside.RawValue(), bytes);
+    if (!read) return false;
+
     // Read as text: a CR LF pair counts as one LF.
+    std::unique_ptr<char[]> buffer(new char[bytes.size() + 1]);
     size_t n = 0;
-    for (size_t i = 0; i < read; ++i) {
-        if (buffer[i] == '\r' && i + 1 < read && buffer[i + 1] == '\n') continue;
-        buffer[n++] = buffer[i];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        buffer[n++] = bytes[i];
     }
     buffer[n] = 0;
     ClearEntries();
@@ -247,61 +272,24 @@ bool CtagsFile::Load() {
     char* p = buffer.get();
     char* const end = p + n;
     while (p < end) {
-        char* q = p;
-        while (q < end && !IsBlank(*q) && !IsLineEnd(*q)) ++q;
-        if (q == end) break;   // a last line without any separator
-        char* rest = nullptr;
-        char* from = q;
-        if (q > p && IsBlank(*q)) {
-            rest = q + 1;
-            while (IsBlank(*rest)) ++rest;
-            from = rest;
-        }
-        char* lineEnd = from;
+        // Every line ends at its own line end, whatever it holds.
+        char* lineEnd = p;
         while (lineEnd < end && !IsLineEnd(*lineEnd)) ++lineEnd;
-        char* next = lineEnd;
-        if (next < end) next += (next[0] == '\r' && next + 1 < end && next[1] == '\n') ? 2 : 1;
-        // The name always ends where it does: at its blank, or at the line end
-        // of a line that holds nothing else.
-        *q = 0;
-        TagEntry entry;
-        entry.name = p;
-        entry.rest = rest;
-        entries.push_back(std::move(entry));
+        char* next = lineEnd < end ? lineEnd + 1 : end;
+        *lineEnd = 0;
+        // The name runs to the first TAB; a line without one names nothing.
+        char* tab = static_cast<char*>(std::memchr(p, '\t', static_cast<size_t>(lineEnd - p)));
+        if (tab && tab > p) {
+            *tab = 0;
+            char* rest = tab + 1;
+            while (*rest == '\t') ++rest;
+            TagEntry entry;
+            entry.name = p;
+            entry.rest = *rest ? rest : nullptr;
+            entries.push_back(std::move(entry));
+        }
         p = next;
     }
     text = std::move(buffer);
     return true;
-}
-
-// ---------------------------------------------------------------------------
-// File times
-
-bool IsHttpUrl(const NullableString& name) {
-    if (name.IsNull()) return false;
-    return name.RawValue().StartsWith("http://") || name.RawValue().StartsWith("https://");
-}
-
-NullableString GetJarArchivePath(NullableString& name) {
-    if (name.IsNull()) return NullableString::FromString(wxString());
-    const wxString value = name.GetValue();
-    const int at = value.Lower().Find(".jar");
-    if (at == wxNOT_FOUND) return NullableString::FromString(wxString());
-    const size_t c = static_cast<size_t>(at) + 4;
-    size_t count = 0;
-    while (c + count < value.length() && (value[c + count] == '/' || value[c + count] == '\\')) ++count;
-    if (count == 0) return NullableString::FromString(wxString());
-    NullableString inside = NullableString::FromString(value.Mid(c + count));
-    name = NullableString::FromString(value.Left(c));
-    return inside;
-}
-
-int64_t GetFileModifiedTime(NullableString name) {
-    GetJarArchivePath(name);
-    if (name.IsNull()) return 0;
-    // Files named by URL are not probed: their time stays unknown.
-    if (IsHttpUrl(name)) return 0;
-    wxLogNull quiet;
-    const time_t t = wxFileModificationTime(name.RawValue());
-    return t == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(t);
 }

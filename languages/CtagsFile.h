@@ -4,7 +4,10 @@
 // Format (extended ctags format): name TAB file TAB ex-command ;" TAB fields,
 // where the ex-command is a search pattern (/.../ or ?...?) or a line number and
 // the fields are a one-letter kind and key:value pairs ("line:12", "class:App").
+// Only TABs separate fields: names and scopes may hold blanks ("operator ()").
 #pragma once
+
+#include "languages/FileTimeProbe.h"
 
 #include <wx/string.h>
 
@@ -52,7 +55,7 @@ struct TagLineFields {
 // One line of a tags file.
 struct TagEntry {
     char* name = nullptr;
-    char* rest = nullptr;              // after the name and its blanks; null when none
+    char* rest = nullptr;              // after the name and its TAB; null when the line ends there
     std::unique_ptr<TagLineFields> fields;
 
     // Splits the line on the first call and keeps the result; true when the
@@ -82,15 +85,18 @@ public:
 
     const wxString& GetName() const { return name.GetValue(); }
     NullableString GetNameValue() const { return name; }
-    // Probes the file's time (at most the caller's business how often) and
-    // loads it when the time changed; false when the file is missing.
+    // Probes the file's stamp (how often is the caller's business) and loads it
+    // when the stamp changed or the last load failed; false when the file is
+    // missing or cannot be read.
     bool RefreshFileStamp(uint32_t tick);
 
     int refCount = 1;
     const NullableString name;
-    int64_t lastFileTime = 0;
+    int64_t lastFileTime = 0;          // seconds of lastStamp
+    FileStamp lastStamp;
     uint32_t lastCheckTick = 0;
     bool lastLoadResult = false;
+    uint64_t loadCount = 0;            // successful loads so far
 };
 
 class CtagsFile : public IncludeFile {
@@ -98,8 +104,8 @@ public:
     explicit CtagsFile(const NullableString& name);
     ~CtagsFile() override;
 
-    // Reads the whole file and rebuilds the entries; false (contents kept) when
-    // it cannot be opened or measured.
+    // Reads the whole file (or the archive entry a ".jar/..." name points at) and
+    // rebuilds the entries; false (contents kept) when it cannot be read.
     bool Load() override;
     void ClearEntries();
 
@@ -113,8 +119,3 @@ private:
     std::vector<TagEntry> entries;
 };
 
-// Modification time of a file in seconds since 1970, 0 when it cannot be had.
-// A path into a Java archive ("lib.jar/a/B.java") is probed as the archive.
-int64_t GetFileModifiedTime(NullableString name);
-bool IsHttpUrl(const NullableString& name);
-NullableString GetJarArchivePath(NullableString& name);

@@ -57,7 +57,7 @@ const ExtensionKinds kLanguages[] = {
     {".asp .asa", "c:class d:constant f:method s:subroutine v:field"},
     {".php .php3 .php4 .php5 .phtml", "c:class d:constant f:method v:field"},
     {".pl .pm .plx .perl", "c:constant d:subroutine_declaration f:format l:label p:package s:subroutine"},
-    {".py .pyx .pxd .pxi .scons", "c:class f:method i:namespace m:field v:variable"},
+    {".py .pyx .pxd .pxi .scons", "c:class f:method i:namespace m:method v:variable"},
     {".rb .ruby", "c:class f:method m:module F:singleton_method"},
     {".htm .html", "f:function"},
     {".js", "c:class f:function m:method p:property v:variable"},

@@ -2,9 +2,11 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/window.h>
 
+// The dialog belongs to the main window, whichever view asks.
 DlgGotoDefinition::DlgGotoDefinition(wxWindow* parent, const std::vector<TagDefinition*>& definitions)
-    : TovDialog(parent, IDD, "Goto Definition"), m_definitions(definitions) {
+    : TovDialog(parent ? wxGetTopLevelParent(parent) : nullptr, IDD, "Goto Definition"), m_definitions(definitions) {
     SetClientSizeDlu(350, 150);
     m_list = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
     auto* ok = new wxButton(this, wxID_OK, "OK");

@@ -10,7 +10,7 @@
 wxString GetDocumentTagsPath(const wxString& documentPath) {
     const wxString folder = GetTagsTempFolder();
     if (folder.empty()) return wxString();
-    return folder + "$" + GetPathTitle(documentPath) + ".ctags";
+    return folder + GetTempNamePrefix(documentPath) + GetPathTitle(documentPath) + ".ctags";
 }
 
 std::vector<wxString> BuildDocumentCtagsCommand(const wxString& program, const wxString& language,
@@ -36,13 +36,9 @@ bool GenerateDocumentTags(DocumentTags& tags, const wxString& documentPath, cons
     // Anything ctags writes is a warning or an error: the tags are not taken.
     if (!RunProcessAndCaptureOutput(BuildDocumentCtagsCommand(program, language, tagsPath, copyPath)).empty())
         return false;
-    // The run has just rewritten the file: it is read again even when the last
-    // probe was moments ago or the file time did not move to a new second.
-    if (tags.ref.file && !tags.ref.file->name.IsNull() && tags.ref.file->name.RawValue() == tagsPath) {
-        tags.ref.file->lastFileTime = 0;
-        tags.ref.file->lastCheckTick = GetTickCount32() - 2000;
-    }
-    if (!OpenTagsFile(tagsPath, tags.ref)) return false;
+    // The run has just rewritten the file: it is probed again even when the
+    // last probe was moments ago.
+    if (!ReloadTagsFile(tagsPath, tags.ref)) return false;
     tags.documentPath = documentPath;
     return true;
 }

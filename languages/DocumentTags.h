@@ -18,8 +18,8 @@ struct DocumentTags {
     bool expanded = true;
 };
 
-// The temporary folder + "$" + the file title + ".ctags"; empty without a
-// temporary folder.
+// The temporary folder + the document's name prefix + the file title +
+// ".ctags" (never shared by two documents); empty without a temporary folder.
 wxString GetDocumentTagsPath(const wxString& documentPath);
 
 // The program and arguments of the ctags run over the document's temporary

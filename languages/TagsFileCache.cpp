@@ -14,14 +14,11 @@ namespace {
 constexpr uint32_t kProbeInterval = 2000;
 constexpr uint32_t kSweepAge = 60000;
 
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-int CompareNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const unsigned char ca = LowerAscii(static_cast<unsigned char>(*a));
-        const unsigned char cb = LowerAscii(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0) return static_cast<int>(ca) - static_cast<int>(cb);
-    }
+// The folding of the component's case-insensitive list search: ASCII lower-case
+// letters become upper case, and bytes compare as the component's (signed) chars.
+int FoldUpper(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return static_cast<signed char>(c);
 }
 
 std::string PatternOf(const char* exCommand) {
@@ -34,7 +31,7 @@ std::string PatternOf(const char* exCommand) {
 
 std::string ResolveDefinitionPath(const char* file) {
     const wxString path = wxString::FromUTF8(file);
-    if (wxFileName(path).IsAbsolute() && wxFileExists(path)) return path.ToStdString(wxConvUTF8);
+    if (wxFileName(path).IsAbsolute()) return file;
     wxString base;
     if (CAppSettings* settings = GetAppSettings()) base = settings->GetCtagsSourceDir();
     if (base.empty()) base = GetExecutableFolder();
@@ -105,11 +102,16 @@ size_t TagsFileCache::GetCount() {
     return m_files.size();
 }
 
-bool OpenTagsFile(const wxString& path, IncludeFileRef& ref) {
+namespace {
+
+bool OpenTagsFile(const wxString& path, IncludeFileRef& ref, bool force) {
     const uint32_t now = GetTickCount32();
+    auto recent = [&](const IncludeFile* file) {
+        return !force && static_cast<uint32_t>(now - file->lastCheckTick) < kProbeInterval;
+    };
     if (ref.file && !ref.file->name.IsNull() && ref.file->name.RawValue() == path) {
         if (path.empty()) return false;
-        if (static_cast<uint32_t>(now - ref.file->lastCheckTick) < kProbeInterval) return ref.file->lastLoadResult;
+        if (recent(ref.file)) return ref.file->lastLoadResult;
         return ref.file->RefreshFileStamp(now);
     }
     if (ref.file) ref.Release();
@@ -119,8 +121,7 @@ bool OpenTagsFile(const wxString& path, IncludeFileRef& ref) {
     bool owned = false;
     IncludeFile* file = TagsFileCache::Instance().Find(name);
     if (file) {
-        result = static_cast<uint32_t>(now - file->lastCheckTick) < kProbeInterval ? file->lastLoadResult
-                                                                                   : file->RefreshFileStamp(now);
+        result = recent(file) ? file->lastLoadResult : file->RefreshFileStamp(now);
     } else {
         file = new CtagsFile(name);
         result = file->RefreshFileStamp(now);
@@ -131,6 +132,12 @@ bool OpenTagsFile(const wxString& path, IncludeFileRef& ref) {
     ref.owned = owned;
     return result;
 }
+
+}  // namespace
+
+bool OpenTagsFile(const wxString& path, IncludeFileRef& ref) { return OpenTagsFile(path, ref, false); }
+
+bool ReloadTagsFile(const wxString& path, IncludeFileRef& ref) { return OpenTagsFile(path, ref, true); }
 
 // ---------------------------------------------------------------------------
 // The project's tags
@@ -151,11 +158,20 @@ bool ProjectTags::CheckChanged() {
     const wxString name = ref.file->GetName();
     OpenTagsFile(name, ref);
     if (!ref.file) return false;
-    if (ref.file->lastFileTime != seenFileTime) {
-        seenFileTime = ref.file->lastFileTime;
+    if (ref.file->loadCount != seenLoadCount) {
+        seenLoadCount = ref.file->loadCount;
         return true;
     }
     return false;
+}
+
+int CompareCompletionNames(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int ca = FoldUpper(*a);
+        const int cb = FoldUpper(*b);
+        if (ca != cb) return ca - cb;
+        if (ca == 0) return 0;
+    }
 }
 
 void FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out) {
@@ -188,7 +204,12 @@ std::string CollectScopeMembers(ProjectTags& project, const std::string&, char s
     std::vector<const char*> names;
     names.reserve(tags->GetCount());
     for (const TagEntry& e : *tags) names.push_back(e.name);
-    std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return CompareNoCase(a, b) < 0; });
+    // Names equal but for case keep one fixed order, so exact duplicates end up
+    // side by side and are dropped.
+    std::stable_sort(names.begin(), names.end(), [](const char* a, const char* b) {
+        const int c = CompareCompletionNames(a, b);
+        return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
+    });
     std::string result;
     const char* last = nullptr;
     for (const char* n : names) {

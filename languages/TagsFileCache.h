@@ -44,6 +44,8 @@ uint32_t GetTickCount32();
 // Points `ref` at the current contents of the tags file `path`, probing the
 // file at most every 2000 ms; true when it names a loaded, current file.
 bool OpenTagsFile(const wxString& path, IncludeFileRef& ref);
+// The same, probing at once: for a caller that has just rewritten the file.
+bool ReloadTagsFile(const wxString& path, IncludeFileRef& ref);
 
 // One definition found: file path, search pattern (or line number), kind
 // description, kind letter, line number; UTF-8.
@@ -58,17 +60,23 @@ struct TagDefinition {
 // The reference to the global tags file that every document shares.
 struct ProjectTags {
     IncludeFileRef ref;
-    int64_t seenFileTime = 0;
+    uint64_t seenLoadCount = 0;   // the file's loadCount when last seen
     std::string nameList;
 
-    // Re-checks the file; true once after each change of its time.
+    // Re-checks the file; true once after each reload.
     bool CheckChanged();
 };
 ProjectTags& GetProjectTags();
 void DestroyProjectTagsRef();
 
-// Every definition of `name` in the project's tags file, in file order.
+// Every definition of `name` in the project's tags file, in file order. Paths
+// in the file that are absolute stay as they are; relative ones are resolved
+// against the ctags source folder (or the program's folder when none is set).
 void FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out);
-// Every tag name of the project's tags file, sorted without regard to case,
-// each once, joined by `separator`. The word is not used.
+// Every tag name of the project's tags file, each once, joined by `separator`,
+// in the order the editing component's case-insensitive completion searches
+// (ASCII letters folded to upper case; names equal but for case in byte order).
+// The word is not used.
 std::string CollectScopeMembers(ProjectTags& project, const std::string& word, char separator);
+// The order of that list: < 0, 0 or > 0.
+int CompareCompletionNames(const char* a, const char* b);

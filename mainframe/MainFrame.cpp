@@ -11,12 +11,15 @@
 #include "editor/ScintillaView.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/ViewStatus.h"
+#include "languages/DlgGenerateCtags.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
 #include "mainframe/Icons.h"
 #include "mainframe/PanClipboard.h"
 #include "mainframe/PanExplorer.h"
-#include "mainframe/PanFTP.h"
+#include "mainframe/PanFiles.h"
+#include "ftp/PanFTP.h"
+#include "ftp/RemoteDocument.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/PanOutline.h"
 #include "mainframe/PanOutputSearch.h"
@@ -24,6 +27,8 @@
 #include "mainframe/TovStatusBar.h"
 #include "options/DlgKeyMapper.h"
 #include "options/DlgOptions.h"
+#include "options/DlgSnippet.h"
+#include "options/DlgSyntaxColor.h"
 
 #include <wx/artprov.h>
 #include <wx/config.h>
@@ -111,7 +116,8 @@ const std::set<int>& FrameCommands()
         cmd::ID_PANE_BOOKMARKS, cmd::ID_PANE_FTP, cmd::ID_PANE_CLIPBOARD, cmd::ID_RESTORE_TOOLBARS,
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
-        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER,
+        cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
+        cmd::ID_GENERATE_CTAGS,
     };
     return ids;
 }
@@ -378,12 +384,14 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
 
 void CMainFrame::RefreshFileList()
 {
-    // The Explorer pane's file list refills itself here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetFiles()->Refresh();
 }
 
 void CMainFrame::ShowExplorerStartFolder()
 {
-    // The Explorer pane's folder tree starts again here once its module lands.
+    if (m_panExplorer)
+        m_panExplorer->GetDirectory()->ShowStartFolder();
 }
 
 void CMainFrame::OnConfiguration(const wxString& startPage)
@@ -398,6 +406,18 @@ void CMainFrame::OnShortcutMapper()
     DlgKeyMapper dialog(m_shortcuts);
     dialog.AddExcludedMenu("Language");
     dialog.LoadCategoriesFromMenu(GetMenuBar());
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnHighlightSettings()
+{
+    DlgSyntaxColor dialog;
+    dialog.DoModal(this);
+}
+
+void CMainFrame::OnSnippetEditor()
+{
+    DlgSnippet dialog;
     dialog.DoModal(this);
 }
 
@@ -503,11 +523,14 @@ void CMainFrame::CreateToolbars()
 void CMainFrame::CreatePanes()
 {
     m_panExplorer = new PanExplorer(this, wxID_ANY);
+    m_panExplorer->SetAddressCombo(m_addressCombo);
     m_panOutline = new PanOutline(this, wxID_ANY);
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
     m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
     m_panFTP = new PanFTP(this, wxID_ANY);
+    m_ftpHost = std::make_unique<FrameFtpHost>(this);
+    m_panFTP->SetHost(m_ftpHost.get());
     m_panClipboard = new PanClipboard(this, wxID_ANY);
 
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
@@ -849,8 +872,8 @@ bool CMainFrame::CloseFrame()
 
     CloseAllDocuments();
 
-    // bookmarks.xml (saveBmExitApp) and the FTP connection are dealt with here
-    // once the Bookmarks and FTP panes land.
+    if (m_panFTP)
+        DisconnectFtp(m_panFTP, false);
     if (GetAppSettings()->saveBmExitApp)
         SaveBookmarks(m_bookmarkList);
     if (m_panBookmark)
@@ -879,6 +902,19 @@ bool CMainFrame::TryBefore(wxEvent& event)
     return CMainFrameBase::TryBefore(event);
 }
 
+wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool activate)
+{
+    if (m_frame->m_panOpenedDoc)
+        return m_frame->m_panOpenedDoc->FindDocument(path, activate);
+    return DefaultFtpPaneHost::FindDocument(path, activate);
+}
+
+void CMainFrame::FrameFtpHost::DocumentsChanged()
+{
+    if (m_frame->m_panOpenedDoc)
+        m_frame->m_panOpenedDoc->RebuildList();
+}
+
 void CMainFrame::OnCommand(wxCommandEvent& event)
 {
     const int id = event.GetId();
@@ -898,6 +934,14 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app->NewDocument();
         if (m_panOpenedDoc)
             m_panOpenedDoc->RebuildList();
+        break;
+    case cmd::ID_FTP_PROFILE_MANAGER:
+        if (m_panFTP)
+            RunFtpProfileManager(m_panFTP);
+        break;
+    case cmd::ID_FILE_SAVE_TO_FTP:
+        if (wxDocument* doc = GetActiveChildDocument())
+            SaveDocumentToFtp(m_panFTP, doc);
         break;
     case cmd::ID_PAGE_SETUP:
         // The margins are kept with the view settings of settings.xml.
@@ -964,6 +1008,17 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case cmd::ID_SHORTCUT_MAPPER:
         OnShortcutMapper();
         break;
+    case cmd::ID_HIGHLIGHT_SETTINGS:
+        OnHighlightSettings();
+        break;
+    case cmd::ID_SNIPPET_EDITOR:
+        OnSnippetEditor();
+        break;
+    case cmd::ID_GENERATE_CTAGS: {
+        DlgGenerateCtags dialog(this);
+        dialog.DoModal();
+        break;
+    }
     case cmd::ID_ALWAYS_ON_TOP:
         m_alwaysOnTop = !m_alwaysOnTop;
         SetWindowStyleFlag(m_alwaysOnTop ? GetWindowStyleFlag() | wxSTAY_ON_TOP

@@ -10,12 +10,14 @@
 #include <wx/datetime.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "controls/ShortcutManager.h"
 #include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "editor/FrameHost.h"
+#include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
 #include "options/OptionsHost.h"
 
@@ -143,6 +145,8 @@ public:
     // The configuration dialog (on the named start page) and the shortcut mapper.
     void OnConfiguration(const wxString& startPage = wxString());
     void OnShortcutMapper();
+    void OnHighlightSettings();
+    void OnSnippetEditor();
 
     // What the option pages change at once.
     void ApplyTabSettings() override;
@@ -150,6 +154,7 @@ public:
     void ApplyToolbarCustomization(bool on) override;
     void RefreshFileList() override;
     void ShowExplorerStartFolder() override;
+    void RebuildLanguageList() override { BuildLanguageList(); }
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
@@ -161,6 +166,18 @@ public:
     PanOutputSearch* m_panOutputSearch = nullptr;
     PanOutline* m_panOutline = nullptr;
     PanFTP* m_panFTP = nullptr;
+    // What the FTP pane asks of the frame: the Open File pane finds and lists
+    // the documents, the rest is the default.
+    class FrameFtpHost : public DefaultFtpPaneHost {
+    public:
+        explicit FrameFtpHost(CMainFrame* frame) : m_frame(frame) {}
+        wxDocument* FindDocument(const wxString& path, bool activate) override;
+        void DocumentsChanged() override;
+
+    private:
+        CMainFrame* m_frame;
+    };
+    std::unique_ptr<FrameFtpHost> m_ftpHost;
     PanClipboard* m_panClipboard = nullptr;
     // Every bookmark, shown by the Bookmarks pane; kept in bookmarks.xml.
     BookmarkList m_bookmarkList;

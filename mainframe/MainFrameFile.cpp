@@ -2,6 +2,7 @@
 // with its read-only choice, the recent-files and favourites lists, Reload,
 // Rename, Delete, Save All, the document-tab menu, the window commands and help.
 #include "mainframe/MainFrame.h"
+#include "ftp/PanFTP.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocEnumeration.h"
@@ -208,6 +209,8 @@ void CMainFrame::GoToAddress(const wxString& address)
     if (wxDirExists(address)) {
         // The Explorer pane shows folders.
         ShowPane(cmd::ID_PANE_ID_EXPLORER);
+        if (m_panExplorer)
+            m_panExplorer->ShowPath(address);
         return;
     }
     if (IAppHost* app = GetAppHost())
@@ -221,6 +224,8 @@ void CMainFrame::SelectInPane(bool focus)
         return;
     ShowPane(cmd::ID_PANE_ID_EXPLORER);
     GoToAddress(doc->GetFilename());
+    if (m_panExplorer)
+        m_panExplorer->ShowPath(doc->GetFilename());
     if (focus && m_panExplorer)
         m_panExplorer->SetFocus();
 }
@@ -637,7 +642,7 @@ bool CMainFrame::OnUpdateFileCommand(wxUpdateUIEvent& event)
         return true;
     case cmd::ID_FILE_SAVE_TO_FTP:
         // Needs a connection of the FTP pane.
-        event.Enable(false);
+        event.Enable(doc != nullptr && m_panFTP && m_panFTP->IsConnected());
         return true;
     case cmd::ID_CLOSE_OTHERS:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 1);

@@ -1,23 +1,31 @@
 #include "mainframe/PanOutline.h"
 
-#include "editor/DocEnumeration.h"
+#include "core/CommandIds.h"
 #include "core/Paths.h"
+#include "editor/DocEnumeration.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
 #include "editor/TovView.h"
 #include "languages/CtagsKinds.h"
 #include "languages/DocumentTags.h"
 #include "mainframe/MainFrame.h"
 
-#include <wx/sizer.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/imaglist.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
 #include <wx/wupdlock.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
-
-enum : int { kImageOther = 0, kImageClass = 1, kImageMethod = 2, kImageField = 3, kImageFolder = 4, kImageXml = 5 };
 
 class NodeData : public wxTreeItemData {
 public:
@@ -31,12 +39,163 @@ wxString LastDottedPart(const wxString& text) {
     return dot == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(dot) + 1);
 }
 
+// The pane's own commands and their toolbar texts.
+struct OutlineTool {
+    int id;
+    const char* text;
+    const char* mark;   // letters drawn on the button
+};
+
+const OutlineTool kTools[] = {
+    {cmd::ID_REFRESH_OUTLINE, "Refresh", "R"},
+    {cmd::ID_OUTLINE_REFRESH_XML, "Refresh", "R"},
+    {cmd::ID_OUTLINE_SORT_BY_NAME, "Sort by Name", "Az"},
+    {cmd::ID_OUTLINE_SORT_BY_SOURCE, "Sort by Source", "1"},
+    {cmd::ID_OUTLINE_SORT_BY_TYPE, "Sort by Type", "T"},
+    {cmd::ID_OUTLINE_CLASSIFIED_VIEW, "Classified View", "C"},
+    {cmd::ID_OUTLINE_EXPAND_ALL, "Expand All", "+"},
+    {cmd::ID_OUTLINE_COLLAPSE_ALL, "Collapse All", "-"},
+    {cmd::ID_OUTLINE_EXPAND_ALL_XML, "Expand All", "+"},
+    {cmd::ID_OUTLINE_COLLAPSE_ALL_XML, "Collapse All", "-"},
+};
+
+const OutlineTool* FindTool(int id) {
+    for (const OutlineTool& t : kTools)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+wxBitmap ToolBitmap(const char* mark) {
+    wxBitmap bmp(16, 15);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 110, 150)));
+    dc.SetBrush(wxBrush(wxColour(220, 228, 240)));
+    dc.DrawRoundedRectangle(0, 0, 16, 15, 3);
+    dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
+    dc.SetTextForeground(wxColour(30, 40, 80));
+    const wxSize ext = dc.GetTextExtent(mark);
+    dc.DrawText(mark, (16 - ext.x) / 2, (15 - ext.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+// The six node images: any other kind, class, method, field, group folder, XML
+// element.
+wxImageList* CreateNodeImages() {
+    auto* images = new wxImageList(16, 16, true, 6);
+    const wxColour transparent(0, 255, 0);
+    for (int i = 0; i < 6; ++i) {
+        wxBitmap bmp(16, 16, 24);
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(wxBrush(transparent));
+        dc.Clear();
+        switch (i) {
+        case PanOutline::IMAGE_OTHER:
+            dc.SetPen(wxPen(wxColour(100, 100, 100)));
+            dc.SetBrush(wxBrush(wxColour(170, 170, 170)));
+            dc.DrawCircle(8, 8, 3);
+            break;
+        case PanOutline::IMAGE_CLASS:
+            dc.SetPen(wxPen(wxColour(140, 80, 0)));
+            dc.SetBrush(wxBrush(wxColour(240, 170, 60)));
+            dc.DrawRectangle(2, 3, 12, 10);
+            break;
+        case PanOutline::IMAGE_METHOD: {
+            dc.SetPen(wxPen(wxColour(90, 30, 120)));
+            dc.SetBrush(wxBrush(wxColour(170, 100, 210)));
+            const wxPoint diamond[] = {{8, 2}, {14, 8}, {8, 14}, {2, 8}};
+            dc.DrawPolygon(4, diamond);
+            break;
+        }
+        case PanOutline::IMAGE_FIELD:
+            dc.SetPen(wxPen(wxColour(20, 70, 140)));
+            dc.SetBrush(wxBrush(wxColour(80, 150, 230)));
+            dc.DrawRectangle(5, 5, 7, 7);
+            break;
+        case PanOutline::IMAGE_FOLDER:
+            dc.SetPen(wxPen(wxColour(150, 120, 20)));
+            dc.SetBrush(wxBrush(wxColour(250, 215, 90)));
+            dc.DrawRectangle(1, 5, 14, 9);
+            dc.DrawRectangle(1, 3, 6, 3);
+            break;
+        case PanOutline::IMAGE_XML:
+            dc.SetPen(wxPen(wxColour(30, 120, 60), 2));
+            dc.DrawLine(6, 4, 2, 8);
+            dc.DrawLine(2, 8, 6, 12);
+            dc.DrawLine(10, 4, 14, 8);
+            dc.DrawLine(14, 8, 10, 12);
+            break;
+        }
+        dc.SelectObject(wxNullBitmap);
+        images->Add(bmp, transparent);
+    }
+    return images;
+}
+
+// Cuts markup text before the first element that would lie deeper than
+// `maxDepth`, so that neither the parser nor the tree recurses without bound.
+// Comments, CDATA sections, processing instructions and declarations are
+// stepped over whole.
+void CutDeepMarkup(std::string& text, int maxDepth) {
+    int depth = 0;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto skipTo = [&](const char* end) {
+        const size_t at = text.find(end, i);
+        i = at == std::string::npos ? n : at + std::strlen(end);
+    };
+    while (i < n) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipTo("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipTo("]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            skipTo("?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            int brackets = 0;
+            for (++i; i < n; ++i) {
+                if (text[i] == '[') ++brackets;
+                else if (text[i] == ']') --brackets;
+                else if (text[i] == '>' && brackets <= 0) break;
+            }
+            ++i;
+        } else if (text.compare(i, 2, "</") == 0) {
+            --depth;
+            skipTo(">");
+        } else {
+            const size_t start = i;
+            char quote = 0;
+            for (++i; i < n; ++i) {
+                if (quote) {
+                    if (text[i] == quote) quote = 0;
+                } else if (text[i] == '"' || text[i] == '\'') {
+                    quote = text[i];
+                } else if (text[i] == '>') {
+                    break;
+                }
+            }
+            const bool selfClosing = i < n && text[i - 1] == '/';
+            ++i;
+            if (!selfClosing && ++depth > maxDepth) {
+                text.resize(start);
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 class PanOutline::OutlineTree : public wxTreeCtrl {
 public:
-    OutlineTree(wxWindow* parent)
-        : wxTreeCtrl(parent, IDC_TREE, wxDefaultPosition, wxDefaultSize,
+    explicit OutlineTree(wxWindow* parent)
+        : wxTreeCtrl(parent, IDC_TREE, wxDefaultPosition, wxSize(50, 50),
                      wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_DEFAULT_STYLE) {}
     int viewType = 0;
 
@@ -48,9 +207,9 @@ protected:
         const CtagsObject& ra = da->record;
         const CtagsObject& rb = db->record;
         switch (viewType) {
-        case 0: return LastDottedPart(ra.text).compare(LastDottedPart(rb.text));
-        case 1: return ra.line < rb.line ? -1 : ra.line > rb.line ? 1 : 0;
-        case 2: {
+        case VIEW_BY_NAME: return LastDottedPart(ra.text).compare(LastDottedPart(rb.text));
+        case VIEW_BY_SOURCE: return ra.line < rb.line ? -1 : ra.line > rb.line ? 1 : 0;
+        case VIEW_BY_TYPE: {
             int c = wxString(GetCtagsKindDescription(ra.kind)).CmpNoCase(GetCtagsKindDescription(rb.kind));
             if (c == 0) c = ra.text.CmpNoCase(rb.text);
             if (c == 0) c = ra.line < rb.line ? -1 : ra.line > rb.line ? 1 : 0;
@@ -66,24 +225,84 @@ PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
     SetBackgroundColour(*wxWHITE);
     m_tree = new OutlineTree(this);
     m_tree->AddRoot(wxString());
+    m_images = CreateNodeImages();
+    m_tree->SetImageList(m_images);
     m_label = new wxStaticText(this, IDC_EMPTY_LABEL, "(No Outline Available)", wxDefaultPosition, wxDefaultSize,
                                wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    wxFont bold = m_label->GetFont();
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    m_label->SetFont(bold);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_tree, 1, wxEXPAND);
-    sizer->Add(m_label, 1, wxEXPAND | wxTOP, 20);
-    SetSizer(sizer);
+    m_label->SetFont(wxFont(wxFontInfo(10).Bold()));
+    m_label->SetBackgroundColour(*wxWHITE);
     SetMode(MODE_EMPTY);
+
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) { GotoItem(event.GetItem()); });
+    Bind(wxEVT_SIZE, &PanOutline::OnSize, this);
+    auto on = [this](int command, void (PanOutline::*handler)()) {
+        Bind(wxEVT_TOOL, [this, handler](wxCommandEvent&) { (this->*handler)(); }, CommandToWxId(command));
+        Bind(wxEVT_UPDATE_UI, &PanOutline::OnUpdateTool, this, CommandToWxId(command));
+    };
+    on(cmd::ID_REFRESH_OUTLINE, &PanOutline::OnRefresh);
+    on(cmd::ID_OUTLINE_REFRESH_XML, &PanOutline::OnRefresh);
+    on(cmd::ID_OUTLINE_SORT_BY_NAME, &PanOutline::OnSortByName);
+    on(cmd::ID_OUTLINE_SORT_BY_SOURCE, &PanOutline::OnSortBySource);
+    on(cmd::ID_OUTLINE_SORT_BY_TYPE, &PanOutline::OnSortByType);
+    on(cmd::ID_OUTLINE_CLASSIFIED_VIEW, &PanOutline::OnClassifiedView);
+    on(cmd::ID_OUTLINE_EXPAND_ALL, &PanOutline::OnExpandAll);
+    on(cmd::ID_OUTLINE_COLLAPSE_ALL, &PanOutline::OnCollapseAll);
+    on(cmd::ID_OUTLINE_EXPAND_ALL_XML, &PanOutline::OnExpandAll);
+    on(cmd::ID_OUTLINE_COLLAPSE_ALL_XML, &PanOutline::OnCollapseAll);
 }
 
-PanOutline::~PanOutline() = default;
+PanOutline::~PanOutline() {
+    m_tree->SetImageList(nullptr);
+    delete m_images;
+}
+
+void PanOutline::CreateToolBarFor(int mode) {
+    std::vector<int> ids;   // 0: a separator
+    switch (mode) {
+    case MODE_EMPTY: ids = {cmd::ID_REFRESH_OUTLINE}; break;
+    case MODE_CTAGS:
+        ids = {cmd::ID_REFRESH_OUTLINE, 0, cmd::ID_OUTLINE_CLASSIFIED_VIEW, cmd::ID_OUTLINE_SORT_BY_TYPE,
+               cmd::ID_OUTLINE_SORT_BY_NAME, cmd::ID_OUTLINE_SORT_BY_SOURCE, 0, cmd::ID_OUTLINE_EXPAND_ALL,
+               cmd::ID_OUTLINE_COLLAPSE_ALL};
+        break;
+    case MODE_XML:
+        ids = {cmd::ID_OUTLINE_REFRESH_XML, 0, cmd::ID_OUTLINE_EXPAND_ALL_XML, cmd::ID_OUTLINE_COLLAPSE_ALL_XML};
+        break;
+    default: return;
+    }
+    static const int kMarked[] = {cmd::ID_OUTLINE_SORT_BY_NAME, cmd::ID_OUTLINE_SORT_BY_SOURCE,
+                                  cmd::ID_OUTLINE_SORT_BY_TYPE, cmd::ID_OUTLINE_CLASSIFIED_VIEW,
+                                  cmd::ID_OUTLINE_EXPAND_ALL, cmd::ID_OUTLINE_COLLAPSE_ALL};
+    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    m_toolbar->SetToolBitmapSize(wxSize(16, 15));
+    for (int id : ids) {
+        if (id == 0) {
+            m_toolbar->AddSeparator();
+            continue;
+        }
+        const OutlineTool* tool = FindTool(id);
+        const bool marked = std::find(std::begin(kMarked), std::end(kMarked), id) != std::end(kMarked);
+        m_toolbar->AddTool(CommandToWxId(id), tool->text, ToolBitmap(tool->mark), tool->text,
+                           marked ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    m_toolbar->Realize();
+}
 
 void PanOutline::SetMode(int mode) {
     if (mode == m_mode) return;
+    wxWindowUpdateLocker noUpdates(this);
+    if (m_toolbar) {
+        // The mode may change from one of the bar's own buttons: the bar goes
+        // once its click has been handled.
+        m_toolbar->Hide();
+        wxWeakRef<wxToolBar> old(m_toolbar);
+        CallAfter([old] {
+            if (old) old->Destroy();
+        });
+        m_toolbar = nullptr;
+    }
     m_mode = mode;
+    CreateToolBarFor(mode);
     const bool empty = mode == MODE_EMPTY;
     m_tree->Show(!empty);
     m_label->Show(empty);
@@ -91,8 +310,33 @@ void PanOutline::SetMode(int mode) {
 }
 
 void PanOutline::Relayout() {
-    if (GetSizer()) Layout();
+    const wxSize size = GetClientSize();
+    int top = 0;
+    if (m_toolbar) {
+        top = m_toolbar->GetBestSize().y;
+        m_toolbar->SetSize(0, 0, size.x, top);
+    }
+    const int rest = std::max(0, size.y - top);
+    m_tree->SetSize(0, top, size.x, rest);
+    m_label->SetSize(0, top + 20, size.x, std::max(0, rest - 20));
     Refresh();
+}
+
+void PanOutline::OnSize(wxSizeEvent& event) {
+    Relayout();
+    event.Skip();
+}
+
+void PanOutline::OnUpdateTool(wxUpdateUIEvent& event) {
+    switch (WxIdToCommand(event.GetId())) {
+    case cmd::ID_OUTLINE_SORT_BY_NAME: event.Check(m_viewType == VIEW_BY_NAME); break;
+    case cmd::ID_OUTLINE_SORT_BY_SOURCE: event.Check(m_viewType == VIEW_BY_SOURCE); break;
+    case cmd::ID_OUTLINE_SORT_BY_TYPE: event.Check(m_viewType == VIEW_BY_TYPE); break;
+    case cmd::ID_OUTLINE_CLASSIFIED_VIEW: event.Check(m_viewType == VIEW_CLASSIFIED); break;
+    case cmd::ID_OUTLINE_EXPAND_ALL: event.Check(m_expanded); break;
+    case cmd::ID_OUTLINE_COLLAPSE_ALL: event.Check(!m_expanded); break;
+    default: event.Enable(true); break;
+    }
 }
 
 void PanOutline::ClearTree() { m_tree->DeleteChildren(m_tree->GetRootItem()); }
@@ -127,12 +371,56 @@ void PanOutline::SortSubtree(const wxTreeItemId& item, int viewType) {
     m_tree->SortChildren(item);
 }
 
-void PanOutline::ExpandSubtree(const wxTreeItemId& item) {
+void PanOutline::ExpandSubtree(const wxTreeItemId& item, bool expand) {
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie))
-        ExpandSubtree(child);
-    if (item != m_tree->GetRootItem() && m_tree->ItemHasChildren(item)) m_tree->Expand(item);
+        ExpandSubtree(child, expand);
+    if (item == m_tree->GetRootItem() || !m_tree->ItemHasChildren(item)) return;
+    if (expand)
+        m_tree->Expand(item);
+    else
+        m_tree->Collapse(item);
+}
+
+DocumentTags* PanOutline::ActiveDocumentTags() const {
+    auto* doc = wxDynamicCast(GetActiveChildDocument(), CQuilletEditorDoc);
+    return doc ? &doc->GetDocumentTags() : nullptr;
+}
+
+void PanOutline::SortAndStore(int viewType) {
+    const int old = m_viewType;
+    {
+        wxWindowUpdateLocker noUpdates(m_tree);
+        SortSubtree(m_tree->GetRootItem(), viewType);
+    }
+    m_viewType = viewType;
+    if (DocumentTags* tags = ActiveDocumentTags()) tags->viewType = viewType;
+    // The classified tree holds group folders: the plain tree is built anew.
+    if (old == VIEW_CLASSIFIED) OnRefresh();
+}
+
+void PanOutline::OnClassifiedView() {
+    m_viewType = VIEW_CLASSIFIED;
+    if (DocumentTags* tags = ActiveDocumentTags()) tags->viewType = VIEW_CLASSIFIED;
+    OnRefresh();
+}
+
+void PanOutline::ExpandOrCollapseAll(bool expand) {
+    {
+        wxWindowUpdateLocker noUpdates(m_tree);
+        ExpandSubtree(m_tree->GetRootItem(), expand);
+    }
+    if (m_mode != MODE_CTAGS) return;
+    m_expanded = expand;
+    if (DocumentTags* tags = ActiveDocumentTags()) tags->expanded = expand;
+}
+
+void PanOutline::OnRefresh() {
+    if (auto* view = wxDynamicCast(GetActiveChildView(), CQuilletEditorView))
+        view->RefreshOutline();
+    else
+        ShowEmpty(false);
 }
 
 void PanOutline::ShowCtagsResult(DocumentTags& tags) {
@@ -159,13 +447,15 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
     for (; it != file->end(); ++it) {
         TagLineFields fields;
         if (!it->GetFields(fields)) continue;
+        // Names and scopes are UTF-8 (the document's copy is), so a class whose
+        // name is not ASCII still finds its members.
         const wxString name = wxString::FromUTF8(fields.name);
         const std::string scope = fields.scope ? fields.scope : "";
         const int kind = GetCtagsKindIndex(ext, fields.kind);
         wxTreeItemId parent = root;
         wxString prefix;
         bool scoped = false;
-        if (m_viewType == 3) {
+        if (m_viewType == VIEW_CLASSIFIED) {
             const wxString description = GetCtagsKindDescription(kind);
             wxTreeItemIdValue cookie;
             wxTreeItemId folder;
@@ -175,12 +465,13 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
                     folder = child;
                     break;
                 }
-            if (!folder.IsOk()) folder = AppendNode(root, description, kImageFolder, {description, -1, CTAGS_KIND_GROUP_FOLDER});
+            if (!folder.IsOk())
+                folder = AppendNode(root, description, IMAGE_FOLDER, {description, -1, CTAGS_KIND_GROUP_FOLDER});
             parent = folder;
         } else if (candidate.IsOk() && !scope.empty()) {
             for (wxTreeItemId up = candidate; up.IsOk() && up != root; up = m_tree->GetItemParent(up)) {
                 const CtagsObject* r = GetRecord(up);
-                if (r && r->text.ToStdString(wxConvUTF8) == scope) {
+                if (r && r->text.utf8_string() == scope) {
                     parent = up;
                     prefix = r->text;
                     scoped = true;
@@ -189,45 +480,51 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
             }
         }
         CtagsObject record{scoped ? prefix + separator + name : name, fields.line, kind};
-        const int image = kind == CTAGS_KIND_CLASS ? kImageClass
-                          : kind == CTAGS_KIND_FIELD ? kImageField
-                          : kind == CTAGS_KIND_METHOD ? kImageMethod : kImageOther;
+        const int image = kind == CTAGS_KIND_CLASS    ? IMAGE_CLASS
+                          : kind == CTAGS_KIND_FIELD  ? IMAGE_FIELD
+                          : kind == CTAGS_KIND_METHOD ? IMAGE_METHOD
+                                                      : IMAGE_OTHER;
         const wxString label = wxString::Format("%s (%s, %d)", name, GetCtagsKindDescription(kind), fields.line);
         const wxTreeItemId item = AppendNode(parent, label, image, record);
         if (kind == CTAGS_KIND_CLASS || kind == CTAGS_KIND_ENUM) candidate = item;
     }
-    SortSubtree(root, m_viewType == 3 ? 0 : m_viewType);
-    if (tags.expanded) ExpandSubtree(root);
+    SortSubtree(root, m_viewType == VIEW_CLASSIFIED ? VIEW_BY_NAME : m_viewType);
+    if (tags.expanded) ExpandSubtree(root, true);
     m_expanded = tags.expanded;
 }
 
-namespace {
-
-void AddXmlChildren(wxTreeCtrl& tree, const wxTreeItemId& parent, const TiXmlElement& element,
-                    const std::function<wxTreeItemId(const wxTreeItemId&, const TiXmlElement&)>& append) {
+void PanOutline::AddXmlChildren(const wxTreeItemId& parent, const TiXmlElement& element, int depth) {
+    if (depth >= kMaxXmlDepth) return;
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const wxTreeItemId item = append(parent, *child);
-        AddXmlChildren(tree, item, *child, append);
-        tree.Expand(item);
+        const wxString name = wxString::FromUTF8(child->Value());
+        const wxTreeItemId item = AppendNode(parent, name, IMAGE_XML, {name, child->Row(), 0});
+        AddXmlChildren(item, *child, depth + 1);
+        m_tree->Expand(item);
     }
 }
-
-}  // namespace
 
 void PanOutline::ShowXmlTree(const wxString& path) {
     wxWindowUpdateLocker noUpdates(this);
     ClearTree();
     SetMode(MODE_XML);
+    std::string text;
+    {
+        wxLogNull quiet;
+        wxFFile file(path, "rb");
+        const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+        if (length > 0) {
+            text.resize(static_cast<size_t>(length));
+            text.resize(file.Read(&text[0], text.size()));
+        }
+    }
+    CutDeepMarkup(text, kMaxXmlDepth);
     TiXmlDocument xml;
-    xml.LoadFile(path.ToStdString(wxConvUTF8).c_str());
-    auto append = [this](const wxTreeItemId& parent, const TiXmlElement& element) {
-        const wxString name = wxString::FromUTF8(element.Value());
-        return AppendNode(parent, name, kImageXml, {name, element.Row(), 0});
-    };
+    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     const wxTreeItemId root = m_tree->GetRootItem();
     for (const TiXmlElement* top = xml.FirstChildElement(); top; top = top->NextSiblingElement()) {
-        const wxTreeItemId item = append(root, *top);
-        AddXmlChildren(*m_tree, item, *top, append);
+        const wxString name = wxString::FromUTF8(top->Value());
+        const wxTreeItemId item = AppendNode(root, name, IMAGE_XML, {name, top->Row(), 0});
+        AddXmlChildren(item, *top, 1);
         m_tree->Expand(item);
     }
 }

@@ -1,13 +1,18 @@
 // The Outline pane: the symbols of the active document.
 // The frame creates it at start-up and docks it. A tree shows the ctags symbols
 // of a document or the element tree of a markup document; a centred label
-// stands in for the tree when there is nothing to show.
+// stands in for the tree when there is nothing to show. A small toolbar on top
+// (one per mode) refreshes, switches between the four views and expands or
+// collapses the whole tree.
 #pragma once
 
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
+class wxImageList;
 class wxStaticText;
+class wxToolBar;
+class wxUpdateUIEvent;
 struct DocumentTags;
 
 // One node: its (qualified) text, its 1-based line (-1 for a group folder) and
@@ -22,6 +27,10 @@ class PanOutline : public wxPanel {
 public:
     enum Mode { MODE_NONE = 0, MODE_EMPTY = 1, MODE_CTAGS = 2, MODE_XML = 3 };
     enum { IDC_TREE = 10240, IDC_EMPTY_LABEL = 10115 };
+    enum View { VIEW_BY_NAME = 0, VIEW_BY_SOURCE = 1, VIEW_BY_TYPE = 2, VIEW_CLASSIFIED = 3 };
+    enum Image { IMAGE_OTHER = 0, IMAGE_CLASS, IMAGE_METHOD, IMAGE_FIELD, IMAGE_FOLDER, IMAGE_XML };
+    // Elements deeper than this are left out of the markup tree.
+    static constexpr int kMaxXmlDepth = 256;
 
     PanOutline(wxWindow* parent, wxWindowID id);
     ~PanOutline() override;
@@ -35,24 +44,47 @@ public:
     void ShowXmlTree(const wxString& path);
 
     int GetMode() const { return m_mode; }
+    int GetViewType() const { return m_viewType; }
+    bool IsExpandedState() const { return m_expanded; }
     wxTreeCtrl* GetTree() const;
+    // The toolbar of the current mode.
+    wxToolBar* GetToolBar() const { return m_toolbar; }
     wxString GetEmptyText() const;
     const CtagsObject* GetRecord(const wxTreeItemId& item) const;
     // Moves the active editor view's caret to the node's line.
     void GotoItem(const wxTreeItemId& item);
 
+    // The toolbar commands.
+    void OnRefresh();
+    void OnSortByName() { SortAndStore(VIEW_BY_NAME); }
+    void OnSortBySource() { SortAndStore(VIEW_BY_SOURCE); }
+    void OnSortByType() { SortAndStore(VIEW_BY_TYPE); }
+    void OnClassifiedView();
+    void OnExpandAll() { ExpandOrCollapseAll(true); }
+    void OnCollapseAll() { ExpandOrCollapseAll(false); }
+
 private:
     class OutlineTree;
     void SetMode(int mode);
+    void CreateToolBarFor(int mode);
     void ClearTree();
     void Relayout();
+    void OnSize(wxSizeEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
     wxTreeItemId AppendNode(const wxTreeItemId& parent, const wxString& label, int image, const CtagsObject& record);
+    void AddXmlChildren(const wxTreeItemId& parent, const class TiXmlElement& element, int depth);
     void SortSubtree(const wxTreeItemId& item, int viewType);
-    void ExpandSubtree(const wxTreeItemId& item);
+    void ExpandSubtree(const wxTreeItemId& item, bool expand);
+    void SortAndStore(int viewType);
+    void ExpandOrCollapseAll(bool expand);
+    // The Outline state of the active editor document, or null.
+    DocumentTags* ActiveDocumentTags() const;
 
     OutlineTree* m_tree = nullptr;
     wxStaticText* m_label = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    wxImageList* m_images = nullptr;
     int m_mode = MODE_NONE;
-    int m_viewType = 1;
+    int m_viewType = VIEW_BY_SOURCE;
     bool m_expanded = true;
 };

@@ -17,6 +17,8 @@ public:
     virtual void RefreshFileList() = 0;
     // The Explorer pane's folder tree starts again at its root folder.
     virtual void ShowExplorerStartFolder() = 0;
+    // The Language menu lists the languages switched on, anew.
+    virtual void RebuildLanguageList() = 0;
 };
 
 IOptionsHost* GetOptionsHost();

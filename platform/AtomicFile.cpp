@@ -45,16 +45,21 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+namespace {
+
+// -1: keep the old file's mode (or the umask's default for a new file).
+bool WriteAtomic(const std::string& path, const std::string& bytes, int forcedMode, std::string* error) {
     std::string tmpl = path + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
+    int fd = mkstemp(tmpl.data());  // created 0600
     if (fd < 0) {
         SetError(error, Cause("Cannot create a temporary file beside", path, errno));
         return false;
     }
     struct stat st;
     mode_t mode = 0644;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (forcedMode >= 0) {
+        mode = static_cast<mode_t>(forcedMode) & 07777;
+    } else if (::stat(path.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
@@ -88,6 +93,17 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         ::close(dfd);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+    return WriteAtomic(path, bytes, -1, error);
+}
+
+bool WriteFileAtomicWithMode(const std::string& path, const std::string& bytes, unsigned mode,
+                             std::string* error) {
+    return WriteAtomic(path, bytes, static_cast<int>(mode & 07777), error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {

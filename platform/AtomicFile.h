@@ -12,6 +12,11 @@ namespace platform {
 // Writes `bytes` to `path` atomically. On failure returns false, leaves any old
 // file untouched and puts a readable cause (naming the file) into `error`.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// The same, but the file gets exactly `mode` (e.g. 0600 for a file holding
+// secrets), whatever the old file or the umask allowed. The temporary file has
+// that mode from its creation on.
+bool WriteFileAtomicWithMode(const std::string& path, const std::string& bytes, unsigned mode,
+                             std::string* error = nullptr);
 
 // Reads a whole file. Returns false (with a readable cause) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);

@@ -245,3 +245,18 @@ bool ReadFileState(const std::string& path, FileState& state)
 }
 
 }  // namespace platform
+
+namespace platform {
+
+bool GetFileTimeAndSize(const std::string& path, long long& seconds, long long& nanoseconds, long long& size)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    seconds = static_cast<long long>(st.st_mtim.tv_sec);
+    nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    size = static_cast<long long>(st.st_size);
+    return true;
+}
+
+}  // namespace platform

@@ -62,4 +62,8 @@ bool ReadFileState(const std::string& path, FileState& state);
 // The user's id as text, for names of per-user folders.
 std::string CurrentUserId();
 
+// Modification time (seconds since 1970 and nanoseconds) and size of a file
+// (links followed); false when its status cannot be read or it is a folder.
+bool GetFileTimeAndSize(const std::string& path, long long& seconds, long long& nanoseconds, long long& size);
+
 }  // namespace platform

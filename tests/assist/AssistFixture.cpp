@@ -18,7 +18,7 @@ void AssistTest::TearDown() {
     if (m_app) Exit();
     // The tags state lives for the process: each test starts without it.
     DestroyProjectTagsRef();
-    GetProjectTags().seenFileTime = 0;
+    GetProjectTags().seenLoadCount = 0;
     TagsFileCache::Instance().Clear();
     TovView::SetStatusTextSink(nullptr);
     AppTest::TearDown();

@@ -8,8 +8,11 @@
 #include "core/CommandIds.h"
 #include "mainframe/PanOutline.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+
+#include <fstream>
 
 namespace assisttest {
 namespace {
@@ -205,6 +208,57 @@ TEST_F(DefinitionTest, SeveralDefinitionsAskWhichOneAndCancelDoesNothing) {
     CQuilletEditorView* target = ActiveView();
     ASSERT_NE(target, use);
     EXPECT_EQ(Text(target).substr(target->GetCtrl().GetCurrentPos(), 11), offered[1].substr(0, 11));
+}
+
+TEST_F(DefinitionTest, SeveralDefinitionsAreChosenInTheGotoDefinitionDialog) {
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    CaretAt(use, "draw");
+    // The real modal dialog, answered from inside its loop: the second row.
+    bool shown = false;
+    CMainFrame* frame = GetMainFrame();
+    frame->CallAfter([&shown, frame] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<DlgGotoDefinition*>(window);
+            if (!dialog || !dialog->IsModal()) continue;
+            shown = true;
+            EXPECT_EQ(dialog->GetParent(), frame);
+            EXPECT_EQ(dialog->GetTitle(), "Goto Definition");
+            EXPECT_EQ(dialog->GetList()->GetItemCount(), 2);
+            // Rows in tags-file order: "void draw(char c)" sorts first.
+            EXPECT_EQ(dialog->GetList()->GetItemText(1, 1), "void draw(int a) {}");
+            EXPECT_EQ(dialog->GetList()->GetItemText(1, 2), "8");
+            dialog->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+            dialog->ProcessWindowEvent(press);
+        }
+    });
+    Command(use, cmd::ID_GOTO_DEFINITION);
+    qtest::PumpEvents();
+    ASSERT_TRUE(shown);
+    CQuilletEditorView* target = ActiveView();
+    ASSERT_NE(target, use);
+    EXPECT_EQ(CaretLine(target), 7);
+}
+
+TEST_F(DefinitionTest, AMacroGoesToItsLineNumberOnlyWhenItsCommandIsANumber) {
+    const std::string macros = WriteFile("m/macros.h", "// macros\n\n#define MACRO_A 1\n\n#define MACRO_B 2\n");
+    WriteFile("m/use.c", "MACRO_A MACRO_B\n");
+    std::ofstream(GetTagsFilePath().utf8_string(), std::ios::trunc)
+        << "MACRO_A\t" << macros << "\t3;\"\td\tline:3\n"
+        << "MACRO_B\t" << macros << "\t/^#define MACRO_B 2$/;\"\td\tline:5\n";
+    CQuilletEditorView* use = Open(Path("m/use.c"));
+    ASSERT_NE(use, nullptr);
+    ReloadTagsFile(GetTagsFilePath(), GetProjectTags().ref);
+    for (const auto& [word, line] : {std::pair<std::string, int>{"MACRO_A", 2}, {"MACRO_B", 4}}) {
+        CaretAt(use, word);
+        use->GotoDefinition();
+        CQuilletEditorView* target = ActiveView();
+        ASSERT_NE(target, use) << word;
+        EXPECT_EQ(CaretLine(target), line) << word;
+        wxDynamicCast(use->GetFrame(), wxAuiMDIChildFrame)->Activate();
+        qtest::PumpEvents();
+    }
 }
 
 TEST_F(DefinitionTest, TheSecondOfTwoEqualSourceLinesFindsTheSecondOccurrence) {

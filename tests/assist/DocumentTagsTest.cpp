@@ -25,7 +25,12 @@ TEST_F(DocumentTagsTest, RunsCtagsOverTheCopyInSourceOrderAndRefusesARunThatComp
     ASSERT_TRUE(CreateTempFileExclusive(GetTempCopyPath(document), "int zeta() { return 0; }\nint alpha;\n"));
     ASSERT_TRUE(GenerateDocumentTags(tags, document, "C++"));
     EXPECT_EQ(tags.documentPath, document);
-    EXPECT_EQ(GetDocumentTagsPath(document), GetTagsTempFolder() + "$main.ctags");
+    // Scratch names follow the whole path: main.cpp elsewhere, and main.h beside
+    // it, get tags files of their own.
+    EXPECT_TRUE(GetDocumentTagsPath(document).StartsWith(GetTagsTempFolder() + "$"));
+    EXPECT_TRUE(GetDocumentTagsPath(document).EndsWith("-main.ctags"));
+    EXPECT_NE(GetDocumentTagsPath(document), GetDocumentTagsPath(wxString::FromUTF8(Path("other/main.cpp"))));
+    EXPECT_NE(GetDocumentTagsPath(document), GetDocumentTagsPath(wxString::FromUTF8(Path("src/main.h"))));
     auto* file = dynamic_cast<CtagsFile*>(tags.ref.file);
     ASSERT_NE(file, nullptr);
     std::vector<std::string> names;

@@ -8,7 +8,9 @@
 #include <wx/arrstr.h>
 #include <wx/filename.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -17,7 +19,7 @@ class TagsFileTest : public qtest::SandboxTest {
 protected:
     void TearDown() override {
         DestroyProjectTagsRef();
-        GetProjectTags().seenFileTime = 0;
+        GetProjectTags().seenLoadCount = 0;
         TagsFileCache::Instance().Clear();
         SandboxTest::TearDown();
     }
@@ -53,6 +55,10 @@ TEST_F(TagsFileTest, LinesSplitIntoTheirFields) {
         // The long form of the kind is not the kind letter; a later scope wins.
         {"k\te.c\t/^k$/;\"\tkind:f\tstruct:S\tunion:U\n", true, "e.c", "/^k$/", 0, 0, "U", 'u'},
         {"two\tf.c\n", false, nullptr, nullptr, 0, 0, "", 0},
+        // Only TABs separate: names, patterns and scopes keep their blanks.
+        {"operator ()\tg.cpp\t/^  bool operator ()(int a) const$/;\"\tf\tline:7\tclass:ns::Big Box\n", true,
+         "g.cpp", "/^  bool operator ()(int a) const$/", 'f', 7, "ns::Big Box", 'c'},
+        {"_H\th.h\t/^#define _H\t/;\"\td\tline:2\n", true, "h.h", "/^#define _H\t/", 'd', 2, "", 0},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,6 +73,17 @@ TEST_F(TagsFileTest, LinesSplitIntoTheirFields) {
         EXPECT_STREQ(f.scope, c.scope);
         EXPECT_EQ(f.scopeKind, c.scopeKind);
     }
+}
+
+TEST_F(TagsFileTest, NamesEndAtTheTabAndLinesWithoutATabAreSkipped) {
+    auto file = Load("operator ()\ta.cpp\t1;\"\tf\nno tab at all\n\n  \nlast\tb.c\t2;\"\tv");
+    ASSERT_EQ(file->GetCount(), 2u);
+    EXPECT_STREQ(file->Entries()[0].name, "operator ()");
+    EXPECT_STREQ(file->Entries()[1].name, "last");
+    TagLineFields f;
+    ASSERT_TRUE(file->Entries()[1].GetFields(f));
+    EXPECT_STREQ(f.exCommand, "2");
+    EXPECT_EQ(f.kind, 'v');
 }
 
 TEST_F(TagsFileTest, CrLfReadsAsLfAndALastLineWithoutEndIsKept) {
@@ -114,6 +131,52 @@ TEST_F(TagsFileTest, ReferencesShareOneCachedFileWhichIsReloadedWhenItsTimeMoves
     EXPECT_EQ(TagsFileCache::Instance().GetCount(), 0u);
 }
 
+TEST_F(TagsFileTest, AFileRewrittenWithinTheSameSecondIsReloaded) {
+    namespace fs = std::filesystem;
+    const std::string path = WriteFile("same/tags", "one\tx.c\t1;\"\tf\n");
+    const auto when = fs::last_write_time(path);
+    IncludeFileRef ref;
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path), ref));
+    ASSERT_EQ(static_cast<CtagsFile*>(ref.file)->GetCount(), 1u);
+    ProjectTags project;
+    project.ref.file = ref.file;
+    project.seenLoadCount = ref.file->loadCount;
+
+    // Same time to the nanosecond, another size.
+    WriteFile("same/tags", "one\tx.c\t1;\"\tf\ntwo\tx.c\t2;\"\tf\n");
+    fs::last_write_time(path, when);
+    ref.file->lastCheckTick -= 2000;
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path), ref));
+    EXPECT_EQ(static_cast<CtagsFile*>(ref.file)->GetCount(), 2u);
+
+    // Same size, a few nanoseconds later within the same second.
+    WriteFile("same/tags", "one\tx.c\t1;\"\tf\nTWO\tx.c\t2;\"\tf\n");
+    fs::last_write_time(path, when + std::chrono::nanoseconds(7));
+    ref.file->lastCheckTick -= 2000;
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path), ref));
+    EXPECT_STREQ(static_cast<CtagsFile*>(ref.file)->Entries()[1].name, "TWO");
+    // The project reference sees the reloads as one change.
+    project.ref.file->lastCheckTick -= 2000;
+    EXPECT_TRUE(project.CheckChanged());
+    EXPECT_FALSE(project.CheckChanged());
+    project.ref.file = nullptr;
+    ref.Release();
+}
+
+TEST_F(TagsFileTest, AFailedLoadIsNeverReportedAsLoaded) {
+    struct UnreadableFile : IncludeFile {
+        using IncludeFile::IncludeFile;
+        bool Load() override { return false; }
+    };
+    const std::string path = WriteFile("bad/tags", "x\ty.c\t1;\"\tf\n");
+    UnreadableFile file(NullableString::FromString(wxString::FromUTF8(path)));
+    EXPECT_FALSE(file.RefreshFileStamp(1));
+    // Nothing changed on disk since: still not loaded.
+    EXPECT_FALSE(file.RefreshFileStamp(5000));
+    EXPECT_FALSE(file.lastLoadResult);
+    EXPECT_EQ(file.loadCount, 0u);
+}
+
 TEST_F(TagsFileTest, AMissingFileIsOwnedByItsReferenceAndNeverCached) {
     IncludeFileRef ref;
     EXPECT_FALSE(OpenTagsFile(wxString::FromUTF8(Path("none/tags")), ref));
@@ -159,6 +222,22 @@ TEST_F(TagsFileTest, DefinitionsAndNamesOfARealCtagsRun) {
     FindDefinitions(project, "nothing", rows);
     EXPECT_TRUE(rows.empty());
 
+    // Absolute paths in a tags file stay as they are, found on disk or not.
+    const wxString other = wxString::FromUTF8(
+        WriteFile("abs/tags", "gone\t/nowhere/gone.c\t/^int gone;$/;\"\tv\tline:3\n"
+                              "here\t" + Path("src/shape.cpp") + "\t8;\"\td\tline:8\n"));
+    ASSERT_TRUE(OpenTagsFile(other, project.ref));
+    FindDefinitions(project, "gone", rows);
+    FindDefinitions(project, "here", rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->path, "/nowhere/gone.c");
+    EXPECT_EQ(rows[0]->pattern, "int gone;");
+    EXPECT_EQ(rows[1]->path, Path("src/shape.cpp"));
+    EXPECT_EQ(rows[1]->pattern, "8");
+    for (TagDefinition* r : rows) delete r;
+    rows.clear();
+    ASSERT_TRUE(OpenTagsFile(tags, project.ref));
+
     // Every name once, case ignored in the order, no header lines.
     const wxArrayString names = wxSplit(wxString::FromUTF8(CollectScopeMembers(project, "", '\n')), '\n', 0);
     EXPECT_EQ(names.Index("area"), names.Index("area", true, true)) << "area (declared and defined) listed twice";
@@ -166,6 +245,32 @@ TEST_F(TagsFileTest, DefinitionsAndNamesOfARealCtagsRun) {
     for (const wxString& n : names) EXPECT_FALSE(n.StartsWith("!"));
     EXPECT_LT(names.Index("helper"), names.Index("LIMIT"));
     EXPECT_LT(names.Index("LIMIT"), names.Index("Shape"));
+}
+
+TEST_F(TagsFileTest, TheSuggestionListIsInTheOrderTheComponentSearches) {
+    // Upper-case folding puts '[' and '_' after the letters; names equal but for
+    // case come in byte order, and each exact name once.
+    const std::string path = WriteFile("order/tags",
+                                       "!_TAG_FILE_SORTED\t1\t/0=unsorted/\n"
+                                       "_x\ta.c\t1;\"\tv\nbar\ta.c\t2;\"\tv\nZed\ta.c\t3;\"\tv\n"
+                                       "Bar\ta.c\t4;\"\tv\n[w\ta.c\t5;\"\tv\nbar\tb.c\t6;\"\tv\n"
+                                       "apple\ta.c\t7;\"\tv\nbars\ta.c\t8;\"\tv\n");
+    ProjectTags& project = GetProjectTags();
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path), project.ref));
+    const std::string list = CollectScopeMembers(project, "", '\n');
+    EXPECT_EQ(list, "apple\nBar\nbar\nbars\nZed\n[w\n_x");
+
+    // The component finds every name of the list where it stands.
+    qtest::HiddenStc stc;
+    stc.Stc()->AutoCompSetSeparator('\n');
+    stc.Stc()->AutoCompSetIgnoreCase(true);
+    const wxArrayString names = wxSplit(wxString::FromUTF8(list), '\n', 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        stc.Stc()->AutoCompShow(0, wxString::FromUTF8(list));
+        stc.Stc()->AutoCompSelect(names[i]);
+        EXPECT_EQ(stc.Stc()->AutoCompGetCurrent(), static_cast<int>(i)) << names[i];
+        stc.Stc()->AutoCompCancel();
+    }
 }
 
 }  // namespace

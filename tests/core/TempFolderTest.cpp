@@ -21,7 +21,12 @@ TEST_F(TempFolderTest, PrivateFolderIsCreatedOnce)
     EXPECT_EQ(folder, wxString(Expected() + "/"));
     fs::perms perms = fs::status(Expected()).permissions();
     EXPECT_EQ(perms & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(GetTempCopyPath("/src/main.cpp"), folder + "$main.cpp");
+    // Copies keep the file name behind a prefix of their own per path.
+    const wxString copy = GetTempCopyPath("/src/main.cpp");
+    EXPECT_TRUE(copy.StartsWith(folder + "$")) << copy;
+    EXPECT_TRUE(copy.EndsWith("-main.cpp")) << copy;
+    EXPECT_NE(copy, GetTempCopyPath("/other/main.cpp"));
+    EXPECT_EQ(copy, GetTempCopyPath("/src/main.cpp"));
 
     // Files in it are created exclusively.
     wxString file = folder + "_$tmp";

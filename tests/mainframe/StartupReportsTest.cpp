@@ -213,6 +213,7 @@ TEST_F(AppTest, ActiveDocumentHasTheKeyboardFocusAfterStartAndTabSwitch)
     qtest::PumpEvents();
     auto* other = wxDynamicCast(GetActiveChildView(), CQuilletEditorView);
     ASSERT_NE(other, view);
-    if ((focus = wxWindow::FindFocus()))
+    if ((focus = wxWindow::FindFocus())) {
         EXPECT_EQ(focus, other->GetStc());
+    }
 }

@@ -1,0 +1,20 @@
+// The link of a document opened from an FTP server to the server it came from.
+//
+// The document reads and writes its file only through the link; the FTP layer
+// implements it (and finds or restores the connection each time).
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+class RemoteDocumentInfo {
+public:
+    virtual ~RemoteDocumentInfo() = default;
+
+    // The whole remote file. False with a readable cause.
+    virtual bool ReadRemoteFile(const wxString& remotePath, std::string& bytes, wxString& error) = 0;
+    // Replaces the remote file with `bytes`; a failed upload leaves the old file.
+    // False with a readable cause.
+    virtual bool WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error) = 0;
+};

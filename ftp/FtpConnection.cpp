@@ -1,0 +1,787 @@
+#include "ftp/FtpConnection.h"
+
+#include "core/TextConvert.h"
+#include "ftp/FtpListReader.h"
+#include "platform/AtomicFile.h"
+#include "platform/SocketPeek.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cctype>
+#include <random>
+
+namespace {
+
+// libcurl is set up once per process, before the first handle.
+void InitCurlOnce()
+{
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string Utf8(const wxString& text) { return CStringToUtf8(text); }
+
+// The reply code of a final reply line ("250 OK"), else 0 ("250-..." or text).
+int FinalReplyCode(const std::string& line)
+{
+    if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[0])) ||
+        !std::isdigit(static_cast<unsigned char>(line[1])) || !std::isdigit(static_cast<unsigned char>(line[2])))
+        return 0;
+    if (line.size() > 3 && line[3] != ' ' && line[3] != '\r' && line[3] != '\n')
+        return 0;
+    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+std::string TrimLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Lost links
+
+bool IsConnectionLost(int errorCode, const wxString& responseText)
+{
+    switch (errorCode) {
+    case ftperr::kConnectionAborted:
+    case ftperr::kConnectionReset:
+    case ftperr::kFtpDropped:
+    case ftperr::kDisconnected:
+        return true;
+    case ftperr::kExtendedError:
+        break;
+    default:
+        return false;
+    }
+    std::string text = Utf8(responseText);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = text.find_first_not_of("\r\n", end);
+        if (pos == std::string::npos)
+            pos = text.size();
+        if (line.compare(0, 3, "421") != 0)
+            continue;
+        // Words are runs of letters and "_"; "timeout", or "time"/"timed" directly
+        // followed by "out", speak of a time-out.
+        bool armed = false;
+        size_t i = 0;
+        while (i < line.size()) {
+            auto isWordChar = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+            if (!isWordChar(line[i])) {
+                ++i;
+                continue;
+            }
+            size_t start = i;
+            while (i < line.size() && isWordChar(line[i]))
+                ++i;
+            std::string word = line.substr(start, i - start);
+            for (char& c : word)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (word == "timeout")
+                return true;
+            if (armed && word == "out")
+                return true;
+            armed = word == "time" || word == "timed";
+        }
+    }
+    return false;
+}
+
+bool IsConnectionLost(const FtpError& error)
+{
+    return IsConnectionLost(error.code, error.response);
+}
+
+bool HasUnsafeCommandChars(const wxString& text)
+{
+    for (wxUniChar c : text) {
+        if (c == '\r' || c == '\n' || c == 0)
+            return true;
+    }
+    return false;
+}
+
+wxString ResolveRemotePath(const wxString& path, const wxString& folder)
+{
+    wxString whole = path.StartsWith("/") ? path : folder + "/" + path;
+    std::vector<wxString> parts;
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t slash = whole.find('/', start);
+        if (slash == wxString::npos)
+            slash = whole.size();
+        wxString part = whole.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    wxString result;
+    for (const wxString& part : parts)
+        result += "/" + part;
+    return result.empty() ? wxString("/") : result;
+}
+
+// ---------------------------------------------------------------------------------
+// The handles and the state of one request
+
+struct FtpConnection::Impl {
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string password;
+    std::string baseUrl;          // "ftp://host:port/"
+
+    Sink sink = Sink::None;
+    std::string buffer;           // received data (Sink::Buffer)
+    platform::AtomicFileWriter* file = nullptr;
+    bool fileFailed = false;
+    const std::string* upload = nullptr;
+    size_t uploadOffset = 0;
+
+    // The control connection curl keeps after the last request (only valid while
+    // curl is not running: it may close or replace it during a request).
+    curl_socket_t controlSocket = CURL_SOCKET_BAD;
+
+    bool running = false;         // handle added to the multi handle
+    bool finished = false;
+    CURLcode result = CURLE_OK;
+};
+
+FtpDataStream::~FtpDataStream()
+{
+    if (m_connection && !m_done)
+        m_connection->EndStream(*this);
+}
+
+bool FtpDataStream::Read(std::string& block, size_t maxBytes)
+{
+    block.clear();
+    if (m_done || !m_connection)
+        return false;
+    return m_connection->ReadStream(*this, block, maxBytes);
+}
+
+FtpConnection::FtpConnection() : m_impl(std::make_unique<Impl>())
+{
+    InitCurlOnce();
+}
+
+FtpConnection::~FtpConnection()
+{
+    Close();
+}
+
+bool FtpConnection::IsOpen() const
+{
+    return m_impl->easy != nullptr && !m_lost;
+}
+
+void FtpConnection::Close()
+{
+    if (m_openStream) {
+        m_openStream->m_done = true;
+        m_openStream->m_connection = nullptr;
+        m_openStream = nullptr;
+    }
+    FinishTransfer();
+    // Cleaning up the multi handle closes its cached connections, which sends QUIT.
+    if (m_impl->easy)
+        curl_easy_cleanup(m_impl->easy);
+    if (m_impl->multi)
+        curl_multi_cleanup(m_impl->multi);
+    m_impl->easy = nullptr;
+    m_impl->multi = nullptr;
+    m_impl->controlSocket = CURL_SOCKET_BAD;
+    std::fill(m_impl->password.begin(), m_impl->password.end(), '\0');
+    m_impl->password.clear();
+}
+
+bool FtpConnection::Fail(int code, const wxString& message)
+{
+    m_error.code = code;
+    m_error.message = message;
+    return false;
+}
+
+bool FtpConnection::CheckName(const wxString& text)
+{
+    if (!HasUnsafeCommandChars(text))
+        return true;
+    m_error.Clear();
+    return Fail(ftperr::kInvalidName, "The name holds a line break or a NUL character and cannot be sent.");
+}
+
+wxString FtpConnection::UrlFor(const wxString& absolutePath, bool asFolder) const
+{
+    // "%2F" makes the path absolute (not relative to the login folder); each
+    // segment is percent-encoded so blanks, "#", "?" and "%" reach the server as
+    // they are.
+    std::string url = m_impl->baseUrl + "%2F";
+    std::string path = Utf8(absolutePath);
+    size_t start = 1;
+    bool first = true;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string segment = path.substr(start, slash - start);
+        if (!segment.empty()) {
+            char* escaped = curl_easy_escape(m_impl->easy, segment.data(), static_cast<int>(segment.size()));
+            if (!first)
+                url += "/";
+            url += escaped ? escaped : "";
+            curl_free(escaped);
+            first = false;
+        }
+        start = slash + 1;
+    }
+    if (asFolder)
+        url += "/";
+    return wxString::FromUTF8(url);
+}
+
+size_t FtpConnection::OnHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* connection = static_cast<FtpConnection*>(self);
+    std::string line = TrimLineEnd(std::string(data, size * count));
+    connection->m_partialReply += line;
+    if (FinalReplyCode(line) != 0) {
+        connection->m_replies.push_back(connection->m_partialReply);
+        connection->m_partialReply.clear();
+    } else {
+        connection->m_partialReply += "\n";
+    }
+    return size * count;
+}
+
+size_t FtpConnection::OnWrite(char* data, size_t size, size_t count, void* self)
+{
+    auto* impl = static_cast<FtpConnection*>(self)->m_impl.get();
+    size_t bytes = size * count;
+    if (impl->sink == Sink::File) {
+        if (!impl->file->Write(data, bytes)) {
+            impl->fileFailed = true;
+            return 0;  // stops the transfer
+        }
+        return bytes;
+    }
+    impl->buffer.append(data, bytes);
+    return bytes;
+}
+
+size_t FtpConnection::OnRead(char* data, size_t size, size_t count, void* self)
+{
+    auto* impl = static_cast<FtpConnection*>(self)->m_impl.get();
+    if (!impl->upload)
+        return 0;
+    size_t left = impl->upload->size() - impl->uploadOffset;
+    size_t n = std::min(left, size * count);
+    std::copy_n(impl->upload->data() + impl->uploadOffset, n, data);
+    impl->uploadOffset += n;
+    return n;
+}
+
+// Before anything is sent: a link the server has closed (or on which it sent an
+// unasked "421 ...") is reported as dropped instead of being silently re-opened.
+bool FtpConnection::CheckLink()
+{
+    m_error.Clear();
+    m_replies.clear();
+    m_partialReply.clear();
+    if (!m_impl->easy)
+        return Fail(ftperr::kDisconnected, "Not connected to an FTP server.");
+    if (m_lost)
+        return Fail(ftperr::kFtpDropped, "The connection to the FTP server was closed.");
+    // One request at a time: a call made while another runs (from a handler run
+    // inside it) is refused, never interleaved.
+    if (m_openStream || m_impl->running)
+        return Fail(ftperr::kTransferInProgress, "The FTP connection is busy with another transfer.");
+    curl_socket_t socket = m_impl->controlSocket;
+    if (socket == CURL_SOCKET_BAD)
+        return true;  // no cached link (curl closed it after an error): the next request logs in again
+    std::string pending;
+    switch (platform::PeekSocket(static_cast<long long>(socket), &pending)) {
+    case platform::SocketState::Idle:
+        return true;
+    case platform::SocketState::Pending: {
+        m_lost = true;
+        std::string reply = TrimLineEnd(pending);
+        m_error.response = Utf8ToCString(reply.c_str());
+        m_error.replyCode = FinalReplyCode(reply.substr(0, 4));
+        return Fail(reply.compare(0, 3, "421") == 0 ? ftperr::kExtendedError : ftperr::kFtpDropped,
+                    m_error.response.empty() ? wxString("The connection to the FTP server was closed.")
+                                             : m_error.response);
+    }
+    case platform::SocketState::Closed:
+        m_lost = true;
+        return Fail(ftperr::kFtpDropped, "The connection to the FTP server was closed.");
+    }
+    return true;
+}
+
+bool FtpConnection::BeginRequest(const wxString& url)
+{
+    CURL* easy = m_impl->easy;
+    curl_easy_reset(easy);
+    m_impl->errorText[0] = '\0';
+    m_impl->sink = Sink::None;
+    m_impl->buffer.clear();
+    m_impl->file = nullptr;
+    m_impl->fileFailed = false;
+    m_impl->upload = nullptr;
+    m_impl->uploadOffset = 0;
+    m_impl->finished = false;
+    m_impl->result = CURLE_OK;
+
+    curl_easy_setopt(easy, CURLOPT_URL, Utf8(url).c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(easy, CURLOPT_USERNAME, Utf8(m_user).c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, m_impl->password.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_impl->errorText);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_timeOuts.connectSeconds);
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_timeOuts.responseSeconds);
+    curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, m_timeOuts.connectSeconds * 1000L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_timeOuts.stallSeconds);
+    curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(easy, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    curl_easy_setopt(easy, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+    curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &FtpConnection::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &FtpConnection::OnWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpConnection::OnRead);
+    curl_easy_setopt(easy, CURLOPT_READDATA, this);
+    return true;
+}
+
+// Drives the request until it ends, or (with `untilData`) until some data came.
+// True while the request runs or when it ended well.
+bool FtpConnection::RunTransfer(bool untilData)
+{
+    Impl& impl = *m_impl;
+    if (!impl.running) {
+        curl_multi_add_handle(impl.multi, impl.easy);
+        impl.running = true;
+    }
+    for (;;) {
+        int active = 0;
+        curl_multi_perform(impl.multi, &active);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == impl.easy) {
+                impl.result = message->data.result;
+                impl.finished = true;
+            }
+        }
+        if (impl.finished) {
+            // Asked while the handle is still in the multi handle, where curl can
+            // tell which cached connection it used.
+            impl.controlSocket = CURL_SOCKET_BAD;
+            curl_easy_getinfo(impl.easy, CURLINFO_ACTIVESOCKET, &impl.controlSocket);
+            FinishTransfer();
+            return impl.result == CURLE_OK;
+        }
+        if (untilData && !impl.buffer.empty())
+            return true;
+        // curl's own time-outs end every request; the poll only waits for sockets.
+        curl_multi_poll(impl.multi, nullptr, 0, 200, nullptr);
+    }
+}
+
+void FtpConnection::FinishTransfer()
+{
+    if (m_impl->running && m_impl->multi && m_impl->easy) {
+        // A request removed before its end loses its connection.
+        if (!m_impl->finished)
+            m_impl->controlSocket = CURL_SOCKET_BAD;
+        curl_multi_remove_handle(m_impl->multi, m_impl->easy);
+    }
+    m_impl->running = false;
+}
+
+bool FtpConnection::Perform()
+{
+    if (RunTransfer(false))
+        return true;
+    return FailFromCurl(m_impl->result);
+}
+
+bool FtpConnection::FailFromCurl(int curlCode)
+{
+    if (!m_partialReply.empty()) {
+        m_replies.push_back(m_partialReply);
+        m_partialReply.clear();
+    }
+    m_error.response = m_replies.empty() ? wxString() : Utf8ToCString(m_replies.back().c_str());
+    m_error.replyCode = m_replies.empty() ? 0 : FinalReplyCode(m_replies.back().substr(0, 4));
+    wxString curlText = m_impl->errorText[0] ? Utf8ToCString(m_impl->errorText)
+                                             : Utf8ToCString(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    int code;
+    switch (curlCode) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        code = ftperr::kNameNotResolved;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        code = ftperr::kCannotConnect;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        code = ftperr::kTimeout;
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        code = ftperr::kConnectionReset;
+        break;
+    default:
+        code = ftperr::kExtendedError;
+        break;
+    }
+    // A server that ends the session says so with 421: that reply is what counts.
+    for (const std::string& reply : m_replies) {
+        if (reply.compare(0, 3, "421") == 0) {
+            code = ftperr::kExtendedError;
+            m_error.response = Utf8ToCString(reply.c_str());
+            m_error.replyCode = 421;
+        }
+    }
+    if (m_impl->fileFailed)
+        return Fail(ftperr::kExtendedError, "The local file could not be written.");
+    m_error.code = code;
+    // A refusal shows the server's own words; anything else curl's description.
+    m_error.message = code == ftperr::kExtendedError && !m_error.response.empty() ? m_error.response : curlText;
+    if (IsConnectionLost(m_error))
+        m_lost = true;
+    return false;
+}
+
+bool FtpConnection::Connect(const wxString& host, const wxString& user, const wxString& password, int port,
+                            bool passive, const FtpTimeOuts& timeOuts)
+{
+    Close();
+    m_error.Clear();
+    m_lost = false;
+    if (HasUnsafeCommandChars(host) || HasUnsafeCommandChars(user) || HasUnsafeCommandChars(password))
+        return CheckName(host + user + password);
+    // The host goes into the URL: only a name or an address, nothing that would
+    // change what the URL means.
+    if (host.empty() || host.find_first_of("/?#@\\ ") != wxString::npos)
+        return Fail(ftperr::kNameNotResolved, "\"" + host + "\" is not a valid host name.");
+    m_host = host;
+    m_user = user;
+    m_port = port > 0 && port <= 65535 ? port : 21;
+    m_passive = passive;
+    m_timeOuts = timeOuts;
+    m_impl->password = Utf8(password);
+    m_impl->multi = curl_multi_init();
+    m_impl->easy = curl_easy_init();
+    if (!m_impl->multi || !m_impl->easy) {
+        Close();
+        return Fail(ftperr::kCannotConnect, "The FTP layer could not be started.");
+    }
+    std::string hostPart = Utf8(host);
+    if (hostPart.find(':') != std::string::npos && hostPart.front() != '[')
+        hostPart = "[" + hostPart + "]";  // an IPv6 address
+    m_impl->baseUrl = "ftp://" + hostPart + ":" + std::to_string(m_port) + "/";
+
+    m_replies.clear();
+    m_partialReply.clear();
+    BeginRequest(wxString::FromUTF8(m_impl->baseUrl));
+    curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
+    if (!Perform()) {
+        FtpError error = m_error;
+        Close();
+        m_error = error;
+        m_lost = false;
+        return false;
+    }
+    char* entry = nullptr;
+    curl_easy_getinfo(m_impl->easy, CURLINFO_FTP_ENTRY_PATH, &entry);
+    m_homeFolder = entry && *entry ? ResolveRemotePath(Utf8ToCString(entry), "/") : wxString("/");
+    m_currentFolder = m_homeFolder;
+    static std::atomic<std::uint64_t> lastId{0};
+    m_id = ++lastId;
+    return true;
+}
+
+bool FtpConnection::SetCurrentDirectory(const wxString& folder)
+{
+    if (!CheckName(folder) || !CheckLink())
+        return false;
+    wxString target = ResolveRemotePath(folder, m_currentFolder);
+    // Entering the folder for a request proves it exists; PWD makes sure a round
+    // trip happens even when the link is already in that folder.
+    BeginRequest(UrlFor(target, true));
+    curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
+    curl_slist* quote = curl_slist_append(nullptr, "PWD");
+    curl_easy_setopt(m_impl->easy, CURLOPT_POSTQUOTE, quote);
+    bool ok = Perform();
+    curl_slist_free_all(quote);
+    if (!ok)
+        return false;
+    m_currentFolder = target;
+    return true;
+}
+
+bool FtpConnection::IsAlive()
+{
+    if (!CheckLink())
+        return false;
+    BeginRequest(UrlFor(m_currentFolder, true));
+    curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
+    curl_slist* quote = curl_slist_append(nullptr, "NOOP");
+    curl_easy_setopt(m_impl->easy, CURLOPT_QUOTE, quote);
+    bool ok = Perform();
+    curl_slist_free_all(quote);
+    return ok;
+}
+
+bool FtpConnection::SendCommands(const std::vector<wxString>& commands, const wxString& folder)
+{
+    for (const wxString& command : commands) {
+        if (!CheckName(command))
+            return false;
+    }
+    if (!CheckLink())
+        return false;
+    wxString target = folder.empty() ? m_currentFolder : ResolveRemotePath(folder, m_currentFolder);
+    BeginRequest(UrlFor(target, true));
+    curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
+    // "*" lets curl go on after a refusal, so the link stays up; the replies are
+    // checked here, one per command, in order.
+    curl_slist* quote = nullptr;
+    for (const wxString& command : commands)
+        quote = curl_slist_append(quote, ("*" + Utf8(command)).c_str());
+    curl_easy_setopt(m_impl->easy, CURLOPT_POSTQUOTE, quote);
+    bool ok = Perform();
+    curl_slist_free_all(quote);
+    if (!ok)
+        return false;
+    if (m_replies.size() < commands.size())
+        return Fail(ftperr::kExtendedError, "The FTP server did not answer every command.");
+    size_t first = m_replies.size() - commands.size();
+    for (size_t i = first; i < m_replies.size(); ++i) {
+        int code = FinalReplyCode(m_replies[i].substr(0, 4));
+        if (code >= 400 || code < 100) {
+            m_error.response = Utf8ToCString(m_replies[i].c_str());
+            m_error.replyCode = code;
+            Fail(ftperr::kExtendedError, m_error.response);
+            if (IsConnectionLost(m_error))
+                m_lost = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FtpConnection::Rename(const wxString& from, const wxString& to)
+{
+    return SendCommands({"RNFR " + from, "RNTO " + to});
+}
+
+bool FtpConnection::Remove(const wxString& path)
+{
+    return SendCommands({"DELE " + path});
+}
+
+bool FtpConnection::CreateDirectory(const wxString& path)
+{
+    return SendCommands({"MKD " + path});
+}
+
+bool FtpConnection::RemoveDirectory(const wxString& path)
+{
+    return SendCommands({"RMD " + path});
+}
+
+bool FtpConnection::Chmod(const wxString& octalMode, const wxString& path)
+{
+    if (octalMode.length() < 3 || octalMode.length() > 4 || octalMode.find_first_not_of("01234567") != wxString::npos)
+        return Fail(ftperr::kInvalidName, "\"" + octalMode + "\" is not a permission mode.");
+    return SendCommands({"SITE chmod " + octalMode + " " + path});
+}
+
+std::unique_ptr<FtpDataStream> FtpConnection::OpenList(bool hidden, const wxString& folder, const wxString& pattern)
+{
+    if (!CheckName(folder) || !CheckName(pattern) || !CheckLink())
+        return nullptr;
+    wxString target = folder.empty() ? m_currentFolder : ResolveRemotePath(folder, m_currentFolder);
+    std::string command = "LIST";
+    if (!pattern.empty() && pattern != "*")
+        command += " " + Utf8(pattern);
+    else if (hidden)
+        command += " -a";
+    BeginRequest(UrlFor(target, true));
+    curl_easy_setopt(m_impl->easy, CURLOPT_CUSTOMREQUEST, command.c_str());
+    m_impl->sink = Sink::Buffer;
+    auto stream = std::make_unique<FtpDataStream>(this);
+    if (!RunTransfer(true)) {
+        FailFromCurl(m_impl->result);
+        if (m_error.replyCode == 450)
+            m_error.code = ftperr::kNoMoreFiles;
+        return nullptr;
+    }
+    // Still running, or finished with all its data in the buffer: the stream
+    // hands it out and ends when both are done.
+    m_openStream = stream.get();
+    return stream;
+}
+
+bool FtpConnection::ReadStream(FtpDataStream& stream, std::string& block, size_t maxBytes)
+{
+    Impl& impl = *m_impl;
+    if (impl.buffer.empty() && impl.running) {
+        if (!RunTransfer(true)) {
+            FailFromCurl(impl.result);
+            stream.m_error = m_error;
+            EndStream(stream);
+            return false;
+        }
+    }
+    if (impl.buffer.empty()) {
+        EndStream(stream);
+        return false;
+    }
+    size_t n = std::min(maxBytes, impl.buffer.size());
+    block.assign(impl.buffer, 0, n);
+    impl.buffer.erase(0, n);
+    return true;
+}
+
+void FtpConnection::EndStream(FtpDataStream& stream)
+{
+    stream.m_done = true;
+    if (m_openStream == &stream) {
+        m_openStream = nullptr;
+        if (m_impl->running) {
+            // The reader stopped early: abandoning the transfer costs the link (the
+            // server still sends), which curl closes; the next request logs in again.
+            FinishTransfer();
+        }
+        m_impl->buffer.clear();
+        m_impl->sink = Sink::None;
+    }
+}
+
+bool FtpConnection::ReadFile(const wxString& path, std::string& bytes)
+{
+    bytes.clear();
+    if (!CheckName(path) || !CheckLink())
+        return false;
+    BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
+    m_impl->sink = Sink::Buffer;
+    bool ok = Perform();
+    if (ok)
+        bytes.swap(m_impl->buffer);
+    m_impl->buffer.clear();
+    m_impl->sink = Sink::None;
+    return ok;
+}
+
+bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
+{
+    if (!CheckName(path) || !CheckLink())
+        return false;
+    platform::AtomicFileWriter writer;
+    std::string why;
+    if (!writer.Open(Utf8(localPath), &why))
+        return Fail(ftperr::kExtendedError, Utf8ToCString(why.c_str()));
+    BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
+    m_impl->sink = Sink::File;
+    m_impl->file = &writer;
+    bool ok = Perform();
+    m_impl->file = nullptr;
+    m_impl->sink = Sink::None;
+    if (!ok)
+        return false;  // the writer drops what it wrote; the old local file stays
+    if (!writer.Commit(&why))
+        return Fail(ftperr::kExtendedError, Utf8ToCString(why.c_str()));
+    return true;
+}
+
+bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
+{
+    if (!CheckName(path) || !CheckLink())
+        return false;
+    BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
+    curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_impl->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    m_impl->upload = &bytes;
+    bool ok = Perform();
+    m_impl->upload = nullptr;
+    if (ok && m_impl->uploadOffset != bytes.size())
+        return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
+    return ok;
+}
+
+bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes)
+{
+    wxString target = ResolveRemotePath(path, m_currentFolder);
+    size_t slash = target.rfind('/');
+    wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
+    wxString name = target.substr(slash + 1);
+    static std::mt19937 random{std::random_device{}()};
+    wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
+    if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+        FtpError error = m_error;
+        if (!IsConnectionLost(error))
+            SendCommands({"DELE " + temporary}, folder);
+        m_error = error;
+        return false;
+    }
+    if (!SendCommands({"RNFR " + temporary, "RNTO " + name}, folder)) {
+        FtpError error = m_error;
+        if (!IsConnectionLost(error))
+            SendCommands({"DELE " + temporary}, folder);
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+bool FtpConnection::ListNames(const wxString& folder, std::vector<wxString>& names, std::vector<bool>* isFolder)
+{
+    names.clear();
+    if (isFolder)
+        isFolder->clear();
+    FtpListReader reader(this);
+    reader.SetAskLongListing(false);
+    if (!reader.StartList("*", false, folder)) {
+        if (m_error.code == ftperr::kNoMoreFiles) {
+            m_error.Clear();
+            return true;
+        }
+        return false;
+    }
+    while (reader.ParseListLine()) {
+        if (reader.IsDotsEntry())
+            continue;
+        names.push_back(reader.GetListName());
+        if (isFolder)
+            isFolder->push_back(reader.IsDirectoryEntry());
+    }
+    if (reader.Error().Failed()) {
+        m_error = reader.Error();
+        return false;
+    }
+    return true;
+}

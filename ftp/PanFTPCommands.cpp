@@ -1,0 +1,513 @@
+// The FTP pane's commands on list entries: create, rename, delete, move,
+// download and permissions.
+#include "ftp/PanFTP.h"
+
+#include "core/MessageBoxes.h"
+#include "editor/TovDoc.h"
+#include "core/CommandIds.h"
+#include "ftp/FtpListReader.h"
+#include "ftp/FtpPaneHost.h"
+
+#include <wx/docview.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+namespace {
+
+struct RemoteEntry {
+    wxString name;
+    bool folder;  // a real folder: links are not
+};
+
+// The entries of a remote folder, hidden ones included where the server lists
+// them. False when it cannot be listed.
+bool ListEntries(FtpConnection& connection, const wxString& folder, std::vector<RemoteEntry>& entries)
+{
+    entries.clear();
+    FtpListReader reader(&connection);
+    reader.SetAskLongListing(false);
+    bool started = reader.StartList("*", true, folder);
+    if (!started && !IsConnectionLost(connection.LastError()))
+        started = reader.StartList("*", false, folder);
+    if (!started)
+        return connection.LastError().code == ftperr::kNoMoreFiles;
+    while (reader.ParseListLine()) {
+        if (!reader.IsDotsEntry())
+            entries.push_back({reader.GetListName(), reader.Entry().permissions[0] == 'd'});
+    }
+    return !reader.Error().Failed();
+}
+
+bool HasEntry(const std::vector<RemoteEntry>& entries, const wxString& name)
+{
+    for (const RemoteEntry& entry : entries) {
+        if (entry.name == name)
+            return true;
+    }
+    return false;
+}
+
+// Removes a file or a whole folder at an absolute path.
+bool RemoveRemote(PanFTP* pane, const wxString& path, bool folder)
+{
+    return folder ? DeleteRemoteTree(pane, path) : pane->GetConnection()->Remove(path);
+}
+
+wxString AbsoluteFolder(const wxString& folder)
+{
+    return folder == "/" ? folder : folder + "/";
+}
+
+}  // namespace
+
+long PanFTP::GetCommandRow() const
+{
+    long focused = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused >= 0 && m_list->GetItemState(focused, wxLIST_STATE_SELECTED))
+        return focused;
+    return m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+std::vector<long> PanFTP::GetSelectedRows() const
+{
+    std::vector<long> rows;
+    for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+void PanFTP::OnUpdateListCommand(wxUpdateUIEvent& event)
+{
+    using namespace cmd;
+    long row = GetCommandRow();
+    size_t selected = GetSelectedRows().size();
+    bool one = selected == 1;
+    bool notDots = row > 0;
+    switch (event.GetId()) {
+    case ID_FTP_OPEN:
+        event.Enable(row >= 0 && one);
+        break;
+    case ID_FTP_DOWNLOAD:
+        event.Enable(notDots && one && m_list->GetItemData(row) == 0);
+        break;
+    case ID_FTP_RENAME:
+        event.Enable(notDots && one);
+        break;
+    case ID_FTP_MOVE:
+        event.Enable(notDots);
+        break;
+    case ID_FTP_DELETE:
+        event.Enable(notDots || selected >= 2);
+        break;
+    case ID_FTP_CHANGE_PERMISSIONS:
+        event.Enable(notDots && one && m_list->GetItemText(row, 3).length() >= 10);
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void PanFTP::OnListRightClick(wxListEvent&)
+{
+    using namespace cmd;
+    if (GetCommandRow() < 0)
+        return;
+    wxMenu menu;
+    menu.Append(ID_FTP_OPEN, "Open\tEnter");
+    menu.Append(ID_FTP_DOWNLOAD, "Save As...");
+    menu.Append(ID_FTP_RENAME, "Rename...\tF2");
+    menu.Append(ID_FTP_MOVE, "Move...");
+    menu.Append(ID_FTP_DELETE, "Delete\tDel");
+    menu.Append(ID_FTP_CHANGE_PERMISSIONS, "Change File Permissions...");
+    menu.AppendSeparator();
+    menu.AppendCheckItem(ID_FTP_SHOW_HIDDEN, "Show Hidden Files");
+    menu.Append(ID_FTP_REFRESH, "Refresh");
+    PopupMenu(&menu);
+}
+
+void PanFTP::OnListKeyDown(wxKeyEvent& event)
+{
+    wxCommandEvent command(wxEVT_MENU);
+    switch (event.GetKeyCode()) {
+    case WXK_F2:
+        OnRename(command);
+        return;
+    case WXK_DELETE:
+        OnDelete(command);
+        return;
+    case WXK_TAB:
+        m_locationCombo->SetFocus();
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+// ---- Create and rename -------------------------------------------------------------------
+
+void PanFTP::OnNewFolder(wxCommandEvent&)
+{
+    CreateNewEntry(true);
+}
+
+void PanFTP::OnNewFile(wxCommandEvent&)
+{
+    CreateNewEntry(false);
+}
+
+void PanFTP::CreateNewEntry(bool folder)
+{
+    if (!IsConnected() || m_creating)
+        return;
+    m_list->SetFocus();
+    m_creating = true;
+    wxString name;
+    bool ok = Host().AskName(folder ? "New Folder" : "New File", name);
+    if (ok && (name.empty() || name.find_first_of("/\\") != wxString::npos)) {
+        GetMessageBox().Report("A name may not be empty or contain \"/\" or \"\\\".", wxICON_ERROR);
+        ok = false;
+    }
+    if (ok) {
+        long row = m_list->InsertItem(m_list->GetItemCount(), name, -1);
+        m_list->SetItemData(row, folder ? 1 : 0);
+        if (ApplyItemName(this, name, row)) {
+            long shown = m_list->FindItem(-1, name);
+            if (shown >= 0) {
+                m_list->EnsureVisible(shown);
+                m_list->SetItemState(shown, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            }
+        }
+    }
+    m_creating = false;
+}
+
+bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
+{
+    bool creating = pane->m_creating;
+    pane->m_creating = false;
+    wxBusyCursor wait;
+    wxListCtrl* list = pane->m_list;
+    auto dropCreated = [&] {
+        if (creating)
+            list->DeleteItem(row);
+    };
+    if (!EnsureFtpConnection(pane)) {
+        dropCreated();
+        return false;
+    }
+    FtpConnection* connection = pane->GetConnection();
+    std::vector<RemoteEntry> entries;
+    if (ListEntries(*connection, pane->GetCurrentFolder(), entries) && HasEntry(entries, newName)) {
+        ShowFtpError(pane, "A file with the same name exist.");
+        dropCreated();
+        return false;
+    }
+    if (creating) {
+        bool folder = list->GetItemData(row) != 0;
+        bool ok = folder ? connection->CreateDirectory(newName) : connection->PutFile(newName, std::string());
+        if (!ok) {
+            FtpError error = connection->LastError();
+            ReportFtpFailure(pane, folder ? "Create directory failed." : "Create file failed.", &error);
+            dropCreated();
+            return false;
+        }
+        pane->RefreshCurrentFolder(false);
+        return true;
+    }
+    if (!connection->Rename(pane->m_editedName, newName)) {
+        ShowFtpError(pane, "Rename failed.");
+        return false;
+    }
+    list->SetItemText(row, newName);
+    wxString oldPath = JoinRemotePath(pane->m_editedName, pane->GetCurrentFolder());
+    if (auto* doc = wxDynamicCast(pane->Host().FindDocument(oldPath, false), TovDoc)) {
+        if (doc->IsRemote())
+            doc->SetPathName(JoinRemotePath(newName, pane->GetCurrentFolder()), true);
+    }
+    pane->Host().DocumentsChanged();
+    return true;
+}
+
+void PanFTP::OnRename(wxCommandEvent&)
+{
+    long row = GetCommandRow();
+    if (row < 0 || !IsConnected())
+        return;
+    m_editedName = m_list->GetItemText(row, 0);
+    if (!m_creating && m_editedName == "..") {
+        GetMessageBox().Report("Cannot rename this item.", wxICON_WARNING);
+        return;
+    }
+    wxString name = m_editedName;
+    if (Host().AskName("Rename", name) && name != m_editedName) {
+        if (name.empty() || name.find_first_of("/\\") != wxString::npos)
+            GetMessageBox().Report("A name may not be empty or contain \"/\" or \"\\\".", wxICON_ERROR);
+        else
+            ApplyItemName(this, name, row);
+    }
+    m_list->SetFocus();
+}
+
+// ---- Delete -------------------------------------------------------------------------------
+
+bool DeleteRemoteTree(PanFTP* pane, const wxString& folder)
+{
+    FtpConnection* connection = pane->GetConnection();
+    if (!connection)
+        return false;
+    wxString path = ResolveRemotePath(folder, pane->GetCurrentFolder());
+    if (path == "/")
+        return false;
+    std::vector<RemoteEntry> entries;
+    if (!ListEntries(*connection, path, entries))
+        return false;
+    // Files (and links, which are never followed) first, then the sub-folders.
+    for (const RemoteEntry& entry : entries) {
+        if (!entry.folder && !connection->Remove(AbsoluteFolder(path) + entry.name))
+            return false;
+    }
+    for (const RemoteEntry& entry : entries) {
+        if (entry.folder && !DeleteRemoteTree(pane, AbsoluteFolder(path) + entry.name))
+            return false;
+    }
+    return connection->RemoveDirectory(path);
+}
+
+void PanFTP::OnDelete(wxCommandEvent&)
+{
+    std::vector<long> rows = GetSelectedRows();
+    if (rows.empty() || !IsConnected())
+        return;
+    wxString question = "Delete ";
+    if (rows.size() == 1)
+        question += "file \"" + m_list->GetItemText(rows[0], 0) + "\" ";
+    else
+        question += wxString::Format("these %zu items", rows.size());
+    question += "?";
+    if (GetMessageBox().Ask(question, wxString(), wxICON_QUESTION, {"Delete", "Cancel"}) != 0)
+        return;
+    {
+        wxBusyCursor wait;
+        if (!EnsureFtpConnection(this))
+            return;
+        for (long row : rows) {
+            wxString name = m_list->GetItemText(row, 0);
+            bool folder = m_list->GetItemData(row) != 0;
+            bool ok = name != ".." && RemoveRemote(this, JoinRemotePath(name, m_currentFolder), folder);
+            if (!ok) {
+                ShowFtpError(this, folder ? wxString::Format("Cannot delete directory \"%s\" or some items in the "
+                                                             "directory. Delete operation failed.",
+                                                             name)
+                                          : wxString::Format("Cannot delete file \"%s\". Delete operation failed.",
+                                                             name));
+                break;
+            }
+        }
+    }
+    RefreshCurrentFolder(true);
+}
+
+// ---- Move --------------------------------------------------------------------------------
+
+void PanFTP::OnMove(wxCommandEvent&)
+{
+    std::vector<long> rows = GetSelectedRows();
+    if (rows.empty() || !IsConnected())
+        return;
+    wxString source = AbsoluteFolder(m_currentFolder);
+    wxString destination = source;
+    if (!Host().AskText("Enter destination:", false, destination) || destination.empty())
+        return;
+    if (!destination.StartsWith("/"))
+        destination = source + destination;
+    destination = AbsoluteFolder(ResolveRemotePath(destination, "/"));
+    if (destination == source) {
+        GetMessageBox().Report("No change.", wxICON_INFORMATION);
+        return;
+    }
+    auto fail = [&](const wxString& reply) {
+        GetMessageBox().Report(reply.empty() ? wxString("Move file failed.") : "Move file failed.\n" + reply,
+                               wxICON_ERROR);
+    };
+    if (!EnsureFtpConnection(this)) {
+        fail(wxString());
+        return;
+    }
+    FtpConnection* connection = GetConnection();
+    std::vector<RemoteEntry> existing;
+    ListEntries(*connection, destination, existing);
+    bool yesToAll = false;
+    for (long row : rows) {
+        wxString name = m_list->GetItemText(row, 0);
+        if (name == "..")
+            continue;
+        bool folder = m_list->GetItemData(row) != 0;
+        wxString from = source + name;
+        wxString to = destination + name;
+        // A folder may not go into itself or below itself.
+        if (folder && (destination + "/").StartsWith(from + "/")) {
+            fail(wxString());
+            break;
+        }
+        bool exists = HasEntry(existing, name);
+        if (exists) {
+            // Moving a folder onto one that holds the current folder would delete it.
+            if (folder && source.StartsWith(to + "/")) {
+                fail(wxString());
+                return;
+            }
+            if (!yesToAll) {
+                wxString question = folder ? wxString::Format("Directory \"%s\" already exists. Overwrite?\n\n(Remark: "
+                                                              "All files and subdirectories in destination will be "
+                                                              "removed.)",
+                                                              name)
+                                           : wxString::Format("File \"%s\" already exists. Overwrite?", name);
+                int answer = GetMessageBox().Ask(question, wxString(), wxICON_QUESTION,
+                                                 {"Overwrite", "Yes to All", "Skip", "Cancel"});
+                if (answer == 2)
+                    continue;
+                if (answer != 0 && answer != 1) {
+                    RefreshCurrentFolder(true);
+                    return;
+                }
+                yesToAll = answer == 1;
+            }
+        }
+        if (!EnsureFtpConnection(this)) {
+            fail(wxString());
+            return;
+        }
+        connection = GetConnection();
+        // An existing target is put aside, not deleted, until the move succeeded.
+        wxString aside;
+        if (exists) {
+            aside = destination + "." + name + ".replaced";
+            if (!connection->Rename(to, aside)) {
+                fail(connection->LastError().response);
+                RefreshCurrentFolder(true);
+                return;
+            }
+        }
+        if (!connection->Rename(from, to)) {
+            wxString reply = connection->LastError().response;
+            if (!aside.empty())
+                connection->Rename(aside, to);
+            fail(reply);
+            RefreshCurrentFolder(true);
+            return;
+        }
+        if (!aside.empty() && !RemoveRemote(this, aside, folder))
+            fail(connection->LastError().response);
+        if (!folder) {
+            if (auto* doc = wxDynamicCast(Host().FindDocument(from, false), TovDoc)) {
+                if (doc->IsRemote())
+                    doc->SetPathName(to, true);
+            }
+        }
+    }
+    Host().DocumentsChanged();
+    RefreshCurrentFolder(true);
+}
+
+// ---- Download ---------------------------------------------------------------------------------
+
+void PanFTP::OnDownload(wxCommandEvent&)
+{
+    long row = GetCommandRow();
+    if (row <= 0 || !IsConnected() || m_list->GetItemData(row) != 0)
+        return;
+    wxString name = m_list->GetItemText(row, 0);
+    wxString local = Host().AskSavePath(name);
+    if (local.empty())
+        return;
+    wxString remote = JoinRemotePath(name, m_currentFolder);
+    wxBusyCursor wait;
+    if (!EnsureFtpConnection(this))
+        return;
+    FtpConnection* connection = GetConnection();
+    if (!connection->GetFile(remote, local)) {
+        FtpError error = connection->LastError();
+        ReportFtpFailure(this, "Failed to save file \"" + remote + "\" from FTP server.", &error);
+        return;
+    }
+    if (auto* doc = wxDynamicCast(Host().FindDocument(local, false), TovDoc)) {
+        doc->MakeLocal(local);
+        Host().DocumentsChanged();
+    }
+    Host().SetStatusText("Remote file saved to \"" + local + "\".");
+}
+
+// ---- Permissions --------------------------------------------------------------------------------
+
+wxString FormatChmodMode(const wxString& permissions)
+{
+    if (permissions.length() < 10)
+        return wxString();
+    int mode = 0;
+    int special = 0;
+    for (int group = 0; group < 3; ++group) {
+        wxString bits = permissions.Mid(1 + 3 * group, 3);
+        int digit = 0;
+        if (bits[0] == 'r')
+            digit |= 4;
+        else if (bits[0] != '-')
+            return wxString();
+        if (bits[1] == 'w')
+            digit |= 2;
+        else if (bits[1] != '-')
+            return wxString();
+        wxUniChar x = bits[2];
+        if (x == 'x' || x == 's' || x == 't')
+            digit |= 1;
+        else if (x != '-' && x != 'S' && x != 'T')
+            return wxString();
+        if ((group < 2 && (x == 's' || x == 'S')) || (group == 2 && (x == 't' || x == 'T')))
+            special |= 4 >> group;
+        else if (x == 's' || x == 'S' || x == 't' || x == 'T')
+            return wxString();
+        mode = mode * 8 + digit;
+    }
+    return special ? wxString::Format("%d%03o", special, mode) : wxString::Format("%03o", mode);
+}
+
+void PanFTP::OnChangePermissions(wxCommandEvent&)
+{
+    long row = GetCommandRow();
+    if (row <= 0 || !IsConnected())
+        return;
+    wxString permissions = m_list->GetItemText(row, 3);
+    wxString name = m_list->GetItemText(row, 0);
+    wxString changed = permissions;
+    if (!Host().AskPermissions(name, changed) || changed == permissions)
+        return;
+    // A dialog that edits only read, write and execute keeps the special bits the
+    // entry had: "SITE chmod" always sends the whole mode.
+    if (changed.length() >= 10 && permissions.length() >= 10) {
+        for (int at : {3, 6, 9}) {
+            wxUniChar old = permissions[at];
+            bool special = old == 's' || old == 'S' || old == 't' || old == 'T';
+            if (special && (changed[at] == 'x' || changed[at] == '-')) {
+                bool upper = changed[at] == '-';
+                wxUniChar letter = (old == 's' || old == 'S') ? 's' : 't';
+                changed[at] = upper ? wxUniChar(letter == 's' ? 'S' : 'T') : letter;
+            }
+        }
+    }
+    wxString mode = FormatChmodMode(changed);
+    if (mode.empty()) {
+        GetMessageBox().Report("\"" + changed + "\" is not a permission text.", wxICON_ERROR);
+        return;
+    }
+    wxBusyCursor wait;
+    if (!EnsureFtpConnection(this))
+        return;
+    if (!GetConnection()->Chmod(mode, name)) {
+        FtpError error = GetConnection()->LastError();
+        ReportFtpFailure(this, "Change file permissions failed.", &error);
+        return;
+    }
+    m_list->SetItem(row, 3, changed);
+}
