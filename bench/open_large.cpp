@@ -3,7 +3,8 @@
 // idle (the whole file coloured and folded in idle time), against a floor
 // program that hands the same bytes to the component's loader and shows them.
 // Also the memory held after the open, per byte of the file.
-//   QUILLET_BENCH_OPEN_MB  size of the generated file in MB (default 100)
+//   QUILLET_BENCH_OPEN_MB    size of the generated file in MB (default 100)
+//   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure)
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
@@ -179,7 +180,9 @@ int main(int argc, char** argv) {
     EditorOpen(manager, small.string(), true);
     FloorOpen(small.string(), nullptr);
     fs::remove(small);
-    const EditorTimes full = EditorOpen(manager, path, true);
+    const char* idleEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE");
+    const bool untilIdle = !(idleEnv && std::string(idleEnv) == "0");
+    const EditorTimes full = untilIdle ? EditorOpen(manager, path, true) : EditorTimes();
     size_t floorMemory = 0;
     FloorOpen(path, &floorMemory);
 
@@ -191,10 +194,12 @@ int main(int argc, char** argv) {
     std::printf("open %zu MB C file, wall time, best of three\n", mb);
     std::printf("floor (loader, shown and painted)  %8.0f ms\n", floor * 1000);
     std::printf("editor, first screen shown         %8.0f ms  ratio %.2f (goal <= 1.3)\n", shown * 1000, shown / floor);
-    std::printf("editor, until idle (all styled%s)  %8.0f ms  ratio %.2f\n", full.styledAll ? "" : ": NOT reached",
-                full.idle * 1000, full.idle / floor);
-    std::printf("memory after open: editor %.2f, floor %.2f bytes per file byte (goal <= 2.5)\n",
-                full.memory / bytes, floorMemory / bytes);
+    if (untilIdle) {
+        std::printf("editor, until idle (all styled%s)  %8.0f ms  ratio %.2f\n", full.styledAll ? "" : ": NOT reached",
+                    full.idle * 1000, full.idle / floor);
+        std::printf("memory after open: editor %.2f, floor %.2f bytes per file byte (goal <= 2.5)\n",
+                    full.memory / bytes, floorMemory / bytes);
+    }
     delete manager;
     fs::remove(path);
     return 0;

@@ -191,9 +191,10 @@ int LineFoldData::SetFoldEndPos(int line, int pos, int key, int lineLimit) {
         // Move the list to the end, where it can grow.
         const std::size_t from = l.ends;
         const std::uint32_t to = static_cast<std::uint32_t>(m_nodes.size());
-        m_nodes.reserve(m_nodes.size() + l.endCount + 1);
-        for (std::size_t i = 0; i < l.endCount; ++i)
-            m_nodes.push_back(m_nodes[from + i]);
+        Node moved[255];
+        std::copy(m_nodes.begin() + static_cast<std::ptrdiff_t>(from),
+                  m_nodes.begin() + static_cast<std::ptrdiff_t>(from + l.endCount), moved);
+        m_nodes.insert(m_nodes.end(), moved, moved + l.endCount);
         m_garbage += l.endCount;
         l.ends = to;
     }
