@@ -6,9 +6,16 @@
 // every control that shows that document. The folders write it after styling;
 // edits move its lines (and the positions held in it) with the text, so the
 // values of lines below an edit survive until the folder visits them again.
+//
+// An edit costs about as much as in the component's own line data: the lines
+// sit in a gap buffer, and the positions of all lines from a step line on carry
+// one pending shift that is applied when they are read. Moving the step costs
+// only the lines between its old and new place, so edits close together (typing)
+// touch a few lines whatever the document's length.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace component {
@@ -27,7 +34,8 @@ public:
     int GetFoldKind(int line) const;
     int GetFoldEndPos(int line, int key) const;   // -1 when none
     bool HasFoldEnds(int line) const;
-    const std::vector<FoldEndNode>* GetFoldEnds(int line) const;  // null when none
+    // Null when none; a copy valid until the next call on the store.
+    const std::vector<FoldEndNode>* GetFoldEnds(int line) const;
 
     // Writers take lines 0 .. lineLimit - 1 (the document's line count, or any
     // bound the caller gives; a negative limit means "no bound"). A line outside
@@ -54,23 +62,57 @@ public:
     void DeleteLines(int line, bool atLineStart, int count);
     // Positions held in the store at or after `pos` move by `delta`; on a
     // deletion (delta < 0) positions inside the deleted span collapse to pos.
-    // Only lines from `fromLine` on are visited (positions on earlier lines
-    // lie before the edit).
+    // The positions of line `fromLine` are compared with pos one by one; those
+    // of every later line lie after the edit and move as a whole.
     void ShiftPositions(int pos, int delta, int fromLine = 0);
 
-    std::size_t Size() const { return m_lines.size(); }
+    std::size_t Size() const { return m_size; }
+    // Bytes held, for measurements.
+    std::size_t MemoryBytes() const;
 
 private:
     struct Line {
-        int kind = 0;
-        int startPos = 0;
-        std::vector<FoldEndNode> ends;
-        bool hasEnds = false;   // an empty list still counts as "has a list"
+        std::int32_t startPos = 0;   // raw: add the pending shift from the step line on
+        std::uint32_t ends = 0;      // first of the line's nodes in m_nodes
+        std::int16_t kind = 0;
+        bool hasStart = false;
+        std::uint8_t endCount = 0;   // number of fold-end nodes
     };
-    bool Grow(int line, int lineLimit);
-    const Line* At(int line) const;
+    struct Node {
+        std::int32_t value;   // raw, as startPos
+        std::int16_t key;
+        bool expanded;
+    };
+    static_assert(sizeof(Line) <= 12, "a line's fold data stays small");
 
-    std::vector<Line> m_lines;
+    Line& Ref(std::size_t line) const;
+    const Line* At(int line) const;
+    bool Grow(int line, int lineLimit);
+    int Shift(std::size_t line) const { return line >= m_stepLine ? m_stepDelta : 0; }
+    // Applies the pending shift to lines before `line` and takes it off lines
+    // from `line` on, so that the step sits at `line`.
+    void MoveStep(std::size_t line) const;
+    void AddToLine(Line& l, int delta) const;
+    void FreeEnds(Line& l);
+    void MoveGap(std::size_t at) const;
+    void InsertDefaults(std::size_t at, std::size_t count);
+    void Erase(std::size_t from, std::size_t count);
+
+    // Gap buffer of lines: m_body holds m_size lines and a gap of m_gapLength
+    // entries at m_gapStart.
+    mutable std::vector<Line> m_body;
+    mutable std::size_t m_gapStart = 0;
+    mutable std::size_t m_gapLength = 0;
+    std::size_t m_size = 0;
+    mutable std::size_t m_stepLine = 0;
+    mutable int m_stepDelta = 0;
+    // Fold-end nodes of all lines; a line's nodes stand together. A list that
+    // grows moves to the end; the space left behind is reclaimed in one pass
+    // once it is half of the whole.
+    mutable std::vector<Node> m_nodes;
+    std::size_t m_garbage = 0;
+    mutable std::vector<FoldEndNode> m_listOut;   // what GetFoldEnds hands out
+    void Compact();
 };
 
 }  // namespace component

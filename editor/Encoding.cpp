@@ -4,6 +4,8 @@
 
 #include <wx/strconv.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -319,11 +321,25 @@ size_t DecodeFileText(FileTextDecoder& d, int code, int markLength, size_t lengt
         DecodeUcs2(d, reinterpret_cast<const unsigned char*>(bytes), length);
         d.output = d.buffer.data();
         return d.buffer.size();
-    default:
+    default: {
+        // Plain ASCII reads the same in every code page: hand the bytes on.
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+        bool ascii = true;
+        for (size_t i = 0; i < length && ascii; i += 8) {
+            std::uint64_t word = 0;
+            const size_t n = std::min<size_t>(8, length - i);
+            std::memcpy(&word, p + i, n);
+            ascii = (word & 0x8080808080808080ull) == 0;
+        }
+        if (ascii) {
+            d.output = bytes;
+            return length;
+        }
         d.buffer.clear();
         (d.codePage ? *d.codePage : AnsiCodePage::Process()).Decode(bytes, length, d.buffer);
         d.output = d.buffer.data();
         return d.buffer.size();
+    }
     }
 }
 

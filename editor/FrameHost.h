@@ -40,6 +40,10 @@ public:
     // The Clipboard Monitor records the text a cut or copy has just put on the
     // clipboard.
     virtual void CaptureClipboard(const wxString& text) = 0;
+
+    // Progress of a long open or reload, shown in the status bar ("Opening
+    // name... 40%"); an empty text ends it.
+    virtual void ShowProgress(const wxString& text) { (void)text; }
 };
 
 // The main frame while it exists, else null.

@@ -20,7 +20,7 @@ namespace editor {
 
 namespace {
 
-enum : int { kFormatRange = 2151 };
+enum : int { kFormatRange = 2151, kColourise = 4003 };
 
 // The component's range-format record.
 struct RangeToFormat {
@@ -48,6 +48,8 @@ CQuilletPrintout::CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, 
     : wxPrintout(title), m_ctrl(ctrl), m_fullPath(fullPath), m_selectionOnly(selectionOnly) {}
 
 void CQuilletPrintout::OnPreparePrinting() {
+    // Pages show the document's colours: style whatever idle time has not reached.
+    m_ctrl.Call(kColourise, 0, -1);
     m_paginated = false;
     m_pageStarts.clear();
     Paginate();

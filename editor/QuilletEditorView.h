@@ -34,6 +34,9 @@ public:
     void OnInitialUpdate() override;
     // Shows the document in a language: lexer, fold set-up, keywords, styles.
     void ApplyLanguage(int languageId);
+    // Once idle time has styled the whole document, later edits are styled as
+    // they are shown (as before the first styling), not in idle time again.
+    void StopIdleStylingWhenDone();
     // The language the view shows (kept here: a container lexer reports no id).
     int GetLexer() const { return m_languageId; }
     void ApplyStyle(int style, const LexerStyle* record);
@@ -105,6 +108,7 @@ private:
     std::vector<std::unique_ptr<Snippet>>* CurrentSnippets();
     std::string SnippetBytes(const wxString& text);
     bool m_assistControlBound = false;
+    bool m_idleStylingWatched = false;
 
     // ---- Bookmarks and status panes (QuilletEditorViewBookmarks.cpp) ---------
 public:

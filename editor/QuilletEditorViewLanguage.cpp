@@ -29,7 +29,7 @@ enum : int {
     SCI_SETMARGINSENSITIVEN = 2246, SCI_USEPOPUP = 2371, SCI_STYLESETHOTSPOT = 2409,
     SCI_SETHOTSPOTACTIVEFORE = 2410, SCI_PARADOWN = 2413, SCI_PARADOWNEXTEND = 2414, SCI_PARAUP = 2415,
     SCI_PARAUPEXTEND = 2416, SCI_SETCARETLINEBACKALPHA = 2470, SCI_SETSELEOLFILLED = 2480,
-    SCI_SETSCROLLWIDTHTRACKING = 2516, SCI_COLOURISE = 4003, SCI_SETPROPERTY = 4004, SCI_SETLEXER = 4001,
+    SCI_SETSCROLLWIDTHTRACKING = 2516, SCI_COLOURISE = 4003, SCI_SETIDLESTYLING = 2692, kIdleStylingAll = 3, kStartStyling = 2032, SCI_SETPROPERTY = 4004, SCI_SETLEXER = 4001,
     SCK_NEXT = 307, SCK_PRIOR = 306, STYLE_DEFAULT = 32,
     SC_MARK_BOXPLUS = wxSTC_MARK_BOXPLUS, SC_MARK_BOXMINUS = wxSTC_MARK_BOXMINUS, SC_MARK_VLINE = wxSTC_MARK_VLINE,
     SC_MARK_LCORNER = wxSTC_MARK_LCORNER, SC_MARK_BOXPLUSCONNECTED = wxSTC_MARK_BOXPLUSCONNECTED,
@@ -206,14 +206,28 @@ void CQuilletEditorView::ApplyLanguage(int languageId) {
     ApplyPredefinedStyles();
     ApplyDefaultStyle(languageId);
 
-    if (host)
-        host->StyleTo(-1);
-    else
-        Send(SCI_COLOURISE, 0, Send(SCI_GETLENGTH));
+    // Colour and fold on demand: the component styles what it paints, and the
+    // rest of the document in idle time, a slice at a time (with our folder
+    // following each styled range). Whatever needs styles further on (export,
+    // printing, fold commands, brace matching) styles up to where it reads.
+    Send(SCI_SETIDLESTYLING, kIdleStylingAll);
+    Send(kStartStyling, 0, 0);   // every style is to be made anew, from the start
+    StopIdleStylingWhenDone();
     Send(SCI_MARKERDEFINE, 8, SC_MARK_BACKGROUND);
     Send(SCI_MARKERSETFORE, 8, kWhite);
     Send(SCI_MARKERSETBACK, 8, kScriptBack);
     ApplyScriptBackground(languageId);
+}
+
+void CQuilletEditorView::StopIdleStylingWhenDone() {
+    wxStyledTextCtrl* stc = GetStc();
+    if (!stc || m_idleStylingWatched) return;
+    m_idleStylingWatched = true;
+    stc->Bind(wxEVT_IDLE, [stc](wxIdleEvent& event) {
+        event.Skip();
+        if (stc->GetIdleStyling() != wxSTC_IDLESTYLING_NONE && stc->GetEndStyled() >= stc->GetLength())
+            stc->SetIdleStyling(wxSTC_IDLESTYLING_NONE);
+    });
 }
 
 void CQuilletEditorView::ApplyStyle(int style, const LexerStyle* record) {

@@ -3,10 +3,12 @@
 #include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/Encoding.h"
+#include "editor/FrameHost.h"
 #include "editor/TextFile.h"
 #include "editor/TovDoc.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
 #include <wx/mdi.h>
 
 #include <chrono>
@@ -180,6 +182,42 @@ void TovView::EndLoad() {
     Send(SCI_GOTOPOS, 0);
 }
 
+namespace {
+
+// Progress of reading a file into a view, shown in the status bar once the
+// read has taken half a second, then at most ten times a second.
+class LoadProgress {
+public:
+    LoadProgress(const wxString& path, std::uintmax_t size) : m_size(size) {
+        m_caption = wxString::Format("Opening %s...", wxFileName(path).GetFullName());
+    }
+    ~LoadProgress() {
+        if (m_shown)
+            if (IFrameHost* host = GetFrameHost()) host->ShowProgress(wxString());
+    }
+    void Add(std::size_t bytes) {
+        m_done += bytes;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_start < std::chrono::milliseconds(500) || now - m_last < std::chrono::milliseconds(100)) return;
+        IFrameHost* host = GetFrameHost();
+        if (!host) return;
+        m_last = now;
+        m_shown = true;
+        const int percent = m_size ? static_cast<int>(std::min<std::uintmax_t>(100, m_done * 100 / m_size)) : 0;
+        host->ShowProgress(wxString::Format("%s %d%%", m_caption, percent));
+    }
+
+private:
+    wxString m_caption;
+    std::uintmax_t m_size;
+    std::uintmax_t m_done = 0;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_last{};
+};
+
+}  // namespace
+
 // First load of a fresh view: the text is built in a component document off
 // screen and attached whole, which is many times faster than adding it to a
 // shown control block by block, and gives the same text, undo state and save point.
@@ -201,8 +239,10 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
         loader = reinterpret_cast<ComponentLoader*>(Send(SCI_CREATELOADER, estimate));
         return true;
     };
+    LoadProgress progress(path, size);
     auto sink = [&](const char* utf8, size_t length) {
         if (!loader || length > 0x7FFFFFFFu) return false;
+        progress.Add(length);
         if (loader->AddData(const_cast<char*>(utf8), static_cast<int>(length)) != 0) {
             loaderFailed = true;
             return false;
@@ -285,8 +325,11 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     auto check = [&](const char* block, size_t length, int code) {
         return !firstLoad || CanLoadAsText(path, block, length, code);
     };
+    std::error_code sizeError;
+    LoadProgress progress(path, std::filesystem::file_size(std::string(path.utf8_str()), sizeError));
     bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
         text.append(p, n);
+        progress.Add(n);
         return true;
     }, info, &why, check);
     if (!ok) {

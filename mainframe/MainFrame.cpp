@@ -835,6 +835,15 @@ void CMainFrame::GoToAddress()
     m_addressCombo->SetSelection(row);
 }
 
+void CMainFrame::ShowProgress(const wxString& text)
+{
+    if (!m_statusBar)
+        return;
+    m_statusBar->SetStatusText(text, 0);
+    // The open runs without returning to the event loop: show the text now.
+    m_statusBar->Update();
+}
+
 wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
 {
     IAppHost* app = GetAppHost();

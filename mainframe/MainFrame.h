@@ -98,6 +98,7 @@ public:
     wxAuiMDIParentFrame* GetDocumentParent() override;
     wxWindow* GetActiveDocumentWindow() override;
     wxDocument* OpenDocumentFile(const wxString& path) override;
+    void ShowProgress(const wxString& text) override;
     bool IsOutlinePaneShown() override;
     void ShowOutlineEmpty(bool disabled) override;
     void ShowOutlineTags(DocumentTags& tags) override;

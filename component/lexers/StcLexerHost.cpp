@@ -23,11 +23,13 @@ const char* const kPropertyNames[] = {
 
 // While folding, fold-level changes are not reported to the control's handlers:
 // a report per line costs more than the folding itself on a large file. The
-// component still applies each change (expanding a line that loses its header).
+// component reports a level change also as a marker change (the fold margin's
+// symbols), so both kinds are held back. It still applies each change itself
+// (expanding a line that loses its header, redrawing the margin).
 class QuietFoldChanges {
 public:
     explicit QuietFoldChanges(wxStyledTextCtrl& stc) : m_stc(stc), m_mask(stc.GetModEventMask()) {
-        m_stc.SetModEventMask(m_mask & ~wxSTC_MOD_CHANGEFOLD);
+        m_stc.SetModEventMask(m_mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER));
     }
     ~QuietFoldChanges() { m_stc.SetModEventMask(m_mask); }
     QuietFoldChanges(const QuietFoldChanges&) = delete;

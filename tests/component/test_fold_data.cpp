@@ -1,5 +1,7 @@
 #include "CtrlFixture.h"
 
+#include <vector>
+
 using namespace ctest;
 
 namespace {
@@ -123,6 +125,64 @@ TEST_F(FoldDataTest, StoreListsAndLevels) {
     d.ClearRange(0, 2);
     EXPECT_EQ(d.GetFoldKind(1), 0);
     EXPECT_EQ(d.GetFoldStartPos(3), 7);
+}
+
+// Edits far apart and reads in between (the pending shift moves up and down the
+// document): every line keeps the values a plain walk over all lines gives.
+TEST(FoldStoreEdits, ShiftsFarApartMatchAWalkOverEveryLine) {
+    struct Ref {
+        int start = 0;
+        int end = -1;
+    };
+    const int lines = 200;
+    component::LineFoldData d;
+    std::vector<Ref> ref(lines);
+    for (int i = 0; i < lines; ++i) {
+        ref[i] = {i * 10 + 3, i * 10 + 7};
+        d.SetFoldStartPos(i, ref[i].start);
+        d.SetFoldEndPos(i, ref[i].end, 0);
+    }
+    auto shift = [&](int pos, int delta, int line) {
+        d.ShiftPositions(pos, delta, line);
+        for (int i = line; i < static_cast<int>(ref.size()); ++i) {
+            for (int* v : {&ref[i].start, &ref[i].end}) {
+                if (*v < pos) continue;
+                *v = (delta < 0 && *v < pos - delta) ? pos : *v + delta;
+            }
+        }
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(d.Size(), ref.size());
+        for (int i = 0; i < static_cast<int>(ref.size()); ++i) {
+            ASSERT_EQ(d.GetFoldStartPos(i), ref[i].start) << i;
+            ASSERT_EQ(d.GetFoldEndPos(i, 0), ref[i].end) << i;
+            ASSERT_EQ((*d.GetFoldEnds(i))[0].value, ref[i].end) << i;
+        }
+    };
+    shift(5, 4, 0);                        // typing on the first line
+    EXPECT_EQ(d.GetFoldEndPos(150, 0), ref[150].end);
+    shift(1905, 2, 190);                   // then near the end
+    shift(55, -3, 5);                      // a deletion inside line 5, past its start position
+    check("after single-line edits");
+    d.InsertLines(10, true, 3);            // three new lines at the start of line 10
+    ref.insert(ref.begin() + 10, 3, Ref{0, -1});
+    for (int i = 10; i < 13; ++i) d.SetFoldEndPos(i, -1, 0);
+    shift(ref[13].start - 3, 30, 10);
+    d.SetFoldStartPos(11, ref[13].start - 1);   // a value written on a line after the pending shift
+    ref[11].start = ref[13].start - 1;
+    d.SetFoldEndPos(11, ref[13].start, 0);
+    ref[11].end = ref[13].start;
+    d.DeleteLines(100, false, 2);          // lines 101 and 102 go
+    ref.erase(ref.begin() + 101, ref.begin() + 103);
+    shift(ref[100].end + 1, -25, 100);
+    for (int i = 10; i < 13; ++i)
+        if (i != 11) ref[i] = Ref{0, -1};
+    for (int i = 0; i < static_cast<int>(ref.size()); ++i) {
+        if (ref[i].end == -1) continue;
+        ASSERT_EQ(d.GetFoldStartPos(i), ref[i].start) << i;
+        ASSERT_EQ(d.GetFoldEndPos(i, 0), ref[i].end) << i;
+    }
 }
 
 }  // namespace

@@ -114,3 +114,34 @@ TEST(ParentScrollBarsTest, ScrollingThroughTheHostBarClosesAnOpenList)
     host->Destroy();
     qtest::PumpEvents();
 }
+
+// A file of more lines than 16 bits hold (a 53 MB log has 1.3 million): the host
+// bar keeps the full range and puts its thumb at the line shown first.
+TEST(ParentScrollBarsTest, HostBarHoldsRangeAndPositionOnMillionsOfLines)
+{
+    auto* host = new HostFrame;
+    CScintillaCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
+    host->Show();
+    const int lines = 1400000;
+    std::string text;
+    text.reserve(static_cast<size_t>(lines) * 2);
+    for (int i = 0; i < lines; ++i)
+        text += "x\n";
+    ctrl.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    ctrl.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
+    qtest::PumpEvents();
+    const int target = 1344886;
+    ctrl.SendMessage(SCI_SETFIRSTVISIBLELINE, target);
+    qtest::PumpEvents();
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), target);
+    EXPECT_GE(host->vbar->GetRange(), lines);
+    EXPECT_EQ(host->vbar->GetThumbPosition(), target);
+
+    // Dragging the thumb near the end scrolls the control there.
+    wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, host->vbar->GetId(), 1300000, wxVERTICAL);
+    host->vbar->GetEventHandler()->ProcessEvent(drag);
+    qtest::PumpEvents();
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), 1300000);
+    host->Destroy();
+}

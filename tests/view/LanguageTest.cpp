@@ -202,4 +202,27 @@ TEST_F(LanguageTest, LanguageCommandSwitchesAndBack) {
     EXPECT_NE(StyleAt(v, 0), 5);
 }
 
+// A large file is coloured and folded as it is shown and in idle time, not all
+// at once when it opens; once idle time has reached the end every line has its
+// final style and fold level, and later edits are styled as they are shown.
+TEST_F(LanguageTest, LargeFileIsStyledOnDemandAndInIdleTime) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "int f" + std::to_string(i) + "(void)\n{\n    return 0; /* x */\n}\n";
+    CQuilletEditorView* v = Open("big.c", text);
+    ASSERT_TRUE(v);
+    wxStyledTextCtrl* stc = v->GetStc();
+    ASSERT_EQ(v->GetLexer(), 3);
+    EXPECT_LT(stc->GetEndStyled(), stc->GetLength());
+    const int last = stc->GetLineCount() - 5;   // "int fN(void)" of the last function, its block below
+    for (int round = 0; round < 2000 && stc->GetEndStyled() < stc->GetLength(); ++round)
+        qtest::PumpEvents();
+    ASSERT_EQ(stc->GetEndStyled(), stc->GetLength());
+    EXPECT_TRUE((stc->GetFoldLevel(last) | stc->GetFoldLevel(last + 1)) & wxSTC_FOLDLEVELHEADERFLAG) << last;
+    EXPECT_GT(stc->GetFoldLevel(last + 2) & wxSTC_FOLDLEVELNUMBERMASK, wxSTC_FOLDLEVELBASE);
+    EXPECT_EQ(v->GetCtrl().GetStyleAt(stc->PositionFromLine(last + 2) + 14), 1);   // the comment
+    qtest::PumpEvents();
+    EXPECT_EQ(stc->GetIdleStyling(), wxSTC_IDLESTYLING_NONE);
+}
+
 }  // namespace

@@ -1,0 +1,206 @@
+// The road a user waits for when opening a large C file: from the open command
+// until the view is shown with its first screen styled, and until the window is
+// idle (the whole file coloured and folded in idle time), against a floor
+// program that hands the same bytes to the component's loader and shows them.
+// Also the memory held after the open, per byte of the file.
+//   QUILLET_BENCH_OPEN_MB    size of the generated file in MB (default 100)
+//   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure)
+#include "core/AppSettings.h"
+#include "core/LanguageFiles.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The component's loader interface.
+class BenchLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(char* data, int length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~BenchLoader() = default;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// C source with functions, blocks, comments, strings and preprocessor lines.
+std::string MakeFile(size_t megabytes) {
+    const fs::path path = fs::temp_directory_path() / ("quillet-bench-open-" + std::to_string(megabytes) + ".c");
+    if (fs::exists(path) && fs::file_size(path) >= (megabytes << 20)) return path.string();
+    std::string text;
+    text.reserve((megabytes << 20) + 4096);
+    for (int n = 0; text.size() < (megabytes << 20); ++n) {
+        const std::string id = std::to_string(n);
+        text += "/* Computes the value of item " + id + " from its inputs (café, naïve).\n   The result is cached. */\n";
+        text += "#define LIMIT_" + id + " (" + id + " * 4 + 1)\n";
+        text += "static int compute_" + id + "(const struct item *it, int count)\n{\n";
+        text += "    int total = 0;\n";
+        text += "    for (int i = 0; i < count; ++i) {\n";
+        text += "        if (it[i].flags & 0x" + std::to_string(n % 97) + ") {\n";
+        text += "            total += it[i].value * LIMIT_" + id + ";  // weighted\n";
+        text += "        } else {\n";
+        text += "            printf(\"skipping %d in item " + id + "\\n\", i);\n";
+        text += "        }\n    }\n    return total;\n}\n\n";
+    }
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return path.string();
+}
+
+size_t ResidentBytes() {
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * 4096;
+}
+
+void Pump() {
+    wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        while (loop->Pending()) loop->Dispatch();
+}
+
+// Runs the event loop until `done` or a time-out; true when done.
+bool PumpUntil(const std::function<bool()>& done, double seconds, bool idle = false) {
+    const auto t0 = Clock::now();
+    while (!done()) {
+        if (Since(t0) > seconds) return false;
+        Pump();
+        if (idle) wxTheApp->ProcessIdle();
+    }
+    return true;
+}
+
+// Counts paints of a control.
+struct PaintWatch {
+    int paints = 0;
+    void Watch(wxStyledTextCtrl* stc) { stc->Bind(wxEVT_STC_PAINTED, [this](wxStyledTextEvent& e) { ++paints; e.Skip(); }); }
+};
+
+double FloorOpen(const std::string& path, size_t* memory) {
+    const size_t before = ResidentBytes();
+    const auto t0 = Clock::now();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxDefaultPosition, wxSize(1000, 800));
+    auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
+    PaintWatch watch;
+    watch.Watch(stc);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    auto* loader = reinterpret_cast<BenchLoader*>(stc->CreateLoader(static_cast<int>(fs::file_size(path))));
+    std::vector<char> buf(1u << 20);
+    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) loader->AddData(buf.data(), static_cast<int>(n));
+    std::fclose(f);
+    void* doc = loader->ConvertToDocument();
+    stc->SetDocPointer(doc);
+    stc->ReleaseDocument(doc);
+    frame->Show();
+    PumpUntil([&] { return watch.paints > 0; }, 60);
+    const double t = Since(t0);
+    if (memory) *memory = ResidentBytes() - before;
+    frame->Destroy();
+    Pump();
+    return t;
+}
+
+struct EditorTimes {
+    double shown = 0, idle = 0;
+    size_t memory = 0;
+    bool styledAll = false;
+};
+
+EditorTimes EditorOpen(wxDocManager* manager, const std::string& path, bool untilIdle) {
+    EditorTimes r;
+    const size_t before = ResidentBytes();
+    const auto t0 = Clock::now();
+    wxDocument* doc = manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+    auto* view = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr;
+    if (!view) return r;
+    wxStyledTextCtrl* stc = view->GetStc();
+    if (stc->GetLexer() == wxSTC_LEX_NULL) std::printf("warning: the file got no lexer\n");
+    PaintWatch watch;
+    watch.Watch(stc);
+    PumpUntil([&] { return watch.paints > 0; }, 60);
+    r.shown = Since(t0);
+    if (untilIdle) {
+        r.styledAll = PumpUntil([&] { return stc->GetEndStyled() >= stc->GetLength(); }, 600, true);
+        r.idle = Since(t0);
+        r.memory = ResidentBytes() - before;
+    }
+    doc->Modify(false);
+    manager->CloseDocument(doc, true);
+    Pump();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    // The shipped language files, as the editor loads them at start-up.
+    const std::string dir = fs::canonical("/proc/self/exe").parent_path().string() + "/";
+    langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
+    langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
+    auto* manager = new wxDocManager;
+    new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
+                      wxCLASSINFO(CQuilletEditorView));
+    const char* env = std::getenv("QUILLET_BENCH_OPEN_MB");
+    const size_t mb = env && *env ? std::max(1L, std::atol(env)) : 100;
+    const std::string path = MakeFile(mb);
+    const double bytes = static_cast<double>(fs::file_size(path));
+
+    // A small file first, so that the first window's own costs (fonts, theme)
+    // are not counted; then memory, one open each until idle.
+    const fs::path small = fs::temp_directory_path() / "quillet-bench-open-small.c";
+    std::ofstream(small) << "int main(void) { return 0; }\n";
+    EditorOpen(manager, small.string(), true);
+    FloorOpen(small.string(), nullptr);
+    fs::remove(small);
+    const char* idleEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE");
+    const bool untilIdle = !(idleEnv && std::string(idleEnv) == "0");
+    const EditorTimes full = untilIdle ? EditorOpen(manager, path, true) : EditorTimes();
+    size_t floorMemory = 0;
+    FloorOpen(path, &floorMemory);
+
+    double floor = 1e9, shown = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        floor = std::min(floor, FloorOpen(path, nullptr));
+        shown = std::min(shown, EditorOpen(manager, path, false).shown);
+    }
+    std::printf("open %zu MB C file, wall time, best of three\n", mb);
+    std::printf("floor (loader, shown and painted)  %8.0f ms\n", floor * 1000);
+    std::printf("editor, first screen shown         %8.0f ms  ratio %.2f (goal <= 1.3)\n", shown * 1000, shown / floor);
+    if (untilIdle) {
+        std::printf("editor, until idle (all styled%s)  %8.0f ms  ratio %.2f\n", full.styledAll ? "" : ": NOT reached",
+                    full.idle * 1000, full.idle / floor);
+        std::printf("memory after open: editor %.2f, floor %.2f bytes per file byte (goal <= 2.5)\n",
+                    full.memory / bytes, floorMemory / bytes);
+    }
+    delete manager;
+    fs::remove(path);
+    return 0;
+}
