@@ -530,3 +530,33 @@ void TovDlgFindBase::MoveOffSelection()
         left = startPoint.x - 10 - rect.width;
     Move(left, rect.y);
 }
+
+void TovDlgFindPage::OnPageShown()
+{
+    m_engine->ResetSearchState();
+    m_options->findWhat = m_host->GetInitialFindText();
+    m_host->SetInitialFindText(wxString());
+    m_options->scope = m_host->GetSavedScope();
+    if (m_options->scope == SEARCH_SCOPE_FOLDER)
+        m_options->lookIn = m_host->GetSavedLookIn();
+    WriteControls();
+    m_findWhat->SetFocus();
+    m_engine->ResetSearchState();
+    if (TovView* view = ActiveEditorView()) {
+        CScintillaCtrl& ctrl = view->GetCtrl();
+        if (ctrl.LineFromPosition(ctrl.GetSelectionStart()) != ctrl.LineFromPosition(ctrl.GetSelectionEnd()))
+            m_options->scope = SEARCH_SCOPE_SELECTION;
+    }
+    SelectLookInEntry();
+    OnFindWhatChanged();
+    OnLookInSelected();
+}
+
+void TovDlgFindPage::OnPageHidden()
+{
+    ReadControls();
+    if (!m_options->findWhat.empty() && m_host->GetInitialFindText().empty())
+        m_host->SetInitialFindText(m_options->findWhat);
+    m_host->SetSavedScope(m_options->scope);
+    m_host->SetSavedLookIn(m_options->scope == SEARCH_SCOPE_FOLDER ? m_options->lookIn : wxString());
+}

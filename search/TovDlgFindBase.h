@@ -97,8 +97,10 @@ protected:
     void CollectTargetsByScope(SearchTxtUtil* engine);
     // Runs the dialog's initialisation once the most derived page exists.
     virtual void InitPage() = 0;
-    virtual void OnPageShown() = 0;
-    virtual void OnPageHidden() = 0;
+    // Both pages take the find text, scope and folder over from the dialog and
+    // hand them back when hidden.
+    virtual void OnPageShown();
+    virtual void OnPageHidden();
     wxWindow* ActiveViewFocusTarget();
     void AddFindHistoryEntry(const wxString& text, bool select);
 

@@ -21,11 +21,6 @@ namespace {
 const char* const kSingleQuoteItem = " '";
 const char* const kDoubleQuoteItem = " \"";
 
-TovView* ActiveEditorView()
-{
-    return DocManagerSearchHost().GetActiveEditorView();
-}
-
 }  // namespace
 
 TovDlgFindText::TovDlgFindText(TovDlgFindBase* host, SearchOptions* options, SearchTxtUtil* engine,
@@ -133,36 +128,6 @@ void TovDlgFindText::OnLookInKillFocus()
     }
     m_options->lookIn = text;
     m_markAll->Enable(m_options->scope == SEARCH_SCOPE_DOCUMENT && !m_options->findWhat.empty());
-}
-
-void TovDlgFindText::OnPageShown()
-{
-    m_engine->ResetSearchState();
-    m_options->findWhat = m_host->GetInitialFindText();
-    m_host->SetInitialFindText(wxString());
-    m_options->scope = m_host->GetSavedScope();
-    if (m_options->scope == SEARCH_SCOPE_FOLDER)
-        m_options->lookIn = m_host->GetSavedLookIn();
-    WriteControls();
-    m_findWhat->SetFocus();
-    m_engine->ResetSearchState();
-    if (TovView* view = ActiveEditorView()) {
-        CScintillaCtrl& ctrl = view->GetCtrl();
-        if (ctrl.LineFromPosition(ctrl.GetSelectionStart()) != ctrl.LineFromPosition(ctrl.GetSelectionEnd()))
-            m_options->scope = SEARCH_SCOPE_SELECTION;
-    }
-    SelectLookInEntry();
-    OnFindWhatChanged();
-    OnLookInSelected();
-}
-
-void TovDlgFindText::OnPageHidden()
-{
-    ReadControls();
-    if (!m_options->findWhat.empty() && m_host->GetInitialFindText().empty())
-        m_host->SetInitialFindText(m_options->findWhat);
-    m_host->SetSavedScope(m_options->scope);
-    m_host->SetSavedLookIn(m_options->scope == SEARCH_SCOPE_FOLDER ? m_options->lookIn : wxString());
 }
 
 void TovDlgFindText::AddFindHistory(const wxString& text)

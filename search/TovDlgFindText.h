@@ -34,8 +34,6 @@ public:
 protected:
     void InitPage() override;
     std::vector<wxWindow*> ActionButtons() override;
-    void OnPageShown() override;
-    void OnPageHidden() override;
 
 private:
     wxCheckBox* m_stringOnly = nullptr;

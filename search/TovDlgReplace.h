@@ -29,8 +29,6 @@ public:
 protected:
     void InitPage() override;
     std::vector<wxWindow*> ActionButtons() override;
-    void OnPageShown() override;
-    void OnPageHidden() override;
 
 private:
     wxTextCtrl* m_replaceWith = nullptr;
