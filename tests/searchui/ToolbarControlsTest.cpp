@@ -39,6 +39,9 @@ TEST_F(SearchUiTest, IncrementalSearchTypesIntoTheToolbarBoxNotTheDocument)
     Command(cmd::ID_FIND_PREVIOUS);
     EXPECT_EQ(SelStart(v), 4);
 
+    // The commands ran the event loop, where a window of another test on the
+    // shared display may have taken the focus from the box: take it back.
+    Frame()->OnIncSearchSetFocus();
     box->SetValue("twox");
     EXPECT_TRUE(box->IsMarkedRed());
     box->SetValue("");
