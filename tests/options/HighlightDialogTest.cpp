@@ -28,22 +28,7 @@ protected:
         OptionsTest::TearDown();
     }
 
-    void WithHighlight(const std::function<int(DlgSyntaxColor&)>& drive)
-    {
-        bool ran = false;
-        DlgSyntaxColor::SetModalRunner([&](DlgSyntaxColor& dialog) {
-            ran = true;
-            EXPECT_EQ(dialog.GetParent(), Frame());
-            return drive(dialog);
-        });
-        // The menu item's own id, as a click on it sends.
-        EXPECT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_HIGHLIGHT_SETTINGS)), nullptr);
-        wxCommandEvent click(wxEVT_MENU, CommandToWxId(cmd::ID_HIGHLIGHT_SETTINGS));
-        click.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(click);
-        DlgSyntaxColor::SetModalRunner(nullptr);
-        ASSERT_TRUE(ran) << "the command opened no dialog";
-    }
+    void WithHighlight(const std::function<int(DlgSyntaxColor&)>& drive) { RunFromMenu<DlgSyntaxColor>(cmd::ID_HIGHLIGHT_SETTINGS, drive); }
 
     static void Send(wxWindow* source, wxEvent& event)
     {

@@ -17,6 +17,26 @@
 
 class OptionsTest : public AppTest {
 protected:
+    // Clicks the frame's menu item `command` and drives the modal dialog it
+    // opens, parented to the frame, with `drive` instead of a modal loop.
+    template <class Dialog>
+    void RunFromMenu(int command, const std::function<int(Dialog&)>& drive)
+    {
+        bool ran = false;
+        Dialog::SetModalRunner([&](Dialog& dialog) {
+            ran = true;
+            EXPECT_EQ(dialog.GetParent(), Frame());
+            return drive(dialog);
+        });
+        // The menu item's own id, as a click on it sends.
+        EXPECT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(command)), nullptr);
+        wxCommandEvent click(wxEVT_MENU, CommandToWxId(command));
+        click.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(click);
+        Dialog::SetModalRunner(nullptr);
+        ASSERT_TRUE(ran) << "the command opened no dialog";
+    }
+
     void SetUp() override
     {
         AppTest::SetUp();

@@ -23,22 +23,7 @@ protected:
         OptionsTest::TearDown();
     }
 
-    void WithSnippets(const std::function<int(DlgSnippet&)>& drive)
-    {
-        bool ran = false;
-        DlgSnippet::SetModalRunner([&](DlgSnippet& dialog) {
-            ran = true;
-            EXPECT_EQ(dialog.GetParent(), Frame());
-            return drive(dialog);
-        });
-        // The menu item's own id, as a click on it sends.
-        EXPECT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_SNIPPET_EDITOR)), nullptr);
-        wxCommandEvent click(wxEVT_MENU, CommandToWxId(cmd::ID_SNIPPET_EDITOR));
-        click.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(click);
-        DlgSnippet::SetModalRunner(nullptr);
-        ASSERT_TRUE(ran) << "the command opened no dialog";
-    }
+    void WithSnippets(const std::function<int(DlgSnippet&)>& drive) { RunFromMenu<DlgSnippet>(cmd::ID_SNIPPET_EDITOR, drive); }
     // The next names typed into the name prompt ("" cancels).
     void Answer(std::vector<wxString> names)
     {
