@@ -235,5 +235,7 @@ int main(int argc, char** argv) {
     manager->CloseDocument(doc, true);
     Pump();
     delete manager;
+    std::error_code ec;
+    fs::remove(path, ec);
     return 0;
 }
