@@ -1,17 +1,25 @@
 #include "mainframe/Icons.h"
 
 #include "core/CommandIds.h"
+#include "platform/AtomicFile.h"
 
 #include <wx/artprov.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/settings.h>
+#include <wx/stdpaths.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -20,6 +28,7 @@ using Painter = std::function<void(wxGraphicsContext& gc, double s)>;
 struct ToolPicture {
     std::vector<wxString> names;  // freedesktop icon names, best first
     Painter draw;                 // our own symbol, when the theme has none
+    bool drawnFromTheme = false;  // the symbol is made of theme pictures: never kept on disk
 };
 
 wxColour Ink()
@@ -80,7 +89,8 @@ const std::map<int, ToolPicture>& Pictures()
               gc.SetBrush(*wxTRANSPARENT_BRUSH);
               gc.DrawRectangle(1.5 * s, 1.5 * s, 9 * s, 9 * s);
               gc.DrawRectangle(5.5 * s, 5.5 * s, 9 * s, 9 * s);
-          }}},
+          },
+          true}},
         {cmd::ID_FILE_CLOSE, {{"document-close", "window-close"}, nullptr}},
         {cmd::ID_FILE_PRINT, {{"document-print"}, nullptr}},
         {cmd::ID_EDIT_CUT, {{"edit-cut"}, nullptr}},
@@ -235,6 +245,145 @@ void DrawProgramIcon(wxGraphicsContext& gc, double s)
     }
 }
 
+// The drawn symbols of one size. Drawing them takes as long as building the
+// rest of the toolbars (each text size loads a font), so they are drawn once and
+// kept side by side in one PNG file in the user's cache folder; a later start
+// reads that file. The file name carries what the pictures depend on (size,
+// ink colour, this program file), so a stale file is never read.
+class SymbolSet {
+public:
+    SymbolSet(const wxSize& size, const wxString& folder)
+    {
+        std::vector<int> ids;
+        for (const auto& [id, picture] : Pictures()) {
+            if (picture.draw && !picture.drawnFromTheme)
+                ids.push_back(id);
+        }
+        const wxString path = folder.empty() ? wxString() : folder + "/" + FileName(size);
+        if (!path.empty() && Load(path, ids, size))
+            return;
+        for (int id : ids)
+            m_bitmaps[id] = Draw(Pictures().at(id).draw, size);
+        if (!path.empty())
+            Save(folder, path, ids, size);
+    }
+
+    wxBitmap Get(int id) const
+    {
+        auto it = m_bitmaps.find(id);
+        return it == m_bitmaps.end() ? wxNullBitmap : it->second;
+    }
+
+    static wxString FileName(const wxSize& size)
+    {
+        const wxColour ink = Ink();
+        wxString program;
+        wxStructStat st;
+        const wxString exe = wxStandardPaths::Get().GetExecutablePath();
+        if (wxStat(exe, &st) == 0)
+            program = wxString::Format("%llx", static_cast<unsigned long long>(st.st_mtime));
+        return wxString::Format("toolbar-symbols-%dx%d-%02x%02x%02x-%s.png", size.x, size.y, ink.Red(), ink.Green(),
+                                ink.Blue(), program);
+    }
+
+    static wxString CacheFolder()
+    {
+        const wxString base = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
+        return base.empty() ? wxString() : base + "/Quillet Editor";
+    }
+
+private:
+
+    static void EnsurePngHandler()
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    bool Load(const wxString& path, const std::vector<int>& ids, const wxSize& size)
+    {
+        std::string bytes;
+        if (!platform::ReadWholeFile(std::string(path.utf8_str()), bytes))
+            return false;
+        EnsurePngHandler();
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        wxImage strip;
+        {
+            wxLogNull quiet;  // a damaged file is drawn again and replaced
+            if (!strip.LoadFile(in, wxBITMAP_TYPE_PNG))
+                return false;
+        }
+        if (strip.GetWidth() != size.x * static_cast<int>(ids.size()) || strip.GetHeight() != size.y ||
+            !strip.HasAlpha())
+            return false;
+        for (size_t i = 0; i < ids.size(); ++i)
+            m_bitmaps[ids[i]] = wxBitmap(strip.GetSubImage(wxRect(static_cast<int>(i) * size.x, 0, size.x, size.y)));
+        return true;
+    }
+
+    void Save(const wxString& folder, const wxString& path, const std::vector<int>& ids, const wxSize& size) const
+    {
+        wxImage strip(size.x * static_cast<int>(ids.size()), size.y);
+        strip.InitAlpha();
+        std::fill(strip.GetAlpha(), strip.GetAlpha() + strip.GetWidth() * strip.GetHeight(), 0);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const wxBitmap& bmp = m_bitmaps.at(ids[i]);
+            if (!bmp.IsOk())
+                return;
+            const wxImage image = bmp.ConvertToImage();
+            if (image.GetSize() != size || !image.HasAlpha())
+                return;
+            const int x0 = static_cast<int>(i) * size.x;
+            for (int y = 0; y < size.y; ++y) {
+                for (int x = 0; x < size.x; ++x) {
+                    strip.SetRGB(x0 + x, y, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                    strip.SetAlpha(x0 + x, y, image.GetAlpha(x, y));
+                }
+            }
+        }
+        EnsurePngHandler();
+        wxMemoryOutputStream out;
+        {
+            wxLogNull quiet;
+            if (!strip.SaveFile(out, wxBITMAP_TYPE_PNG))
+                return;
+        }
+        std::string bytes(out.GetLength(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        // A cache: when the folder cannot be written, the symbols are drawn again next time.
+        if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+            return;
+        // Files of other program builds or colours go.
+        const wxString prefix = wxString::Format("toolbar-symbols-%dx%d-", size.x, size.y);
+        wxDir dir(folder);
+        wxString name;
+        std::vector<wxString> stale;
+        for (bool more = dir.IsOpened() && dir.GetFirst(&name, prefix + "*.png", wxDIR_FILES); more;
+             more = dir.GetNext(&name)) {
+            if (folder + "/" + name != path)
+                stale.push_back(folder + "/" + name);
+        }
+        for (const wxString& old : stale)
+            wxRemoveFile(old);
+        platform::WriteFileAtomic(std::string(path.utf8_str()), bytes);
+    }
+
+    std::map<int, wxBitmap> m_bitmaps;
+};
+
+// The symbols of `size`, read or drawn on first use and kept for the process
+// (one set per cache folder: the folder follows $XDG_CACHE_HOME).
+const SymbolSet& DrawnSymbols(const wxSize& size)
+{
+    using Key = std::tuple<wxString, int, int>;
+    static auto* sets = new std::map<Key, std::unique_ptr<SymbolSet>>;
+    const wxString folder = SymbolSet::CacheFolder();
+    auto& set = (*sets)[Key(folder, size.x, size.y)];
+    if (!set)
+        set = std::make_unique<SymbolSet>(size, folder);
+    return *set;
+}
+
 }  // namespace
 
 const std::vector<wxString>& ToolIconNames(int commandId)
@@ -258,7 +407,11 @@ wxBitmap GetToolIcon(int commandId, const wxSize& size)
     wxBitmap bmp = ThemeIcon(it->second.names, size);
     if (bmp.IsOk())
         return bmp;
-    return it->second.draw ? Draw(it->second.draw, size) : wxNullBitmap;
+    if (!it->second.draw)
+        return wxNullBitmap;
+    if (it->second.drawnFromTheme)
+        return Draw(it->second.draw, size);
+    return DrawnSymbols(size).Get(commandId);
 }
 
 const wxIconBundle& GetProgramIcons()

@@ -17,7 +17,9 @@ const std::vector<wxString>& ToolIconNames(int commandId);
 // True when a symbol of our own is drawn for the command.
 bool HasToolSymbol(int commandId);
 // The button picture of a command: the theme's, else the drawn symbol; an
-// invalid bitmap when the command has neither.
+// invalid bitmap when the command has neither. The drawn symbols of a size are
+// kept in one PNG file in "$XDG_CACHE_HOME/Quillet Editor" and read from there
+// at the next start.
 wxBitmap GetToolIcon(int commandId, const wxSize& size = wxSize(16, 16));
 
 // The program's icon at the usual sizes (16 to 128 pixels).

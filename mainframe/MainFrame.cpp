@@ -400,7 +400,7 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
             tb->Realize();
         }
     }
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 void CMainFrame::RefreshFileList()
@@ -593,20 +593,26 @@ void CMainFrame::CreatePanes()
     m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
     m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
     m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
-    m_panFTP = new PanFTP(this, wxID_ANY);
     m_ftpHost = std::make_unique<FrameFtpHost>(this);
-    m_panFTP->SetHost(m_ftpHost.get());
-    m_panClipboard = new PanClipboard(this, wxID_ANY);
 
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
     for (const auto& pane : PaneTable()) {
-        m_mgr.AddPane(PaneWindow(pane.id), wxAuiPaneInfo()
-                                               .Name(PaneName(pane.id))
-                                               .Caption(pane.title)
-                                               .Direction(AuiDockSide(pane.place))
-                                               .Position(pane.position)
-                                               .BestSize(pane.width, pane.height)
-                                               .Hide());
+        wxWindow* window = PaneWindow(pane.id);
+        if (!window) {
+            // The FTP and Clipboard Monitor panes start hidden and cost as much
+            // to build as the rest together: an empty stand-in holds their place
+            // in the layout until they are first shown.
+            window = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(pane.width, pane.height));
+            window->Hide();
+            m_panePlaceholders[pane.id] = window;
+        }
+        m_mgr.AddPane(window, wxAuiPaneInfo()
+                                  .Name(PaneName(pane.id))
+                                  .Caption(pane.title)
+                                  .Direction(AuiDockSide(pane.place))
+                                  .Position(pane.position)
+                                  .BestSize(pane.width, pane.height)
+                                  .Hide());
     }
 }
 
@@ -622,6 +628,48 @@ wxWindow* CMainFrame::PaneWindow(int paneId) const
     case cmd::ID_PANE_ID_CLIPBOARD: return m_panClipboard;
     default: return nullptr;
     }
+}
+
+wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
+{
+    if (wxWindow* window = PaneWindow(paneId))
+        return window;
+    wxWindow* window = nullptr;
+    switch (paneId) {
+    case cmd::ID_PANE_ID_FTP:
+        m_panFTP = new PanFTP(this, wxID_ANY);
+        m_panFTP->SetHost(m_ftpHost.get());
+        window = m_panFTP;
+        break;
+    case cmd::ID_PANE_ID_CLIPBOARD:
+        m_panClipboard = new PanClipboard(this, wxID_ANY, &m_clipboardHistory);
+        window = m_panClipboard;
+        break;
+    default:
+        return nullptr;
+    }
+    // The pane keeps its place, size and state; only its window changes.
+    auto placeholder = m_panePlaceholders.find(paneId);
+    if (placeholder != m_panePlaceholders.end()) {
+        if (wxAuiPaneInfo* info = FindPane(paneId)) {
+            window->SetSize(placeholder->second->GetSize());
+            info->Window(window);
+        }
+        placeholder->second->Destroy();
+        m_panePlaceholders.erase(placeholder);
+    }
+    if (FindPane(paneId) && IsPaneClosed(paneId))
+        window->Hide();
+    return window;
+}
+
+void CMainFrame::UpdateDocking()
+{
+    for (const auto& pane : PaneTable()) {
+        if (m_panePlaceholders.count(pane.id) && !IsPaneClosed(pane.id))
+            EnsurePaneWindow(pane.id);
+    }
+    m_mgr.Update();
 }
 
 wxAuiPaneInfo* CMainFrame::FindPane(int paneId)
@@ -674,7 +722,7 @@ bool CMainFrame::LoadLayout()
         if (wxAuiPaneInfo* info = FindPane(pane.id))
             info->Caption(pane.title);
     }
-    m_mgr.Update();
+    UpdateDocking();
     return true;
 }
 
@@ -704,7 +752,7 @@ void CMainFrame::OnRestoreDefaultToolbars()
         if (info.IsOk())
             info.ToolbarPane().Top().Layer(10).Row(1).Position(pos++).Show();
     }
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 void CMainFrame::OnRestoreDefaultPanes()
@@ -737,7 +785,7 @@ void CMainFrame::ShowDefaultPanes()
         if (wxAuiPaneInfo* info = FindPane(pane.id))
             info->Show(pane.openByDefault);
     }
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 void CMainFrame::HideAllPanes()
@@ -747,7 +795,7 @@ void CMainFrame::HideAllPanes()
         if (info && info->IsShown())
             info->Hide();
     }
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 void CMainFrame::ShowPane(int paneId)
@@ -758,7 +806,7 @@ void CMainFrame::ShowPane(int paneId)
     // Any pane shown ends the hidden-panes state.
     GetAppSettings()->hideAllPanes = false;
     info->Show();
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 void CMainFrame::ClosePane(int paneId)
@@ -767,7 +815,7 @@ void CMainFrame::ClosePane(int paneId)
     if (!info)
         return;
     info->Hide();
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 bool CMainFrame::IsPaneClosed(int paneId)
@@ -786,7 +834,7 @@ void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
     if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE)) {
         info->Caption(text);
-        m_mgr.Update();
+        UpdateDocking();
     }
 }
 
@@ -881,6 +929,8 @@ void CMainFrame::CaptureClipboard(const wxString& text)
 {
     if (m_panClipboard)
         m_panClipboard->CaptureClipboard(text);
+    else
+        m_clipboardHistory.Record(text);
 }
 
 void CMainFrame::OnUpdateFrameTitle()
@@ -1054,8 +1104,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             m_panOpenedDoc->RebuildList();
         break;
     case cmd::ID_FTP_PROFILE_MANAGER:
-        if (m_panFTP)
-            RunFtpProfileManager(m_panFTP);
+        RunFtpProfileManager(static_cast<PanFTP*>(EnsurePaneWindow(cmd::ID_PANE_ID_FTP)));
         break;
     case cmd::ID_FILE_SAVE_TO_FTP:
         if (wxDocument* doc = GetActiveChildDocument())

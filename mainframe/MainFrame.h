@@ -20,6 +20,7 @@
 #include "mainframe/AddressComboBox.h"
 #include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
+#include "mainframe/PanClipboard.h"
 #include "options/OptionsHost.h"
 #include "search/FindDialogHost.h"
 #include "core/SearchOptions.h"
@@ -33,7 +34,6 @@ class PanOutputSearch;
 class PanOutline;
 class PanFTP;
 class TovDoc;
-class PanClipboard;
 class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
@@ -88,6 +88,11 @@ public:
     void ClosePane(int paneId);
     bool IsPaneClosed(int paneId);
     wxAuiPaneInfo* FindPane(int paneId);
+    // The window of a pane, created now when the pane has not been shown yet
+    // (the FTP and Clipboard Monitor panes start without one).
+    wxWindow* EnsurePaneWindow(int paneId);
+    // Lays the docking panes out again; a pane about to show gets its window first.
+    void UpdateDocking();
     wxAuiToolBar* FindToolbar(const wxString& name) const;
 
     // The title: "<frame title> - <document name>" while a document is active.
@@ -219,6 +224,7 @@ public:
     TovPanBookmark* m_panBookmark = nullptr;
     PanOutputSearch* m_panOutputSearch = nullptr;
     PanOutline* m_panOutline = nullptr;
+    // Null until the FTP pane is first shown (or a command needs it).
     PanFTP* m_panFTP = nullptr;
     // What the FTP pane asks of the frame: the Open File pane finds and lists
     // the documents, the rest is the default.
@@ -234,7 +240,10 @@ public:
         CMainFrame* m_frame;
     };
     std::unique_ptr<FrameFtpHost> m_ftpHost;
+    // Null until the Clipboard Monitor pane is first shown; the history records
+    // from the start.
     PanClipboard* m_panClipboard = nullptr;
+    ClipboardHistory m_clipboardHistory;
     // Every bookmark, shown by the Bookmarks pane; kept in bookmarks.xml.
     BookmarkList m_bookmarkList;
 
@@ -260,6 +269,8 @@ private:
     void ApplyShortcuts();
     void CreatePanes();
     wxWindow* PaneWindow(int paneId) const;
+    // Stand-ins docked for the panes whose window is made when first shown.
+    std::map<int, wxWindow*> m_panePlaceholders;
     void StorePlacement();
 
     void OnCommand(wxCommandEvent& event);

@@ -262,7 +262,7 @@ bool CMainFrame::OnSearchCommand(int id)
         if (m_incSearchBox) {
             if (wxAuiPaneInfo& bar = m_mgr.GetPane("Search"); bar.IsOk() && !bar.IsShown()) {
                 bar.Show();
-                m_mgr.Update();
+                UpdateDocking();
             }
             m_incSearchBox->SetFocus();
             m_incSearchBox->SelectAll();

@@ -128,7 +128,7 @@ void CMainFrame::LeaveFullScreen()
     // The window comes back in its normal state, also when it was maximised before.
     if (IsMaximized())
         Maximize(false);
-    m_mgr.Update();
+    UpdateDocking();
 }
 
 // ---------------------------------------------------------------------------

@@ -18,8 +18,27 @@ namespace {
 enum : int { SCI_PASTE = 2179 };
 }
 
-PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
+bool ClipboardHistory::Record(const wxString& copied)
+{
+    CAppSettings* settings = GetAppSettings();
+    if (!settings || !settings->clipboard)
+        return false;
+    // The text ends at the first NUL, as the comparison does.
+    wxString text = copied;
+    const size_t nul = text.find(wxUniChar(0));
+    if (nul != wxString::npos)
+        text.erase(nul);
+    if (text.empty())
+        return false;
+    if (!m_entries.empty() && m_entries.back() == text)
+        return false;
+    m_entries.push_back(text);
+    return true;
+}
+
+PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id, ClipboardHistory* history)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
+      m_history(history ? history : &m_ownHistory)
 {
     m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT |
                                                                                   wxAUI_TB_HORZ_LAYOUT);
@@ -53,6 +72,13 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id)
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &PanClipboard::OnRowActivated, this);
     Bind(wxEVT_MENU, &PanClipboard::OnCommand, this, ID_ENABLE, ID_DELETE_ALL);
     Bind(wxEVT_UPDATE_UI, &PanClipboard::OnUpdate, this, ID_ENABLE, ID_DELETE_ALL);
+
+    // What was recorded before the pane existed, the last text selected.
+    if (!m_history->empty()) {
+        for (size_t i = 0; i + 1 < m_history->size(); ++i)
+            m_list->SetItem(m_list->InsertItem(static_cast<long>(i), wxString()), 1, MakeLabel((*m_history)[i]));
+        AppendLastRow();
+    }
 }
 
 void PanClipboard::OnSize(wxSizeEvent& event)
@@ -86,20 +112,13 @@ long PanClipboard::GetSelectedRow() const
 
 void PanClipboard::CaptureClipboard(const wxString& copied)
 {
-    CAppSettings* settings = GetAppSettings();
-    if (!settings || !settings->clipboard)
-        return;
-    // The text ends at the first NUL, as the comparison does.
-    wxString text = copied;
-    const size_t nul = text.find(wxUniChar(0));
-    if (nul != wxString::npos)
-        text.erase(nul);
-    if (text.empty())
-        return;
-    if (!m_entries.empty() && m_entries.back() == text)
-        return;
+    if (m_history->Record(copied))
+        AppendLastRow();
+}
 
-    m_entries.push_back(text);
+void PanClipboard::AppendLastRow()
+{
+    const wxString& text = (*m_history)[m_history->size() - 1];
     const long row = m_list->InsertItem(m_list->GetItemCount(), wxString());
     m_list->SetItem(row, 1, MakeLabel(text));
     // Selecting the new row must not put its text on the clipboard again.
@@ -114,16 +133,16 @@ void PanClipboard::CaptureClipboard(const wxString& copied)
 void PanClipboard::ShowSelected()
 {
     const long row = GetSelectedRow();
-    m_text->ChangeValue(row >= 0 && row < static_cast<long>(m_entries.size()) ? m_entries[static_cast<size_t>(row)]
-                                                                                : wxString());
+    m_text->ChangeValue(row >= 0 && row < static_cast<long>(m_history->size()) ? (*m_history)[static_cast<size_t>(row)]
+                                                                                  : wxString());
 }
 
 void PanClipboard::CopySelectedToClipboard()
 {
     const long row = GetSelectedRow();
-    if (row < 0 || row >= static_cast<long>(m_entries.size()))
+    if (row < 0 || row >= static_cast<long>(m_history->size()))
         return;
-    const wxString& text = m_entries[static_cast<size_t>(row)];
+    const wxString text = (*m_history)[static_cast<size_t>(row)];
     m_text->ChangeValue(text);
     bool ok = false;
     if (wxTheClipboard->Open()) {
@@ -162,9 +181,9 @@ void PanClipboard::OnCommand(wxCommandEvent& event)
         break;
     case ID_DELETE: {
         const long row = GetSelectedRow();
-        if (row < 0 || row >= static_cast<long>(m_entries.size()))
+        if (row < 0 || row >= static_cast<long>(m_history->size()))
             break;
-        m_entries.erase(m_entries.begin() + row);
+        m_history->Erase(static_cast<size_t>(row));
         m_list->DeleteItem(row);
         // The system clipboard keeps what it holds: only a picked row changes it.
         ShowSelected();
@@ -174,7 +193,7 @@ void PanClipboard::OnCommand(wxCommandEvent& event)
         m_list->Freeze();
         m_list->DeleteAllItems();
         m_list->Thaw();
-        m_entries.clear();
+        m_history->Clear();
         ShowSelected();
         break;
     default:
@@ -193,7 +212,7 @@ void PanClipboard::OnUpdate(wxUpdateUIEvent& event)
         event.Enable(GetSelectedRow() >= 0);
         break;
     case ID_DELETE_ALL:
-        event.Enable(!m_entries.empty());
+        event.Enable(!m_history->empty());
         break;
     default:
         event.Skip();

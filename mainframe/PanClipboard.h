@@ -6,6 +6,7 @@
 
 #include <wx/panel.h>
 
+#include <cstddef>
 #include <vector>
 
 class wxListCtrl;
@@ -13,11 +14,30 @@ class wxListEvent;
 class wxTextCtrl;
 class wxAuiToolBar;
 
+// The recorded texts, oldest first. The frame keeps one from the start, so that
+// copies made before the pane is first shown are listed when it is.
+class ClipboardHistory {
+public:
+    // Records `copied` (up to its first NUL) while the `clipboard` setting is
+    // on, unless it is empty or equals the last entry. True when recorded.
+    bool Record(const wxString& copied);
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const wxString& operator[](size_t index) const { return m_entries[index]; }
+    void Erase(size_t index) { m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::vector<wxString> m_entries;
+};
+
 class PanClipboard : public wxPanel {
 public:
     enum : int { ID_ENABLE = 10146, ID_DELETE = 10147, ID_DELETE_ALL = 10148 };
 
-    PanClipboard(wxWindow* parent, wxWindowID id);
+    // Shows `history` (kept by the caller, who records into it while the pane
+    // does not exist); without one the pane keeps its own.
+    PanClipboard(wxWindow* parent, wxWindowID id, ClipboardHistory* history = nullptr);
 
     // Records `text`, which an editor window has just cut or copied (with the
     // `clipboard` setting on), unless it is empty or equals the last entry. The
@@ -27,8 +47,8 @@ public:
     // Nothing is selected: nothing changes.
     void CopySelectedToClipboard();
 
-    size_t GetEntryCount() const { return m_entries.size(); }
-    const wxString& GetEntry(size_t index) const { return m_entries[index]; }
+    size_t GetEntryCount() const { return m_history->size(); }
+    const wxString& GetEntry(size_t index) const { return (*m_history)[index]; }
     // The row text of an entry: its text up to the first line break.
     wxString GetEntryLabel(size_t index) const;
     // The text shown in the read-only view under the list.
@@ -47,10 +67,13 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdate(wxUpdateUIEvent& event);
     void ShowSelected();
+    // Adds the row of the last entry, selected, its text shown below.
+    void AppendLastRow();
 
     wxAuiToolBar* m_toolbar = nullptr;
     wxListCtrl* m_list = nullptr;
     wxTextCtrl* m_text = nullptr;
-    std::vector<wxString> m_entries;
+    ClipboardHistory m_ownHistory;
+    ClipboardHistory* m_history;
     bool m_capturing = false;
 };

@@ -35,8 +35,41 @@ TEST_F(ClipboardHistoryTest, CutAndCopyAreRecordedOncePerDistinctText)
     ASSERT_NE(doc, nullptr);
     auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
     ASSERT_NE(view, nullptr);
+
+    // The pane starts hidden and is made only when first shown; what was copied
+    // before is listed then, the last text selected and shown.
+    ASSERT_EQ(Frame()->m_panClipboard, nullptr);
+    view->GetCtrl().SetSel(0, 5);
+    EditCommand(cmd::ID_EDIT_COPY);
+    view->GetCtrl().SetSel(6, 10);
+    EditCommand(cmd::ID_EDIT_COPY);
+    EditCommand(cmd::ID_EDIT_COPY);
+    ASSERT_EQ(Frame()->m_panClipboard, nullptr);
+    EditCommand(cmd::ID_PANE_CLIPBOARD);
     PanClipboard* pane = Frame()->m_panClipboard;
     ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsShown());
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+    ASSERT_EQ(pane->GetEntryCount(), 2u);
+    EXPECT_EQ(pane->GetEntry(0), "alpha");
+    EXPECT_EQ(pane->GetEntryLabel(0), "alpha");
+    EXPECT_EQ(pane->GetEntry(1), "beta");
+    EXPECT_EQ(pane->GetSelectedRow(), 1);
+    EXPECT_EQ(pane->GetShownText(), "beta");
+
+    // Once shown, the same text copied again is still not repeated.
+    EditCommand(cmd::ID_EDIT_COPY);
+    ASSERT_EQ(pane->GetEntryCount(), 2u);
+    // Hidden again, the pane keeps its window and goes on recording.
+    EditCommand(cmd::ID_PANE_CLIPBOARD);
+    EXPECT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+    EXPECT_EQ(Frame()->m_panClipboard, pane);
+    view->GetCtrl().SetSel(0, 5);
+    EditCommand(cmd::ID_EDIT_COPY);
+    ASSERT_EQ(pane->GetEntryCount(), 3u);
+    wxCommandEvent deleteAll(wxEVT_MENU, PanClipboard::ID_DELETE_ALL);
+    pane->ProcessWindowEvent(deleteAll);
+    ASSERT_EQ(pane->GetEntryCount(), 0u);
 
     view->GetCtrl().SetSel(6, 10);
     EditCommand(cmd::ID_EDIT_COPY);
@@ -78,7 +111,9 @@ TEST_F(ClipboardHistoryTest, PickedTextsGoBackOnTheClipboardAndPaste)
 {
     wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("p.txt", "one two\nthree\n")));
     auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+    EditCommand(cmd::ID_PANE_CLIPBOARD);
     PanClipboard* pane = Frame()->m_panClipboard;
+    ASSERT_NE(pane, nullptr);
     wxListCtrl* list = pane->GetList();
     view->GetCtrl().SetSel(0, 3);
     EditCommand(cmd::ID_EDIT_COPY);

@@ -46,8 +46,12 @@ protected:
         ASSERT_TRUE(m_server->Started()) << m_server->Failure();
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
+        // The pane is made when first shown, as the View menu shows it.
+        ASSERT_EQ(Frame()->m_panFTP, nullptr);
+        MenuCommand(cmd::ID_PANE_FTP);
         m_pane = Frame()->m_panFTP;
         ASSERT_NE(m_pane, nullptr);
+        ASSERT_TRUE(m_pane->IsShown());
     }
 
     void TearDown() override

@@ -53,6 +53,9 @@ TEST_F(AppTest, FirstStartBuildsTheWindowAndWritesTheLayoutOnlyAtClose)
     EXPECT_EQ(frame->FindPane(cmd::ID_PANE_ID_EXPLORER)->dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(frame->FindPane(cmd::ID_PANE_ID_SEARCH)->dock_direction, wxAUI_DOCK_BOTTOM);
     EXPECT_EQ(frame->FindPane(cmd::ID_PANE_ID_CLIPBOARD)->dock_direction, wxAUI_DOCK_RIGHT);
+    // Panes that start hidden get their window when first shown.
+    EXPECT_EQ(frame->m_panFTP, nullptr);
+    EXPECT_EQ(frame->m_panClipboard, nullptr);
 
     // Start-up wrote the settings and copied the user's keyword and snippet files;
     // the layout file waits for the close.
@@ -96,6 +99,12 @@ TEST_F(AppTest, NextStartRestoresTheLayoutAndRewritesTheFile)
 
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+    // A layout that shows a pane made on first show builds it at start, in its place.
+    ASSERT_NE(Frame()->m_panClipboard, nullptr);
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_CLIPBOARD)->window, Frame()->m_panClipboard);
+    EXPECT_TRUE(Frame()->m_panClipboard->IsShown());
+    EXPECT_GT(Frame()->m_panClipboard->GetSize().GetWidth(), 50);
+    EXPECT_EQ(Frame()->m_panFTP, nullptr);
     EXPECT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_SEARCH));
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
     // Read, then written back at once.

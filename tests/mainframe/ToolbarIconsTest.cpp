@@ -9,6 +9,9 @@
 #include <wx/aui/auibar.h>
 #include <wx/statbmp.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 bool SamePixels(const wxBitmap& a, const wxBitmap& b)
@@ -63,6 +66,77 @@ TEST_F(AppTest, ToolbarButtonsShowTheThemesPicturesOrOurOwnSymbols)
                 EXPECT_TRUE(HasToolSymbol(id)) << def.name << " " << id << " has no picture";
         }
     }
+}
+
+namespace {
+
+// The commands of the main toolbars that show a symbol of our own.
+std::vector<int> DrawnToolCommands()
+{
+    std::vector<int> ids;
+    for (const ToolbarDef& def : MainToolbars()) {
+        for (int id : def.commands) {
+            if (id <= 0 || !HasToolSymbol(id))
+                continue;
+            bool themed = false;
+            for (const wxString& name : ToolIconNames(id))
+                themed = themed || wxArtProvider::GetBitmap(name, wxART_TOOLBAR, wxSize(16, 16)).IsOk();
+            if (!themed)
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+std::vector<std::string> CachedSymbolFiles(const std::string& cacheHome)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheHome + "/Quillet Editor", ec))
+        files.push_back(entry.path().filename().string());
+    return files;
+}
+
+}  // namespace
+
+TEST_F(AppTest, DrawnSymbolsAreKeptInTheCacheAndReadBackUnchanged)
+{
+    // A size of its own, so that no other test of this process has made it yet.
+    const wxSize size(20, 20);
+    const std::vector<int> ids = DrawnToolCommands();
+    ASSERT_FALSE(ids.empty());
+
+    // Drawn, then written to the cache folder as one file.
+    const std::string first = Path("cache-a");
+    ::setenv("XDG_CACHE_HOME", first.c_str(), 1);
+    std::vector<wxBitmap> drawn;
+    for (int id : ids)
+        drawn.push_back(GetToolIcon(id, size));
+    const std::vector<std::string> files = CachedSymbolFiles(first);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("toolbar-symbols-20x20-", 0), 0u) << files[0];
+
+    // Read from that file, the same pixels.
+    const std::string second = Path("cache-b");
+    std::filesystem::create_directories(second + "/Quillet Editor");
+    std::filesystem::copy_file(first + "/Quillet Editor/" + files[0], second + "/Quillet Editor/" + files[0]);
+    const std::string copied = ReadFile(second + "/Quillet Editor/" + files[0]);
+    ::setenv("XDG_CACHE_HOME", second.c_str(), 1);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(SamePixels(GetToolIcon(ids[i], size), drawn[i])) << ids[i];
+    EXPECT_EQ(ReadFile(second + "/Quillet Editor/" + files[0]), copied);
+
+    // A damaged file, or one of another program build, is drawn again and
+    // replaced by a good one.
+    const std::string third = Path("cache-c");
+    std::filesystem::create_directories(third + "/Quillet Editor");
+    WriteFile("cache-c/Quillet Editor/" + files[0], copied.substr(0, copied.size() / 2));
+    WriteFile("cache-c/Quillet Editor/toolbar-symbols-20x20-000000-1.png", copied);
+    ::setenv("XDG_CACHE_HOME", third.c_str(), 1);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(SamePixels(GetToolIcon(ids[i], size), drawn[i])) << ids[i];
+    EXPECT_EQ(CachedSymbolFiles(third), files);
+    EXPECT_EQ(ReadFile(third + "/Quillet Editor/" + files[0]), copied);
 }
 
 TEST(ProgramIconTest, AboutBoxShowsTheProgramsIcon)
