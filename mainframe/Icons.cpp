@@ -3,6 +3,7 @@
 #include "core/CommandIds.h"
 #include "platform/AtomicFile.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -350,7 +351,19 @@ private:
         }
         std::string bytes(out.GetLength(), '\0');
         out.CopyTo(bytes.data(), bytes.size());
-        // A cache: when the folder cannot be written, the symbols are drawn again next time.
+        // Written once the event loop is idle: the first window does not wait
+        // for the disk.
+        if (wxTheApp)
+            wxTheApp->CallAfter([folder, path, size, bytes] { Write(folder, path, size, bytes); });
+        else
+            Write(folder, path, size, bytes);
+    }
+
+    static void Write(const wxString& folder, const wxString& path, const wxSize& size, const std::string& bytes)
+    {
+        // A cache: when the folder cannot be written, the symbols are drawn again
+        // next time, without a word.
+        wxLogNull quiet;
         if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
             return;
         // Files of other program builds or colours go.

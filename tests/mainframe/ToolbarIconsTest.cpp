@@ -7,6 +7,7 @@
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
+#include <wx/mstream.h>
 #include <wx/statbmp.h>
 
 #include <cstdlib>
@@ -70,13 +71,15 @@ TEST_F(AppTest, ToolbarButtonsShowTheThemesPicturesOrOurOwnSymbols)
 
 namespace {
 
-// The commands of the main toolbars that show a symbol of our own.
+// The commands of the main toolbars that show a symbol of our own (Save All,
+// made of the theme's Save picture, is drawn at each start).
 std::vector<int> DrawnToolCommands()
 {
     std::vector<int> ids;
     for (const ToolbarDef& def : MainToolbars()) {
         for (int id : def.commands) {
-            if (id <= 0 || !HasToolSymbol(id))
+            if (id <= 0 || !HasToolSymbol(id) || id == cmd::ID_FILE_SAVE_ALL ||
+                std::find(ids.begin(), ids.end(), id) != ids.end())
                 continue;
             bool themed = false;
             for (const wxString& name : ToolIconNames(id))
@@ -112,19 +115,34 @@ TEST_F(AppTest, DrawnSymbolsAreKeptInTheCacheAndReadBackUnchanged)
     std::vector<wxBitmap> drawn;
     for (int id : ids)
         drawn.push_back(GetToolIcon(id, size));
+    qtest::PumpEvents();
     const std::vector<std::string> files = CachedSymbolFiles(first);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].rfind("toolbar-symbols-20x20-", 0), 0u) << files[0];
 
-    // Read from that file, the same pixels.
+    // A later start reads the pictures from that file: given a file whose
+    // pictures are upside down, the buttons show them upside down.
+    const std::string copied = ReadFile(first + "/Quillet Editor/" + files[0]);
+    wxImage strip;
+    {
+        wxMemoryInputStream in(copied.data(), copied.size());
+        ASSERT_TRUE(strip.LoadFile(in, wxBITMAP_TYPE_PNG));
+    }
+    EXPECT_EQ(strip.GetHeight(), size.y);
+    wxMemoryOutputStream flippedOut;
+    ASSERT_TRUE(strip.Mirror(false).SaveFile(flippedOut, wxBITMAP_TYPE_PNG));
+    std::string flipped(flippedOut.GetLength(), '\0');
+    flippedOut.CopyTo(flipped.data(), flipped.size());
     const std::string second = Path("cache-b");
-    std::filesystem::create_directories(second + "/Quillet Editor");
-    std::filesystem::copy_file(first + "/Quillet Editor/" + files[0], second + "/Quillet Editor/" + files[0]);
-    const std::string copied = ReadFile(second + "/Quillet Editor/" + files[0]);
+    WriteFile("cache-b/Quillet Editor/" + files[0], flipped);
     ::setenv("XDG_CACHE_HOME", second.c_str(), 1);
-    for (size_t i = 0; i < ids.size(); ++i)
-        EXPECT_TRUE(SamePixels(GetToolIcon(ids[i], size), drawn[i])) << ids[i];
-    EXPECT_EQ(ReadFile(second + "/Quillet Editor/" + files[0]), copied);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const wxBitmap read = GetToolIcon(ids[i], size);
+        EXPECT_TRUE(SamePixels(read, wxBitmap(drawn[i].ConvertToImage().Mirror(false)))) << ids[i];
+        EXPECT_FALSE(SamePixels(read, drawn[i])) << ids[i];
+    }
+    qtest::PumpEvents();
+    EXPECT_EQ(ReadFile(second + "/Quillet Editor/" + files[0]), flipped);
 
     // A damaged file, or one of another program build, is drawn again and
     // replaced by a good one.
@@ -135,6 +153,7 @@ TEST_F(AppTest, DrawnSymbolsAreKeptInTheCacheAndReadBackUnchanged)
     ::setenv("XDG_CACHE_HOME", third.c_str(), 1);
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_TRUE(SamePixels(GetToolIcon(ids[i], size), drawn[i])) << ids[i];
+    qtest::PumpEvents();
     EXPECT_EQ(CachedSymbolFiles(third), files);
     EXPECT_EQ(ReadFile(third + "/Quillet Editor/" + files[0]), copied);
 }
