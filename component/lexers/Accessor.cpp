@@ -104,6 +104,18 @@ bool WordList::InList(const char* word, size_t length) const {
 
 // ---------------------------------------------------------------------------
 
+void DocumentSource::ReadChars(int start, int len, char* chars) {
+    std::vector<unsigned char> styles(len > 0 ? len : 0);
+    if (len > 0) Read(start, len, chars, styles.data());
+}
+
+void DocumentSource::ReadStyles(int start, int len, unsigned char* styles) {
+    std::vector<char> chars(len > 0 ? len : 0);
+    if (len > 0) Read(start, len, chars.data(), styles);
+}
+
+// ---------------------------------------------------------------------------
+
 Accessor::Accessor(DocumentSource& doc, const PropertySet& props, int readLimit)
     : m_doc(doc), m_props(props), m_length(doc.Length()),
       m_readLimit(readLimit < 0 ? m_length : std::min(readLimit, m_length)) {}
@@ -117,8 +129,9 @@ void Accessor::Fill(int pos) {
     int end = pos < m_readLimit ? std::min(m_readLimit + 1, start + kBufferSize) : pos + kBack;
     end = std::min(m_length, std::max(end, pos + 1));
     m_chars.resize(end - start);
-    m_styles.resize(end - start);
-    m_doc.Read(start, end - start, m_chars.data(), m_styles.data());
+    m_doc.ReadChars(start, end - start, m_chars.data());
+    // Styles are read when first asked for: a colouriser seldom looks at them.
+    m_stylesRead = false;
     m_bufStart = start;
     m_bufEnd = end;
 }
@@ -128,6 +141,11 @@ int Accessor::StyleAt(int pos) {
     if (pos >= m_styleStart && pos < m_styleStart + static_cast<int>(m_pending.size()))
         return m_pending[pos - m_styleStart];
     if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
+    if (!m_stylesRead) {
+        m_styles.resize(m_bufEnd - m_bufStart);
+        m_doc.ReadStyles(m_bufStart, m_bufEnd - m_bufStart, m_styles.data());
+        m_stylesRead = true;
+    }
     return m_styles[pos - m_bufStart];
 }
 
@@ -160,6 +178,11 @@ void Accessor::Flush() {
     const int len = static_cast<int>(m_pending.size());
     m_doc.SetStyles(m_styleStart, len, m_pending.data());
     // Keep the read window in step with what was written.
+    if (!m_stylesRead) {
+        m_styleStart += len;
+        m_pending.clear();
+        return;
+    }
     int from = std::max(m_styleStart, m_bufStart);
     int to = std::min(m_styleStart + len, m_bufEnd);
     for (int p = from; p < to; ++p) m_styles[p - m_bufStart] = m_pending[p - m_styleStart];

@@ -42,6 +42,9 @@ public:
     virtual int Length() = 0;
     // Copies bytes and styles of [start, start + len) (the range lies inside the text).
     virtual void Read(int start, int len, char* chars, unsigned char* styles) = 0;
+    // The bytes or the styles alone of such a range.
+    virtual void ReadChars(int start, int len, char* chars);
+    virtual void ReadStyles(int start, int len, unsigned char* styles);
     virtual void SetStyles(int start, int len, const unsigned char* styles) = 0;
 
     virtual int LineCount() = 0;
@@ -161,6 +164,7 @@ private:
     static constexpr int kBufferSize = 65536;
     std::vector<char> m_chars;
     std::vector<unsigned char> m_styles;
+    bool m_stylesRead = false;
     int m_bufStart = 0;
     int m_bufEnd = 0;
     // Pending styles of this run: [m_styleStart, m_styleStart + m_pending.size()).

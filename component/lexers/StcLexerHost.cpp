@@ -85,7 +85,20 @@ std::vector<std::pair<int, int>> StcDocumentSource::FoldEnds(int line) {
     return out;
 }
 
+void StcDocumentSource::BeginRun() {
+    if (m_runDepth++ == 0) m_doc = ComponentDocumentOf(m_stc);
+}
+
+void StcDocumentSource::EndRun() {
+    if (m_runDepth > 0 && --m_runDepth == 0) m_doc = nullptr;
+}
+
 void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* styles) {
+    if (m_doc) {
+        ReadChars(start, len, chars);
+        ReadStyles(start, len, styles);
+        return;
+    }
     wxMemoryBuffer buf = m_stc.GetStyledText(start, start + len);
     const unsigned char* p = static_cast<const unsigned char*>(buf.GetData());
     const int n = std::min<int>(len, static_cast<int>(buf.GetDataLen() / 2));
@@ -99,15 +112,57 @@ void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* sty
     }
 }
 
+void StcDocumentSource::ReadChars(int start, int len, char* chars) {
+    if (!m_doc) {
+        DocumentSource::ReadChars(start, len, chars);
+        return;
+    }
+    const int n = std::max(0, std::min(len, m_doc->Length() - start));
+    if (n > 0) m_doc->GetCharRange(chars, start, n);
+    std::fill(chars + std::max(n, 0), chars + len, ' ');
+}
+
+void StcDocumentSource::ReadStyles(int start, int len, unsigned char* styles) {
+    if (!m_doc) {
+        DocumentSource::ReadStyles(start, len, styles);
+        return;
+    }
+    const int n = std::max(0, std::min(len, m_doc->Length() - start));
+    for (int i = 0; i < n; ++i) styles[i] = static_cast<unsigned char>(m_doc->StyleAt(start + i));
+    std::fill(styles + n, styles + len, 0);
+}
+
 void StcDocumentSource::SetStyles(int start, int len, const unsigned char* styles) {
     m_stc.StartStyling(start);
     m_stc.SetStyleBytes(len, reinterpret_cast<char*>(const_cast<unsigned char*>(styles)));
 }
 
+int StcDocumentSource::LineCount() {
+    // The last line starts at or before the document's end.
+    return m_doc ? m_doc->LineFromPosition(m_doc->Length()) + 1 : m_stc.GetLineCount();
+}
+
 int StcDocumentSource::LineStart(int line) {
     if (line < 0) return 0;
+    if (m_doc) return m_doc->LineStart(line);  // the document's length past the last line
     if (line >= m_stc.GetLineCount()) return m_stc.GetLength();
     return m_stc.PositionFromLine(line);
+}
+
+// Through the document, a changed level repaints the fold margin once (as for
+// the component's own folders); the control's message would repaint it twice.
+void StcDocumentSource::SetLevel(int line, int level) {
+    if (m_doc)
+        m_doc->SetLevel(line, level);
+    else
+        m_stc.SetFoldLevel(line, level);
+}
+
+void StcDocumentSource::SetLineState(int line, int state) {
+    if (m_doc)
+        m_doc->SetLineState(line, state);
+    else
+        m_stc.SetLineState(line, state);
 }
 
 // ---------------------------------------------------------------------------
@@ -206,6 +261,7 @@ void StcLexerHost::ColouriseTo(int pos) {
     if (end <= start && length > 0) return;
     RefreshProperties();
     QuietFoldChanges quiet(m_stc);
+    DocumentRun run(m_source);
     LexDocumentRange(m_module, m_source, m_props, m_wordPtrs, start, end);
     // An empty document still counts as styled.
     if (end == start) {
@@ -225,6 +281,7 @@ void StcLexerHost::FoldStyledLines() {
     RefreshProperties();
     {
         QuietFoldChanges quiet(m_stc);
+        DocumentRun run(m_source);
         FoldDocumentRange(m_module, m_source, m_props, m_wordPtrs, m_foldedTo, end);
     }
     m_foldedTo = std::max(end, 1);
