@@ -1,6 +1,7 @@
 #include "component/lexers/Accessor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,9 +119,44 @@ void DocumentSource::ReadStyles(int start, int len, unsigned char* styles) {
 
 Accessor::Accessor(DocumentSource& doc, const PropertySet& props, int readLimit)
     : m_doc(doc), m_props(props), m_length(doc.Length()),
-      m_readLimit(readLimit < 0 ? m_length : std::min(readLimit, m_length)) {}
+      m_readLimit(readLimit < 0 ? m_length : std::min(readLimit, m_length)), m_lineCount(doc.LineCount()) {}
 
 Accessor::~Accessor() { Flush(); }
+
+int Accessor::GetLine(int pos) {
+    if (m_line >= 0 && pos >= m_lineStart) {
+        if (pos < m_nextLineStart) return m_line;
+        // Runs walk forwards: the next line is the likely one.
+        if (m_line + 1 < m_lineCount) {
+            const int after = m_doc.LineStart(m_line + 2);
+            if (pos < after || m_line + 2 >= m_lineCount) {
+                ++m_line;
+                m_lineStart = m_nextLineStart;
+                m_nextLineStart = m_line + 1 < m_lineCount ? after : INT_MAX;
+                return m_line;
+            }
+        }
+    }
+    m_line = m_doc.LineFromPosition(pos);
+    m_lineStart = m_doc.LineStart(m_line);
+    m_nextLineStart = m_line + 1 < m_lineCount ? m_doc.LineStart(m_line + 1) : INT_MAX;
+    return m_line;
+}
+
+void Accessor::SetLineState(int line, int state) {
+    if (line < 0 || line >= m_lineCount) return;
+    if (line != m_stateLine) {
+        FlushLineState();
+        m_stateLine = line;
+    }
+    m_state = state;
+}
+
+void Accessor::FlushLineState() {
+    if (m_stateLine < 0) return;
+    if (m_doc.GetLineState(m_stateLine) != m_state) m_doc.SetLineState(m_stateLine, m_state);
+    m_stateLine = -1;
+}
 
 void Accessor::Fill(int pos) {
     if (pos < 0 || pos >= m_length) return;
@@ -150,7 +186,7 @@ int Accessor::StyleAt(int pos) {
 }
 
 int Accessor::LineEnd(int line) {
-    if (line >= m_doc.LineCount() - 1) return m_length;
+    if (line >= m_lineCount - 1) return m_length;
     int pos = m_doc.LineStart(line + 1);
     if (pos > 0 && SafeGetCharAt(pos - 1) == '\n') --pos;
     if (pos > 0 && SafeGetCharAt(pos - 1) == '\r') --pos;
@@ -174,6 +210,7 @@ void Accessor::ColourTo(int pos, int style) {
 }
 
 void Accessor::Flush() {
+    FlushLineState();
     if (m_pending.empty()) return;
     const int len = static_cast<int>(m_pending.size());
     m_doc.SetStyles(m_styleStart, len, m_pending.data());

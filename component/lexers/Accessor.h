@@ -128,14 +128,21 @@ public:
         return (pos < 0 || pos >= m_length) ? outside : CharAt(pos);
     }
 
-    int LineCount() { return m_doc.LineCount(); }
-    int GetLine(int pos) { return m_doc.LineFromPosition(pos); }
+    // The document's lines do not change during a run: their count is read once.
+    int LineCount() const { return m_lineCount; }
+    int GetLine(int pos);
     int LineStart(int line) { return m_doc.LineStart(line); }
     int LineEnd(int line);  // position of the line's end characters
-    int LevelAt(int line) { return line < 0 || line >= m_doc.LineCount() ? kFoldLevelBase : m_doc.GetLevel(line); }
-    void SetLevel(int line, int level) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLevel(line, level); }
-    int GetLineState(int line) { return line < 0 || line >= m_doc.LineCount() ? 0 : m_doc.GetLineState(line); }
-    void SetLineState(int line, int state) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLineState(line, state); }
+    int LevelAt(int line) { return line < 0 || line >= m_lineCount ? kFoldLevelBase : m_doc.GetLevel(line); }
+    void SetLevel(int line, int level) { if (line >= 0 && line < m_lineCount) m_doc.SetLevel(line, level); }
+    // A line's state is kept here while the run stays on that line, and written
+    // once when it moves on (or flushes): a colouriser that resets a line's state
+    // and sets it again changes the document once, if at all.
+    int GetLineState(int line) {
+        if (line == m_stateLine) return m_state;
+        return line < 0 || line >= m_lineCount ? 0 : m_doc.GetLineState(line);
+    }
+    void SetLineState(int line, int state);
 
     int GetPropertyInt(const std::string& name, int defaultValue = 0) const { return m_props.GetInt(name, defaultValue); }
     std::string GetProperty(const std::string& name) const { return m_props.Get(name); }
@@ -156,11 +163,19 @@ public:
 
 private:
     void Fill(int pos);
+    void FlushLineState();
 
     DocumentSource& m_doc;
     const PropertySet& m_props;
     int m_length;
     int m_readLimit;
+    int m_lineCount;
+    // The line GetLine found last: [m_lineStart, m_nextLineStart).
+    int m_line = -1;
+    int m_lineStart = 0;
+    int m_nextLineStart = 0;
+    int m_stateLine = -1;  // the line whose state is held, or -1
+    int m_state = 0;
     static constexpr int kBufferSize = 65536;
     std::vector<char> m_chars;
     std::vector<unsigned char> m_styles;

@@ -57,7 +57,7 @@ int StcDocumentSource::GetFoldStartPos(int line) {
 }
 
 int StcDocumentSource::SetFoldStartPos(int line, int pos) {
-    return m_shared ? m_shared->SetFoldStartPos(line, pos, m_stc.GetLineCount()) : m_fold.SetFoldStartPos(line, pos);
+    return m_shared ? m_shared->SetFoldStartPos(line, pos, Lines()) : m_fold.SetFoldStartPos(line, pos);
 }
 
 int StcDocumentSource::GetFoldEndPos(int line, int depth) {
@@ -65,12 +65,12 @@ int StcDocumentSource::GetFoldEndPos(int line, int depth) {
 }
 
 int StcDocumentSource::SetFoldEndPos(int line, int pos, int depth) {
-    return m_shared ? m_shared->SetFoldEndPos(line, pos, depth, m_stc.GetLineCount())
+    return m_shared ? m_shared->SetFoldEndPos(line, pos, depth, Lines())
                     : m_fold.SetFoldEndPos(line, pos, depth);
 }
 
 int StcDocumentSource::SetFoldKind(int line, int kind) {
-    return m_shared ? m_shared->SetFoldKind(line, kind, m_stc.GetLineCount()) : m_fold.SetFoldKind(line, kind);
+    return m_shared ? m_shared->SetFoldKind(line, kind, Lines()) : m_fold.SetFoldKind(line, kind);
 }
 
 int StcDocumentSource::GetFoldKind(int line) {
@@ -86,12 +86,19 @@ std::vector<std::pair<int, int>> StcDocumentSource::FoldEnds(int line) {
 }
 
 void StcDocumentSource::BeginRun() {
-    if (m_runDepth++ == 0) m_doc = ComponentDocumentOf(m_stc);
+    if (m_runDepth++ > 0) return;
+    m_doc = ComponentDocumentOf(m_stc);
+    m_runLines = m_stc.GetLineCount();
 }
 
 void StcDocumentSource::EndRun() {
-    if (m_runDepth > 0 && --m_runDepth == 0) m_doc = nullptr;
+    if (m_runDepth > 0 && --m_runDepth == 0) {
+        m_doc = nullptr;
+        m_runLines = -1;
+    }
 }
+
+int StcDocumentSource::Lines() { return m_runLines >= 0 ? m_runLines : m_stc.GetLineCount(); }
 
 void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* styles) {
     if (m_doc) {
@@ -137,10 +144,7 @@ void StcDocumentSource::SetStyles(int start, int len, const unsigned char* style
     m_stc.SetStyleBytes(len, reinterpret_cast<char*>(const_cast<unsigned char*>(styles)));
 }
 
-int StcDocumentSource::LineCount() {
-    // The last line starts at or before the document's end.
-    return m_doc ? m_doc->LineFromPosition(m_doc->Length()) + 1 : m_stc.GetLineCount();
-}
+int StcDocumentSource::LineCount() { return Lines(); }
 
 int StcDocumentSource::LineStart(int line) {
     if (line < 0) return 0;

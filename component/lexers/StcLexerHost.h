@@ -73,8 +73,12 @@ private:
     wxStyledTextCtrl& m_stc;
     component::LineFoldData* m_shared = nullptr;
     FoldLineStore m_fold;
+    // The line count, fixed during a run.
+    int Lines();
+
     ComponentDocument* m_doc = nullptr;
     int m_runDepth = 0;
+    int m_runLines = -1;
 };
 
 // Holds a source in a run for a scope.
