@@ -8,7 +8,7 @@
 //   JSP   generated HTML with JSP blocks - ours against the packaged HTML lexer
 // Keyword lists are the shipped ones (keywords.xml beside the program). Both
 // sides do the same job: colour and fold the whole text, with the control's
-// fold-change notifications held back while levels are set (as our host does),
+// fold-level and line-state notifications held back (as our host does),
 // so that neither side pays for handlers that have nothing to do with lexing.
 // After a warm-up of each side, the sides run alternately on fresh controls;
 // each pair of runs gives one ratio (ours / packaged time: at most 1.00 is the
@@ -202,7 +202,7 @@ double TimePackaged(wxFrame* frame, const Case& c) {
     for (const auto& p : c.properties) stc->SetProperty(p.first, p.second);
     const auto t0 = std::chrono::steady_clock::now();
     const int mask = stc->GetModEventMask();
-    stc->SetModEventMask(mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER));
+    stc->SetModEventMask(mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER | wxSTC_MOD_CHANGELINESTATE));
     stc->Colourise(0, -1);
     stc->SetModEventMask(mask);
     return Seconds(t0);

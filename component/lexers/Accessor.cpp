@@ -43,20 +43,23 @@ void WordList::Add(const std::string& word) {
     // The word as Split would cut it out of the text: up to its first separator.
     const size_t cut = word.find_first_of(std::string(" \t\r\n\0", 5));
     const std::string w = cut == std::string::npos ? word : word.substr(0, cut);
-    if (w.empty()) {
-        Split();
+    if (w.empty() || cut != std::string::npos) {
+        Split();  // none or more than one word: cut them all as Split does
         return;
     }
-    m_words.insert(std::upper_bound(m_words.begin(), m_words.end(), w), w);
-    if (cut != std::string::npos) {
-        Split();  // more than one word: cut them all as Split does
-        return;
-    }
-    Index();
+    m_added.insert(w);
+}
+
+std::vector<std::string> WordList::Words() const {
+    std::vector<std::string> words = m_words;
+    words.insert(words.end(), m_added.begin(), m_added.end());
+    std::sort(words.begin(), words.end());
+    return words;
 }
 
 void WordList::Split() {
     m_words.clear();
+    m_added.clear();
     size_t i = 0;
     const size_t n = m_text.size();  // the stored length, zero bytes included
     while (i < n) {
@@ -85,6 +88,7 @@ void WordList::Index() {
 
 bool WordList::InList(const char* word, size_t length) const {
     if (length == 0) return false;
+    if (!m_added.empty() && m_added.count(std::string(word, length))) return true;
     const unsigned char b = static_cast<unsigned char>(word[0]);
     size_t lo = m_first[b], hi = m_first[b + 1];
     // Binary search among the words of the same first byte.
@@ -172,7 +176,27 @@ void Accessor::Fill(int pos) {
     m_bufEnd = end;
 }
 
-int Accessor::StyleAt(int pos) {
+char Accessor::CharOutsideWindow(int pos, char outside) {
+    if (pos < 0 || pos >= m_length) return outside;
+    Fill(pos);
+    return m_chars[pos - m_bufStart];
+}
+
+void Accessor::GetRange(int start, int end, size_t maxLen, std::string& out) {
+    int p = start;
+    for (; p < end && p < 0 && maxLen > 0; ++p, --maxLen) out.push_back(' ');
+    const int inside = std::min(end, m_length);
+    while (p < inside && maxLen > 0) {
+        if (p < m_bufStart || p >= m_bufEnd) Fill(p);
+        const size_t n = std::min<size_t>(maxLen, static_cast<size_t>(std::min(inside, m_bufEnd) - p));
+        out.append(m_chars.data() + (p - m_bufStart), n);
+        maxLen -= n;
+        p += static_cast<int>(n);
+    }
+    for (; p < end && maxLen > 0; ++p, --maxLen) out.push_back(' ');
+}
+
+int Accessor::StyleOutsideWindow(int pos) {
     if (pos < 0 || pos >= m_length) return 0;
     if (pos >= m_styleStart && pos < m_styleStart + static_cast<int>(m_pending.size()))
         return m_pending[pos - m_styleStart];
@@ -196,17 +220,7 @@ int Accessor::LineEnd(int line) {
 void Accessor::StartAt(int pos) {
     Flush();
     m_styleStart = m_segStart = pos;
-}
-
-void Accessor::ColourTo(int pos, int style) {
-    if (pos >= m_length) pos = m_length - 1;
-    if (pos < m_segStart) return;
-    const size_t needed = static_cast<size_t>(pos + 1 - m_styleStart);
-    if (m_pending.size() < needed)
-        m_pending.resize(needed, static_cast<unsigned char>(style));
-    std::fill(m_pending.begin() + (m_segStart - m_styleStart), m_pending.begin() + needed,
-              static_cast<unsigned char>(style));
-    m_segStart = pos + 1;
+    m_pending.reserve(static_cast<size_t>(std::max(0, std::min(m_readLimit, m_length) - pos)));
 }
 
 void Accessor::Flush() {

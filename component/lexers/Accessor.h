@@ -7,10 +7,12 @@
 // editing component (StcLexerHost).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace lexers {
@@ -90,16 +92,19 @@ public:
     bool InList(const char* word) const { return InList(word, std::strlen(word)); }
     bool InList(const std::string& word) const { return InList(word.c_str()); }
     bool InList(const char* word, size_t length) const;
-    bool Empty() const { return m_words.empty(); }
+    bool Empty() const { return m_words.empty() && m_added.empty(); }
     size_t TextLength() const { return m_text.size(); }
     // The words, sorted.
-    const std::vector<std::string>& Words() const { return m_words; }
+    std::vector<std::string> Words() const;
 
 private:
     void Split();
     void Index();
     std::string m_text;  // whole list text, zero bytes included
-    std::vector<std::string> m_words;  // sorted
+    std::vector<std::string> m_words;  // sorted: the words of the text before any Add
+    // Words added one at a time (a lexer may add thousands in a run): looked up
+    // by hash, so that adding one does not move the sorted list.
+    std::unordered_set<std::string> m_added;
     // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
     unsigned m_first[257] = {};
 };
@@ -117,16 +122,24 @@ public:
     Accessor& operator=(const Accessor&) = delete;
 
     int Length() const { return m_length; }
-    // Byte at pos; a blank outside the document.
+    // Byte at pos; a blank outside the document. (The read window lies inside
+    // the document, so a position in the window needs no other check.)
     char CharAt(int pos) {
-        if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
-        return (pos < 0 || pos >= m_length) ? ' ' : m_chars[pos - m_bufStart];
+        if (pos >= m_bufStart && pos < m_bufEnd) return m_chars[pos - m_bufStart];
+        return CharOutsideWindow(pos, ' ');
     }
     // Style at pos, including styles set in this run and not yet flushed.
-    int StyleAt(int pos);
-    char SafeGetCharAt(int pos, char outside = ' ') {
-        return (pos < 0 || pos >= m_length) ? outside : CharAt(pos);
+    int StyleAt(int pos) {
+        if (m_pending.empty() && m_stylesRead && pos >= m_bufStart && pos < m_bufEnd)
+            return m_styles[pos - m_bufStart];
+        return StyleOutsideWindow(pos);
     }
+    char SafeGetCharAt(int pos, char outside = ' ') {
+        if (pos >= m_bufStart && pos < m_bufEnd) return m_chars[pos - m_bufStart];
+        return CharOutsideWindow(pos, outside);
+    }
+    // Up to maxLen bytes of [start, end) appended to out.
+    void GetRange(int start, int end, size_t maxLen, std::string& out);
 
     // The document's lines do not change during a run: their count is read once.
     int LineCount() const { return m_lineCount; }
@@ -149,7 +162,16 @@ public:
 
     // Styling: StartAt once, then ColourTo with increasing positions.
     void StartAt(int pos);
-    void ColourTo(int pos, int style);
+    void ColourTo(int pos, int style) {
+        if (pos >= m_length) pos = m_length - 1;
+        if (pos < m_segStart) return;
+        const size_t from = static_cast<size_t>(m_segStart - m_styleStart);
+        const size_t needed = static_cast<size_t>(pos + 1 - m_styleStart);
+        const unsigned char value = static_cast<unsigned char>(style);
+        if (from < m_pending.size()) std::fill(m_pending.begin() + from, m_pending.end(), value);
+        if (m_pending.size() < needed) m_pending.resize(needed, value);
+        m_segStart = pos + 1;
+    }
     int GetStartSegment() const { return m_segStart; }
     void Flush();
 
@@ -163,6 +185,8 @@ public:
 
 private:
     void Fill(int pos);
+    char CharOutsideWindow(int pos, char outside);
+    int StyleOutsideWindow(int pos);
     void FlushLineState();
 
     DocumentSource& m_doc;

@@ -21,15 +21,17 @@ const char* const kPropertyNames[] = {
     "styling.within.preprocessor", "asp.default.language", "html.tags.case.sensitive",
 };
 
-// While folding, fold-level changes are not reported to the control's handlers:
-// a report per line costs more than the folding itself on a large file. The
-// component reports a level change also as a marker change (the fold margin's
-// symbols), so both kinds are held back. It still applies each change itself
-// (expanding a line that loses its header, redrawing the margin).
+// While colouring and folding, fold-level and line-state changes are not
+// reported to the control's handlers: a report per line costs more than the
+// lexing itself on a large file, and a line-state change would also reach the
+// handlers of text changes. The component reports a level change also as a
+// marker change (the fold margin's symbols), so both kinds are held back. It
+// still applies each change itself (expanding a line that loses its header,
+// redrawing the margin and the text).
 class QuietFoldChanges {
 public:
     explicit QuietFoldChanges(wxStyledTextCtrl& stc) : m_stc(stc), m_mask(stc.GetModEventMask()) {
-        m_stc.SetModEventMask(m_mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER));
+        m_stc.SetModEventMask(m_mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER | wxSTC_MOD_CHANGELINESTATE));
     }
     ~QuietFoldChanges() { m_stc.SetModEventMask(m_mask); }
     QuietFoldChanges(const QuietFoldChanges&) = delete;
@@ -253,6 +255,7 @@ void StcLexerHost::RefreshProperties() {
         if (!v.empty()) m_props.Set(name, v.ToStdString());
     }
     for (const auto& p : m_ownProps) m_props.Set(p.first, p.second);
+    m_propsRead = true;
 }
 
 void StcLexerHost::ColouriseTo(int pos) {
@@ -282,7 +285,11 @@ void StcLexerHost::FoldStyledLines() {
                         : m_stc.PositionFromLine(m_stc.LineFromPosition(endStyled));
     if (end <= m_foldedTo && !(end == 0 && m_foldedTo == 0 && m_stc.GetLength() == 0)) return;
     m_folding = true;
-    RefreshProperties();
+    // The packaged colouriser styles in many small steps and this runs after
+    // each. A property that our folders read is one the packaged lexer reads
+    // too: changing it makes the packaged lexer style again from the start, so
+    // reading them when folding starts from there is enough.
+    if (!m_propsRead || m_foldedTo == 0) RefreshProperties();
     {
         QuietFoldChanges quiet(m_stc);
         DocumentRun run(m_source);

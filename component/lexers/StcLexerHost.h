@@ -129,6 +129,7 @@ private:
     const LexerModule& m_module;
     StcDocumentSource m_source;
     PropertySet m_props;
+    bool m_propsRead = false;
     std::vector<std::pair<std::string, std::string>> m_ownProps;
     std::vector<WordList> m_words;
     KeywordSets m_wordPtrs;
