@@ -20,6 +20,10 @@ std::string PropertySet::Get(const std::string& name) const {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+unsigned long long LengthBit(size_t length) { return 1ULL << std::min<size_t>(length, 63); }
+}  // namespace
+
 void WordList::Set(const std::string& text) {
     m_text = text;
     Split();
@@ -48,6 +52,7 @@ void WordList::Add(const std::string& word) {
         return;
     }
     m_added.insert(w);
+    m_addedLengths[static_cast<unsigned char>(w[0])] |= LengthBit(w.size());
 }
 
 std::vector<std::string> WordList::Words() const {
@@ -60,6 +65,7 @@ std::vector<std::string> WordList::Words() const {
 void WordList::Split() {
     m_words.clear();
     m_added.clear();
+    std::fill(std::begin(m_addedLengths), std::end(m_addedLengths), 0ULL);
     size_t i = 0;
     const size_t n = m_text.size();  // the stored length, zero bytes included
     while (i < n) {
@@ -88,7 +94,9 @@ void WordList::Index() {
 
 bool WordList::InList(const char* word, size_t length) const {
     if (length == 0) return false;
-    if (!m_added.empty() && m_added.count(std::string(word, length))) return true;
+    if ((m_addedLengths[static_cast<unsigned char>(word[0])] & LengthBit(length)) &&
+        m_added.count(std::string(word, length)))
+        return true;
     const unsigned char b = static_cast<unsigned char>(word[0]);
     size_t lo = m_first[b], hi = m_first[b + 1];
     // Binary search among the words of the same first byte.

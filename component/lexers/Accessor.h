@@ -90,7 +90,7 @@ public:
     // Appends one word; it takes part in the next look-up.
     void Add(const std::string& word);
     bool InList(const char* word) const { return InList(word, std::strlen(word)); }
-    bool InList(const std::string& word) const { return InList(word.c_str()); }
+    bool InList(const std::string& word) const { return InList(word.data(), word.size()); }
     bool InList(const char* word, size_t length) const;
     bool Empty() const { return m_words.empty() && m_added.empty(); }
     size_t TextLength() const { return m_text.size(); }
@@ -105,6 +105,9 @@ private:
     // Words added one at a time (a lexer may add thousands in a run): looked up
     // by hash, so that adding one does not move the sorted list.
     std::unordered_set<std::string> m_added;
+    // Lengths (bit min(length, 63)) of the added words, by first byte: most
+    // look-ups end here without hashing.
+    unsigned long long m_addedLengths[256] = {};
     // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
     unsigned m_first[257] = {};
 };
