@@ -208,6 +208,7 @@ int Accessor::StyleOutsideWindow(int pos) {
     if (pos < 0 || pos >= m_length) return 0;
     if (pos >= m_styleStart && pos < m_styleStart + static_cast<int>(m_pending.size()))
         return m_pending[pos - m_styleStart];
+    if (pos >= m_writtenStart && pos < m_writtenEnd) return m_written[pos - m_writtenStart];
     if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
     if (!m_stylesRead) {
         m_styles.resize(m_bufEnd - m_bufStart);
@@ -237,14 +238,14 @@ void Accessor::Flush() {
     const int len = static_cast<int>(m_pending.size());
     m_doc.SetStyles(m_styleStart, len, m_pending.data());
     // Keep the read window in step with what was written.
-    if (!m_stylesRead) {
-        m_styleStart += len;
-        m_pending.clear();
-        return;
+    if (m_stylesRead) {
+        const int from = std::max(m_styleStart, m_bufStart);
+        const int to = std::min(m_styleStart + len, m_bufEnd);
+        for (int p = from; p < to; ++p) m_styles[p - m_bufStart] = m_pending[p - m_styleStart];
     }
-    int from = std::max(m_styleStart, m_bufStart);
-    int to = std::min(m_styleStart + len, m_bufEnd);
-    for (int p = from; p < to; ++p) m_styles[p - m_bufStart] = m_pending[p - m_styleStart];
+    m_written.swap(m_pending);
+    m_writtenStart = m_styleStart;
+    m_writtenEnd = m_styleStart + len;
     m_styleStart += len;
     m_pending.clear();
 }

@@ -133,8 +133,10 @@ public:
     }
     // Style at pos, including styles set in this run and not yet flushed.
     int StyleAt(int pos) {
-        if (m_pending.empty() && m_stylesRead && pos >= m_bufStart && pos < m_bufEnd)
-            return m_styles[pos - m_bufStart];
+        if (m_pending.empty()) {
+            if (pos >= m_writtenStart && pos < m_writtenEnd) return m_written[pos - m_writtenStart];
+            if (m_stylesRead && pos >= m_bufStart && pos < m_bufEnd) return m_styles[pos - m_bufStart];
+        }
         return StyleOutsideWindow(pos);
     }
     char SafeGetCharAt(int pos, char outside = ' ') {
@@ -213,6 +215,11 @@ private:
     int m_styleStart = 0;
     int m_segStart = 0;
     std::vector<unsigned char> m_pending;
+    // The styles last written to the document, [m_writtenStart, m_writtenEnd):
+    // a folder running after the colouriser on the same accessor reads them here.
+    std::vector<unsigned char> m_written;
+    int m_writtenStart = 0;
+    int m_writtenEnd = 0;
 };
 
 // Per-line fold data kept in memory: the fold start position, the fold-end list
