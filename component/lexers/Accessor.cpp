@@ -87,7 +87,9 @@ void WordList::Index() {
     size_t w = 0;
     for (unsigned b = 0; b < 256; ++b) {
         m_first[b] = static_cast<unsigned>(w);
-        while (w < m_words.size() && static_cast<unsigned char>(m_words[w][0]) == b) ++w;
+        m_lengths[b] = 0;
+        for (; w < m_words.size() && static_cast<unsigned char>(m_words[w][0]) == b; ++w)
+            m_lengths[b] |= LengthBit(m_words[w].size());
     }
     m_first[256] = static_cast<unsigned>(m_words.size());
 }
@@ -98,6 +100,7 @@ bool WordList::InList(const char* word, size_t length) const {
         m_added.count(std::string(word, length)))
         return true;
     const unsigned char b = static_cast<unsigned char>(word[0]);
+    if (!(m_lengths[b] & LengthBit(length))) return false;
     size_t lo = m_first[b], hi = m_first[b + 1];
     // Binary search among the words of the same first byte.
     while (lo < hi) {

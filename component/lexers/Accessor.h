@@ -110,6 +110,8 @@ private:
     unsigned long long m_addedLengths[256] = {};
     // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
     unsigned m_first[257] = {};
+    // Lengths (bit min(length, 63)) of the words of m_words, by first byte.
+    unsigned long long m_lengths[256] = {};
 };
 
 using KeywordSets = std::vector<WordList*>;

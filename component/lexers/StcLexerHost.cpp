@@ -306,7 +306,11 @@ void StcLexerHost::StyleTo(int pos) {
     }
     EnforceFoldSwitches();
     const int start = m_stc.PositionFromLine(m_stc.LineFromPosition(m_stc.GetEndStyled()));
+    // The colouriser reports each small step it styles; fold once at the end
+    // instead of after every step.
+    m_colourising = true;
     m_stc.Colourise(start, pos);
+    m_colourising = false;
     FoldStyledLines();
 }
 
@@ -323,7 +327,7 @@ void StcLexerHost::OnModified(wxStyledTextEvent& event) {
     } else if ((type & wxSTC_MOD_CHANGESTYLE) && m_module.packagedLexer >= 0 && !m_folding) {
         const int lineStart = m_stc.PositionFromLine(m_stc.LineFromPosition(event.GetPosition()));
         m_foldedTo = std::min(m_foldedTo, lineStart);
-        FoldStyledLines();
+        if (!m_colourising) FoldStyledLines();
     }
     event.Skip();
 }

@@ -135,6 +135,7 @@ private:
     KeywordSets m_wordPtrs;
     int m_foldedTo = 0;  // lines from here on need folding again
     bool m_folding = false;
+    bool m_colourising = false;  // StyleTo runs the packaged colouriser
 };
 
 // Gives the control one of our lexer modules by its name ("cpp", "java", ...); as
