@@ -213,12 +213,35 @@ int Accessor::StyleOutsideWindow(int pos) {
         return m_pending[pos - m_styleStart];
     if (pos >= m_writtenStart && pos < m_writtenEnd) return m_written[pos - m_writtenStart];
     if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
-    if (!m_stylesRead) {
-        m_styles.resize(m_bufEnd - m_bufStart);
-        m_doc.ReadStyles(m_bufStart, m_bufEnd - m_bufStart, m_styles.data());
-        m_stylesRead = true;
-    }
+    ReadWindowStyles();
     return m_styles[pos - m_bufStart];
+}
+
+void Accessor::ReadWindowStyles() {
+    if (m_stylesRead) return;
+    m_styles.resize(m_bufEnd - m_bufStart);
+    // Styles written in this run are at hand; the others come from the document.
+    const int known = std::max(m_bufStart, m_writtenStart);
+    const int knownEnd = std::min(m_bufEnd, m_writtenEnd);
+    if (known >= knownEnd) {
+        m_doc.ReadStyles(m_bufStart, m_bufEnd - m_bufStart, m_styles.data());
+    } else {
+        if (known > m_bufStart) m_doc.ReadStyles(m_bufStart, known - m_bufStart, m_styles.data());
+        std::memcpy(m_styles.data() + (known - m_bufStart), m_written.data() + (known - m_writtenStart),
+                    static_cast<size_t>(knownEnd - known));
+        if (knownEnd < m_bufEnd)
+            m_doc.ReadStyles(knownEnd, m_bufEnd - knownEnd, m_styles.data() + (knownEnd - m_bufStart));
+    }
+    m_stylesRead = true;
+}
+
+void Accessor::Window(int pos, const char*& chars, const unsigned char*& styles, int& start, int& end) {
+    if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
+    ReadWindowStyles();
+    chars = m_chars.data();
+    styles = m_styles.data();
+    start = m_bufStart;
+    end = m_bufEnd;
 }
 
 int Accessor::LineEnd(int line) {

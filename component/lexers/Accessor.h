@@ -145,6 +145,10 @@ public:
         if (pos >= m_bufStart && pos < m_bufEnd) return m_chars[pos - m_bufStart];
         return CharOutsideWindow(pos, outside);
     }
+    // For a folder's inner loop: the read window holding pos (a position in the
+    // document), as bytes and styles of [start, end). Valid until the next call
+    // that reads outside the window; no styles of this run may be pending.
+    void Window(int pos, const char*& chars, const unsigned char*& styles, int& start, int& end);
     // Up to maxLen bytes of [start, end) appended to out.
     void GetRange(int start, int end, size_t maxLen, std::string& out);
 
@@ -194,6 +198,7 @@ private:
     void Fill(int pos);
     char CharOutsideWindow(int pos, char outside);
     int StyleOutsideWindow(int pos);
+    void ReadWindowStyles();
     void FlushLineState();
 
     DocumentSource& m_doc;

@@ -44,8 +44,29 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
     int visibleChars = 0;
     int lineState = java ? styler.GetLineState(line) : 0;
 
-    char chNext = styler.SafeGetCharAt(startPos);
-    int styleNext = ActiveTwin(styler.StyleAt(startPos));
+    // The bytes and styles are read through the accessor's window directly.
+    const int docLength = styler.Length();
+    const char* windowChars = nullptr;
+    const unsigned char* windowStyles = nullptr;
+    int windowStart = 0;
+    int windowEnd = 0;
+    // Byte and (active) style at pos; a blank of style 0 outside the document.
+    auto read = [&](int pos, char& c, int& st) {
+        if (pos < windowStart || pos >= windowEnd) {
+            if (pos < 0 || pos >= docLength) {
+                c = ' ';
+                st = 0;
+                return;
+            }
+            styler.Window(pos, windowChars, windowStyles, windowStart, windowEnd);
+        }
+        c = windowChars[pos - windowStart];
+        st = ActiveTwin(windowStyles[pos - windowStart]);
+    };
+
+    char chNext;
+    int styleNext;
+    read(startPos, chNext, styleNext);
     int style = ActiveTwin(initStyle);
     auto takeStart = [&](int pos) {
         if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) {
@@ -57,10 +78,9 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
 
     for (int i = startPos; i <= endPos; ++i) {
         const char ch = chNext;
-        chNext = styler.SafeGetCharAt(i + 1);
         const int stylePrev = style;
         style = styleNext;
-        styleNext = ActiveTwin(styler.StyleAt(i + 1));
+        read(i + 1, chNext, styleNext);
         const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
         if (foldComment && IsStreamCommentStyle(style)) {
@@ -104,6 +124,8 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
                 }
                 foldEnd = e;
             }
+            // The look-ups above may have moved the accessor's window.
+            windowStart = windowEnd = 0;
         }
 
         if (style == kCOperator) {
