@@ -235,13 +235,10 @@ void Accessor::ReadWindowStyles() {
     m_stylesRead = true;
 }
 
-void Accessor::Window(int pos, const char*& chars, const unsigned char*& styles, int& start, int& end) {
+Accessor::Window Accessor::WindowAt(int pos) {
     if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
     ReadWindowStyles();
-    chars = m_chars.data();
-    styles = m_styles.data();
-    start = m_bufStart;
-    end = m_bufEnd;
+    return Window{m_chars.data(), m_styles.data(), m_bufStart, m_bufEnd};
 }
 
 int Accessor::LineEnd(int line) {

@@ -148,7 +148,13 @@ public:
     // For a folder's inner loop: the read window holding pos (a position in the
     // document), as bytes and styles of [start, end). Valid until the next call
     // that reads outside the window; no styles of this run may be pending.
-    void Window(int pos, const char*& chars, const unsigned char*& styles, int& start, int& end);
+    struct Window {
+        const char* chars = nullptr;
+        const unsigned char* styles = nullptr;
+        int start = 0;
+        int end = 0;
+    };
+    Window WindowAt(int pos);
     // Up to maxLen bytes of [start, end) appended to out.
     void GetRange(int start, int end, size_t maxLen, std::string& out);
 

@@ -46,22 +46,19 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
 
     // The bytes and styles are read through the accessor's window directly.
     const int docLength = styler.Length();
-    const char* windowChars = nullptr;
-    const unsigned char* windowStyles = nullptr;
-    int windowStart = 0;
-    int windowEnd = 0;
+    Accessor::Window window;
     // Byte and (active) style at pos; a blank of style 0 outside the document.
-    auto read = [&](int pos, char& c, int& st) {
-        if (pos < windowStart || pos >= windowEnd) {
+    auto read = [&styler, &window, docLength](int pos, char& c, int& st) {
+        if (pos < window.start || pos >= window.end) {
             if (pos < 0 || pos >= docLength) {
                 c = ' ';
                 st = 0;
                 return;
             }
-            styler.Window(pos, windowChars, windowStyles, windowStart, windowEnd);
+            window = styler.WindowAt(pos);
         }
-        c = windowChars[pos - windowStart];
-        st = ActiveTwin(windowStyles[pos - windowStart]);
+        c = window.chars[pos - window.start];
+        st = ActiveTwin(window.styles[pos - window.start]);
     };
 
     char chNext;
@@ -125,7 +122,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
                 foldEnd = e;
             }
             // The look-ups above may have moved the accessor's window.
-            windowStart = windowEnd = 0;
+            window = Accessor::Window();
         }
 
         if (style == kCOperator) {
