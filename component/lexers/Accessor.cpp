@@ -236,6 +236,7 @@ void Accessor::ReadWindowStyles() {
 }
 
 Accessor::Window Accessor::WindowAt(int pos) {
+    if (!m_pending.empty()) Flush();  // the window shows the document's styles
     if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
     ReadWindowStyles();
     return Window{m_chars.data(), m_styles.data(), m_bufStart, m_bufEnd};

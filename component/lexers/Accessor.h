@@ -147,7 +147,7 @@ public:
     }
     // For a folder's inner loop: the read window holding pos (a position in the
     // document), as bytes and styles of [start, end). Valid until the next call
-    // that reads outside the window; no styles of this run may be pending.
+    // that reads outside the window (styles still pending are written first).
     struct Window {
         const char* chars = nullptr;
         const unsigned char* styles = nullptr;
