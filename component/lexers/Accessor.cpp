@@ -120,6 +120,12 @@ bool WordList::InList(const char* word, size_t length) const {
 
 // ---------------------------------------------------------------------------
 
+void DocumentSource::FinishLineFold(int line, int start, bool dropEnds, int kind) {
+    if (start != GetFoldStartPos(line)) SetFoldStartPos(line, start);
+    if (dropEnds) SetFoldEndPos(line, -1, 0);
+    if (kind != GetFoldKind(line)) SetFoldKind(line, kind);
+}
+
 void DocumentSource::ReadChars(int start, int len, char* chars) {
     std::vector<unsigned char> styles(len > 0 ? len : 0);
     if (len > 0) Read(start, len, chars, styles.data());

@@ -67,6 +67,9 @@ public:
     virtual int GetFoldKind(int line) = 0;
     // The fold-end list of a line in insertion order: (depth, position) pairs.
     virtual std::vector<std::pair<int, int>> FoldEnds(int line) = 0;
+    // A folder's last word on a line: its fold start and kind (each written
+    // only when it differs), and, with dropEnds, no fold-end list.
+    virtual void FinishLineFold(int line, int start, bool dropEnds, int kind);
 };
 
 // Lexer properties ("fold", "fold.comment", ...), read as integers.
@@ -199,6 +202,7 @@ public:
     int SetFoldEndPos(int line, int pos, int depth) { return m_doc.SetFoldEndPos(line, pos, depth); }
     int SetFoldKind(int line, int kind) { return m_doc.SetFoldKind(line, kind); }
     int GetFoldKind(int line) { return m_doc.GetFoldKind(line); }
+    void FinishLineFold(int line, int start, bool dropEnds, int kind) { m_doc.FinishLineFold(line, start, dropEnds, kind); }
 
 private:
     void Fill(int pos);

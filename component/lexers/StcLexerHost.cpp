@@ -87,6 +87,17 @@ std::vector<std::pair<int, int>> StcDocumentSource::FoldEnds(int line) {
     return out;
 }
 
+void StcDocumentSource::FinishLineFold(int line, int start, bool dropEnds, int kind) {
+    if (!m_shared) {
+        DocumentSource::FinishLineFold(line, start, dropEnds, kind);
+        return;
+    }
+    const int lines = Lines();
+    if (start != m_shared->GetFoldStartPos(line)) m_shared->SetFoldStartPos(line, start, lines);
+    if (dropEnds) m_shared->SetFoldEndPos(line, -1, 0, lines);
+    if (kind != m_shared->GetFoldKind(line)) m_shared->SetFoldKind(line, kind, lines);
+}
+
 void StcDocumentSource::BeginRun() {
     if (m_runDepth++ > 0) return;
     m_doc = ComponentDocumentOf(m_stc);
@@ -136,8 +147,9 @@ void StcDocumentSource::ReadStyles(int start, int len, unsigned char* styles) {
         DocumentSource::ReadStyles(start, len, styles);
         return;
     }
-    const int n = std::max(0, std::min(len, m_doc->Length() - start));
-    for (int i = 0; i < n; ++i) styles[i] = static_cast<unsigned char>(m_doc->StyleAt(start + i));
+    ComponentDocument* const doc = m_doc;
+    const int n = std::max(0, std::min(len, doc->Length() - start));
+    for (int i = 0; i < n; ++i) styles[i] = static_cast<unsigned char>(doc->StyleAt(start + i));
     std::fill(styles + n, styles + len, 0);
 }
 

@@ -68,6 +68,7 @@ public:
     int SetFoldKind(int line, int kind) override;
     int GetFoldKind(int line) override;
     std::vector<std::pair<int, int>> FoldEnds(int line) override;
+    void FinishLineFold(int line, int start, bool dropEnds, int kind) override;
 
 private:
     wxStyledTextCtrl& m_stc;
