@@ -16,6 +16,12 @@
 
 namespace lexers {
 
+namespace {
+bool g_enabled = true;
+}  // namespace
+
+void EnableComponentDocument(bool enable) { g_enabled = enable; }
+
 #if QUILLET_COMPONENT_DOCUMENT
 namespace {
 
@@ -47,6 +53,7 @@ std::ptrdiff_t InterfaceOffset(const void* object) {
 }  // namespace
 
 ComponentDocument* ComponentDocumentOf(wxStyledTextCtrl& stc) {
+    if (!g_enabled) return nullptr;
     void* object = stc.GetDocPointer();
     if (!object) return nullptr;
     const std::ptrdiff_t offset = InterfaceOffset(object);

@@ -48,7 +48,11 @@ protected:
 };
 
 // The document interface of the control's current document, or null when it
-// cannot be found safely (another component version or C++ ABI).
+// cannot be found safely (another component version or C++ ABI) or is turned off.
 ComponentDocument* ComponentDocumentOf(wxStyledTextCtrl& stc);
+
+// Turns the direct path on (the default) or off, so that the message path,
+// which other builds take, can be checked here too.
+void EnableComponentDocument(bool enable);
 
 }  // namespace lexers
