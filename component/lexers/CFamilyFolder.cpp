@@ -74,6 +74,20 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
     };
 
     for (int i = startPos; i <= endPos; ++i) {
+        // Most characters change nothing but the count of visible ones: no line
+        // end, comment or brace. Pass them here while the next lies in the window.
+        while (i < endPos && i + 1 >= window.start && i + 1 < window.end) {
+            const char c = chNext;
+            const int st = styleNext;
+            if (c == '\r' || c == '\n' || (foldComment && IsStreamCommentStyle(st)) ||
+                (st == kCOperator && (c == '{' || c == '}')))
+                break;
+            style = st;
+            chNext = window.chars[i + 1 - window.start];
+            styleNext = ActiveTwin(window.styles[i + 1 - window.start]);
+            if (!IsASpace(static_cast<unsigned char>(c))) ++visibleChars;
+            ++i;
+        }
         const char ch = chNext;
         const int stylePrev = style;
         style = styleNext;
