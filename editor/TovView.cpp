@@ -4,6 +4,7 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/Encoding.h"
 #include "editor/FrameHost.h"
+#include "editor/LongOperation.h"
 #include "editor/TextFile.h"
 #include "editor/TovDoc.h"
 
@@ -12,6 +13,7 @@
 #include <wx/mdi.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TovView, CScintillaView);
@@ -35,10 +37,18 @@ enum : int {
     SCI_ADDTEXT = 2001,
     SCI_CLEARALL = 2004,
     SCI_GETLENGTH = 2006,
+    SCI_GETCHARAT = 2007,
     SCI_GETCURRENTPOS = 2008,
     SCI_SETUNDOCOLLECTION = 2012,
     SCI_SELECTALL = 2013,
     SCI_SETSAVEPOINT = 2014,
+    SCI_BEGINUNDOACTION = 2078,
+    SCI_ENDUNDOACTION = 2079,
+    SCI_UNDO = 2176,
+    SCI_SETTARGETSTART = 2190,
+    SCI_SETTARGETEND = 2192,
+    SCI_REPLACETARGET = 2194,
+    SCI_GETLINEENDPOSITION = 2136,
     SCI_GOTOLINE = 2024,
     SCI_GOTOPOS = 2025,
     SCI_CONVERTEOLS = 2029,
@@ -168,6 +178,14 @@ bool TovView::OnCreate(wxDocument* doc, long flags) {
 // ---------------------------------------------------------------------------
 // Loading and saving
 
+namespace {
+
+wxString OpeningCaption(const wxString& path) {
+    return wxString::Format("Opening %s...", wxFileName(path).GetFullName());
+}
+
+}  // namespace
+
 bool TovView::CanLoadAsText(const wxString&, const char*, size_t, int) { return true; }
 
 void TovView::ApplyReadOnlyAttribute(const wxString& path) {
@@ -181,42 +199,6 @@ void TovView::EndLoad() {
     Send(SCI_SETSAVEPOINT);
     Send(SCI_GOTOPOS, 0);
 }
-
-namespace {
-
-// Progress of reading a file into a view, shown in the status bar once the
-// read has taken half a second, then at most ten times a second.
-class LoadProgress {
-public:
-    LoadProgress(const wxString& path, std::uintmax_t size) : m_size(size) {
-        m_caption = wxString::Format("Opening %s...", wxFileName(path).GetFullName());
-    }
-    ~LoadProgress() {
-        if (m_shown)
-            if (IFrameHost* host = GetFrameHost()) host->ShowProgress(wxString());
-    }
-    void Add(std::size_t bytes) {
-        m_done += bytes;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_start < std::chrono::milliseconds(500) || now - m_last < std::chrono::milliseconds(100)) return;
-        IFrameHost* host = GetFrameHost();
-        if (!host) return;
-        m_last = now;
-        m_shown = true;
-        const int percent = m_size ? static_cast<int>(std::min<std::uintmax_t>(100, m_done * 100 / m_size)) : 0;
-        host->ShowProgress(wxString::Format("%s %d%%", m_caption, percent));
-    }
-
-private:
-    wxString m_caption;
-    std::uintmax_t m_size;
-    std::uintmax_t m_done = 0;
-    bool m_shown = false;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point m_last{};
-};
-
-}  // namespace
 
 // First load of a fresh view: the text is built in a component document off
 // screen and attached whole, which is many times faster than adding it to a
@@ -239,10 +221,16 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
         loader = reinterpret_cast<ComponentLoader*>(Send(SCI_CREATELOADER, estimate));
         return true;
     };
-    LoadProgress progress(path, size);
+    // The file's bytes read so far measure the progress (the text may be longer
+    // or shorter once decoded).
+    LongOperation progress(OpeningCaption(path), true);
+    m_loadCancelled = false;
     auto sink = [&](const char* utf8, size_t length) {
         if (!loader || length > 0x7FFFFFFFu) return false;
-        progress.Add(length);
+        if (!progress.Step(info.fileSize, size)) {
+            m_loadCancelled = true;
+            return false;
+        }
         if (loader->AddData(const_cast<char*>(utf8), static_cast<int>(length)) != 0) {
             loaderFailed = true;
             return false;
@@ -256,8 +244,9 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
         return true;
     }
     if (!ok || !loader) {
+        // A cancelled open drops what was read; the view keeps its empty text.
         if (loader) loader->Release();
-        if (error) *error = loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
         return false;
     }
     m_encoding = info.encoding;
@@ -326,14 +315,22 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
         return !firstLoad || CanLoadAsText(path, block, length, code);
     };
     std::error_code sizeError;
-    LoadProgress progress(path, std::filesystem::file_size(std::string(path.utf8_str()), sizeError));
+    const uintmax_t size = std::filesystem::file_size(std::string(path.utf8_str()), sizeError);
+    // Until the whole file is read, the document is untouched: a cancel here
+    // leaves it as it was.
+    LongOperation progress(OpeningCaption(path), true);
+    m_loadCancelled = false;
+    if (!sizeError) text.reserve(size);
     bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
+        if (!progress.Step(info.fileSize, sizeError ? 0 : size)) {
+            m_loadCancelled = true;
+            return false;
+        }
         text.append(p, n);
-        progress.Add(n);
         return true;
     }, info, &why, check);
     if (!ok) {
-        if (error) *error = wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
         return false;
     }
     m_encoding = info.encoding;
@@ -472,8 +469,40 @@ void TovView::ConvertEncoding(int code) {
 
 void TovView::ConvertEolMode(int mode) {
     if (!GetStc() || Send(SCI_GETREADONLY)) return;
-    Send(SCI_CONVERTEOLS, mode);
+    if (!ConvertAllLineEnds(mode)) return;
     Send(SCI_SETEOLMODE, mode);
+}
+
+// Line ends are replaced one by one from the last line up, so that a changed
+// line end never joins the one after it ("\r" before a "\n") and the lines
+// still to do keep their numbers. All replacements form one undo action; a
+// cancel undoes it, which leaves the text as it was.
+bool TovView::ConvertAllLineEnds(int mode) {
+    const char* eol = mode == kEolCrLf ? "\r\n" : mode == kEolCr ? "\r" : "\n";
+    const int eolLength = static_cast<int>(std::strlen(eol));
+    const int lines = static_cast<int>(Send(SCI_GETLINECOUNT));
+    LongOperation progress("Converting line ends...", true);
+    bool changed = false;
+    bool cancelled = false;
+    Send(SCI_BEGINUNDOACTION);
+    for (int line = lines - 2; line >= 0; --line) {
+        if ((line & 4095) == 0 && !progress.Step(static_cast<std::uint64_t>(lines - line), lines)) {
+            cancelled = true;
+            break;
+        }
+        const int end = static_cast<int>(Send(SCI_GETLINEENDPOSITION, line));
+        const int next = static_cast<int>(Send(SCI_POSITIONFROMLINE, line + 1));
+        bool same = next - end == eolLength;
+        for (int i = 0; same && i < eolLength; ++i) same = Send(SCI_GETCHARAT, end + i) == eol[i];
+        if (same) continue;
+        Send(SCI_SETTARGETSTART, end);
+        Send(SCI_SETTARGETEND, next);
+        Send(SCI_REPLACETARGET, eolLength, reinterpret_cast<sptr_t>(eol));
+        changed = true;
+    }
+    Send(SCI_ENDUNDOACTION);
+    if (cancelled && changed) Send(SCI_UNDO);
+    return !cancelled;
 }
 
 void TovView::DetectEolMode() {
@@ -495,7 +524,7 @@ void TovView::DetectEolMode() {
         Send(SCI_SETEOLMODE, defaultEol);
     } else if (settings && settings->autoConvert) {
         Send(SCI_SETEOLMODE, defaultEol);
-        Send(SCI_CONVERTEOLS, defaultEol);
+        ConvertAllLineEnds(defaultEol);
     } else {
         int chosen = defaultEol;
         bool convert = false;
@@ -503,7 +532,7 @@ void TovView::DetectEolMode() {
             if (!EolQuestionHook()(*this, chosen, convert)) return;
         }
         Send(SCI_SETEOLMODE, chosen);
-        if (convert) Send(SCI_CONVERTEOLS, chosen);
+        if (convert) ConvertAllLineEnds(chosen);
     }
 }
 

@@ -1,0 +1,252 @@
+// Long opens, reloads and conversions in the real application: the progress in
+// the status bar with its Cancel button, what a cancel leaves behind, and
+// closing windows while the work runs. The work shows its progress at once
+// here; the step hook acts as the user at the moment the window's events are
+// processed.
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/AppSettings.h"
+#include "core/CommandIds.h"
+#include "editor/Encoding.h"
+#include "editor/LongOperation.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
+#include "mainframe/TovStatusBar.h"
+
+#include <wx/filehistory.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+enum : int { SCI_GETEOLMODE = 2030, SCI_UNDO = 2176 };
+
+// Lines enough for several read blocks and several conversion steps.
+std::string BigText(const char* eol, size_t bytes)
+{
+    // Comments: no tags for the outline to list.
+    std::string line = "// a line of text, long enough to be read in many steps";
+    std::string text;
+    text.reserve(bytes + 64);
+    while (text.size() < bytes)
+        text += line + eol;
+    return text;
+}
+
+class LongOperationTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+        GetAppSettings()->openFileSizeLimit = 1 << 20;
+        LongOperation::SetShowDelay(0);
+    }
+    void TearDown() override
+    {
+        LongOperation::SetShowDelay(500);
+        LongOperation::SetStepHook(nullptr);
+        AppTest::TearDown();
+    }
+
+    // The File > Open command with this file chosen.
+    void OpenByMenu(const std::string& path)
+    {
+        m_box.openPaths = {wxString::FromUTF8(path)};
+        Command(cmd::ID_FILE_OPEN);
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        qtest::PumpEvents();
+    }
+    // What the user does the first time the progress shows; later steps record
+    // only what the status bar showed.
+    void OnFirstStep(std::function<void()> action)
+    {
+        m_steps = 0;
+        LongOperation::SetStepHook([this, action](LongOperation&) {
+            TovStatusBar* bar = Frame()->GetTovStatusBar();
+            m_shownText = bar->GetStatusText(0);
+            m_cancelShown = bar->GetCancelButton() != nullptr;
+            if (m_steps++ == 0 && action)
+                action();
+        });
+    }
+    void ClickCancel()
+    {
+        wxWindow* button = Frame()->GetTovStatusBar()->GetCancelButton();
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+    // The document being opened, while it opens.
+    wxDocument* OpeningDocument() const
+    {
+        wxList& docs = wxDocManager::GetDocumentManager()->GetDocuments();
+        return docs.empty() ? nullptr : static_cast<wxDocument*>(docs.GetLast()->GetData());
+    }
+    bool InRecentLists(const std::string& path) const
+    {
+        for (wxFileHistory* list : {m_app->GetRecentFileList(), wxDocManager::GetDocumentManager()->GetFileHistory()}) {
+            for (size_t i = 0; list && i < list->GetCount(); ++i)
+                if (list->GetHistoryFile(i) == wxString::FromUTF8(path))
+                    return true;
+        }
+        return false;
+    }
+    std::string Text(wxDocument* doc) const
+    {
+        auto* view = wxDynamicCast(doc, TovDoc)->GetTovView();
+        wxCharBuffer raw = view->GetStc()->GetTextRaw();
+        return std::string(raw.data(), raw.length());
+    }
+
+    int m_steps = 0;
+    wxString m_shownText;
+    bool m_cancelShown = false;
+};
+
+TEST_F(LongOperationTest, CancelledOpenLeavesNoTabNoRecentEntryAndNoMessage)
+{
+    const std::string path = WriteFile("big.c", BigText("\n", 3 << 19));
+    OnFirstStep([this] { ClickCancel(); });
+    OpenByMenu(path);
+
+    EXPECT_EQ(m_steps, 1);
+    // The first step comes after the first block, where detection looks.
+    EXPECT_EQ(m_shownText, "Opening big.c... 0%");
+    EXPECT_TRUE(m_cancelShown);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(Frame()->GetClientWindow()->GetPageCount(), 0u);
+    EXPECT_FALSE(InRecentLists(path));
+    EXPECT_TRUE(m_prompt.reports.empty());
+    EXPECT_TRUE(m_box.questions.empty());
+    // The bar is clear again, and the file opens whole the next time.
+    EXPECT_EQ(Frame()->GetTovStatusBar()->GetStatusText(0), "");
+    EXPECT_EQ(Frame()->GetTovStatusBar()->GetCancelButton(), nullptr);
+    LongOperation::SetStepHook(nullptr);
+    OpenByMenu(path);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Text(Documents()[0]).size(), std::filesystem::file_size(path));
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(wxDocument*)> close;
+};
+
+class CloseDuringOpenTest : public LongOperationTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// Closing what the open works on cancels it; nothing is destroyed under the
+// read, and the closed tab does not come back.
+TEST_P(CloseDuringOpenTest, CancelsTheOpenWithoutHarm)
+{
+    const std::string path = WriteFile("big.c", BigText("\n", 3 << 19));
+    OnFirstStep([this] { GetParam().close(OpeningDocument()); });
+    OpenByMenu(path);
+    qtest::PumpEvents();
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(Frame()->GetClientWindow()->GetPageCount(), 0u);
+    EXPECT_FALSE(InRecentLists(path));
+    EXPECT_TRUE(m_prompt.reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, CloseDuringOpenTest,
+    ::testing::Values(CloseCase{"TabCloseBox", [](wxDocument* doc) { doc->GetFirstView()->GetFrame()->Close(); }},
+                      CloseCase{"DocumentClose", [](wxDocument* doc) { doc->Close(); }},
+                      CloseCase{"EscapeKey",
+                                [](wxDocument* doc) {
+                                    wxKeyEvent key(wxEVT_KEY_DOWN);
+                                    key.m_keyCode = WXK_ESCAPE;
+                                    wxWindow* stc = wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc();
+                                    key.SetEventObject(stc);
+                                    stc->ProcessWindowEvent(key);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LongOperationTest, ClosingTheMainWindowDuringAnOpenClosesItAfterwards)
+{
+    const std::string path = WriteFile("big.c", BigText("\n", 3 << 19));
+    OnFirstStep([this] { Frame()->Close(); });
+    OpenByMenu(path);
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_FALSE(InRecentLists(path));
+}
+
+TEST_F(LongOperationTest, CancelledReloadLeavesTheDocumentAsItWas)
+{
+    const std::string path = WriteFile("big.c", BigText("\n", 3 << 19));
+    GetAppSettings()->autoRefresh = true;
+    OpenByMenu(path);
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* doc = wxDynamicCast(Documents()[0], CQuilletEditorDoc);
+    const std::string before = Text(doc);
+
+    const std::string changed = BigText("\n", 3 << 19) + "// added outside\n";
+    WriteFile("big.c", changed);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    OnFirstStep([this] { ClickCancel(); });
+    doc->CheckExternalModification();
+    EXPECT_EQ(m_steps, 1);
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(Text(doc), before);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(m_prompt.reports.empty());
+
+    // Reloading to the end takes the new text.
+    LongOperation::SetStepHook(nullptr);
+    ASSERT_TRUE(doc->OnOpenDocument(wxString::FromUTF8(path)));
+    EXPECT_EQ(Text(doc), changed);
+}
+
+TEST_F(LongOperationTest, LineEndConversionCompletesOrLeavesTheTextUntouched)
+{
+    const std::string original = BigText("\r\n", 1 << 19);
+    const std::string path = WriteFile("dos.c", original);
+    OpenByMenu(path);
+    ASSERT_EQ(Documents().size(), 1u);
+    wxDocument* doc = Documents()[0];
+    TovView* view = wxDynamicCast(doc, TovDoc)->GetTovView();
+    ASSERT_EQ(view->Send(SCI_GETEOLMODE), kEolCrLf);
+
+    // Cancelled half-way: the text, its line ends and the mode are as before.
+    OnFirstStep([this] { ClickCancel(); });
+    Command(cmd::ID_EOL_UNIX);
+    EXPECT_EQ(m_steps, 1);
+    EXPECT_TRUE(m_shownText.StartsWith("Converting line ends... ")) << m_shownText;
+    EXPECT_EQ(Text(doc), original);
+    EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolCrLf);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Run to the end: every line end converted, one undo step brings them back.
+    LongOperation::SetStepHook(nullptr);
+    Command(cmd::ID_EOL_UNIX);
+    std::string unix = original;
+    unix.erase(std::remove(unix.begin(), unix.end(), '\r'), unix.end());
+    EXPECT_EQ(Text(doc), unix);
+    EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolLf);
+    view->Send(SCI_UNDO);
+    EXPECT_EQ(Text(doc), original);
+}
+
+// Empty lines in a row must not join when a line end becomes a lone "\r".
+TEST_F(LongOperationTest, ConversionToCarriageReturnsKeepsEmptyLines)
+{
+    const std::string path = WriteFile("lines.c", "a\n\n\nb\n\nc\n");
+    OpenByMenu(path);
+    ASSERT_EQ(Documents().size(), 1u);
+    Command(cmd::ID_EOL_MAC);
+    EXPECT_EQ(Text(Documents()[0]), "a\r\r\rb\r\rc\r");
+}
+
+}  // namespace
