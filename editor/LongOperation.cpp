@@ -21,7 +21,7 @@ std::int64_t NowMs() {
 
 LongOperation* g_current = nullptr;
 int g_showDelay = 500;
-const int kEventInterval = 100;
+int g_eventInterval = 100;
 
 std::function<void(LongOperation&)>& StepHook() {
     static std::function<void(LongOperation&)> hook;
@@ -119,7 +119,10 @@ LongOperation::~LongOperation() {
 
 LongOperation* LongOperation::Current() { return g_current; }
 
-void LongOperation::SetShowDelay(int milliseconds) { g_showDelay = std::max(0, milliseconds); }
+void LongOperation::SetShowDelay(int milliseconds, int eventInterval) {
+    g_showDelay = std::max(0, milliseconds);
+    g_eventInterval = std::max(0, eventInterval);
+}
 
 void LongOperation::SetStepHook(std::function<void(LongOperation&)> hook) { StepHook() = std::move(hook); }
 
@@ -127,7 +130,7 @@ bool LongOperation::Step(std::uint64_t done, std::uint64_t total) {
     if (m_cancelled) return false;
     const std::int64_t now = NowMs();
     if (now - m_start < g_showDelay) return true;
-    if (m_shown && now - m_lastEvents < kEventInterval) return !m_cancelled;
+    if (m_shown && now - m_lastEvents < g_eventInterval) return !m_cancelled;
     m_lastEvents = now;
     Show(done, total);
     ProcessEvents();

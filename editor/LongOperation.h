@@ -37,8 +37,9 @@ public:
     // The innermost operation running, or null.
     static LongOperation* Current();
 
-    // Time before the progress shows and events are processed (500 ms).
-    static void SetShowDelay(int milliseconds);
+    // Time before the progress shows (500 ms), and between two rounds of
+    // processing the window's events (100 ms).
+    static void SetShowDelay(int milliseconds, int eventInterval = 100);
     // Called each time the operation has shown its progress and processed the
     // window's events (for tests, which act as the user at that moment).
     static void SetStepHook(std::function<void(LongOperation&)> hook);

@@ -45,6 +45,10 @@ enum : int {
     SCI_BEGINUNDOACTION = 2078,
     SCI_ENDUNDOACTION = 2079,
     SCI_UNDO = 2176,
+    SCI_INSERTTEXT = 2003,
+    SCI_DELETERANGE = 2645,
+    SCI_MARKERGET = 2046,
+    SCI_MARKERNEXT = 2047,
     SCI_SETTARGETSTART = 2190,
     SCI_SETTARGETEND = 2192,
     SCI_REPLACETARGET = 2194,
@@ -473,32 +477,127 @@ void TovView::ConvertEolMode(int mode) {
     Send(SCI_SETEOLMODE, mode);
 }
 
-// Line ends are replaced one by one from the last line up, so that a changed
-// line end never joins the one after it ("\r" before a "\n") and the lines
-// still to do keep their numbers. All replacements form one undo action; a
-// cancel undoes it, which leaves the text as it was.
+// The lines are converted a slice at a time. In a slice, each run of changed
+// lines is put in with one replacement, which costs the component one change
+// instead of one per line. A replacement deletes and re-inserts the lines after
+// the first of its run, and text put in at the start of a line takes that
+// line's markers along; so a line before a marked line, and an empty marked
+// line, only get their line end touched: one character inserted or deleted
+// beside the other half of a "\r\n" (a lone "\r" becomes "\n" through
+// "\r\n"). No change adds or removes a line, so line numbers stay put.
+// A new line end must not join the one beside it into a "\r\n": a "\n" put
+// after a lone "\r" of the line before, a "\r" put before a "\n" of the line
+// after. So conversion to "\n" runs from the top, where the line before is
+// done, and the others from the bottom, where the line after is done.
+// All changes form one undo action; a cancel undoes it, which leaves the text
+// as it was.
 bool TovView::ConvertAllLineEnds(int mode) {
     const char* eol = mode == kEolCrLf ? "\r\n" : mode == kEolCr ? "\r" : "\n";
     const int eolLength = static_cast<int>(std::strlen(eol));
     const int lines = static_cast<int>(Send(SCI_GETLINECOUNT));
+    const int kSliceLines = 1 << 15;
+    const bool downwards = mode == kEolLf;
     LongOperation progress("Converting line ends...", true);
     bool changed = false;
     bool cancelled = false;
+    CScintillaCtrl& ctrl = GetCtrl();
+
+    // A line end changed alone, at `end`, of kind `have`; returns the change
+    // of length.
+    auto touchLineEnd = [&](int end, int have) {
+        auto insert = [&](int at, const char* text) { Send(SCI_INSERTTEXT, at, reinterpret_cast<sptr_t>(text)); };
+        auto erase = [&](int at) { Send(SCI_DELETERANGE, at, 1); };
+        if (have == kEolCrLf) {
+            erase(mode == kEolLf ? end : end + 1);
+            return -1;
+        }
+        if (mode == kEolCrLf) {
+            insert(have == kEolLf ? end : end + 1, have == kEolLf ? "\r" : "\n");
+            return 1;
+        }
+        if (have == kEolLf) {  // to "\r"
+            insert(end, "\r");
+            erase(end + 1);
+        } else {  // "\r" to "\n"
+            insert(end + 1, "\n");
+            erase(end);
+        }
+        return 0;
+    };
+    struct Edit {
+        int start, end;           // the text replaced, as the slice stood
+        size_t outStart, outEnd;  // its new text (a run)
+        int alone;                // kind of the line end changed alone, or -1
+    };
+    std::vector<Edit> edits;
+    std::string out;
+    const int slices = lines > 1 ? (lines - 2) / kSliceLines + 1 : 0;
     Send(SCI_BEGINUNDOACTION);
-    for (int line = lines - 2; line >= 0; --line) {
-        if ((line & 4095) == 0 && !progress.Step(static_cast<std::uint64_t>(lines - line), lines)) {
+    for (int n = 0; n < slices; ++n) {
+        if (!progress.Step(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(slices))) {
             cancelled = true;
             break;
         }
-        const int end = static_cast<int>(Send(SCI_GETLINEENDPOSITION, line));
-        const int next = static_cast<int>(Send(SCI_POSITIONFROMLINE, line + 1));
-        bool same = next - end == eolLength;
-        for (int i = 0; same && i < eolLength; ++i) same = Send(SCI_GETCHARAT, end + i) == eol[i];
-        if (same) continue;
-        Send(SCI_SETTARGETSTART, end);
-        Send(SCI_SETTARGETEND, next);
-        Send(SCI_REPLACETARGET, eolLength, reinterpret_cast<sptr_t>(eol));
-        changed = true;
+        const int index = downwards ? n : slices - 1 - n;
+        const int first = index * kSliceLines;
+        const int last = std::min(lines - 2, first + kSliceLines - 1);
+        const int from = static_cast<int>(Send(SCI_POSITIONFROMLINE, first));
+        const int to = static_cast<int>(Send(SCI_POSITIONFROMLINE, last + 1));
+        const char* data = ctrl.GetRangePointer(from, to - from) - from;  // indexed by position
+        edits.clear();
+        out.clear();
+        int runStart = -1, copied = 0;
+        auto endRun = [&] {
+            if (runStart >= 0) {
+                const size_t outStart = edits.empty() ? 0 : edits.back().outEnd;
+                edits.push_back({runStart, copied, outStart, out.size(), -1});
+            }
+            runStart = -1;
+        };
+        int marked = static_cast<int>(Send(SCI_MARKERNEXT, first + 1, -1));
+        for (int line = first; line <= last; ++line) {
+            const int end = static_cast<int>(Send(SCI_GETLINEENDPOSITION, line));
+            const int next = static_cast<int>(Send(SCI_POSITIONFROMLINE, line + 1));
+            const int have = next - end == 2 ? kEolCrLf : data[end] == '\r' ? kEolCr : kEolLf;
+            while (marked >= 0 && marked <= line) {
+                // A marked line lies between the run and this line: the run ends.
+                endRun();
+                marked = static_cast<int>(Send(SCI_MARKERNEXT, marked + 1, -1));
+            }
+            if (have == mode) continue;
+            changed = true;
+            const bool emptyMarked = runStart < 0 && end == static_cast<int>(Send(SCI_POSITIONFROMLINE, line)) &&
+                                     Send(SCI_MARKERGET, line) != 0;
+            if (marked == line + 1 || emptyMarked) {
+                endRun();
+                const size_t outAt = edits.empty() ? 0 : edits.back().outEnd;
+                edits.push_back({end, next, outAt, outAt, have});
+                continue;
+            }
+            if (runStart < 0) {
+                runStart = end;
+            } else {
+                out.append(data + copied, static_cast<size_t>(end - copied));
+            }
+            out.append(eol, static_cast<size_t>(eolLength));
+            copied = next;
+        }
+        endRun();
+        // Downwards each edit moves the ones after it by its change of length;
+        // upwards nothing before an edit moves.
+        auto apply = [&](const Edit& e, int shift) {
+            if (e.alone >= 0) return touchLineEnd(e.start + shift, e.alone);
+            Send(SCI_SETTARGETSTART, e.start + shift);
+            Send(SCI_SETTARGETEND, e.end + shift);
+            Send(SCI_REPLACETARGET, e.outEnd - e.outStart, reinterpret_cast<sptr_t>(out.data() + e.outStart));
+            return static_cast<int>(e.outEnd - e.outStart) - (e.end - e.start);
+        };
+        if (downwards) {
+            int shift = 0;
+            for (const Edit& e : edits) shift += apply(e, shift);
+        } else {
+            for (auto e = edits.rbegin(); e != edits.rend(); ++e) apply(*e, 0);
+        }
     }
     Send(SCI_ENDUNDOACTION);
     if (cancelled && changed) Send(SCI_UNDO);

@@ -22,13 +22,12 @@
 
 namespace {
 
-enum : int { SCI_GETEOLMODE = 2030, SCI_UNDO = 2176 };
+enum : int { SCI_MARKERADD = 2043, SCI_MARKERNEXT = 2047, SCI_GETEOLMODE = 2030, SCI_UNDO = 2176 };
 
 // Lines enough for several read blocks and several conversion steps.
-std::string BigText(const char* eol, size_t bytes)
+// Comments: no tags for the outline to list.
+std::string BigText(const char* eol, size_t bytes, const std::string& line = "// a line of text, long enough")
 {
-    // Comments: no tags for the outline to list.
-    std::string line = "// a line of text, long enough to be read in many steps";
     std::string text;
     text.reserve(bytes + 64);
     while (text.size() < bytes)
@@ -44,7 +43,7 @@ protected:
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
         GetAppSettings()->openFileSizeLimit = 1 << 20;
-        LongOperation::SetShowDelay(0);
+        LongOperation::SetShowDelay(0, 0);
     }
     void TearDown() override
     {
@@ -209,44 +208,94 @@ TEST_F(LongOperationTest, CancelledReloadLeavesTheDocumentAsItWas)
     EXPECT_EQ(Text(doc), changed);
 }
 
+// Many short lines: several slices of the conversion.
 TEST_F(LongOperationTest, LineEndConversionCompletesOrLeavesTheTextUntouched)
 {
-    const std::string original = BigText("\r\n", 1 << 19);
+    const std::string original = BigText("\r\n", 600000, "ab");
     const std::string path = WriteFile("dos.c", original);
     OpenByMenu(path);
     ASSERT_EQ(Documents().size(), 1u);
     wxDocument* doc = Documents()[0];
     TovView* view = wxDynamicCast(doc, TovDoc)->GetTovView();
     ASSERT_EQ(view->Send(SCI_GETEOLMODE), kEolCrLf);
+    const int lines = view->GetStc()->GetLineCount();
+    // Marked lines (bookmarks) around and inside the runs that are replaced.
+    const std::vector<int> marked = {0, 1, 5, 6, 40000, 70001, lines - 2, lines - 1};
+    for (int line : marked)
+        view->Send(SCI_MARKERADD, line, 1);
+    auto markedLines = [&] {
+        std::vector<int> found;
+        for (int line = static_cast<int>(view->Send(SCI_MARKERNEXT, 0, -1)); line >= 0;
+             line = static_cast<int>(view->Send(SCI_MARKERNEXT, line + 1, -1)))
+            found.push_back(line);
+        return found;
+    };
 
-    // Cancelled half-way: the text, its line ends and the mode are as before.
-    OnFirstStep([this] { ClickCancel(); });
+    // Cancelled after a slice was converted: text, line ends, mode and
+    // bookmarks are as before.
+    m_steps = 0;
+    LongOperation::SetStepHook([&](LongOperation&) {
+        m_shownText = Frame()->GetTovStatusBar()->GetStatusText(0);
+        if (++m_steps == 2)
+            ClickCancel();
+    });
     Command(cmd::ID_EOL_UNIX);
-    EXPECT_EQ(m_steps, 1);
+    EXPECT_EQ(m_steps, 2);
     EXPECT_TRUE(m_shownText.StartsWith("Converting line ends... ")) << m_shownText;
     EXPECT_EQ(Text(doc), original);
     EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolCrLf);
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(markedLines(), marked);
 
-    // Run to the end: every line end converted, one undo step brings them back.
+    // Run to the end: every line end converted, the bookmarks on their lines,
+    // and one undo step brings the old line ends back.
     LongOperation::SetStepHook(nullptr);
     Command(cmd::ID_EOL_UNIX);
     std::string unix = original;
     unix.erase(std::remove(unix.begin(), unix.end(), '\r'), unix.end());
     EXPECT_EQ(Text(doc), unix);
     EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolLf);
+    EXPECT_EQ(markedLines(), marked);
     view->Send(SCI_UNDO);
     EXPECT_EQ(Text(doc), original);
 }
 
-// Empty lines in a row must not join when a line end becomes a lone "\r".
-TEST_F(LongOperationTest, ConversionToCarriageReturnsKeepsEmptyLines)
+struct EolCase {
+    const char* text;
+    int command;
+    const char* converted;
+};
+
+class LineEndTableTest : public LongOperationTest, public ::testing::WithParamInterface<EolCase> {};
+
+// Every kind of line end to another; runs of empty lines must not join when a
+// line end becomes a lone "\r" or stops being one.
+TEST_P(LineEndTableTest, ConvertsEveryLineEnd)
 {
-    const std::string path = WriteFile("lines.c", "a\n\n\nb\n\nc\n");
+    const EolCase& c = GetParam();
+    const std::string path = WriteFile("lines.c", c.text);
     OpenByMenu(path);
     ASSERT_EQ(Documents().size(), 1u);
-    Command(cmd::ID_EOL_MAC);
-    EXPECT_EQ(Text(Documents()[0]), "a\r\r\rb\r\rc\r");
+    // A bookmark on the third line: the second line's end is changed alone.
+    TovView* view = wxDynamicCast(Documents()[0], TovDoc)->GetTovView();
+    view->Send(SCI_MARKERADD, 2, 1);
+    Command(c.command);
+    EXPECT_EQ(Text(Documents()[0]), c.converted);
+    EXPECT_EQ(view->Send(SCI_MARKERNEXT, 0, -1), 2);
+    EXPECT_EQ(view->Send(SCI_MARKERNEXT, 3, -1), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineEndTableTest,
+                         ::testing::Values(EolCase{"a\n\n\nb\n\nc\n", cmd::ID_EOL_MAC, "a\r\r\rb\r\rc\r"},
+                                           EolCase{"a\n\n\nb\n\nc", cmd::ID_EOL_DOS, "a\r\n\r\n\r\nb\r\n\r\nc"},
+                                           EolCase{"a\r\r\rb\r\rc\r", cmd::ID_EOL_UNIX, "a\n\n\nb\n\nc\n"},
+                                           EolCase{"a\r\r\rb\r", cmd::ID_EOL_DOS, "a\r\n\r\n\r\nb\r\n"},
+                                           EolCase{"a\r\n\r\nb\r\n", cmd::ID_EOL_MAC, "a\r\rb\r"},
+                                           EolCase{"a\r\n\r\nb\r\n", cmd::ID_EOL_UNIX, "a\n\nb\n"},
+                                           // Mixed: lone "\r" before empty lines.
+                                           EolCase{"a\r\n\r\r\nb\n\rc", cmd::ID_EOL_UNIX, "a\n\n\nb\n\nc"},
+                                           EolCase{"a\r\n\r\r\nb\n\rc", cmd::ID_EOL_MAC, "a\r\r\rb\r\rc"},
+                                           EolCase{"a\r\n\r\r\nb\n\rc", cmd::ID_EOL_DOS,
+                                                   "a\r\n\r\n\r\nb\r\n\r\nc"}));
 
 }  // namespace
