@@ -239,11 +239,15 @@ int main(int argc, char** argv) {
     FloorOpen(path, &floorMemory);
 
     // Runs alternate floor and editor, so that both see the same machine state;
-    // each run gives one ratio.
+    // each run takes the better of two opens of each side (a run is not spoilt
+    // by one pause of a busy machine) and gives one ratio.
     std::vector<double> floors, shown, ratios;
     for (int run = 0; run < runs; ++run) {
-        const double f = FloorOpen(path, nullptr);
-        const double e = EditorOpen(manager, path, false).shown;
+        double f = 1e9, e = 1e9;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            f = std::min(f, FloorOpen(path, nullptr));
+            e = std::min(e, EditorOpen(manager, path, false).shown);
+        }
         floors.push_back(f);
         shown.push_back(e);
         ratios.push_back(e / f);

@@ -270,6 +270,7 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     Send(SCI_SETDOCPOINTER, 0, reinterpret_cast<sptr_t>(document));
     Send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<sptr_t>(document));  // the view holds it now
     if (TovDoc* doc = GetTovDoc()) doc->SetComponentDocument(document);
+    m_freshlyLoaded = true;
 
     GetCtrl().SetCodePage(kUtf8CodePage);
     Send(SCI_SETEOLMODE, eolMode);
