@@ -198,14 +198,14 @@ TEST_F(LongOperationTest, CancelledReloadLeavesTheDocumentAsItWas)
     doc->CheckExternalModification();
     EXPECT_EQ(m_steps, 1);
     ASSERT_EQ(Documents().size(), 1u);
-    EXPECT_EQ(Text(doc), before);
+    EXPECT_TRUE(Text(doc) == before);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(m_prompt.reports.empty());
 
     // Reloading to the end takes the new text.
     LongOperation::SetStepHook(nullptr);
     ASSERT_TRUE(doc->OnOpenDocument(wxString::FromUTF8(path)));
-    EXPECT_EQ(Text(doc), changed);
+    EXPECT_TRUE(Text(doc) == changed);
 }
 
 // Many short lines: several slices of the conversion.
@@ -242,7 +242,7 @@ TEST_F(LongOperationTest, LineEndConversionCompletesOrLeavesTheTextUntouched)
     Command(cmd::ID_EOL_UNIX);
     EXPECT_EQ(m_steps, 2);
     EXPECT_TRUE(m_shownText.StartsWith("Converting line ends... ")) << m_shownText;
-    EXPECT_EQ(Text(doc), original);
+    EXPECT_TRUE(Text(doc) == original);
     EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolCrLf);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(markedLines(), marked);
@@ -253,11 +253,11 @@ TEST_F(LongOperationTest, LineEndConversionCompletesOrLeavesTheTextUntouched)
     Command(cmd::ID_EOL_UNIX);
     std::string unix = original;
     unix.erase(std::remove(unix.begin(), unix.end(), '\r'), unix.end());
-    EXPECT_EQ(Text(doc), unix);
+    EXPECT_TRUE(Text(doc) == unix);
     EXPECT_EQ(view->Send(SCI_GETEOLMODE), kEolLf);
     EXPECT_EQ(markedLines(), marked);
     view->Send(SCI_UNDO);
-    EXPECT_EQ(Text(doc), original);
+    EXPECT_TRUE(Text(doc) == original);
 }
 
 struct EolCase {
@@ -297,5 +297,46 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LineEndTableTest,
                                            EolCase{"a\r\n\r\r\nb\n\rc", cmd::ID_EOL_MAC, "a\r\r\rb\r\rc"},
                                            EolCase{"a\r\n\r\r\nb\n\rc", cmd::ID_EOL_DOS,
                                                    "a\r\n\r\n\r\nb\r\n\r\nc"}));
+
+struct CommandCase {
+    const char* name;
+    int command;
+    const char* caption;
+};
+
+class CancelledCommandTest : public LongOperationTest, public ::testing::WithParamInterface<CommandCase> {};
+
+// The whole-document line commands can be cancelled until they change the
+// text; run to the end they do change it.
+TEST_P(CancelledCommandTest, LeavesTheTextUntouched)
+{
+    const CommandCase& c = GetParam();
+    const std::string original = BigText("\n", 200000, "        x \t\n        y  \n\n");
+    OpenByMenu(WriteFile("lines.c", original));
+    ASSERT_EQ(Documents().size(), 1u);
+    wxDocument* doc = Documents()[0];
+    OnFirstStep([this] { ClickCancel(); });
+    Command(c.command);
+    EXPECT_EQ(m_steps, 1);
+    EXPECT_TRUE(m_shownText.StartsWith(c.caption)) << m_shownText;
+    EXPECT_TRUE(Text(doc) == original);
+    EXPECT_FALSE(doc->IsModified());
+
+    LongOperation::SetStepHook(nullptr);
+    Command(c.command);
+    EXPECT_TRUE(Text(doc) != original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CancelledCommandTest,
+    ::testing::Values(CommandCase{"TrimSpaces", cmd::ID_TRIM_TRAILING_SPACES, "Trimming trailing spaces... "},
+                      CommandCase{"TrimTabs", cmd::ID_TRIM_TRAILING_TABS, "Trimming trailing tabs... "},
+                      CommandCase{"BlankLines", cmd::ID_REMOVE_BLANK_LINE, "Removing blank lines... "},
+                      CommandCase{"DuplicateBlankLines", cmd::ID_REMOVE_DUPLICATE_BLANK_LINE,
+                                  "Removing blank lines... "},
+                      CommandCase{"LeadingTabs", cmd::ID_SPACES_TO_LEADING_TAB,
+                                  "Converting leading spaces to tabs... "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 
 }  // namespace
