@@ -119,6 +119,15 @@ LongOperation::~LongOperation() {
 
 LongOperation* LongOperation::Current() { return g_current; }
 
+void LongOperation::EndCancellable() {
+    if (!m_cancellable) return;
+    m_cancellable = false;
+    m_cancelButton = nullptr;
+    if (g_guard && g_current == this) g_guard->SetCancelButton(nullptr);
+    if (m_shown)
+        if (IFrameHost* host = GetFrameHost()) host->ShowProgressCancel(nullptr);
+}
+
 void LongOperation::SetShowDelay(int milliseconds, int eventInterval) {
     g_showDelay = std::max(0, milliseconds);
     g_eventInterval = std::max(0, eventInterval);

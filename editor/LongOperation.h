@@ -31,6 +31,9 @@ public:
     bool Cancelled() const { return m_cancelled; }
     void Cancel() { m_cancelled = true; }
     bool IsCancellable() const { return m_cancellable; }
+    // From here on the work can no longer be cancelled (it has started to
+    // change what a cancel would have to leave as it was).
+    void EndCancellable();
     // Whether the progress is on show (the work has run past the delay).
     bool IsShown() const { return m_shown; }
 

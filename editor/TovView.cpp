@@ -323,11 +323,13 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     const uintmax_t size = std::filesystem::file_size(std::string(path.utf8_str()), sizeError);
     // Until the whole file is read, the document is untouched: a cancel here
     // leaves it as it was.
-    LongOperation progress(OpeningCaption(path), true);
+    // The read counts for the first half of the progress, putting the text
+    // in for the second.
+    LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
     m_loadCancelled = false;
     if (!sizeError) text.reserve(size);
     bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
-        if (!progress.Step(info.fileSize, sizeError ? 0 : size)) {
+        if (!progress.Step(info.fileSize, sizeError ? 0 : 2 * size)) {
             m_loadCancelled = true;
             return false;
         }
@@ -341,12 +343,14 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     m_encoding = info.encoding;
     if (info.refused) return true;
     m_oddByte = info.oddByte;
+    progress.EndCancellable();
     Send(SCI_CANCEL);
     Send(SCI_SETREADONLY, 0);
     Send(SCI_SETUNDOCOLLECTION, 0);
     Send(SCI_CLEARALL);
     const size_t kBlock = 1 << 20;
     for (size_t at = 0; at < text.size(); at += kBlock) {
+        progress.Step(text.size() + at, 2 * text.size());
         size_t n = std::min(kBlock, text.size() - at);
         Send(SCI_ADDTEXT, n, reinterpret_cast<sptr_t>(text.data() + at));
     }

@@ -202,10 +202,15 @@ TEST_F(LongOperationTest, CancelledReloadLeavesTheDocumentAsItWas)
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(m_prompt.reports.empty());
 
-    // Reloading to the end takes the new text.
-    LongOperation::SetStepHook(nullptr);
-    ASSERT_TRUE(doc->OnOpenDocument(wxString::FromUTF8(path)));
+    // The next check reloads to the end and takes the new text; once the text
+    // is being replaced, Cancel is gone.
+    OnFirstStep(nullptr);
+    doc->CheckExternalModification();
+    EXPECT_GT(m_steps, 1);
+    EXPECT_TRUE(m_shownText.StartsWith("Reloading big.c... ")) << m_shownText;
+    EXPECT_FALSE(m_cancelShown);
     EXPECT_TRUE(Text(doc) == changed);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Many short lines: several slices of the conversion.
