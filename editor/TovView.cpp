@@ -452,7 +452,12 @@ void TovView::ConvertEncoding(int code) {
             // would be lost, so they stop the conversion before anything changes.
             const int length = static_cast<int>(Send(SCI_GETLENGTH));
             const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
-            long long bad = FindUnencodable(text, static_cast<size_t>(length), kEncodingAnsi);
+            long long bad;
+            {
+                LongOperation progress("Checking the text for ANSI...", true);
+                bad = FindUnencodable(text, static_cast<size_t>(length), kEncodingAnsi);
+            }
+            if (bad == kUnencodableCancelled) return;
             if (bad >= 0) {
                 int line = 0, column = 0;
                 OffsetToLineColumn(text, static_cast<size_t>(length), static_cast<uint64_t>(bad), line, column);

@@ -344,4 +344,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 
+// The check that the text fits the ANSI code page runs before anything
+// changes; cancelled, it asks nothing and changes nothing.
+TEST_F(LongOperationTest, CancelledAnsiCheckLeavesTheEncoding)
+{
+    OpenByMenu(WriteFile("text.c", BigText("\n", 3 << 20, "// caf\xC3\xA9 and more text")));
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* doc = wxDynamicCast(Documents()[0], TovDoc);
+    const int encoding = doc->GetTovView()->GetEncoding();
+    OnFirstStep([this] { ClickCancel(); });
+    Command(cmd::ID_ENCODING_ANSI);
+    EXPECT_EQ(m_steps, 1);
+    EXPECT_TRUE(m_shownText.StartsWith("Checking the text for ANSI... ")) << m_shownText;
+    EXPECT_TRUE(m_prompt.questions.empty());
+    EXPECT_EQ(doc->GetTovView()->GetEncoding(), encoding);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Not cancelled, the check passes and the question comes.
+    LongOperation::SetStepHook(nullptr);
+    m_prompt.answer = wxID_YES;
+    Command(cmd::ID_ENCODING_ANSI);
+    EXPECT_EQ(m_prompt.questions.size(), 1u);
+    EXPECT_EQ(doc->GetTovView()->GetEncoding(), kEncodingAnsi);
+}
+
 }  // namespace
