@@ -147,7 +147,8 @@ double FloorOpen(const std::string& path, size_t* memory) {
 
 struct EditorTimes {
     double shown = 0, idle = 0;
-    size_t memoryShown = 0, memory = 0;
+    size_t memoryShown = 0, memory = 0, foldStore = 0;
+    int lines = 1;
     bool styledAll = false;
 };
 
@@ -164,11 +165,13 @@ EditorTimes EditorOpen(wxDocManager* manager, const std::string& path, bool unti
     watch.Watch(stc);
     PumpUntil([&] { return watch.paints > 0; }, 60);
     r.shown = Since(t0);
+    r.lines = stc->GetLineCount();
     r.memoryShown = ResidentBytes() - before;
     if (untilIdle) {
         r.styledAll = PumpUntil([&] { return stc->GetEndStyled() >= stc->GetLength(); }, 600, true);
         r.idle = Since(t0);
         r.memory = ResidentBytes() - before;
+        r.foldStore = view->GetCtrl().FoldData().MemoryBytes();
     }
     doc->Modify(false);
     manager->CloseDocument(doc, true);
@@ -263,8 +266,15 @@ int main(int argc, char** argv) {
     }
     std::printf("memory per file byte: floor %.2f; editor at first screen %.2f (goal <= 2.5)", floorMemory / bytes,
                 full.memoryShown / bytes);
-    if (untilIdle) std::printf(", once all styled %.2f", full.memory / bytes);
-    std::printf("\n");
+    if (untilIdle) {
+        std::printf(", once all styled %.2f\n", full.memory / bytes);
+        // What styling adds is per line: the component's fold levels and line
+        // states, the packaged lexer's own line states, and our fold store.
+        std::printf("  of which our per-line fold store %.2f (%.1f bytes per line)\n", full.foldStore / bytes,
+                    static_cast<double>(full.foldStore) / full.lines);
+    } else {
+        std::printf("\n");
+    }
     delete manager;
     fs::remove(path);
     return 0;

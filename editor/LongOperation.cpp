@@ -75,10 +75,18 @@ public:
         if (IsMouseEvent(type) || type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU || type == wxEVT_BUTTON)
             return fromCancel ? Event_Skip : static_cast<int>(Event_Processed);
         // Idle work (checks for outside changes, the outline, automatic saves)
-        // waits until the operation is over.
+        // waits until the operation is over, and so do calls deferred to the
+        // event loop (they may edit the text): they are queued again then.
         if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI) return Event_Processed;
+        if (type == wxEVT_ASYNC_METHOD_CALL) {
+            if (auto* handler = wxDynamicCast(source, wxEvtHandler))
+                heldCalls.emplace_back(wxWeakRef<wxEvtHandler>(handler), event.Clone());
+            return Event_Processed;
+        }
         return Event_Skip;
     }
+    // Deferred calls held back, with their handlers.
+    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> heldCalls;
 
 private:
     wxWindow* m_cancelButton = nullptr;
@@ -105,8 +113,16 @@ LongOperation::~LongOperation() {
     // The closes that were held back are asked again, now that nothing is
     // half done.
     auto held = std::move(g_guard->heldCloses);
+    auto calls = std::move(g_guard->heldCalls);
     delete g_guard;
     g_guard = nullptr;
+    // A handler destroyed later drops what is queued for it.
+    for (auto& [handler, call] : calls) {
+        if (handler)
+            handler->QueueEvent(call);
+        else
+            delete call;
+    }
     for (auto& [window, force] : held) {
         if (!window || !wxTheApp) continue;
         wxWeakRef<wxWindow> ref = window;

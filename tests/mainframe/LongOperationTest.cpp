@@ -368,4 +368,23 @@ TEST_F(LongOperationTest, CancelledAnsiCheckLeavesTheEncoding)
     EXPECT_EQ(doc->GetTovView()->GetEncoding(), kEncodingAnsi);
 }
 
+// A call deferred to the event loop (which may edit the text) waits until the
+// work is done, then runs.
+TEST_F(LongOperationTest, DeferredCallsWaitUntilTheWorkIsDone)
+{
+    const std::string path = WriteFile("big.c", BigText("\n", 3 << 20));
+    bool ran = false, ranDuring = false;
+    m_steps = 0;
+    LongOperation::SetStepHook([&](LongOperation&) {
+        if (m_steps++ == 0)
+            Frame()->CallAfter([&] { ran = true; });
+        ranDuring = ranDuring || ran;
+    });
+    OpenByMenu(path);
+    EXPECT_GT(m_steps, 1);
+    EXPECT_FALSE(ranDuring);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Documents().size(), 1u);
+}
+
 }  // namespace
