@@ -6,6 +6,7 @@
 //   QUILLET_BENCH_OPEN_MB    size of the generated file in MB (default 100)
 //   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure once idle)
 //   QUILLET_BENCH_OPEN_RUNS  timed runs of each side (default 5)
+//   QUILLET_BENCH_OPEN_IDLE_RUNS  opens until idle, with the memory figures (default 3)
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
@@ -236,10 +237,25 @@ int main(int argc, char** argv) {
 
     // Memory first, while the heap holds nothing of earlier large opens: the
     // editor at its first screen and once idle (everything styled), the floor
-    // once shown.
-    const EditorTimes full = EditorOpen(manager, path, untilIdle);
-    size_t floorMemory = 0;
-    FloorOpen(path, &floorMemory);
+    // once shown; and the time until idle.
+    const char* idleRunsEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE_RUNS");
+    const int idleRuns = untilIdle ? (idleRunsEnv && *idleRunsEnv ? std::max(1, std::atoi(idleRunsEnv)) : 3) : 1;
+    std::vector<double> idle, memoryShown, memoryIdle, floorMemory, foldStore;
+    bool styledAll = true;
+    int lines = 1;
+    for (int run = 0; run < idleRuns; ++run) {
+        const EditorTimes full = EditorOpen(manager, path, untilIdle);
+        size_t floorBytes = 0;
+        FloorOpen(path, &floorBytes);
+        memoryShown.push_back(full.memoryShown / bytes);
+        floorMemory.push_back(floorBytes / bytes);
+        if (!untilIdle) continue;
+        styledAll = styledAll && full.styledAll;
+        idle.push_back(full.idle);
+        memoryIdle.push_back(full.memory / bytes);
+        foldStore.push_back(full.foldStore / bytes);
+        lines = full.lines;
+    }
 
     // Runs alternate floor and editor, so that both see the same machine state;
     // each run takes the better of two opens of each side (a run is not spoilt
@@ -261,19 +277,21 @@ int main(int argc, char** argv) {
     Report("ratio first screen / floor", ratios, 1, "", "(goal <= 1.3)");
     const double medianFloor = Stats(floors).median;
     if (untilIdle) {
-        std::printf("editor, until idle (all styled%s)  %8.0f ms  ratio %.2f\n", full.styledAll ? "" : ": NOT reached",
-                    full.idle * 1000, full.idle / medianFloor);
+        std::vector<double> idleRatios;
+        for (double t : idle) idleRatios.push_back(t / medianFloor);
+        std::printf("until idle, %d runs%s\n", idleRuns, styledAll ? "" : " (all styled NOT reached)");
+        Report("editor, until idle (all styled)", idle, 1000, "ms");
+        Report("ratio until idle / floor", idleRatios, 1, "");
     }
-    std::printf("memory per file byte: floor %.2f; editor at first screen %.2f (goal <= 2.5)", floorMemory / bytes,
-                full.memoryShown / bytes);
+    std::printf("memory per file byte, %d runs\n", idleRuns);
+    Report("floor, shown", floorMemory, 1, "B/B");
+    Report("editor, first screen", memoryShown, 1, "B/B", "(goal <= 2.5)");
     if (untilIdle) {
-        std::printf(", once all styled %.2f\n", full.memory / bytes);
-        // What styling adds is per line: the component's fold levels and line
-        // states, the packaged lexer's own line states, and our fold store.
-        std::printf("  of which our per-line fold store %.2f (%.1f bytes per line)\n", full.foldStore / bytes,
-                    static_cast<double>(full.foldStore) / full.lines);
-    } else {
-        std::printf("\n");
+        Report("editor, once all styled", memoryIdle, 1, "B/B");
+        // What styling adds is per line: the component's fold levels, the
+        // packaged lexer's own line states, and our fold store.
+        Report("  of which our per-line fold store", foldStore, 1, "B/B");
+        std::printf("  (%d lines, %.1f file bytes per line)\n", lines, bytes / lines);
     }
     delete manager;
     fs::remove(path);

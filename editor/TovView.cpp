@@ -35,6 +35,7 @@ namespace {
 
 enum : int {
     SCI_ADDTEXT = 2001,
+    SCI_INSERTTEXT = 2003,
     SCI_CLEARALL = 2004,
     SCI_GETLENGTH = 2006,
     SCI_GETCHARAT = 2007,
@@ -42,24 +43,16 @@ enum : int {
     SCI_SETUNDOCOLLECTION = 2012,
     SCI_SELECTALL = 2013,
     SCI_SETSAVEPOINT = 2014,
-    SCI_BEGINUNDOACTION = 2078,
-    SCI_ENDUNDOACTION = 2079,
-    SCI_UNDO = 2176,
-    SCI_INSERTTEXT = 2003,
-    SCI_DELETERANGE = 2645,
-    SCI_MARKERGET = 2046,
-    SCI_MARKERNEXT = 2047,
-    SCI_SETTARGETSTART = 2190,
-    SCI_SETTARGETEND = 2192,
-    SCI_REPLACETARGET = 2194,
-    SCI_GETLINEENDPOSITION = 2136,
     SCI_GOTOLINE = 2024,
     SCI_GOTOPOS = 2025,
-    SCI_CONVERTEOLS = 2029,
     SCI_GETEOLMODE = 2030,
     SCI_SETEOLMODE = 2031,
     SCI_SETTABWIDTH = 2036,
+    SCI_MARKERGET = 2046,
+    SCI_MARKERNEXT = 2047,
     SCI_MARKERDEFINEPIXMAP = 2049,
+    SCI_BEGINUNDOACTION = 2078,
+    SCI_ENDUNDOACTION = 2079,
     SCI_INDICSETSTYLE = 2080,
     SCI_INDICSETFORE = 2082,
     SCI_GETTABWIDTH = 2121,
@@ -67,6 +60,7 @@ enum : int {
     SCI_GETINDENT = 2123,
     SCI_SETUSETABS = 2124,
     SCI_GETUSETABS = 2125,
+    SCI_GETLINEENDPOSITION = 2136,
     SCI_GETCODEPAGE = 2137,
     SCI_GETREADONLY = 2140,
     SCI_GETLINECOUNT = 2154,
@@ -75,6 +69,10 @@ enum : int {
     SCI_POSITIONFROMLINE = 2167,
     SCI_SETREADONLY = 2171,
     SCI_EMPTYUNDOBUFFER = 2175,
+    SCI_UNDO = 2176,
+    SCI_SETTARGETSTART = 2190,
+    SCI_SETTARGETEND = 2192,
+    SCI_REPLACETARGET = 2194,
     SCI_SETFOLDFLAGS = 2233,
     SCI_ENSUREVISIBLEENFORCEPOLICY = 2234,
     SCI_SETMARGINTYPEN = 2240,
@@ -91,6 +89,7 @@ enum : int {
     SCI_SETDOCPOINTER = 2358,
     SCI_RELEASEDOCUMENT = 2377,
     SCI_CREATELOADER = 2632,
+    SCI_DELETERANGE = 2645,
     SCI_SETLEXER = 4001,
     SCI_GETLEXER = 4002,
 };
@@ -322,9 +321,8 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     std::error_code sizeError;
     const uintmax_t size = std::filesystem::file_size(std::string(path.utf8_str()), sizeError);
     // Until the whole file is read, the document is untouched: a cancel here
-    // leaves it as it was.
-    // The read counts for the first half of the progress, putting the text
-    // in for the second.
+    // leaves it as it was. The read counts for the first half of the progress,
+    // putting the text in for the second.
     LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
     m_loadCancelled = false;
     if (!sizeError) text.reserve(size);
