@@ -12,6 +12,7 @@
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
 #include "mainframe/TovStatusBar.h"
+#include "platform/TextCase.h"
 
 #include <wx/filehistory.h>
 #include <wx/stc/stc.h>
@@ -386,5 +387,45 @@ TEST_F(LongOperationTest, DeferredCallsWaitUntilTheWorkIsDone)
     EXPECT_TRUE(ran);
     EXPECT_EQ(Documents().size(), 1u);
 }
+
+struct CaseCase {
+    const char* name;
+    int command;
+    platform::CaseChange change;
+};
+
+class LongCaseChangeTest : public LongOperationTest, public ::testing::WithParamInterface<CaseCase> {};
+
+// A case change of a long document goes a part at a time: cancelled it leaves
+// the text, run to the end it gives what one change of the whole text gives,
+// words and sentences across the parts included.
+TEST_P(LongCaseChangeTest, CancelsOrMatchesOneWholeChange)
+{
+    const CaseCase& c = GetParam();
+    const std::string original = BigText("\n", 3 << 20, "the end of a sentence.\nand the Next one, \xC3\xA9t\xC3\xA9 ok.");
+    OpenByMenu(WriteFile("words.txt", original));
+    ASSERT_EQ(Documents().size(), 1u);
+    wxDocument* doc = Documents()[0];
+    m_prompt.answer = wxID_YES;
+    OnFirstStep([this] { ClickCancel(); });
+    Command(c.command);
+    EXPECT_EQ(m_steps, 1);
+    EXPECT_TRUE(m_shownText.StartsWith("Changing case... ")) << m_shownText;
+    EXPECT_TRUE(Text(doc) == original);
+    EXPECT_FALSE(doc->IsModified());
+
+    LongOperation::SetStepHook(nullptr);
+    Command(c.command);
+    bool afterPeriod = false;
+    EXPECT_TRUE(Text(doc) == platform::ChangeCase(original, c.change, &afterPeriod));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LongCaseChangeTest,
+                         ::testing::Values(CaseCase{"Upper", cmd::ID_UPPER_CASE, platform::CaseChange::Upper},
+                                           CaseCase{"Lower", cmd::ID_LOWER_CASE, platform::CaseChange::Lower},
+                                           CaseCase{"Capitalize", cmd::ID_CAPITALIZE, platform::CaseChange::Capitalize},
+                                           CaseCase{"Sentence", cmd::ID_SENTENSIZE, platform::CaseChange::Sentence},
+                                           CaseCase{"Invert", cmd::ID_INVERT_CASE, platform::CaseChange::Invert}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
