@@ -841,6 +841,8 @@ void CMainFrame::ShowProgress(const wxString& text)
     if (!m_statusBar)
         return;
     m_statusBar->SetStatusText(text, 0);
+    if (m_statusBar->GetCancelButton())
+        m_statusBar->PlaceCancelButton();
     // Without an event loop to paint it (start-up, tests), the text shows now.
     if (!wxEventLoopBase::GetActive())
         m_statusBar->Update();

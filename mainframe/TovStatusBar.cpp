@@ -91,9 +91,17 @@ void TovStatusBar::PlaceCancelButton()
     wxRect field;
     if (!GetFieldRect(0, field))
         return;
+    // Just after the progress text, measured at 100% so that the button does
+    // not move while the share grows.
+    wxString text = GetStatusText(0);
+    if (text.EndsWith("%"))
+        text = text.BeforeLast(' ') + " 100%";
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
     const wxSize best = m_cancelButton->GetBestSize();
     const int height = std::min(best.y, std::max(field.height, 1));
-    m_cancelButton->SetSize(field.GetRight() - best.x, field.y + (field.height - height) / 2, best.x, height);
+    const int x = field.x + dc.GetTextExtent(text).GetWidth() + 2 * GetBorderX() + 12;
+    m_cancelButton->SetSize(x, field.y + (field.height - height) / 2, best.x, height);
 }
 
 void TovStatusBar::OnSize(wxSizeEvent& event)

@@ -45,6 +45,8 @@ public:
     // Returns the button while it is shown.
     wxWindow* ShowCancelButton(std::function<void()> onCancel);
     wxWindow* GetCancelButton() const;
+    // Places the Cancel button after the message pane's text.
+    void PlaceCancelButton();
 
     // The zoom pane's icon, drawn before its text while it has one.
     const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
@@ -58,7 +60,6 @@ protected:
 private:
     void OnLeftDown(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
-    void PlaceCancelButton();
     // The width pane `index` needs to show `text` whole.
     int WidthFor(size_t index, const wxString& text) const;
 
