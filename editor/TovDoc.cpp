@@ -1,9 +1,8 @@
 #include "editor/TovDoc.h"
 
-#include "editor/LongOperation.h"
-
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
+#include "editor/LongOperation.h"
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
@@ -120,6 +119,7 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
         AppendRawBytes(nullptr, 0, path);
         if (m_raw.empty() && !wxFileExists(path)) {
             m_raw.swap(previous);
+            if (!m_opened) m_openFailed = true;
             ReportFileError("Failed to open document.", false);
             return false;
         }
