@@ -3,9 +3,10 @@
 // a bare wx program that shows a frame with one wxStyledTextCtrl (this program
 // run with --bare). Each writes "shown" once its window is shown and the event
 // loop is idle, then quits; the time from spawning the process to that line is
-// what a user waits for. Runs alternate; medians give the printed ratio (goal:
-// at most 2.00).
-//   QUILLET_BENCH_RUNS  runs per side (default 9)
+// what a user waits for. Runs alternate, after two warm-up runs of each; the
+// printed ratio is that of the medians (goal: at most 2.00), with the min,
+// median and max of the ratios of the pairs of runs.
+//   QUILLET_BENCH_RUNS  runs per side (default 15)
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -116,15 +117,24 @@ int main(int argc, char** argv) {
     const std::vector<std::string> editor = {dir + "/quillet_editor"};
     const std::vector<std::string> bare = {dir + "/bench_startup", "--bare"};
     const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
-    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 9);
+    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 15);
 
     // The first runs fill the file cache and write the editor's first settings.
-    TimeToShown(bare, false);
-    TimeToShown(editor, true);
-    std::vector<double> e, b;
+    for (int r = 0; r < 2; ++r) {
+        TimeToShown(bare, false);
+        TimeToShown(editor, true);
+    }
+    std::vector<double> e, b, ratios;
     for (int r = 0; r < runs; ++r) {
-        b.push_back(TimeToShown(bare, false));
-        e.push_back(TimeToShown(editor, true));
+        // Which side goes first alternates, so that neither always follows the other.
+        if (r % 2) {
+            e.push_back(TimeToShown(editor, true));
+            b.push_back(TimeToShown(bare, false));
+        } else {
+            b.push_back(TimeToShown(bare, false));
+            e.push_back(TimeToShown(editor, true));
+        }
+        ratios.push_back(e.back() / b.back());
     }
     std::error_code ec;
     fs::remove_all(home, ec);
@@ -133,8 +143,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double me = Median(e), mb = Median(b);
-    std::printf("Start-up to the shown, idle main window, %d runs each, medians\n", runs);
-    std::printf("editor %.1f ms  bare wx frame %.1f ms  editor / bare time ratio: %.2f (at most 2.00 is the goal)\n",
-                me * 1000, mb * 1000, me / mb);
+    std::sort(e.begin(), e.end());
+    std::sort(b.begin(), b.end());
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("Start-up to the shown, idle main window, %d runs each\n", runs);
+    std::printf("editor    min %.1f  median %.1f  max %.1f ms\n", e.front() * 1000, me * 1000, e.back() * 1000);
+    std::printf("bare wx   min %.1f  median %.1f  max %.1f ms\n", b.front() * 1000, mb * 1000, b.back() * 1000);
+    std::printf("ratio of pairs  min %.2f  median %.2f  max %.2f\n", ratios.front(), Median(ratios), ratios.back());
+    std::printf("editor / bare time ratio: %.2f (at most 2.00 is the goal)\n", me / mb);
     return 0;
 }

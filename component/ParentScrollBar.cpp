@@ -20,10 +20,21 @@ ParentScrollBar::~ParentScrollBar()
         m_ctrl->DropParentScrollBar(this);
 }
 
+void ParentScrollBar::SyncWithCtrl()
+{
+    if (wxStyledTextCtrl* stc = m_ctrl ? m_ctrl->GetControl() : nullptr)
+        SetThumbPosition(IsVertical() ? stc->GetFirstVisibleLine() : stc->GetXOffset());
+}
+
 bool ParentScrollBar::IsNeeded() const { return GetRange() > GetThumbSize(); }
 
 void ParentScrollBar::SetScrollbar(int position, int thumbSize, int range, int pageSize, bool refresh)
 {
+    // The component passes back the position it read from the bar, which may be
+    // stale: clamped while the range was smaller, or left by the control the bar
+    // served before. The control's own scroll position is the one to show.
+    if (wxStyledTextCtrl* stc = m_ctrl ? m_ctrl->GetControl() : nullptr)
+        position = IsVertical() ? stc->GetFirstVisibleLine() : stc->GetXOffset();
     const bool same = GetThumbPosition() == position && GetThumbSize() == thumbSize && GetRange() == range &&
                       GetPageSize() == pageSize;
     if (!same)

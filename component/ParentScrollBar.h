@@ -35,6 +35,8 @@ public:
     // always (the owner redraws on every report, as the component expects).
     void SetScrollbar(int position, int thumbSize, int range, int pageSize, bool refresh = true) override;
     void SetThumbPosition(int position) override;
+    // Puts the thumb where the attached control is scrolled to.
+    void SyncWithCtrl();
 
     // True when the range is larger than the page, so the bar has something to do.
     bool IsNeeded() const;

@@ -1455,6 +1455,11 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
         Direct(kSetVScrollBar, on ? 0 : 1);
     }
     m_stc->SendSizeEvent();
+    // The control may have scrolled before it had the bars, and a bar lent
+    // before shows where its earlier control was.
+    for (ParentScrollBar* bar : {vbar, hbar})
+        if (bar)
+            bar->SyncWithCtrl();
 }
 
 void CScintillaCtrl::DetachParentScrollBars() {

@@ -20,6 +20,19 @@ wxString GetLayoutFilePath()
     return GetAppDataFolder(false) + "/layout_" + kVersionText + ".xml";
 }
 
+bool SameLayout(const WindowLayout& a, const WindowLayout& b)
+{
+    if (a.dockingPerspective != b.dockingPerspective || a.toolbars.size() != b.toolbars.size())
+        return false;
+    for (size_t i = 0; i < a.toolbars.size(); ++i) {
+        const ToolbarLayout& x = a.toolbars[i];
+        const ToolbarLayout& y = b.toolbars[i];
+        if (x.name != y.name || x.id != y.id || x.paneInfo != y.paneInfo || x.controls != y.controls)
+            return false;
+    }
+    return true;
+}
+
 bool ReadLayoutFile(const wxString& path, WindowLayout& layout)
 {
     std::string bytes;

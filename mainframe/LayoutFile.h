@@ -28,6 +28,9 @@ struct WindowLayout {
     wxString dockingPerspective;
 };
 
+// True when both would be written as the same file.
+bool SameLayout(const WindowLayout& a, const WindowLayout& b);
+
 // "<user data folder>/layout_2.5.2.xml".
 wxString GetLayoutFilePath();
 

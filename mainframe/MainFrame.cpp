@@ -266,10 +266,13 @@ bool CMainFrame::OnCreate()
     CreateSearchEngine();
 
     if (LoadLayout()) {
-        if (wxAuiPaneInfo* ftp = FindPane(cmd::ID_PANE_ID_FTP))
-            ftp->Caption("FTP");
-        m_mgr.Update();
-        SaveLayout();
+        // LoadLayout has put the captions right and laid the frame out.
+        // Written again only when the layout came out different from the file
+        // (a pane or caption put right): rewriting an unchanged file would keep
+        // the first window waiting for the disk.
+        WindowLayout onDisk;
+        if (!ReadLayoutFile(GetLayoutFilePath(), onDisk) || !SameLayout(onDisk, CaptureLayout()))
+            SaveLayout();
     } else {
         OnRestoreDefaultToolbars();
         OnRestoreDefaultPanes();

@@ -5,6 +5,7 @@
 #include "component/ParentScrollBar.h"
 #include "editor/MainSplitterWnd.h"
 #include "editor/OverviewRuler.h"
+#include <dlfcn.h>
 
 namespace {
 enum : int {
@@ -190,4 +191,49 @@ TEST_F(ChildFrameTest, ViewBringsItsOwnTabToTheFront)
     EditorOf(first)->ActivateParentFrame();
     qtest::PumpEvents();
     EXPECT_EQ(Frame()->GetActiveChild(), FrameOf(first));
+}
+
+// A file of more lines than 16 bits hold (a 53 MB log has 1.3 million) in the
+// real document window: its vertical bar keeps the whole range, its thumb is at
+// the line shown first wherever the view moves, and a drag moves the view.
+TEST_F(ChildFrameTest, ScrollBarHoldsRangeAndPositionOnMillionsOfLines)
+{
+    const int lines = 1400000;
+    std::string text;
+    text.reserve(static_cast<size_t>(lines) * 2);
+    for (int i = 0; i < lines; ++i)
+        text += "x\n";
+    TovDoc* doc = Open(WriteFile("huge.log", text));
+    CQuilletEditorView* view = EditorOf(doc);
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_TRUE(view && frame);
+    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ASSERT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
+    auto first = [&] { return static_cast<int>(view->Send(SCI_GETFIRSTVISIBLELINE)); };
+
+    view->GotoLine(1344886);
+    qtest::PumpEvents();
+    EXPECT_GT(first(), 1344886 - 100);
+    EXPECT_TRUE(vbar->IsShown());
+    EXPECT_GE(vbar->GetRange(), lines);
+    EXPECT_EQ(vbar->GetThumbPosition(), first());
+
+    // Ctrl+End, as typed.
+    wxKeyEvent end(wxEVT_KEY_DOWN);
+    end.m_keyCode = WXK_END;
+    end.SetControlDown(true);
+    end.SetEventObject(view->GetStc());
+    view->GetStc()->GetEventHandler()->ProcessEvent(end);
+    qtest::PumpEvents();
+    EXPECT_GT(first(), lines - 100);
+    EXPECT_EQ(vbar->GetThumbPosition(), first());
+
+    // A drag of the thumb near the end.
+    vbar->SetThumbPosition(1300000);
+    wxScrollEvent thumb(wxEVT_SCROLL_THUMBTRACK, vbar->GetId(), 1300000, wxVERTICAL);
+    thumb.SetEventObject(vbar);
+    vbar->ProcessWindowEvent(thumb);
+    qtest::PumpEvents();
+    EXPECT_EQ(first(), 1300000);
+    EXPECT_EQ(vbar->GetThumbPosition(), 1300000);
 }

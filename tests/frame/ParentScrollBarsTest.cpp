@@ -145,3 +145,34 @@ TEST(ParentScrollBarsTest, HostBarHoldsRangeAndPositionOnMillionsOfLines)
     EXPECT_EQ(ctrl.SendMessage(SCI_GETFIRSTVISIBLELINE), 1300000);
     host->Destroy();
 }
+
+// The bar shows where its control is, whatever the bar held before: a control
+// that scrolled before it had the bars, and a bar that served another control.
+TEST(ParentScrollBarsTest, LentBarTakesTheControlsPosition)
+{
+    auto* host = new HostFrame;
+    CScintillaCtrl far, near;
+    ASSERT_TRUE(CreateWithLines(far, host));
+    ASSERT_TRUE(near.Create(host->panel, wxID_ANY, wxPoint(0, 0), wxSize(360, 260)));
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    near.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    qtest::PumpEvents();
+
+    far.SendMessage(SCI_SETFIRSTVISIBLELINE, 250);
+    far.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
+    qtest::PumpEvents();
+    ASSERT_EQ(far.SendMessage(SCI_GETFIRSTVISIBLELINE), 250);
+    EXPECT_EQ(host->vbar->GetThumbPosition(), 250);
+
+    // The same bars go to a control at its top, of the same length.
+    near.SendMessage(SCI_SETPARENTSCROLLBARS, 1);
+    qtest::PumpEvents();
+    ASSERT_EQ(host->vbar->GetAttachedCtrl(), &near);
+    EXPECT_EQ(host->vbar->GetThumbPosition(), 0);
+    near.SendMessage(SCI_SETFIRSTVISIBLELINE, 40);
+    EXPECT_EQ(host->vbar->GetThumbPosition(), 40);
+    host->Destroy();
+    qtest::PumpEvents();
+}

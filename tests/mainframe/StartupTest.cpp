@@ -13,6 +13,8 @@
 
 #include <wx/aui/auibar.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const std::vector<int> kOpenByDefault = {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE,
@@ -98,6 +100,17 @@ TEST_F(AppTest, NextStartRestoresTheLayoutAndRewritesTheFile)
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
     // Read, then written back at once.
     EXPECT_EQ(ReadFile(path).find("Elsewhere"), std::string::npos);
+    Exit();
+
+    // A file that loads unchanged is left alone: the window does not wait for a
+    // write to the disk (an atomic write would give the file a new inode).
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(AppTest, UnreadableLayoutFileGivesTheDefaultsAndIsNotTouchedAtStart)
