@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         {"Remove duplicate blank lines", cmd::ID_REMOVE_DUPLICATE_BLANK_LINE},
         {"Upper case", cmd::ID_UPPER_CASE},
         {"Invert case", cmd::ID_INVERT_CASE},
+        {"Line ends to Dos", cmd::ID_EOL_DOS},
     };
     std::vector<size_t> sizes = {1, 10};
     if (const char* mb = std::getenv("QUILLET_BENCH_DOC_MB"); mb && std::atoi(mb) > 10)
