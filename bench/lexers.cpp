@@ -16,6 +16,7 @@
 //   QUILLET_BENCH_MB    document size in MB (default 8)
 //   QUILLET_BENCH_RUNS  runs per side (default 7)
 //   QUILLET_BENCH_ONLY  one of c, java, php, jsp
+#include "BenchSupport.h"
 #include "component/ScintillaCtrl.h"
 #include "component/lexers/StcLexerHost.h"
 
@@ -208,27 +209,14 @@ double TimePackaged(wxFrame* frame, const Case& c) {
     return Seconds(t0);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wx (is there a display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!bench::StartWx(argc, argv)) return 1;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
 
-    const char* mbEnv = std::getenv("QUILLET_BENCH_MB");
-    const size_t bytes = (mbEnv && *mbEnv ? std::strtoul(mbEnv, nullptr, 10) : 8u) << 20;
-    const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
-    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 7);
+    const size_t bytes = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_MB", 8)) << 20;
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_RUNS", 7));
     const char* only = std::getenv("QUILLET_BENCH_ONLY");
 
     const std::vector<std::pair<const char*, const char*>> cFold = {{"fold", "1"}, {"fold.comment", "1"}};
@@ -266,13 +254,13 @@ int main(int argc, char** argv) {
             ours.push_back(o);
             ratios.push_back(o / p);
         }
-        const double o = Median(ours), p = Median(packaged);
+        const double o = bench::Median(ours), p = bench::Median(packaged);
         const double mb = static_cast<double>(c.text.size()) / (1 << 20);
         std::printf("%-5s %6.1f MB  ours %8.1f ms (%6.1f MB/s)  packaged %8.1f ms (%6.1f MB/s)\n", c.name, mb,
                     o * 1000, mb / o, p * 1000, mb / p);
         std::printf("%-5s ours / packaged time ratio: min %.2f  median %.2f  max %.2f "
                     "(at most 1.00 is the goal)\n",
-                    c.name, *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
+                    c.name, *std::min_element(ratios.begin(), ratios.end()), bench::Median(ratios),
                     *std::max_element(ratios.begin(), ratios.end()));
     }
     frame->Destroy();

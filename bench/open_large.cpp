@@ -7,10 +7,7 @@
 //   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure once idle)
 //   QUILLET_BENCH_OPEN_RUNS  timed runs of each side (default 5)
 //   QUILLET_BENCH_OPEN_IDLE_RUNS  opens until idle, with the memory figures (default 3)
-#include "core/AppSettings.h"
-#include "core/LanguageFiles.h"
-#include "editor/QuilletEditorDoc.h"
-#include "editor/QuilletEditorView.h"
+#include "BenchSupport.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -32,17 +29,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// The component's loader interface.
-class BenchLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(char* data, int length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~BenchLoader() = default;
-};
 
 namespace {
 
@@ -180,41 +166,20 @@ EditorTimes EditorOpen(wxDocManager* manager, const std::string& path, bool unti
     return r;
 }
 
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread Stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    Spread s;
-    s.min = v.front();
-    s.max = v.back();
-    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    return s;
-}
-
 void Report(const char* what, const std::vector<double>& v, double scale, const char* unit, const char* goal = "") {
-    const Spread s = Stats(v);
+    const bench::Spread s = bench::Stats(v);
     std::printf("%-36s %8.2f / %8.2f / %8.2f %s %s\n", what, s.min * scale, s.median * scale, s.max * scale, unit, goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    if (!bench::StartWx(argc, argv)) return 1;
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    // The shipped language files, as the editor loads them at start-up.
-    const std::string dir = fs::canonical("/proc/self/exe").parent_path().string() + "/";
-    langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
-    langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
-    auto* manager = new wxDocManager;
-    new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                      wxCLASSINFO(CQuilletEditorView));
-    const char* env = std::getenv("QUILLET_BENCH_OPEN_MB");
-    const size_t mb = env && *env ? std::max(1L, std::atol(env)) : 100;
+    bench::LoadShippedLanguageFiles();
+    wxDocManager* manager = bench::MakeEditorDocManager();
+    const size_t mb = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_OPEN_MB", 100));
     const std::string path = MakeFile(mb);
     const double bytes = static_cast<double>(fs::file_size(path));
 
@@ -227,8 +192,7 @@ int main(int argc, char** argv) {
     fs::remove(small);
     const char* idleEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE");
     const bool untilIdle = !(idleEnv && std::string(idleEnv) == "0");
-    const char* runsEnv = std::getenv("QUILLET_BENCH_OPEN_RUNS");
-    const int runs = runsEnv && *runsEnv ? std::max(1, std::atoi(runsEnv)) : 5;
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_RUNS", 5));
 
     // The page cache holds the file before anything is timed: one untimed open
     // of each kind.
@@ -238,8 +202,7 @@ int main(int argc, char** argv) {
     // Memory first, while the heap holds nothing of earlier large opens: the
     // editor at its first screen and once idle (everything styled), the floor
     // once shown; and the time until idle.
-    const char* idleRunsEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE_RUNS");
-    const int idleRuns = untilIdle ? (idleRunsEnv && *idleRunsEnv ? std::max(1, std::atoi(idleRunsEnv)) : 3) : 1;
+    const int idleRuns = untilIdle ? static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_IDLE_RUNS", 3)) : 1;
     std::vector<double> idle, memoryShown, memoryIdle, floorMemory, foldStore;
     bool styledAll = true;
     int lines = 1;
@@ -275,7 +238,7 @@ int main(int argc, char** argv) {
     Report("floor (loader, shown and painted)", floors, 1000, "ms");
     Report("editor, first screen shown", shown, 1000, "ms");
     Report("ratio first screen / floor", ratios, 1, "", "(goal <= 1.3)");
-    const double medianFloor = Stats(floors).median;
+    const double medianFloor = bench::Median(floors);
     if (untilIdle) {
         std::vector<double> idleRatios;
         for (double t : idle) idleRatios.push_back(t / medianFloor);
