@@ -3,7 +3,7 @@
 // question is asked.
 //
 // Goal: every case command within 3x the upper-case command on the same text.
-#include "editor/QuilletEditorView.h"
+#include "BenchSupport.h"
 #include "core/CommandIds.h"
 
 #include <benchmark/benchmark.h>
@@ -52,12 +52,7 @@ void BM_CaseCommand(benchmark::State& state, wxFrame* frame, const std::string* 
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wx (is there a display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!bench::StartWx(argc, argv)) return 1;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     const std::string text = MakeText(1u << 20);
     const struct {

@@ -3,9 +3,9 @@
 // against the floor: one pass that builds the new text and replaces the whole
 // text once. Documents of 1 and 10 MB (and QUILLET_BENCH_DOC_MB, e.g. 100); the
 // time per MB must stay flat, and each command within 2x the floor.
+#include "BenchSupport.h"
 #include "core/CommandIds.h"
 #include "editor/DocumentPrompt.h"
-#include "editor/QuilletEditorView.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -45,21 +45,10 @@ std::string MakeText(size_t bytes) {
     return text;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wx (is there a display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!bench::StartWx(argc, argv)) return 1;
     YesPrompt prompt;
     SetDocumentPrompt(&prompt);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
@@ -80,6 +69,7 @@ int main(int argc, char** argv) {
         {"Remove duplicate blank lines", cmd::ID_REMOVE_DUPLICATE_BLANK_LINE},
         {"Upper case", cmd::ID_UPPER_CASE},
         {"Invert case", cmd::ID_INVERT_CASE},
+        {"Line ends to Dos", cmd::ID_EOL_DOS},
     };
     std::vector<size_t> sizes = {1, 10};
     if (const char* mb = std::getenv("QUILLET_BENCH_DOC_MB"); mb && std::atoi(mb) > 10)
@@ -109,7 +99,7 @@ int main(int argc, char** argv) {
             ctrl.SendMessage(2194 /* SCI_REPLACETARGET */, out.size(), reinterpret_cast<sptr_t>(out.data()));
             floor.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
-        const double f = Median(floor);
+        const double f = bench::Median(floor);
         std::printf("%4zu MB  one pass replacing the text once: %8.1f ms\n", mb, f * 1000);
         for (const auto& c : commands) {
             std::vector<double> times;
@@ -120,7 +110,7 @@ int main(int argc, char** argv) {
                 view->ProcessEvent(event);
                 times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             }
-            const double t = Median(times);
+            const double t = bench::Median(times);
             std::printf("%4zu MB  %-30s %8.1f ms  %7.1f ms per MB  command / one pass ratio: %.2f "
                         "(at most 2.00 is the goal)\n",
                         mb, c.name, t * 1000, t * 1000 / mb, t / f);

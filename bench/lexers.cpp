@@ -6,12 +6,17 @@
 //         C++ lexer with its folding
 //   PHP   generated HTML with PHP blocks - ours against the packaged HTML lexer
 //   JSP   generated HTML with JSP blocks - ours against the packaged HTML lexer
-// Keyword lists are the shipped ones (keywords.xml beside the program). Each
-// side runs several times on a fresh control, alternating; the medians give the
-// printed ratio (ours / packaged time: at most 1.00 is the goal).
+// Keyword lists are the shipped ones (keywords.xml beside the program). Both
+// sides do the same job: colour and fold the whole text, with the control's
+// fold-level and line-state notifications held back (as our host does),
+// so that neither side pays for handlers that have nothing to do with lexing.
+// After a warm-up of each side, the sides run alternately on fresh controls;
+// each pair of runs gives one ratio (ours / packaged time: at most 1.00 is the
+// goal), and the minimum, median and maximum of those ratios are printed.
 //   QUILLET_BENCH_MB    document size in MB (default 8)
 //   QUILLET_BENCH_RUNS  runs per side (default 7)
 //   QUILLET_BENCH_ONLY  one of c, java, php, jsp
+#include "BenchSupport.h"
 #include "component/ScintillaCtrl.h"
 #include "component/lexers/StcLexerHost.h"
 
@@ -197,31 +202,21 @@ double TimePackaged(wxFrame* frame, const Case& c) {
     for (const auto& w : c.packagedWords) stc->SetKeyWords(w.first, wxString::FromUTF8(w.second));
     for (const auto& p : c.properties) stc->SetProperty(p.first, p.second);
     const auto t0 = std::chrono::steady_clock::now();
+    const int mask = stc->GetModEventMask();
+    stc->SetModEventMask(mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER | wxSTC_MOD_CHANGELINESTATE));
     stc->Colourise(0, -1);
+    stc->SetModEventMask(mask);
     return Seconds(t0);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wx (is there a display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!bench::StartWx(argc, argv)) return 1;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
 
-    const char* mbEnv = std::getenv("QUILLET_BENCH_MB");
-    const size_t bytes = (mbEnv && *mbEnv ? std::strtoul(mbEnv, nullptr, 10) : 8u) << 20;
-    const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
-    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 7);
+    const size_t bytes = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_MB", 8)) << 20;
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_RUNS", 7));
     const char* only = std::getenv("QUILLET_BENCH_ONLY");
 
     const std::vector<std::pair<const char*, const char*>> cFold = {{"fold", "1"}, {"fold.comment", "1"}};
@@ -238,19 +233,35 @@ int main(int argc, char** argv) {
     if (wanted("jsp"))
         cases.push_back({"jsp", MakeJsp(bytes), 91, ShippedWords(91), wxSTC_LEX_HTML, htmlWords, htmlFold});
 
-    std::printf("Whole-document colouring and folding, %d runs each, medians\n", runs);
+    std::printf("Whole-document colouring and folding, %d runs each after a warm-up, medians\n", runs);
     for (const Case& c : cases) {
-        std::vector<double> ours, packaged;
-        TimeOurs(frame, c);  // warm-up: page the text and the code in
+        std::vector<double> ours, packaged, ratios;
+        // Warm-up: page the text and the code of both sides in.
+        TimePackaged(frame, c);
+        TimeOurs(frame, c);
         for (int r = 0; r < runs; ++r) {
-            packaged.push_back(TimePackaged(frame, c));
-            ours.push_back(TimeOurs(frame, c));
+            // Alternate which side goes first, so that neither always runs on a
+            // freshly freed heap.
+            double p, o;
+            if (r % 2) {
+                o = TimeOurs(frame, c);
+                p = TimePackaged(frame, c);
+            } else {
+                p = TimePackaged(frame, c);
+                o = TimeOurs(frame, c);
+            }
+            packaged.push_back(p);
+            ours.push_back(o);
+            ratios.push_back(o / p);
         }
-        const double o = Median(ours), p = Median(packaged);
+        const double o = bench::Median(ours), p = bench::Median(packaged);
         const double mb = static_cast<double>(c.text.size()) / (1 << 20);
-        std::printf("%-5s %6.1f MB  ours %8.1f ms (%6.1f MB/s)  packaged %8.1f ms (%6.1f MB/s)  "
-                    "ours / packaged time ratio: %.2f (at most 1.00 is the goal)\n",
-                    c.name, mb, o * 1000, mb / o, p * 1000, mb / p, o / p);
+        std::printf("%-5s %6.1f MB  ours %8.1f ms (%6.1f MB/s)  packaged %8.1f ms (%6.1f MB/s)\n", c.name, mb,
+                    o * 1000, mb / o, p * 1000, mb / p);
+        std::printf("%-5s ours / packaged time ratio: min %.2f  median %.2f  max %.2f "
+                    "(at most 1.00 is the goal)\n",
+                    c.name, *std::min_element(ratios.begin(), ratios.end()), bench::Median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()));
     }
     frame->Destroy();
     wxEntryCleanup();

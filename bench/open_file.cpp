@@ -5,8 +5,7 @@
 // Goals: a 100 MB UTF-8 file opens in at most 1.3x the floor with at most 2.5
 // bytes of memory per file byte; UCS-2 and ANSI files in at most 2x; a save takes
 // at most 1.3x one write + fsync of the same bytes.
-#include "editor/QuilletEditorDoc.h"
-#include "editor/QuilletEditorView.h"
+#include "BenchSupport.h"
 #include "editor/TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -26,18 +25,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// The component's loader interface; outside the unnamed namespace so that the
-// compiler cannot conclude that nothing implements it.
-class BenchLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(char* data, int length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~BenchLoader() = default;
-};
 
 namespace {
 
@@ -102,9 +89,7 @@ struct Fixture {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
         stc = new wxStyledTextCtrl(frame, wxID_ANY);
         frame->Show();
-        manager = new wxDocManager;
-        new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                          wxCLASSINFO(CQuilletEditorView));
+        manager = bench::MakeEditorDocManager();
     }
 };
 

@@ -4,11 +4,10 @@
 // program that hands the same bytes to the component's loader and shows them.
 // Also the memory held after the open, per byte of the file.
 //   QUILLET_BENCH_OPEN_MB    size of the generated file in MB (default 100)
-//   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure)
-#include "core/AppSettings.h"
-#include "core/LanguageFiles.h"
-#include "editor/QuilletEditorDoc.h"
-#include "editor/QuilletEditorView.h"
+//   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure once idle)
+//   QUILLET_BENCH_OPEN_RUNS  timed runs of each side (default 5)
+//   QUILLET_BENCH_OPEN_IDLE_RUNS  opens until idle, with the memory figures (default 3)
+#include "BenchSupport.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -16,6 +15,8 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/stc/stc.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,17 +29,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// The component's loader interface.
-class BenchLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(char* data, int length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~BenchLoader() = default;
-};
 
 namespace {
 
@@ -69,6 +59,17 @@ std::string MakeFile(size_t megabytes) {
     return path.string();
 }
 
+// Memory figures are differences of the resident size; what earlier opens left
+// in the heap's free lists is handed back first, so that it is not reused and
+// hidden from the next figure.
+size_t ResidentBytesBefore() {
+    malloc_trim(0);
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * 4096;
+}
+
 size_t ResidentBytes() {
     std::ifstream status("/proc/self/statm");
     size_t pages = 0, resident = 0;
@@ -80,6 +81,14 @@ void Pump() {
     wxTheApp->ProcessPendingEvents();
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         while (loop->Pending()) loop->Dispatch();
+}
+
+// Lets closed windows go: they are deleted in idle time, with their text.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        Pump();
+        wxTheApp->ProcessIdle();
+    }
 }
 
 // Runs the event loop until `done` or a time-out; true when done.
@@ -100,7 +109,7 @@ struct PaintWatch {
 };
 
 double FloorOpen(const std::string& path, size_t* memory) {
-    const size_t before = ResidentBytes();
+    const size_t before = ResidentBytesBefore();
     const auto t0 = Clock::now();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxDefaultPosition, wxSize(1000, 800));
     auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
@@ -119,19 +128,20 @@ double FloorOpen(const std::string& path, size_t* memory) {
     const double t = Since(t0);
     if (memory) *memory = ResidentBytes() - before;
     frame->Destroy();
-    Pump();
+    Settle();
     return t;
 }
 
 struct EditorTimes {
     double shown = 0, idle = 0;
-    size_t memory = 0;
+    size_t memoryShown = 0, memory = 0, foldStore = 0;
+    int lines = 1;
     bool styledAll = false;
 };
 
 EditorTimes EditorOpen(wxDocManager* manager, const std::string& path, bool untilIdle) {
     EditorTimes r;
-    const size_t before = ResidentBytes();
+    const size_t before = ResidentBytesBefore();
     const auto t0 = Clock::now();
     wxDocument* doc = manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     auto* view = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr;
@@ -142,34 +152,34 @@ EditorTimes EditorOpen(wxDocManager* manager, const std::string& path, bool unti
     watch.Watch(stc);
     PumpUntil([&] { return watch.paints > 0; }, 60);
     r.shown = Since(t0);
+    r.lines = stc->GetLineCount();
+    r.memoryShown = ResidentBytes() - before;
     if (untilIdle) {
         r.styledAll = PumpUntil([&] { return stc->GetEndStyled() >= stc->GetLength(); }, 600, true);
         r.idle = Since(t0);
         r.memory = ResidentBytes() - before;
+        r.foldStore = view->GetCtrl().FoldData().MemoryBytes();
     }
     doc->Modify(false);
     manager->CloseDocument(doc, true);
-    Pump();
+    Settle();
     return r;
+}
+
+void Report(const char* what, const std::vector<double>& v, double scale, const char* unit, const char* goal = "") {
+    const bench::Spread s = bench::Stats(v);
+    std::printf("%-36s %8.2f / %8.2f / %8.2f %s %s\n", what, s.min * scale, s.median * scale, s.max * scale, unit, goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    if (!bench::StartWx(argc, argv)) return 1;
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    // The shipped language files, as the editor loads them at start-up.
-    const std::string dir = fs::canonical("/proc/self/exe").parent_path().string() + "/";
-    langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
-    langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
-    auto* manager = new wxDocManager;
-    new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                      wxCLASSINFO(CQuilletEditorView));
-    const char* env = std::getenv("QUILLET_BENCH_OPEN_MB");
-    const size_t mb = env && *env ? std::max(1L, std::atol(env)) : 100;
+    bench::LoadShippedLanguageFiles();
+    wxDocManager* manager = bench::MakeEditorDocManager();
+    const size_t mb = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_OPEN_MB", 100));
     const std::string path = MakeFile(mb);
     const double bytes = static_cast<double>(fs::file_size(path));
 
@@ -182,23 +192,69 @@ int main(int argc, char** argv) {
     fs::remove(small);
     const char* idleEnv = std::getenv("QUILLET_BENCH_OPEN_IDLE");
     const bool untilIdle = !(idleEnv && std::string(idleEnv) == "0");
-    const EditorTimes full = untilIdle ? EditorOpen(manager, path, true) : EditorTimes();
-    size_t floorMemory = 0;
-    FloorOpen(path, &floorMemory);
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_RUNS", 5));
 
-    double floor = 1e9, shown = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        floor = std::min(floor, FloorOpen(path, nullptr));
-        shown = std::min(shown, EditorOpen(manager, path, false).shown);
+    // The page cache holds the file before anything is timed: one untimed open
+    // of each kind.
+    FloorOpen(path, nullptr);
+    EditorOpen(manager, path, false);
+
+    // Memory first, while the heap holds nothing of earlier large opens: the
+    // editor at its first screen and once idle (everything styled), the floor
+    // once shown; and the time until idle.
+    const int idleRuns = untilIdle ? static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_IDLE_RUNS", 3)) : 1;
+    std::vector<double> idle, memoryShown, memoryIdle, floorMemory, foldStore;
+    bool styledAll = true;
+    int lines = 1;
+    for (int run = 0; run < idleRuns; ++run) {
+        const EditorTimes full = EditorOpen(manager, path, untilIdle);
+        size_t floorBytes = 0;
+        FloorOpen(path, &floorBytes);
+        memoryShown.push_back(full.memoryShown / bytes);
+        floorMemory.push_back(floorBytes / bytes);
+        if (!untilIdle) continue;
+        styledAll = styledAll && full.styledAll;
+        idle.push_back(full.idle);
+        memoryIdle.push_back(full.memory / bytes);
+        foldStore.push_back(full.foldStore / bytes);
+        lines = full.lines;
     }
-    std::printf("open %zu MB C file, wall time, best of three\n", mb);
-    std::printf("floor (loader, shown and painted)  %8.0f ms\n", floor * 1000);
-    std::printf("editor, first screen shown         %8.0f ms  ratio %.2f (goal <= 1.3)\n", shown * 1000, shown / floor);
+
+    // Runs alternate floor and editor, so that both see the same machine state;
+    // each run takes the better of two opens of each side (a run is not spoilt
+    // by one pause of a busy machine) and gives one ratio.
+    std::vector<double> floors, shown, ratios;
+    for (int run = 0; run < runs; ++run) {
+        double f = 1e9, e = 1e9;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            f = std::min(f, FloorOpen(path, nullptr));
+            e = std::min(e, EditorOpen(manager, path, false).shown);
+        }
+        floors.push_back(f);
+        shown.push_back(e);
+        ratios.push_back(e / f);
+    }
+    std::printf("open %zu MB C file, wall time, %d runs (min / median / max)\n", mb, runs);
+    Report("floor (loader, shown and painted)", floors, 1000, "ms");
+    Report("editor, first screen shown", shown, 1000, "ms");
+    Report("ratio first screen / floor", ratios, 1, "", "(goal <= 1.3)");
+    const double medianFloor = bench::Median(floors);
     if (untilIdle) {
-        std::printf("editor, until idle (all styled%s)  %8.0f ms  ratio %.2f\n", full.styledAll ? "" : ": NOT reached",
-                    full.idle * 1000, full.idle / floor);
-        std::printf("memory after open: editor %.2f, floor %.2f bytes per file byte (goal <= 2.5)\n",
-                    full.memory / bytes, floorMemory / bytes);
+        std::vector<double> idleRatios;
+        for (double t : idle) idleRatios.push_back(t / medianFloor);
+        std::printf("until idle, %d runs%s\n", idleRuns, styledAll ? "" : " (all styled NOT reached)");
+        Report("editor, until idle (all styled)", idle, 1000, "ms");
+        Report("ratio until idle / floor", idleRatios, 1, "");
+    }
+    std::printf("memory per file byte, %d runs\n", idleRuns);
+    Report("floor, shown", floorMemory, 1, "B/B");
+    Report("editor, first screen", memoryShown, 1, "B/B", "(goal <= 2.5)");
+    if (untilIdle) {
+        Report("editor, once all styled", memoryIdle, 1, "B/B");
+        // What styling adds is per line: the component's fold levels, the
+        // packaged lexer's own line states, and our fold store.
+        Report("  of which our per-line fold store", foldStore, 1, "B/B");
+        std::printf("  (%d lines, %.1f file bytes per line)\n", lines, bytes / lines);
     }
     delete manager;
     fs::remove(path);

@@ -12,10 +12,7 @@
 //   QUILLET_BENCH_TYPING_MB      size of the generated document in MB (default 100)
 //   QUILLET_BENCH_TYPING_ROUNDS  rounds per place (default 9)
 //   QUILLET_BENCH_TYPING_KEYS    keys of each kind per round (default 15)
-#include "core/AppSettings.h"
-#include "core/LanguageFiles.h"
-#include "editor/QuilletEditorDoc.h"
-#include "editor/QuilletEditorView.h"
+#include "BenchSupport.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -60,11 +57,6 @@ void Pump() {
     wxTheApp->ProcessPendingEvents();
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         while (loop->Pending()) loop->Dispatch();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 enum Kind { kChar, kEnter, kBack, kKinds };
@@ -153,28 +145,19 @@ void Print(const char* place, const Figures& f) {
         std::vector<double> r = f.ratio[k];
         std::sort(r.begin(), r.end());
         std::printf("%-7s %-9s  editor %.3f ms  control %.3f ms  ratio min %.2f median %.2f max %.2f\n", place,
-                    kKindNames[k], Median(f.own[k]), Median(f.packaged[k]), r.front(), Median(r), r.back());
+                    kKindNames[k], bench::Median(f.own[k]), bench::Median(f.packaged[k]), r.front(), bench::Median(r), r.back());
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    if (!bench::StartWx(argc, argv)) return 1;
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    const std::string dir = fs::canonical("/proc/self/exe").parent_path().string() + "/";
-    langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
-    langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
-    auto* manager = new wxDocManager;
-    new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
-                      wxCLASSINFO(CQuilletEditorView));
-    auto envInt = [](const char* name, long fallback) {
-        const char* env = std::getenv(name);
-        return env && *env ? std::max(1L, std::atol(env)) : fallback;
-    };
+    bench::LoadShippedLanguageFiles();
+    wxDocManager* manager = bench::MakeEditorDocManager();
+    const auto envInt = bench::EnvCount;
     const size_t mb = static_cast<size_t>(envInt("QUILLET_BENCH_TYPING_MB", 100));
     const int rounds = static_cast<int>(envInt("QUILLET_BENCH_TYPING_ROUNDS", 9));
     const int keys = static_cast<int>(envInt("QUILLET_BENCH_TYPING_KEYS", 15));
@@ -222,10 +205,10 @@ int main(int argc, char** argv) {
             for (int k = 0; k < kKinds; ++k) {
                 f.own[k].insert(f.own[k].end(), times[0][k].begin(), times[0][k].end());
                 f.packaged[k].insert(f.packaged[k].end(), times[1][k].begin(), times[1][k].end());
-                f.ratio[k].push_back(Median(times[0][k]) / Median(times[1][k]));
+                f.ratio[k].push_back(bench::Median(times[0][k]) / bench::Median(times[1][k]));
                 if (std::getenv("QUILLET_BENCH_TYPING_TRACE"))
                     std::fprintf(stderr, "round %d %s %s: editor %.3f control %.3f\n", r, place.name, kKindNames[k],
-                                 Median(times[0][k]), Median(times[1][k]));
+                                 bench::Median(times[0][k]), bench::Median(times[1][k]));
             }
         }
         Print(place.name, f);

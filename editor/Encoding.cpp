@@ -1,6 +1,7 @@
 #include "editor/Encoding.h"
 
 #include "core/TextConvert.h"
+#include "editor/LongOperation.h"
 
 #include <wx/strconv.h>
 
@@ -502,7 +503,9 @@ long long FindUnencodable(const char* utf8, size_t length, int code) {
     StartFileText(e, code);
     std::string sink;
     const size_t kBlock = 1 << 16;
+    LongOperation* progress = LongOperation::Current();
     for (size_t off = 0; off < length; off += kBlock) {
+        if (progress && off % (kBlock * 16) == 0 && !progress->Step(off, length)) return kUnencodableCancelled;
         sink.clear();
         if (!EncodeFileText(e, std::min(kBlock, length - off), utf8 + off, sink)) return static_cast<long long>(e.failedOffset);
     }

@@ -143,6 +143,8 @@ bool EncodeWholeText(const std::string& utf8, int code, std::string& out, uint64
 
 // The first offset in a UTF-8 text whose character `code` cannot store, or -1.
 long long FindUnencodable(const char* utf8, size_t length, int code);
+// Returned by FindUnencodable when the long operation it ran in was cancelled.
+const long long kUnencodableCancelled = -2;
 
 // End-of-line modes of the editing component.
 enum EolMode { kEolCrLf = 0, kEolCr = 1, kEolLf = 2 };

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class BookmarkList;
 class TovView;
 class wxAuiMDIParentFrame;
@@ -41,9 +43,15 @@ public:
     // clipboard.
     virtual void CaptureClipboard(const wxString& text) = 0;
 
-    // Progress of a long open or reload, shown in the status bar ("Opening
-    // name... 40%"); an empty text ends it.
+    // Progress of a long open, reload or conversion, shown in the status bar
+    // ("Opening name... 40%"); an empty text ends it.
     virtual void ShowProgress(const wxString& text) { (void)text; }
+    // A Cancel button beside the progress that calls `onCancel` when clicked;
+    // null removes it. Returns the button (null when there is none).
+    virtual wxWindow* ShowProgressCancel(std::function<void()> onCancel) {
+        (void)onCancel;
+        return nullptr;
+    }
 };
 
 // The main frame while it exists, else null.

@@ -79,7 +79,7 @@ bool CQuilletEditorDoc::OnCloseDocument() {
             pane->RemoveViewBookmarks(view);
     }
     if (IFrameHost* host = GetFrameHost()) host->ShowOutlineEmpty(false);
-    if (!path.empty() && !IsRemote() && wxFileExists(path)) AddToRecentFiles(path);
+    if (!path.empty() && !IsRemote() && !OpenFailed() && wxFileExists(path)) AddToRecentFiles(path);
     return TovDoc::OnCloseDocument();
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 enum : int {
-    SCI_GETLENGTH = 2006, SCI_CLEARDOCUMENTSTYLE = 2005, SCI_MARKERDEFINE = 2040, SCI_MARKERSETFORE = 2041,
+    SCI_GETLENGTH = 2006, SCI_CLEARDOCUMENTSTYLE = 2005, SCI_GETENDSTYLED = 2028, SCI_MARKERDEFINE = 2040, SCI_MARKERSETFORE = 2041,
     SCI_MARKERSETBACK = 2042, SCI_STYLESETFORE = 2051, SCI_STYLESETBACK = 2052, SCI_STYLESETBOLD = 2053,
     SCI_STYLESETITALIC = 2054, SCI_STYLESETSIZE = 2055, SCI_STYLESETFONT = 2056, SCI_STYLESETUNDERLINE = 2059,
     SCI_SETCARETFORE = 2069, SCI_ASSIGNCMDKEY = 2070, SCI_CLEARCMDKEY = 2071, SCI_SETCARETPERIOD = 2076,
@@ -146,7 +146,9 @@ void CQuilletEditorView::ApplyLanguage(int languageId) {
     m_languageId = languageId;
     const ScintillaLexer* record = Record(languageId);
 
-    Send(SCI_CLEARDOCUMENTSTYLE);
+    // A document just read has no styles or fold levels to clear; clearing
+    // would walk every byte of it.
+    if (!TakeFreshlyLoaded() || Send(SCI_GETENDSTYLED) != 0) Send(SCI_CLEARDOCUMENTSTYLE);
     // Our own modules run through a host that keeps keywords and properties;
     // the rest is the packaged lexer alone.
     const component::LexerMapEntry& entry = component::LexerForLanguage(languageId);

@@ -2,6 +2,7 @@
 
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
+#include "editor/LongOperation.h"
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
@@ -79,8 +80,25 @@ bool TovDoc::OnCloseDocument() {
     return closed;
 }
 
+bool TovDoc::Close() {
+    if (m_loading) {
+        if (LongOperation* op = LongOperation::Current()) op->Cancel();
+        return false;
+    }
+    return CScintillaDoc::Close();
+}
+
+bool TovDoc::DeleteAllViews() {
+    if (m_loading) {
+        if (LongOperation* op = LongOperation::Current()) op->Cancel();
+        return false;
+    }
+    return CScintillaDoc::DeleteAllViews();
+}
+
 bool TovDoc::OnNewDocument() {
     if (!wxDocument::OnNewDocument()) return false;
+    m_opened = true;
     // The framework names a new document's file after its title ("Untitled1");
     // here an untitled document has no path, so that saving it asks for one.
     SetFilename(wxString(), false);
@@ -101,9 +119,11 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
         AppendRawBytes(nullptr, 0, path);
         if (m_raw.empty() && !wxFileExists(path)) {
             m_raw.swap(previous);
+            if (!m_opened) m_openFailed = true;
             ReportFileError("Failed to open document.", false);
             return false;
         }
+        m_opened = true;
         SetPathName(path, false);
         RememberDiskState();
         SetModified(0);
@@ -115,12 +135,21 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     bool ok;
     {
         wxBusyCursor wait;
+        m_loading = true;
         ok = IsRemote() ? LoadRemoteFile(*view, path, error) : view->LoadFile(path, &error);
+        m_loading = false;
     }
     if (!ok) {
-        ReportFileError(error.empty() ? wxString("Failed to open document.") : error, false);
+        // A document that never opened is closed by the framework and must
+        // leave no trace (no recent-files entry).
+        if (!m_opened) m_openFailed = true;
+        // A cancelled open or reload is not an error.
+        if (!view->WasLoadCancelled())
+            ReportFileError(error.empty() ? wxString("Failed to open document.") : error, false);
         return false;
     }
+    m_opened = true;
+    m_openFailed = false;
     SetPathName(path, false);  // the framework adds an opened file to the recent files itself
     SetDocumentSaved(true);
     RememberDiskState();

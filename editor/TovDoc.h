@@ -48,6 +48,9 @@ public:
     void SetSaveAnswer(int value) { SetModified(value); }
     // Set when the file was taken as binary data instead of text.
     bool IsBinary() const { return m_binary; }
+    // The first open of the file failed or was cancelled: the document is
+    // about to be thrown away and has nothing to remember.
+    bool OpenFailed() const { return m_openFailed; }
     void SetBinary(bool binary) { m_binary = binary; }
 
     bool DeleteContents() override;
@@ -56,6 +59,9 @@ public:
     // Loads the file through the first editor view; the first load ends with the
     // views' initial update. A failed read is reported and changes nothing.
     bool OnOpenDocument(const wxString& path) override;
+    // While the file is being read, closing the document only cancels the read.
+    bool Close() override;
+    bool DeleteAllViews() override;
     bool OnSaveDocument(const wxString& path) override;
 
     // File Save: to the document's path, or with a name asked for when there is
@@ -125,6 +131,9 @@ protected:
     int m_rawLimit = 4096;
     bool m_binary = false;
     bool m_closing = false;
+    bool m_opened = false;
+    bool m_loading = false;
+    bool m_openFailed = false;
 
 private:
     // Reads a remote document's file through its link into `view`.

@@ -4,6 +4,7 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/Encoding.h"
 #include "editor/FrameHost.h"
+#include "editor/LongOperation.h"
 #include "editor/TextFile.h"
 #include "editor/TovDoc.h"
 
@@ -12,6 +13,7 @@
 #include <wx/mdi.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TovView, CScintillaView);
@@ -33,19 +35,24 @@ namespace {
 
 enum : int {
     SCI_ADDTEXT = 2001,
+    SCI_INSERTTEXT = 2003,
     SCI_CLEARALL = 2004,
     SCI_GETLENGTH = 2006,
+    SCI_GETCHARAT = 2007,
     SCI_GETCURRENTPOS = 2008,
     SCI_SETUNDOCOLLECTION = 2012,
     SCI_SELECTALL = 2013,
     SCI_SETSAVEPOINT = 2014,
     SCI_GOTOLINE = 2024,
     SCI_GOTOPOS = 2025,
-    SCI_CONVERTEOLS = 2029,
     SCI_GETEOLMODE = 2030,
     SCI_SETEOLMODE = 2031,
     SCI_SETTABWIDTH = 2036,
+    SCI_MARKERGET = 2046,
+    SCI_MARKERNEXT = 2047,
     SCI_MARKERDEFINEPIXMAP = 2049,
+    SCI_BEGINUNDOACTION = 2078,
+    SCI_ENDUNDOACTION = 2079,
     SCI_INDICSETSTYLE = 2080,
     SCI_INDICSETFORE = 2082,
     SCI_GETTABWIDTH = 2121,
@@ -53,6 +60,7 @@ enum : int {
     SCI_GETINDENT = 2123,
     SCI_SETUSETABS = 2124,
     SCI_GETUSETABS = 2125,
+    SCI_GETLINEENDPOSITION = 2136,
     SCI_GETCODEPAGE = 2137,
     SCI_GETREADONLY = 2140,
     SCI_GETLINECOUNT = 2154,
@@ -61,6 +69,10 @@ enum : int {
     SCI_POSITIONFROMLINE = 2167,
     SCI_SETREADONLY = 2171,
     SCI_EMPTYUNDOBUFFER = 2175,
+    SCI_UNDO = 2176,
+    SCI_SETTARGETSTART = 2190,
+    SCI_SETTARGETEND = 2192,
+    SCI_REPLACETARGET = 2194,
     SCI_SETFOLDFLAGS = 2233,
     SCI_ENSUREVISIBLEENFORCEPOLICY = 2234,
     SCI_SETMARGINTYPEN = 2240,
@@ -77,6 +89,7 @@ enum : int {
     SCI_SETDOCPOINTER = 2358,
     SCI_RELEASEDOCUMENT = 2377,
     SCI_CREATELOADER = 2632,
+    SCI_DELETERANGE = 2645,
     SCI_SETLEXER = 4001,
     SCI_GETLEXER = 4002,
 };
@@ -168,6 +181,14 @@ bool TovView::OnCreate(wxDocument* doc, long flags) {
 // ---------------------------------------------------------------------------
 // Loading and saving
 
+namespace {
+
+wxString OpeningCaption(const wxString& path) {
+    return wxString::Format("Opening %s...", wxFileName(path).GetFullName());
+}
+
+}  // namespace
+
 bool TovView::CanLoadAsText(const wxString&, const char*, size_t, int) { return true; }
 
 void TovView::ApplyReadOnlyAttribute(const wxString& path) {
@@ -181,42 +202,6 @@ void TovView::EndLoad() {
     Send(SCI_SETSAVEPOINT);
     Send(SCI_GOTOPOS, 0);
 }
-
-namespace {
-
-// Progress of reading a file into a view, shown in the status bar once the
-// read has taken half a second, then at most ten times a second.
-class LoadProgress {
-public:
-    LoadProgress(const wxString& path, std::uintmax_t size) : m_size(size) {
-        m_caption = wxString::Format("Opening %s...", wxFileName(path).GetFullName());
-    }
-    ~LoadProgress() {
-        if (m_shown)
-            if (IFrameHost* host = GetFrameHost()) host->ShowProgress(wxString());
-    }
-    void Add(std::size_t bytes) {
-        m_done += bytes;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_start < std::chrono::milliseconds(500) || now - m_last < std::chrono::milliseconds(100)) return;
-        IFrameHost* host = GetFrameHost();
-        if (!host) return;
-        m_last = now;
-        m_shown = true;
-        const int percent = m_size ? static_cast<int>(std::min<std::uintmax_t>(100, m_done * 100 / m_size)) : 0;
-        host->ShowProgress(wxString::Format("%s %d%%", m_caption, percent));
-    }
-
-private:
-    wxString m_caption;
-    std::uintmax_t m_size;
-    std::uintmax_t m_done = 0;
-    bool m_shown = false;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point m_last{};
-};
-
-}  // namespace
 
 // First load of a fresh view: the text is built in a component document off
 // screen and attached whole, which is many times faster than adding it to a
@@ -239,10 +224,16 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
         loader = reinterpret_cast<ComponentLoader*>(Send(SCI_CREATELOADER, estimate));
         return true;
     };
-    LoadProgress progress(path, size);
+    // The file's bytes read so far measure the progress (the text may be longer
+    // or shorter once decoded).
+    LongOperation progress(OpeningCaption(path), true);
+    m_loadCancelled = false;
     auto sink = [&](const char* utf8, size_t length) {
         if (!loader || length > 0x7FFFFFFFu) return false;
-        progress.Add(length);
+        if (!progress.Step(info.fileSize, size)) {
+            m_loadCancelled = true;
+            return false;
+        }
         if (loader->AddData(const_cast<char*>(utf8), static_cast<int>(length)) != 0) {
             loaderFailed = true;
             return false;
@@ -256,8 +247,9 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
         return true;
     }
     if (!ok || !loader) {
+        // A cancelled open drops what was read; the view keeps its empty text.
         if (loader) loader->Release();
-        if (error) *error = loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
         return false;
     }
     m_encoding = info.encoding;
@@ -277,6 +269,7 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     Send(SCI_SETDOCPOINTER, 0, reinterpret_cast<sptr_t>(document));
     Send(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<sptr_t>(document));  // the view holds it now
     if (TovDoc* doc = GetTovDoc()) doc->SetComponentDocument(document);
+    m_freshlyLoaded = true;
 
     GetCtrl().SetCodePage(kUtf8CodePage);
     Send(SCI_SETEOLMODE, eolMode);
@@ -326,25 +319,36 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
         return !firstLoad || CanLoadAsText(path, block, length, code);
     };
     std::error_code sizeError;
-    LoadProgress progress(path, std::filesystem::file_size(std::string(path.utf8_str()), sizeError));
+    const uintmax_t size = std::filesystem::file_size(std::string(path.utf8_str()), sizeError);
+    // Until the whole file is read, the document is untouched: a cancel here
+    // leaves it as it was. The read counts for the first half of the progress,
+    // putting the text in for the second.
+    LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
+    m_loadCancelled = false;
+    if (!sizeError) text.reserve(size);
     bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
+        if (!progress.Step(info.fileSize, sizeError ? 0 : 2 * size)) {
+            m_loadCancelled = true;
+            return false;
+        }
         text.append(p, n);
-        progress.Add(n);
         return true;
     }, info, &why, check);
     if (!ok) {
-        if (error) *error = wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
         return false;
     }
     m_encoding = info.encoding;
     if (info.refused) return true;
     m_oddByte = info.oddByte;
+    progress.EndCancellable();
     Send(SCI_CANCEL);
     Send(SCI_SETREADONLY, 0);
     Send(SCI_SETUNDOCOLLECTION, 0);
     Send(SCI_CLEARALL);
     const size_t kBlock = 1 << 20;
     for (size_t at = 0; at < text.size(); at += kBlock) {
+        progress.Step(text.size() + at, 2 * text.size());
         size_t n = std::min(kBlock, text.size() - at);
         Send(SCI_ADDTEXT, n, reinterpret_cast<sptr_t>(text.data() + at));
     }
@@ -446,7 +450,12 @@ void TovView::ConvertEncoding(int code) {
             // would be lost, so they stop the conversion before anything changes.
             const int length = static_cast<int>(Send(SCI_GETLENGTH));
             const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
-            long long bad = FindUnencodable(text, static_cast<size_t>(length), kEncodingAnsi);
+            long long bad;
+            {
+                LongOperation progress("Checking the text for ANSI...", true);
+                bad = FindUnencodable(text, static_cast<size_t>(length), kEncodingAnsi);
+            }
+            if (bad == kUnencodableCancelled) return;
             if (bad >= 0) {
                 int line = 0, column = 0;
                 OffsetToLineColumn(text, static_cast<size_t>(length), static_cast<uint64_t>(bad), line, column);
@@ -472,8 +481,135 @@ void TovView::ConvertEncoding(int code) {
 
 void TovView::ConvertEolMode(int mode) {
     if (!GetStc() || Send(SCI_GETREADONLY)) return;
-    Send(SCI_CONVERTEOLS, mode);
+    if (!ConvertAllLineEnds(mode)) return;
     Send(SCI_SETEOLMODE, mode);
+}
+
+// The lines are converted a slice at a time. In a slice, each run of changed
+// lines is put in with one replacement, which costs the component one change
+// instead of one per line. A replacement deletes and re-inserts the lines after
+// the first of its run, and text put in at the start of a line takes that
+// line's markers along; so a line before a marked line, and an empty marked
+// line, only get their line end touched: one character inserted or deleted
+// beside the other half of a "\r\n" (a lone "\r" becomes "\n" through
+// "\r\n"). No change adds or removes a line, so line numbers stay put.
+// A new line end must not join the one beside it into a "\r\n": a "\n" put
+// after a lone "\r" of the line before, a "\r" put before a "\n" of the line
+// after. So conversion to "\n" runs from the top, where the line before is
+// done, and the others from the bottom, where the line after is done.
+// All changes form one undo action; a cancel undoes it, which leaves the text
+// as it was.
+bool TovView::ConvertAllLineEnds(int mode) {
+    const char* eol = mode == kEolCrLf ? "\r\n" : mode == kEolCr ? "\r" : "\n";
+    const int eolLength = static_cast<int>(std::strlen(eol));
+    const int lines = static_cast<int>(Send(SCI_GETLINECOUNT));
+    const int kSliceLines = 1 << 15;
+    const bool downwards = mode == kEolLf;
+    LongOperation progress("Converting line ends...", true);
+    bool changed = false;
+    bool cancelled = false;
+    CScintillaCtrl& ctrl = GetCtrl();
+
+    // A line end changed alone, at `end`, of kind `have`; returns the change
+    // of length.
+    auto touchLineEnd = [&](int end, int have) {
+        auto insert = [&](int at, const char* text) { Send(SCI_INSERTTEXT, at, reinterpret_cast<sptr_t>(text)); };
+        auto erase = [&](int at) { Send(SCI_DELETERANGE, at, 1); };
+        if (have == kEolCrLf) {
+            erase(mode == kEolLf ? end : end + 1);
+            return -1;
+        }
+        if (mode == kEolCrLf) {
+            insert(have == kEolLf ? end : end + 1, have == kEolLf ? "\r" : "\n");
+            return 1;
+        }
+        if (have == kEolLf) {  // to "\r"
+            insert(end, "\r");
+            erase(end + 1);
+        } else {  // "\r" to "\n"
+            insert(end + 1, "\n");
+            erase(end);
+        }
+        return 0;
+    };
+    struct Edit {
+        int start, end;           // the text replaced, as the slice stood
+        size_t outStart, outEnd;  // its new text (a run)
+        int alone;                // kind of the line end changed alone, or -1
+    };
+    std::vector<Edit> edits;
+    std::string out;
+    const int slices = lines > 1 ? (lines - 2) / kSliceLines + 1 : 0;
+    Send(SCI_BEGINUNDOACTION);
+    for (int n = 0; n < slices; ++n) {
+        if (!progress.Step(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(slices))) {
+            cancelled = true;
+            break;
+        }
+        const int index = downwards ? n : slices - 1 - n;
+        const int first = index * kSliceLines;
+        const int last = std::min(lines - 2, first + kSliceLines - 1);
+        const int from = static_cast<int>(Send(SCI_POSITIONFROMLINE, first));
+        const int to = static_cast<int>(Send(SCI_POSITIONFROMLINE, last + 1));
+        const char* data = ctrl.GetRangePointer(from, to - from) - from;  // indexed by position
+        edits.clear();
+        out.clear();
+        int runStart = -1, copied = 0;
+        auto endRun = [&] {
+            if (runStart >= 0) {
+                const size_t outStart = edits.empty() ? 0 : edits.back().outEnd;
+                edits.push_back({runStart, copied, outStart, out.size(), -1});
+            }
+            runStart = -1;
+        };
+        int marked = static_cast<int>(Send(SCI_MARKERNEXT, first + 1, -1));
+        for (int line = first; line <= last; ++line) {
+            const int end = static_cast<int>(Send(SCI_GETLINEENDPOSITION, line));
+            const int next = static_cast<int>(Send(SCI_POSITIONFROMLINE, line + 1));
+            const int have = next - end == 2 ? kEolCrLf : data[end] == '\r' ? kEolCr : kEolLf;
+            while (marked >= 0 && marked <= line) {
+                // A marked line lies between the run and this line: the run ends.
+                endRun();
+                marked = static_cast<int>(Send(SCI_MARKERNEXT, marked + 1, -1));
+            }
+            if (have == mode) continue;
+            changed = true;
+            const bool emptyMarked = runStart < 0 && end == static_cast<int>(Send(SCI_POSITIONFROMLINE, line)) &&
+                                     Send(SCI_MARKERGET, line) != 0;
+            if (marked == line + 1 || emptyMarked) {
+                endRun();
+                const size_t outAt = edits.empty() ? 0 : edits.back().outEnd;
+                edits.push_back({end, next, outAt, outAt, have});
+                continue;
+            }
+            if (runStart < 0) {
+                runStart = end;
+            } else {
+                out.append(data + copied, static_cast<size_t>(end - copied));
+            }
+            out.append(eol, static_cast<size_t>(eolLength));
+            copied = next;
+        }
+        endRun();
+        // Downwards each edit moves the ones after it by its change of length;
+        // upwards nothing before an edit moves.
+        auto apply = [&](const Edit& e, int shift) {
+            if (e.alone >= 0) return touchLineEnd(e.start + shift, e.alone);
+            Send(SCI_SETTARGETSTART, e.start + shift);
+            Send(SCI_SETTARGETEND, e.end + shift);
+            Send(SCI_REPLACETARGET, e.outEnd - e.outStart, reinterpret_cast<sptr_t>(out.data() + e.outStart));
+            return static_cast<int>(e.outEnd - e.outStart) - (e.end - e.start);
+        };
+        if (downwards) {
+            int shift = 0;
+            for (const Edit& e : edits) shift += apply(e, shift);
+        } else {
+            for (auto e = edits.rbegin(); e != edits.rend(); ++e) apply(*e, 0);
+        }
+    }
+    Send(SCI_ENDUNDOACTION);
+    if (cancelled && changed) Send(SCI_UNDO);
+    return !cancelled;
 }
 
 void TovView::DetectEolMode() {
@@ -495,7 +631,7 @@ void TovView::DetectEolMode() {
         Send(SCI_SETEOLMODE, defaultEol);
     } else if (settings && settings->autoConvert) {
         Send(SCI_SETEOLMODE, defaultEol);
-        Send(SCI_CONVERTEOLS, defaultEol);
+        ConvertAllLineEnds(defaultEol);
     } else {
         int chosen = defaultEol;
         bool convert = false;
@@ -503,7 +639,7 @@ void TovView::DetectEolMode() {
             if (!EolQuestionHook()(*this, chosen, convert)) return;
         }
         Send(SCI_SETEOLMODE, chosen);
-        if (convert) Send(SCI_CONVERTEOLS, chosen);
+        if (convert) ConvertAllLineEnds(chosen);
     }
 }
 

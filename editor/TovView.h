@@ -4,6 +4,8 @@
 // of the derived views share.
 #pragma once
 
+#include <utility>
+
 #include "editor/DocumentModification.h"
 #include "editor/ScintillaView.h"
 
@@ -70,8 +72,16 @@ public:
     void ConvertEncoding(int code);
     // A half unit a UCS-2 file ended with (kept and written back), or -1.
     int GetOddTrailingByte() const { return m_oddByte; }
+    // Whether the last LoadFile stopped because the user cancelled it.
+    bool WasLoadCancelled() const { return m_loadCancelled; }
+    // True once after the text was read into a new component document, which
+    // nothing has styled yet.
+    bool TakeFreshlyLoaded() { return std::exchange(m_freshlyLoaded, false); }
     // End-of-line commands: convert every line end and set the mode.
     void ConvertEolMode(int mode);
+    // Every line end becomes `mode`'s, with progress and Cancel on a long
+    // document; false when cancelled (the text is then unchanged).
+    bool ConvertAllLineEnds(int mode);
     // Sets the end-of-line mode from the first 100 lines of the text.
     void DetectEolMode();
 
@@ -148,6 +158,8 @@ private:
     int m_encoding = 3;
     int m_oddByte = -1;
     bool m_ready = false;
+    bool m_loadCancelled = false;
+    bool m_freshlyLoaded = false;
 
     // Case, line and tab commands; date and time; search operations; selection,
     // fold and brace navigation. Bodies by topic in TovViewCase.cpp,

@@ -2,6 +2,7 @@
 // sentensize and invert case, on the selection (stream or rectangle) or, after
 // the user agrees, on the whole document.
 #include "editor/DocumentPrompt.h"
+#include "editor/LongOperation.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
 #include "platform/TextCase.h"
@@ -74,8 +75,34 @@ bool SentenceStartsAt(CScintillaCtrl& ctrl, int s) {
     return false;
 }
 
+// The case change of a long text, a part at a time, each part ending after a
+// line end (no word runs across one), while reporting to the long operation
+// the command runs in. False once that was cancelled.
+bool ChangeCaseInParts(const std::string& old, CaseChange change, bool* afterPeriod, std::string& out) {
+    const size_t kPart = 1 << 20;
+    LongOperation* progress = LongOperation::Current();
+    if (!progress || old.size() <= kPart) {
+        out = platform::ChangeCase(old, change, afterPeriod);
+        return true;
+    }
+    out.clear();
+    out.reserve(old.size() + old.size() / 8);
+    for (size_t at = 0; at < old.size();) {
+        if (!progress->Step(at, old.size())) return false;
+        size_t end = std::min(old.size(), at + kPart);
+        if (end < old.size()) {
+            const size_t lineEnd = old.find('\n', end);
+            end = lineEnd == std::string::npos ? old.size() : lineEnd + 1;
+        }
+        out += platform::ChangeCase(old.substr(at, end - at), change, afterPeriod);
+        at = end;
+    }
+    return true;
+}
+
 // Changes the case of s..e (each piece of a rectangle, or the stream) with one
-// replacement per piece, and selects the changed range again.
+// replacement per piece, and selects the changed range again. A cancelled long
+// change changes nothing.
 void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseChange change) {
     UndoAction undo(ctrl);
     std::vector<std::pair<int, int>> pieces;
@@ -90,7 +117,8 @@ void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseC
         const int b = pieces[i].second;
         bool afterPeriod = i == 0 && firstStartsSentence;
         const std::string old = ctrl.GetTextRangeBytes(a, b);
-        const std::string text = platform::ChangeCase(old, change, &afterPeriod);
+        std::string text;
+        if (!ChangeCaseInParts(old, change, &afterPeriod, text)) return;
         if (sentence && !rectangle && afterPeriod && b < ctrl.GetLength()) {
             // A period at the end of the selection raises the letter after it.
             const int after = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(b)));
@@ -117,16 +145,17 @@ template <typename Step>
 void TovView::ApplyCaseCommand(const wxString& question, Step step) {
     if (!GetStc()) return;
     CScintillaCtrl& ctrl = GetCtrl();
-    int s = ctrl.GetSelectionStart();
-    int e = ctrl.GetSelectionEnd();
-    bool rectangle = ctrl.SendMessage(SCI_SELECTIONISRECTANGLE) != 0;
-    if (s == e) {
-        if (!ConfirmWholeDocument(question)) return;
-        s = 0;
-        e = ctrl.GetLength();
-        rectangle = false;
+    const int s = ctrl.GetSelectionStart();
+    const int e = ctrl.GetSelectionEnd();
+    if (s != e) {
+        step(ctrl, s, e, ctrl.SendMessage(SCI_SELECTIONISRECTANGLE) != 0);
+        return;
     }
-    step(ctrl, s, e, rectangle);
+    if (!ConfirmWholeDocument(question)) return;
+    // The whole text shows its progress when it takes long, and can be
+    // cancelled until it is replaced.
+    LongOperation progress("Changing case...", true);
+    step(ctrl, 0, ctrl.GetLength(), false);
 }
 
 void TovView::UpperCase() {

@@ -1,6 +1,7 @@
 // The editing commands of the view's Edit, Format and Go To menus, bound by
 // their command ids.
 #include "editor/TovView.h"
+#include "editor/LongOperation.h"
 #include "editor/TovViewCommon.h"
 #include "core/CommandIds.h"
 
@@ -42,22 +43,32 @@ void TovView::OnEditingCommand(wxCommandEvent& event) {
     case cmd::ID_INVERT_CASE: InvertCase(); break;
     case cmd::ID_INCREASE_INDENT: IncreaseIndent(); break;
     case cmd::ID_DECREASE_INDENT: DecreaseIndent(); break;
-    case cmd::ID_TRIM_TRAILING_SPACES:
+    // On a long document these show their progress and can be cancelled
+    // until the text is changed.
+    case cmd::ID_TRIM_TRAILING_SPACES: {
+        LongOperation progress("Trimming trailing spaces...", true);
         GetCommandLineRange(first, last);
         TrimTrailingBlanks(first, last, false, true);
         break;
-    case cmd::ID_TRIM_TRAILING_TABS:
+    }
+    case cmd::ID_TRIM_TRAILING_TABS: {
+        LongOperation progress("Trimming trailing tabs...", true);
         GetCommandLineRange(first, last);
         TrimTrailingBlanks(first, last, true, false);
         break;
-    case cmd::ID_REMOVE_BLANK_LINE:
+    }
+    case cmd::ID_REMOVE_BLANK_LINE: {
+        LongOperation progress("Removing blank lines...", true);
         GetCommandLineRange(first, last);
         RemoveBlankLines(first, last, false);
         break;
-    case cmd::ID_REMOVE_DUPLICATE_BLANK_LINE:
+    }
+    case cmd::ID_REMOVE_DUPLICATE_BLANK_LINE: {
+        LongOperation progress("Removing blank lines...", true);
         GetCommandLineRange(first, last);
         RemoveBlankLines(first, last, true);
         break;
+    }
     case cmd::ID_DUPLICATE_LINE: DuplicateLine(); break;
     case cmd::ID_DUPLICATE_SELECTION: DuplicateSelection(); break;
     case cmd::ID_MOVE_LINE_UP: MoveLineUp(); break;
@@ -70,10 +81,12 @@ void TovView::OnEditingCommand(wxCommandEvent& event) {
         GetCommandLineRange(first, last);
         ConvertTabsAndSpaces(first, last, false);
         break;
-    case cmd::ID_SPACES_TO_LEADING_TAB:
+    case cmd::ID_SPACES_TO_LEADING_TAB: {
+        LongOperation progress("Converting leading spaces to tabs...", true);
         GetCommandLineRange(first, last);
         ConvertLeadingSpaces(first, last);
         break;
+    }
     case cmd::ID_SELECT_WORD: SelectWordAt(GetCtrl().GetCurrentPos()); break;
     case cmd::ID_SELECT_LINE: SelectLine(); break;
     case cmd::ID_SELECT_BRACES: SelectToClosestBraces(); break;

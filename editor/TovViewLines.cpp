@@ -3,6 +3,7 @@
 // lines.
 #include "core/AppSettings.h"
 #include "editor/TovView.h"
+#include "editor/LongOperation.h"
 #include "editor/TovViewCommon.h"
 
 #include <algorithm>
@@ -112,6 +113,14 @@ private:
     int m_copied = -1;  // end of the last edit
 };
 
+// Reports the lines done to the long operation the command runs in, if any;
+// false once it was cancelled (nothing has been changed yet then).
+bool LinesDone(int line, int first, int last) {
+    if ((line - first) % 8192 != 0) return true;
+    LongOperation* op = LongOperation::Current();
+    return !op || op->Step(static_cast<std::uint64_t>(line - first), static_cast<std::uint64_t>(last - first + 1));
+}
+
 // Start of each line of [first, last] and the start of the line after it.
 std::vector<int> LineStarts(CScintillaCtrl& ctrl, int first, int last) {
     std::vector<int> starts;
@@ -141,6 +150,7 @@ void TovView::TrimTrailingBlanks(int first, int last, bool tabs, bool spaces) {
     const component::ByteSource src = ctrl.GetByteSource();
     LineEdits edits(ctrl, first, last);
     for (int line = first; line <= last; ++line) {
+        if (!LinesDone(line, first, last)) return;
         const int start = starts[line - first];
         const int end = LineTextEnd(src.data, start, starts[line - first + 1]);
         int p = end;
@@ -185,6 +195,7 @@ void TovView::RemoveBlankLines(int first, int last, bool duplicatesOnly) {
     std::vector<char> remove(static_cast<size_t>(last - first + 1), 0);
     int run = 0;
     for (int line = last; line >= first; --line) {
+        if (!LinesDone(last - line + first, first, last)) return;
         if (!isBlank(line)) {
             run = 0;
             continue;
@@ -211,6 +222,7 @@ void TovView::ConvertLeadingSpaces(int first, int last) {
     LineEdits edits(ctrl, first, last);
     std::string tabs;
     for (int line = first; line <= last; ++line) {
+        if (!LinesDone(line, first, last)) return;
         // Every complete run of `width` spaces at the line's start becomes a
         // tab; a shorter rest and everything from the first other character on
         // stay.

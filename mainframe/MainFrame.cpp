@@ -37,6 +37,7 @@
 #include "options/DlgSnippet.h"
 #include "options/DlgSyntaxColor.h"
 
+#include <wx/evtloop.h>
 #include <wx/artprov.h>
 #include <wx/config.h>
 #include <wx/aui/auibar.h>
@@ -891,8 +892,16 @@ void CMainFrame::ShowProgress(const wxString& text)
     if (!m_statusBar)
         return;
     m_statusBar->SetStatusText(text, 0);
-    // The open runs without returning to the event loop: show the text now.
-    m_statusBar->Update();
+    if (m_statusBar->GetCancelButton())
+        m_statusBar->PlaceCancelButton();
+    // Without an event loop to paint it (start-up, tests), the text shows now.
+    if (!wxEventLoopBase::GetActive())
+        m_statusBar->Update();
+}
+
+wxWindow* CMainFrame::ShowProgressCancel(std::function<void()> onCancel)
+{
+    return m_statusBar ? m_statusBar->ShowCancelButton(std::move(onCancel)) : nullptr;
 }
 
 wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)

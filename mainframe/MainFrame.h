@@ -104,6 +104,7 @@ public:
     wxWindow* GetActiveDocumentWindow() override;
     wxDocument* OpenDocumentFile(const wxString& path) override;
     void ShowProgress(const wxString& text) override;
+    wxWindow* ShowProgressCancel(std::function<void()> onCancel) override;
     bool IsOutlinePaneShown() override;
     void ShowOutlineEmpty(bool disabled) override;
     void ShowOutlineTags(DocumentTags& tags) override;

@@ -6,6 +6,7 @@
 #include "core/CommandIds.h"
 
 #include <wx/artprov.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -54,6 +55,59 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     SetFieldsCount(static_cast<int>(m_widths.size()), m_widths.data());
     SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
     Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
+    Bind(wxEVT_SIZE, &TovStatusBar::OnSize, this);
+}
+
+wxWindow* TovStatusBar::ShowCancelButton(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+    if (!m_onCancel) {
+        if (m_cancelButton)
+            m_cancelButton->Hide();
+        return nullptr;
+    }
+    if (!m_cancelButton) {
+        m_cancelButton = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            // The handler may end the operation that showed the button.
+            if (auto onCancel = m_onCancel)
+                onCancel();
+        });
+    }
+    PlaceCancelButton();
+    m_cancelButton->Show();
+    return m_cancelButton;
+}
+
+wxWindow* TovStatusBar::GetCancelButton() const
+{
+    return m_cancelButton && m_cancelButton->IsShown() ? m_cancelButton : nullptr;
+}
+
+void TovStatusBar::PlaceCancelButton()
+{
+    if (!m_cancelButton)
+        return;
+    wxRect field;
+    if (!GetFieldRect(0, field))
+        return;
+    // Just after the progress text, measured at 100% so that the button does
+    // not move while the share grows.
+    wxString text = GetStatusText(0);
+    if (text.EndsWith("%"))
+        text = text.BeforeLast(' ') + " 100%";
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize best = m_cancelButton->GetBestSize();
+    const int height = std::min(best.y, std::max(field.height, 1));
+    const int x = field.x + dc.GetTextExtent(text).GetWidth() + 2 * GetBorderX() + 12;
+    m_cancelButton->SetSize(x, field.y + (field.height - height) / 2, best.x, height);
+}
+
+void TovStatusBar::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    PlaceCancelButton();
 }
 
 namespace {

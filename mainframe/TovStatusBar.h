@@ -5,8 +5,10 @@
 #include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
+class wxButton;
 class wxMenu;
 
+#include <functional>
 #include <vector>
 
 class TovStatusBar : public wxStatusBar {
@@ -38,6 +40,14 @@ public:
     void EnablePane(int id, bool enable);
     bool IsPaneEnabled(int id) const;
 
+    // A Cancel button at the right end of the message pane, shown while a long
+    // operation can be cancelled; clicking it calls `onCancel`. Null hides it.
+    // Returns the button while it is shown.
+    wxWindow* ShowCancelButton(std::function<void()> onCancel);
+    wxWindow* GetCancelButton() const;
+    // Places the Cancel button after the message pane's text.
+    void PlaceCancelButton();
+
     // The zoom pane's icon, drawn before its text while it has one.
     const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
 
@@ -49,10 +59,13 @@ protected:
 
 private:
     void OnLeftDown(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
     // The width pane `index` needs to show `text` whole.
     int WidthFor(size_t index, const wxString& text) const;
 
     wxBitmap m_zoomIcon;
+    wxButton* m_cancelButton = nullptr;
+    std::function<void()> m_onCancel;
     std::vector<bool> m_disabled;  // by pane index
     std::vector<int> m_widths;
 };

@@ -7,10 +7,12 @@
 // editing component (StcLexerHost).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace lexers {
@@ -42,6 +44,9 @@ public:
     virtual int Length() = 0;
     // Copies bytes and styles of [start, start + len) (the range lies inside the text).
     virtual void Read(int start, int len, char* chars, unsigned char* styles) = 0;
+    // The bytes or the styles alone of such a range.
+    virtual void ReadChars(int start, int len, char* chars);
+    virtual void ReadStyles(int start, int len, unsigned char* styles);
     virtual void SetStyles(int start, int len, const unsigned char* styles) = 0;
 
     virtual int LineCount() = 0;
@@ -62,6 +67,9 @@ public:
     virtual int GetFoldKind(int line) = 0;
     // The fold-end list of a line in insertion order: (depth, position) pairs.
     virtual std::vector<std::pair<int, int>> FoldEnds(int line) = 0;
+    // A folder's last word on a line: its fold start and kind (each written
+    // only when it differs), and, with dropEnds, no fold-end list.
+    virtual void FinishLineFold(int line, int start, bool dropEnds, int kind);
 };
 
 // Lexer properties ("fold", "fold.comment", ...), read as integers.
@@ -85,20 +93,28 @@ public:
     // Appends one word; it takes part in the next look-up.
     void Add(const std::string& word);
     bool InList(const char* word) const { return InList(word, std::strlen(word)); }
-    bool InList(const std::string& word) const { return InList(word.c_str()); }
+    bool InList(const std::string& word) const { return InList(word.data(), word.size()); }
     bool InList(const char* word, size_t length) const;
-    bool Empty() const { return m_words.empty(); }
+    bool Empty() const { return m_words.empty() && m_added.empty(); }
     size_t TextLength() const { return m_text.size(); }
     // The words, sorted.
-    const std::vector<std::string>& Words() const { return m_words; }
+    std::vector<std::string> Words() const;
 
 private:
     void Split();
     void Index();
     std::string m_text;  // whole list text, zero bytes included
-    std::vector<std::string> m_words;  // sorted
+    std::vector<std::string> m_words;  // sorted: the words of the text before any Add
+    // Words added one at a time (a lexer may add thousands in a run): looked up
+    // by hash, so that adding one does not move the sorted list.
+    std::unordered_set<std::string> m_added;
+    // Lengths (bit min(length, 63)) of the added words, by first byte: most
+    // look-ups end here without hashing.
+    unsigned long long m_addedLengths[256] = {};
     // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
     unsigned m_first[257] = {};
+    // Lengths (bit min(length, 63)) of the words of m_words, by first byte.
+    unsigned long long m_lengths[256] = {};
 };
 
 using KeywordSets = std::vector<WordList*>;
@@ -114,32 +130,68 @@ public:
     Accessor& operator=(const Accessor&) = delete;
 
     int Length() const { return m_length; }
-    // Byte at pos; a blank outside the document.
+    // Byte at pos; a blank outside the document. (The read window lies inside
+    // the document, so a position in the window needs no other check.)
     char CharAt(int pos) {
-        if (pos < m_bufStart || pos >= m_bufEnd) Fill(pos);
-        return (pos < 0 || pos >= m_length) ? ' ' : m_chars[pos - m_bufStart];
+        if (pos >= m_bufStart && pos < m_bufEnd) return m_chars[pos - m_bufStart];
+        return CharOutsideWindow(pos, ' ');
     }
     // Style at pos, including styles set in this run and not yet flushed.
-    int StyleAt(int pos);
-    char SafeGetCharAt(int pos, char outside = ' ') {
-        return (pos < 0 || pos >= m_length) ? outside : CharAt(pos);
+    int StyleAt(int pos) {
+        if (m_pending.empty()) {
+            if (pos >= m_writtenStart && pos < m_writtenEnd) return m_written[pos - m_writtenStart];
+            if (m_stylesRead && pos >= m_bufStart && pos < m_bufEnd) return m_styles[pos - m_bufStart];
+        }
+        return StyleOutsideWindow(pos);
     }
+    char SafeGetCharAt(int pos, char outside = ' ') {
+        if (pos >= m_bufStart && pos < m_bufEnd) return m_chars[pos - m_bufStart];
+        return CharOutsideWindow(pos, outside);
+    }
+    // For a folder's inner loop: the read window holding pos (a position in the
+    // document), as bytes and styles of [start, end). Valid until the next call
+    // that reads outside the window (styles still pending are written first).
+    struct Window {
+        const char* chars = nullptr;
+        const unsigned char* styles = nullptr;
+        int start = 0;
+        int end = 0;
+    };
+    Window WindowAt(int pos);
+    // Up to maxLen bytes of [start, end) appended to out.
+    void GetRange(int start, int end, size_t maxLen, std::string& out);
 
-    int LineCount() { return m_doc.LineCount(); }
-    int GetLine(int pos) { return m_doc.LineFromPosition(pos); }
+    // The document's lines do not change during a run: their count is read once.
+    int LineCount() const { return m_lineCount; }
+    int GetLine(int pos);
     int LineStart(int line) { return m_doc.LineStart(line); }
     int LineEnd(int line);  // position of the line's end characters
-    int LevelAt(int line) { return line < 0 || line >= m_doc.LineCount() ? kFoldLevelBase : m_doc.GetLevel(line); }
-    void SetLevel(int line, int level) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLevel(line, level); }
-    int GetLineState(int line) { return line < 0 || line >= m_doc.LineCount() ? 0 : m_doc.GetLineState(line); }
-    void SetLineState(int line, int state) { if (line >= 0 && line < m_doc.LineCount()) m_doc.SetLineState(line, state); }
+    int LevelAt(int line) { return line < 0 || line >= m_lineCount ? kFoldLevelBase : m_doc.GetLevel(line); }
+    void SetLevel(int line, int level) { if (line >= 0 && line < m_lineCount) m_doc.SetLevel(line, level); }
+    // A line's state is kept here while the run stays on that line, and written
+    // once when it moves on (or flushes): a colouriser that resets a line's state
+    // and sets it again changes the document once, if at all.
+    int GetLineState(int line) {
+        if (line == m_stateLine) return m_state;
+        return line < 0 || line >= m_lineCount ? 0 : m_doc.GetLineState(line);
+    }
+    void SetLineState(int line, int state);
 
     int GetPropertyInt(const std::string& name, int defaultValue = 0) const { return m_props.GetInt(name, defaultValue); }
     std::string GetProperty(const std::string& name) const { return m_props.Get(name); }
 
     // Styling: StartAt once, then ColourTo with increasing positions.
     void StartAt(int pos);
-    void ColourTo(int pos, int style);
+    void ColourTo(int pos, int style) {
+        if (pos >= m_length) pos = m_length - 1;
+        if (pos < m_segStart) return;
+        const size_t from = static_cast<size_t>(m_segStart - m_styleStart);
+        const size_t needed = static_cast<size_t>(pos + 1 - m_styleStart);
+        const unsigned char value = static_cast<unsigned char>(style);
+        if (from < m_pending.size()) std::fill(m_pending.begin() + from, m_pending.end(), value);
+        if (m_pending.size() < needed) m_pending.resize(needed, value);
+        m_segStart = pos + 1;
+    }
     int GetStartSegment() const { return m_segStart; }
     void Flush();
 
@@ -150,23 +202,41 @@ public:
     int SetFoldEndPos(int line, int pos, int depth) { return m_doc.SetFoldEndPos(line, pos, depth); }
     int SetFoldKind(int line, int kind) { return m_doc.SetFoldKind(line, kind); }
     int GetFoldKind(int line) { return m_doc.GetFoldKind(line); }
+    void FinishLineFold(int line, int start, bool dropEnds, int kind) { m_doc.FinishLineFold(line, start, dropEnds, kind); }
 
 private:
     void Fill(int pos);
+    char CharOutsideWindow(int pos, char outside);
+    int StyleOutsideWindow(int pos);
+    void ReadWindowStyles();
+    void FlushLineState();
 
     DocumentSource& m_doc;
     const PropertySet& m_props;
     int m_length;
     int m_readLimit;
+    int m_lineCount;
+    // The line GetLine found last: [m_lineStart, m_nextLineStart).
+    int m_line = -1;
+    int m_lineStart = 0;
+    int m_nextLineStart = 0;
+    int m_stateLine = -1;  // the line whose state is held, or -1
+    int m_state = 0;
     static constexpr int kBufferSize = 65536;
     std::vector<char> m_chars;
     std::vector<unsigned char> m_styles;
+    bool m_stylesRead = false;
     int m_bufStart = 0;
     int m_bufEnd = 0;
     // Pending styles of this run: [m_styleStart, m_styleStart + m_pending.size()).
     int m_styleStart = 0;
     int m_segStart = 0;
     std::vector<unsigned char> m_pending;
+    // The styles last written to the document, [m_writtenStart, m_writtenEnd):
+    // a folder running after the colouriser on the same accessor reads them here.
+    std::vector<unsigned char> m_written;
+    int m_writtenStart = 0;
+    int m_writtenEnd = 0;
 };
 
 // Per-line fold data kept in memory: the fold start position, the fold-end list

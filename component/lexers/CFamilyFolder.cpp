@@ -44,8 +44,26 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
     int visibleChars = 0;
     int lineState = java ? styler.GetLineState(line) : 0;
 
-    char chNext = styler.SafeGetCharAt(startPos);
-    int styleNext = ActiveTwin(styler.StyleAt(startPos));
+    // The bytes and styles are read through the accessor's window directly.
+    const int docLength = styler.Length();
+    Accessor::Window window;
+    // Byte and (active) style at pos; a blank of style 0 outside the document.
+    auto read = [&styler, &window, docLength](int pos, char& c, int& st) {
+        if (pos < window.start || pos >= window.end) {
+            if (pos < 0 || pos >= docLength) {
+                c = ' ';
+                st = 0;
+                return;
+            }
+            window = styler.WindowAt(pos);
+        }
+        c = window.chars[pos - window.start];
+        st = ActiveTwin(window.styles[pos - window.start]);
+    };
+
+    char chNext;
+    int styleNext;
+    read(startPos, chNext, styleNext);
     int style = ActiveTwin(initStyle);
     auto takeStart = [&](int pos) {
         if (foldStart == -1 || (foldEnd != -1 && foldStart < foldEnd)) {
@@ -56,11 +74,24 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
     };
 
     for (int i = startPos; i <= endPos; ++i) {
+        // Most characters change nothing but the count of visible ones: no line
+        // end, comment or brace. Pass them here while the next lies in the window.
+        while (i < endPos && i + 1 >= window.start && i + 1 < window.end) {
+            const char c = chNext;
+            const int st = styleNext;
+            if (c == '\r' || c == '\n' || (foldComment && IsStreamCommentStyle(st)) ||
+                (st == kCOperator && (c == '{' || c == '}')))
+                break;
+            style = st;
+            chNext = window.chars[i + 1 - window.start];
+            styleNext = ActiveTwin(window.styles[i + 1 - window.start]);
+            if (!IsASpace(static_cast<unsigned char>(c))) ++visibleChars;
+            ++i;
+        }
         const char ch = chNext;
-        chNext = styler.SafeGetCharAt(i + 1);
         const int stylePrev = style;
         style = styleNext;
-        styleNext = ActiveTwin(styler.StyleAt(i + 1));
+        read(i + 1, chNext, styleNext);
         const bool atEOL = (ch == '\r' && chNext != '\n') || ch == '\n';
 
         if (foldComment && IsStreamCommentStyle(style)) {
@@ -104,6 +135,8 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
                 }
                 foldEnd = e;
             }
+            // The look-ups above may have moved the accessor's window.
+            window = Accessor::Window();
         }
 
         if (style == kCOperator) {
@@ -133,9 +166,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
             if (visibleChars == 0 && foldCompact) lev |= kFoldLevelWhiteFlag;
             if (levelUse < levelNext) lev |= kFoldLevelHeaderFlag;
             if (lev != styler.LevelAt(line)) styler.SetLevel(line, lev);
-            if (foldStart != styler.GetFoldStartPos(line)) styler.SetFoldStartPos(line, foldStart);
-            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
-            if (kind != styler.GetFoldKind(line)) styler.SetFoldKind(line, kind);
+            styler.FinishLineFold(line, foldStart, foldEndWritten == -1, kind);
 
             ++line;
             levelCurrent = levelMin = levelNext;

@@ -43,7 +43,7 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
     bool lastWordWasUUID = false;
     int styleBeforeDCKeyword = kCDefault;
     bool continuationLine = false;
-    std::string previousIdentifier;
+    bool previousWasClass = false;  // the identifier before was the keyword "class"
     int line = styler.GetLine(startPos);
     // Type names of the keyword lists appear on import and class lines too: such a
     // line stays an import or class line when a method marker follows on it.
@@ -109,12 +109,12 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                     if (markers.InList(s)) markMethodLine();
                     // The name in its own declaration is not a use of it: colouring the
                     // declaring line again must leave it a class line.
-                    if (previousIdentifier == "class") {
+                    if (previousWasClass) {
                         if (!classNames.InList(s)) classNames.Add(s);
                     } else if (classNames.InList(s)) {
                         markMethodLine();
                     }
-                    previousIdentifier = s;
+                    previousWasClass = s == "class";
                     sc.SetState(kCDefault);
                 }
                 break;

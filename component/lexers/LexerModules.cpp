@@ -59,16 +59,25 @@ int StyleBefore(DocumentSource& doc, int pos) {
 
 }  // namespace
 
-void FoldDocumentRange(const LexerModule& module, DocumentSource& doc, const PropertySet& props,
-                       KeywordSets& keywords, int start, int end) {
-    if (!module.fold) return;
-    const int length = doc.Length();
-    end = std::min(end, length);
+namespace {
+
+// Folds the lines covering [start, end) from the line before start's.
+void FoldWith(const LexerModule& module, DocumentSource& doc, KeywordSets& keywords, Accessor& styler, int start,
+              int end) {
     const int line = doc.LineFromPosition(std::max(0, start));
     const int foldStart = doc.LineStart(std::max(0, line - 1));
     if (end < foldStart) return;
+    module.fold(foldStart, end - foldStart, styler.StyleAt(foldStart - 1), keywords, styler);
+}
+
+}  // namespace
+
+void FoldDocumentRange(const LexerModule& module, DocumentSource& doc, const PropertySet& props,
+                       KeywordSets& keywords, int start, int end) {
+    if (!module.fold) return;
+    end = std::min(end, doc.Length());
     Accessor styler(doc, props, end + 1);
-    module.fold(foldStart, end - foldStart, StyleBefore(doc, foldStart), keywords, styler);
+    FoldWith(module, doc, keywords, styler, start, end);
 }
 
 void LexDocumentRange(const LexerModule& module, DocumentSource& doc, const PropertySet& props,
@@ -76,11 +85,13 @@ void LexDocumentRange(const LexerModule& module, DocumentSource& doc, const Prop
     const int length = doc.Length();
     end = std::min(end, length);
     start = doc.LineStart(doc.LineFromPosition(std::max(0, start)));
+    // One accessor for both: the folder reads the styles just made from memory.
+    Accessor styler(doc, props, end + 1);
     if (module.colourise && end > start) {
-        Accessor styler(doc, props, end + 1);
         module.colourise(start, end - start, StyleBefore(doc, start), keywords, styler);
+        styler.Flush();
     }
-    FoldDocumentRange(module, doc, props, keywords, start, end);
+    if (module.fold) FoldWith(module, doc, keywords, styler, start, end);
 }
 
 }  // namespace lexers

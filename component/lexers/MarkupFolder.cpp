@@ -216,9 +216,7 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
                 if (levelMin < levelNext) lev |= kFoldLevelHeaderFlag;
             }
             if (lev != styler.LevelAt(line)) styler.SetLevel(line, lev);
-            if (foldStart != styler.GetFoldStartPos(line)) styler.SetFoldStartPos(line, foldStart);
-            if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
-            if (kind != styler.GetFoldKind(line)) styler.SetFoldKind(line, kind);
+            styler.FinishLineFold(line, foldStart, foldEndWritten == -1, kind);
 
             ++line;
             levelPrev = levelMin = levelNext;

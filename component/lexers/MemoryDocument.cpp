@@ -27,6 +27,14 @@ void MemoryDocument::Read(int start, int len, char* chars, unsigned char* styles
     std::memcpy(styles, m_styles.data() + start, len);
 }
 
+void MemoryDocument::ReadChars(int start, int len, char* chars) {
+    std::memcpy(chars, m_text.data() + start, len);
+}
+
+void MemoryDocument::ReadStyles(int start, int len, unsigned char* styles) {
+    std::memcpy(styles, m_styles.data() + start, len);
+}
+
 void MemoryDocument::SetStyles(int start, int len, const unsigned char* styles) {
     if (start < 0 || start + len > Length()) return;
     std::memcpy(m_styles.data() + start, styles, len);

@@ -20,6 +20,8 @@ public:
 
     int Length() override { return static_cast<int>(m_text.size()); }
     void Read(int start, int len, char* chars, unsigned char* styles) override;
+    void ReadChars(int start, int len, char* chars) override;
+    void ReadStyles(int start, int len, unsigned char* styles) override;
     void SetStyles(int start, int len, const unsigned char* styles) override;
     int LineCount() override { return static_cast<int>(m_lineStarts.size()); }
     int LineFromPosition(int pos) override;

@@ -102,11 +102,9 @@ int PrintState(int state, int mode) {
 // Lower-cased text of [start, end] (inclusive), at most maxLen bytes.
 std::string Segment(Accessor& styler, int start, int end, size_t maxLen) {
     std::string s;
-    for (int p = start; p <= end && s.size() < maxLen; ++p) {
-        char c = styler.SafeGetCharAt(p);
+    if (end >= start) styler.GetRange(start, end + 1, maxLen, s);
+    for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        s.push_back(c);
-    }
     return s;
 }
 

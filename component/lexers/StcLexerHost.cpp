@@ -21,15 +21,17 @@ const char* const kPropertyNames[] = {
     "styling.within.preprocessor", "asp.default.language", "html.tags.case.sensitive",
 };
 
-// While folding, fold-level changes are not reported to the control's handlers:
-// a report per line costs more than the folding itself on a large file. The
-// component reports a level change also as a marker change (the fold margin's
-// symbols), so both kinds are held back. It still applies each change itself
-// (expanding a line that loses its header, redrawing the margin).
+// While colouring and folding, fold-level and line-state changes are not
+// reported to the control's handlers: a report per line costs more than the
+// lexing itself on a large file, and a line-state change would also reach the
+// handlers of text changes. The component reports a level change also as a
+// marker change (the fold margin's symbols), so both kinds are held back. It
+// still applies each change itself (expanding a line that loses its header,
+// redrawing the margin and the text).
 class QuietFoldChanges {
 public:
     explicit QuietFoldChanges(wxStyledTextCtrl& stc) : m_stc(stc), m_mask(stc.GetModEventMask()) {
-        m_stc.SetModEventMask(m_mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER));
+        m_stc.SetModEventMask(m_mask & ~(wxSTC_MOD_CHANGEFOLD | wxSTC_MOD_CHANGEMARKER | wxSTC_MOD_CHANGELINESTATE));
     }
     ~QuietFoldChanges() { m_stc.SetModEventMask(m_mask); }
     QuietFoldChanges(const QuietFoldChanges&) = delete;
@@ -57,7 +59,7 @@ int StcDocumentSource::GetFoldStartPos(int line) {
 }
 
 int StcDocumentSource::SetFoldStartPos(int line, int pos) {
-    return m_shared ? m_shared->SetFoldStartPos(line, pos, m_stc.GetLineCount()) : m_fold.SetFoldStartPos(line, pos);
+    return m_shared ? m_shared->SetFoldStartPos(line, pos, Lines()) : m_fold.SetFoldStartPos(line, pos);
 }
 
 int StcDocumentSource::GetFoldEndPos(int line, int depth) {
@@ -65,12 +67,12 @@ int StcDocumentSource::GetFoldEndPos(int line, int depth) {
 }
 
 int StcDocumentSource::SetFoldEndPos(int line, int pos, int depth) {
-    return m_shared ? m_shared->SetFoldEndPos(line, pos, depth, m_stc.GetLineCount())
+    return m_shared ? m_shared->SetFoldEndPos(line, pos, depth, Lines())
                     : m_fold.SetFoldEndPos(line, pos, depth);
 }
 
 int StcDocumentSource::SetFoldKind(int line, int kind) {
-    return m_shared ? m_shared->SetFoldKind(line, kind, m_stc.GetLineCount()) : m_fold.SetFoldKind(line, kind);
+    return m_shared ? m_shared->SetFoldKind(line, kind, Lines()) : m_fold.SetFoldKind(line, kind);
 }
 
 int StcDocumentSource::GetFoldKind(int line) {
@@ -85,7 +87,38 @@ std::vector<std::pair<int, int>> StcDocumentSource::FoldEnds(int line) {
     return out;
 }
 
+void StcDocumentSource::FinishLineFold(int line, int start, bool dropEnds, int kind) {
+    if (!m_shared) {
+        DocumentSource::FinishLineFold(line, start, dropEnds, kind);
+        return;
+    }
+    const int lines = Lines();
+    if (start != m_shared->GetFoldStartPos(line)) m_shared->SetFoldStartPos(line, start, lines);
+    if (dropEnds) m_shared->SetFoldEndPos(line, -1, 0, lines);
+    if (kind != m_shared->GetFoldKind(line)) m_shared->SetFoldKind(line, kind, lines);
+}
+
+void StcDocumentSource::BeginRun() {
+    if (m_runDepth++ > 0) return;
+    m_doc = ComponentDocumentOf(m_stc);
+    m_runLines = m_stc.GetLineCount();
+}
+
+void StcDocumentSource::EndRun() {
+    if (m_runDepth > 0 && --m_runDepth == 0) {
+        m_doc = nullptr;
+        m_runLines = -1;
+    }
+}
+
+int StcDocumentSource::Lines() { return m_runLines >= 0 ? m_runLines : m_stc.GetLineCount(); }
+
 void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* styles) {
+    if (m_doc) {
+        ReadChars(start, len, chars);
+        ReadStyles(start, len, styles);
+        return;
+    }
     wxMemoryBuffer buf = m_stc.GetStyledText(start, start + len);
     const unsigned char* p = static_cast<const unsigned char*>(buf.GetData());
     const int n = std::min<int>(len, static_cast<int>(buf.GetDataLen() / 2));
@@ -99,15 +132,55 @@ void StcDocumentSource::Read(int start, int len, char* chars, unsigned char* sty
     }
 }
 
+void StcDocumentSource::ReadChars(int start, int len, char* chars) {
+    if (!m_doc) {
+        DocumentSource::ReadChars(start, len, chars);
+        return;
+    }
+    const int n = std::max(0, std::min(len, m_doc->Length() - start));
+    if (n > 0) m_doc->GetCharRange(chars, start, n);
+    std::fill(chars + std::max(n, 0), chars + len, ' ');
+}
+
+void StcDocumentSource::ReadStyles(int start, int len, unsigned char* styles) {
+    if (!m_doc) {
+        DocumentSource::ReadStyles(start, len, styles);
+        return;
+    }
+    ComponentDocument* const doc = m_doc;
+    const int n = std::max(0, std::min(len, doc->Length() - start));
+    for (int i = 0; i < n; ++i) styles[i] = static_cast<unsigned char>(doc->StyleAt(start + i));
+    std::fill(styles + n, styles + len, 0);
+}
+
 void StcDocumentSource::SetStyles(int start, int len, const unsigned char* styles) {
     m_stc.StartStyling(start);
     m_stc.SetStyleBytes(len, reinterpret_cast<char*>(const_cast<unsigned char*>(styles)));
 }
 
+int StcDocumentSource::LineCount() { return Lines(); }
+
 int StcDocumentSource::LineStart(int line) {
     if (line < 0) return 0;
+    if (m_doc) return m_doc->LineStart(line);  // the document's length past the last line
     if (line >= m_stc.GetLineCount()) return m_stc.GetLength();
     return m_stc.PositionFromLine(line);
+}
+
+// Through the document, a changed level repaints the fold margin once (as for
+// the component's own folders); the control's message would repaint it twice.
+void StcDocumentSource::SetLevel(int line, int level) {
+    if (m_doc)
+        m_doc->SetLevel(line, level);
+    else
+        m_stc.SetFoldLevel(line, level);
+}
+
+void StcDocumentSource::SetLineState(int line, int state) {
+    if (m_doc)
+        m_doc->SetLineState(line, state);
+    else
+        m_stc.SetLineState(line, state);
 }
 
 // ---------------------------------------------------------------------------
@@ -194,6 +267,7 @@ void StcLexerHost::RefreshProperties() {
         if (!v.empty()) m_props.Set(name, v.ToStdString());
     }
     for (const auto& p : m_ownProps) m_props.Set(p.first, p.second);
+    m_propsRead = true;
 }
 
 void StcLexerHost::ColouriseTo(int pos) {
@@ -206,6 +280,7 @@ void StcLexerHost::ColouriseTo(int pos) {
     if (end <= start && length > 0) return;
     RefreshProperties();
     QuietFoldChanges quiet(m_stc);
+    DocumentRun run(m_source);
     LexDocumentRange(m_module, m_source, m_props, m_wordPtrs, start, end);
     // An empty document still counts as styled.
     if (end == start) {
@@ -222,9 +297,14 @@ void StcLexerHost::FoldStyledLines() {
                         : m_stc.PositionFromLine(m_stc.LineFromPosition(endStyled));
     if (end <= m_foldedTo && !(end == 0 && m_foldedTo == 0 && m_stc.GetLength() == 0)) return;
     m_folding = true;
-    RefreshProperties();
+    // The packaged colouriser styles in many small steps and this runs after
+    // each. A property that our folders read is one the packaged lexer reads
+    // too: changing it makes the packaged lexer style again from the start, so
+    // reading them when folding starts from there is enough.
+    if (!m_propsRead || m_foldedTo == 0) RefreshProperties();
     {
         QuietFoldChanges quiet(m_stc);
+        DocumentRun run(m_source);
         FoldDocumentRange(m_module, m_source, m_props, m_wordPtrs, m_foldedTo, end);
     }
     m_foldedTo = std::max(end, 1);
@@ -238,7 +318,11 @@ void StcLexerHost::StyleTo(int pos) {
     }
     EnforceFoldSwitches();
     const int start = m_stc.PositionFromLine(m_stc.LineFromPosition(m_stc.GetEndStyled()));
+    // The colouriser reports each small step it styles; fold once at the end
+    // instead of after every step.
+    m_colourising = true;
     m_stc.Colourise(start, pos);
+    m_colourising = false;
     FoldStyledLines();
 }
 
@@ -255,7 +339,7 @@ void StcLexerHost::OnModified(wxStyledTextEvent& event) {
     } else if ((type & wxSTC_MOD_CHANGESTYLE) && m_module.packagedLexer >= 0 && !m_folding) {
         const int lineStart = m_stc.PositionFromLine(m_stc.LineFromPosition(event.GetPosition()));
         m_foldedTo = std::min(m_foldedTo, lineStart);
-        FoldStyledLines();
+        if (!m_colourising) FoldStyledLines();
     }
     event.Skip();
 }

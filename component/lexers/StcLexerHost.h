@@ -14,6 +14,7 @@
 #pragma once
 
 #include "component/lexers/Accessor.h"
+#include "component/lexers/ComponentDocument.h"
 #include "component/lexers/LexerModules.h"
 
 #include <wx/stc/stc.h>
@@ -38,16 +39,28 @@ public:
     FoldLineStore& FoldData() { return m_fold; }
     bool UsesSharedFoldData() const { return m_shared != nullptr; }
 
-    int Length() override { return m_stc.GetLength(); }
+    // Between BeginRun and EndRun (a lexing or folding run, during which the
+    // control keeps its document) the source talks to the component's document
+    // directly where it can; outside, and where it cannot, through messages.
+    // Runs may nest.
+    void BeginRun();
+    void EndRun();
+    bool UsesComponentDocument() const { return m_doc != nullptr; }
+
+    int Length() override { return m_doc ? m_doc->Length() : m_stc.GetLength(); }
     void Read(int start, int len, char* chars, unsigned char* styles) override;
+    void ReadChars(int start, int len, char* chars) override;
+    void ReadStyles(int start, int len, unsigned char* styles) override;
     void SetStyles(int start, int len, const unsigned char* styles) override;
-    int LineCount() override { return m_stc.GetLineCount(); }
-    int LineFromPosition(int pos) override { return m_stc.LineFromPosition(pos); }
+    int LineCount() override;
+    int LineFromPosition(int pos) override {
+        return m_doc ? m_doc->LineFromPosition(pos) : m_stc.LineFromPosition(pos);
+    }
     int LineStart(int line) override;
-    int GetLevel(int line) override { return m_stc.GetFoldLevel(line); }
-    void SetLevel(int line, int level) override { m_stc.SetFoldLevel(line, level); }
-    int GetLineState(int line) override { return m_stc.GetLineState(line); }
-    void SetLineState(int line, int state) override { m_stc.SetLineState(line, state); }
+    int GetLevel(int line) override { return m_doc ? m_doc->GetLevel(line) : m_stc.GetFoldLevel(line); }
+    void SetLevel(int line, int level) override;
+    int GetLineState(int line) override { return m_doc ? m_doc->GetLineState(line) : m_stc.GetLineState(line); }
+    void SetLineState(int line, int state) override;
     int GetFoldStartPos(int line) override;
     int SetFoldStartPos(int line, int pos) override;
     int GetFoldEndPos(int line, int depth) override;
@@ -55,11 +68,30 @@ public:
     int SetFoldKind(int line, int kind) override;
     int GetFoldKind(int line) override;
     std::vector<std::pair<int, int>> FoldEnds(int line) override;
+    void FinishLineFold(int line, int start, bool dropEnds, int kind) override;
 
 private:
     wxStyledTextCtrl& m_stc;
     component::LineFoldData* m_shared = nullptr;
     FoldLineStore m_fold;
+    // The line count, fixed during a run.
+    int Lines();
+
+    ComponentDocument* m_doc = nullptr;
+    int m_runDepth = 0;
+    int m_runLines = -1;
+};
+
+// Holds a source in a run for a scope.
+class DocumentRun {
+public:
+    explicit DocumentRun(StcDocumentSource& source) : m_source(source) { m_source.BeginRun(); }
+    ~DocumentRun() { m_source.EndRun(); }
+    DocumentRun(const DocumentRun&) = delete;
+    DocumentRun& operator=(const DocumentRun&) = delete;
+
+private:
+    StcDocumentSource& m_source;
 };
 
 class StcLexerHost {
@@ -98,11 +130,13 @@ private:
     const LexerModule& m_module;
     StcDocumentSource m_source;
     PropertySet m_props;
+    bool m_propsRead = false;
     std::vector<std::pair<std::string, std::string>> m_ownProps;
     std::vector<WordList> m_words;
     KeywordSets m_wordPtrs;
     int m_foldedTo = 0;  // lines from here on need folding again
     bool m_folding = false;
+    bool m_colourising = false;  // StyleTo runs the packaged colouriser
 };
 
 // Gives the control one of our lexer modules by its name ("cpp", "java", ...); as

@@ -73,8 +73,7 @@ public:
     // Text of the current segment, at most maxLen bytes.
     std::string GetCurrent(size_t maxLen) {
         std::string s;
-        const int start = m_styler.GetStartSegment();
-        for (int p = start; p < currentPos && s.size() < maxLen; ++p) s.push_back(m_styler.CharAt(p));
+        m_styler.GetRange(m_styler.GetStartSegment(), currentPos, maxLen, s);
         return s;
     }
 

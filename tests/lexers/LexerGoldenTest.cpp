@@ -5,6 +5,7 @@
 // difference the actual text goes to <sample>.golden.new for review (copy it over
 // the golden file when it is right). Each sample is also lexed in pieces, split at
 // every position, and with CR LF line ends: both must give the same result.
+#include "component/ScintillaCtrl.h"
 #include "component/lexers/LexerModules.h"
 #include "component/lexers/MemoryDocument.h"
 #include "component/lexers/StcLexerHost.h"
@@ -192,6 +193,36 @@ TEST_P(LexerGolden, MatchesGoldenFile) {
     // Running on the real control gives the same as running on a memory document.
     if (!controlRender.empty()) {
         EXPECT_EQ(controlRender, actual) << c.file;
+    }
+}
+
+// The editor's road: a real control with its wrapper, styled in steps as far as
+// it is shown and then to the end, talking to the component's document directly
+// and, as builds without that path do, through the control's messages.
+TEST_P(LexerGolden, ControlStyledInStepsMatchesTheGoldenFile) {
+    const GoldenCase& c = GetParam();
+    const std::string text = ReadText(DataPath(c.file));
+    const std::string expected = ReadText(DataPath(std::string(c.file) + ".golden"));
+    ASSERT_FALSE(expected.empty()) << c.file;
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "through the document" : "through messages");
+        EnableComponentDocument(direct);
+        qtest::HiddenStc hidden;
+        CScintillaCtrl ctrl;
+        ASSERT_TRUE(ctrl.Create(hidden.Frame()));
+        wxStyledTextCtrl& stc = *ctrl.GetControl();
+        StcLexerHost* host = AttachLexer(stc, c.languageId);
+        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(host->Source().UsesSharedFoldData());
+        for (const auto& [set, words] : c.keywords) host->SetKeyWords(set, words);
+        for (const auto& [name, value] : c.props) host->SetProperty(name, value);
+        ctrl.SetText(text);
+        EXPECT_EQ(ComponentDocumentOf(stc) != nullptr, direct);
+        const int length = static_cast<int>(text.size());
+        for (int pos : {length / 5, length / 2, length * 3 / 4}) host->StyleTo(pos);
+        host->StyleTo(-1);
+        EXPECT_EQ(Render(host->Source()), expected) << c.file;
+        EnableComponentDocument(true);
     }
 }
 

@@ -225,4 +225,24 @@ TEST_F(LanguageTest, LargeFileIsStyledOnDemandAndInIdleTime) {
     EXPECT_EQ(stc->GetIdleStyling(), wxSTC_IDLESTYLING_NONE);
 }
 
+// A file just read is not cleared of styles before its language is applied
+// (there are none); a later switch of language still clears the old fold
+// levels and styles.
+TEST_F(LanguageTest, SwitchAfterTheOpenClearsTheOldFoldLevels) {
+    CQuilletEditorView* v = Open("f.c", "int f(void)\n{\n    return 0; /* x */\n}\n");
+    ASSERT_TRUE(v);
+    wxStyledTextCtrl* stc = v->GetStc();
+    for (int round = 0; round < 100 && stc->GetEndStyled() < stc->GetLength(); ++round)
+        qtest::PumpEvents();
+    ASSERT_TRUE((stc->GetFoldLevel(0) | stc->GetFoldLevel(1)) & wxSTC_FOLDLEVELHEADERFLAG);
+    ASSERT_NE(StyleAt(v, 0), 0);
+
+    wxCommandEvent toText(wxEVT_MENU, cmd::ID_LANGUAGE_FIRST + kGeneralLanguageId);
+    v->ProcessEvent(toText);
+    qtest::PumpEvents();
+    EXPECT_EQ(stc->GetFoldLevel(0), wxSTC_FOLDLEVELBASE);
+    EXPECT_EQ(stc->GetFoldLevel(1), wxSTC_FOLDLEVELBASE);
+    EXPECT_EQ(StyleAt(v, 0), 0);
+}
+
 }  // namespace

@@ -1,0 +1,89 @@
+// What the benchmarks share: starting wx, the editor's document template and
+// shipped language files, the component's loader interface, and the figures
+// (median, min / median / max) they print.
+#pragma once
+
+#include "core/AppSettings.h"
+#include "core/LanguageFiles.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The component's loader interface (create-loader message); outside any unnamed
+// namespace so that the compiler cannot conclude that nothing implements it.
+class BenchLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(char* data, int length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~BenchLoader() = default;
+};
+
+namespace bench {
+
+// Starts wx with a plain application object; false (with a message) when there
+// is no display. Output is line-buffered so that a long run shows its progress.
+inline bool StartWx(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start wx (is there a display?)\n");
+        return false;
+    }
+    return true;
+}
+
+// A positive whole number from the environment, or the fallback.
+inline long EnvCount(const char* name, long fallback) {
+    const char* env = std::getenv(name);
+    return env && *env ? std::max(1L, std::atol(env)) : fallback;
+}
+
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+inline Spread Stats(const std::vector<double>& v) {
+    Spread s;
+    if (v.empty()) return s;
+    s.min = *std::min_element(v.begin(), v.end());
+    s.max = *std::max_element(v.begin(), v.end());
+    s.median = Median(v);
+    return s;
+}
+
+// The shipped style.xml and keywords.xml beside the binary, as the editor loads
+// them at start-up.
+inline void LoadShippedLanguageFiles() {
+    const std::string dir = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
+    langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
+}
+
+// A document manager with the editor's document and view for every file.
+inline wxDocManager* MakeEditorDocManager() {
+    auto* manager = new wxDocManager;
+    new wxDocTemplate(manager, "All", "*", "", "", "Text", "Editor", wxCLASSINFO(CQuilletEditorDoc),
+                      wxCLASSINFO(CQuilletEditorView));
+    return manager;
+}
+
+}  // namespace bench
