@@ -608,8 +608,8 @@ wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& given)
 {
     // Documents keep absolute paths, so a later change of folder cannot move them.
     const wxString path = given.StartsWith("/") || given.empty() ? given : MakeAbsolutePath(given);
-    if (m_mainFrame && m_mainFrame->m_panOpenedDoc) {
-        if (wxDocument* open = m_mainFrame->m_panOpenedDoc->FindDocument(path, true))
+    if (m_mainFrame) {
+        if (wxDocument* open = PanOpenedDoc::FindDocument(path, true))
             return open;
     }
 

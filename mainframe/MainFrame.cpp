@@ -215,6 +215,10 @@ CMainFrame::~CMainFrame()
         editor::SetBookmarkListProvider(nullptr);
         editor::SetFileDropHandler(nullptr);
     }
+    if (GetBookmarkPane() == &m_bookmarkForwarder) {
+        SetBookmarkPane(nullptr);
+        editor::SetLostBookmarkHandler(nullptr);
+    }
 }
 
 bool CMainFrame::LoadFrame(wxDocManager* manager)
@@ -265,6 +269,9 @@ bool CMainFrame::OnCreate()
     CreatePanes();
     CreateSearchEngine();
 
+    // The panes the layout shows are hidden again at once when all panes are
+    // hidden: their windows wait for their first showing.
+    m_holdPaneWindows = GetAppSettings()->hideAllPanes;
     if (LoadLayout()) {
         // LoadLayout has put the captions right and laid the frame out.
         // Written again only when the layout came out different from the file
@@ -284,12 +291,21 @@ bool CMainFrame::OnCreate()
 
     if (GetAppSettings()->hideAllPanes)
         HideAllPanes();
+    m_holdPaneWindows = false;
 
     // The search engine, the bookmark list (bookmarks.xml) and the find dialog join
     // the frame here as their modules land.
     LoadBookmarks(m_bookmarkList);
-    if (m_panBookmark)
+    if (m_panBookmark) {
         m_panBookmark->SetBookmarkList(&m_bookmarkList);
+    } else {
+        SetBookmarkPane(&m_bookmarkForwarder);
+        // A bookmark whose line went away leaves the list, also before the pane shows.
+        editor::SetLostBookmarkHandler([this](TALBOOKMARK* bookmark) {
+            if (auto* pane = static_cast<TovPanBookmark*>(EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS)))
+                pane->RemoveLostBookmark(bookmark);
+        });
+    }
 
     m_timer.Start(5000);
 
@@ -402,6 +418,14 @@ void CMainFrame::ApplyToolbarCustomization(bool on)
         }
     }
     UpdateDocking();
+}
+
+void CMainFrame::ExplorerShowPath(const wxString& path)
+{
+    if (m_panExplorer)
+        m_panExplorer->ShowPath(path);
+    else
+        m_pendingExplorerPath = path;
 }
 
 void CMainFrame::RefreshFileList()
@@ -588,21 +612,15 @@ void CMainFrame::CreateToolbars()
 
 void CMainFrame::CreatePanes()
 {
-    m_panExplorer = new PanExplorer(this, wxID_ANY);
-    m_panExplorer->SetAddressCombo(m_addressCombo);
-    m_panOutline = new PanOutline(this, wxID_ANY);
-    m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
-    m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
-    m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
     m_ftpHost = std::make_unique<FrameFtpHost>(this);
 
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
     for (const auto& pane : PaneTable()) {
         wxWindow* window = PaneWindow(pane.id);
         if (!window) {
-            // The FTP and Clipboard Monitor panes start hidden and cost as much
-            // to build as the rest together: an empty stand-in holds their place
-            // in the layout until they are first shown.
+            // Every pane starts hidden, and building them all would cost as much
+            // as the rest of the window: an empty stand-in holds a pane's place in
+            // the layout until it is first shown.
             window = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(pane.width, pane.height));
             window->Hide();
             m_panePlaceholders[pane.id] = window;
@@ -646,6 +664,35 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
         m_panClipboard = new PanClipboard(this, wxID_ANY, &m_clipboardHistory);
         window = m_panClipboard;
         break;
+    case cmd::ID_PANE_ID_EXPLORER:
+        m_panExplorer = new PanExplorer(this, wxID_ANY);
+        m_panExplorer->SetAddressCombo(m_addressCombo);
+        if (!m_pendingExplorerPath.empty()) {
+            m_panExplorer->ShowPath(m_pendingExplorerPath);
+            m_pendingExplorerPath.clear();
+        }
+        window = m_panExplorer;
+        break;
+    case cmd::ID_PANE_ID_OUTLINE:
+        m_panOutline = new PanOutline(this, wxID_ANY);
+        m_panOutline->ShowEmpty(m_outlineDisabled);
+        window = m_panOutline;
+        break;
+    case cmd::ID_PANE_ID_OPEN_FILE:
+        m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
+        window = m_panOpenedDoc;
+        break;
+    case cmd::ID_PANE_ID_BOOKMARKS:
+        m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
+        // Until the frame has loaded the list, the pane waits for it as before.
+        if (GetBookmarkPane() == &m_bookmarkForwarder)
+            m_panBookmark->SetBookmarkList(&m_bookmarkList);
+        window = m_panBookmark;
+        break;
+    case cmd::ID_PANE_ID_SEARCH:
+        m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
+        window = m_panOutputSearch;
+        break;
     default:
         return nullptr;
     }
@@ -667,7 +714,7 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
 void CMainFrame::UpdateDocking()
 {
     for (const auto& pane : PaneTable()) {
-        if (m_panePlaceholders.count(pane.id) && !IsPaneClosed(pane.id))
+        if (!m_holdPaneWindows && m_panePlaceholders.count(pane.id) && !IsPaneClosed(pane.id))
             EnsurePaneWindow(pane.id);
     }
     m_mgr.Update();
@@ -876,8 +923,7 @@ void CMainFrame::GoToAddress()
     }
     // The Explorer pane shows the folder, or the file's folder with the file
     // selected in its list.
-    if (m_panExplorer)
-        m_panExplorer->ShowPath(text);
+    ExplorerShowPath(text);
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {
@@ -918,6 +964,7 @@ bool CMainFrame::IsOutlinePaneShown()
 
 void CMainFrame::ShowOutlineEmpty(bool disabled)
 {
+    m_outlineDisabled = disabled;
     if (m_panOutline)
         m_panOutline->ShowEmpty(disabled);
 }
@@ -1033,8 +1080,12 @@ bool CMainFrame::CloseFrame()
         DisconnectFtp(m_panFTP, false);
     if (GetAppSettings()->saveBmExitApp)
         SaveBookmarks(m_bookmarkList);
-    if (m_panBookmark)
+    if (m_panBookmark) {
         m_panBookmark->SetBookmarkList(nullptr);
+    } else if (GetBookmarkPane() == &m_bookmarkForwarder) {
+        SetBookmarkPane(nullptr);
+        editor::SetLostBookmarkHandler(nullptr);
+    }
     m_bookmarkList.Clear();
 
     if (!GetAppSettings()->hideAllPanes)
@@ -1061,17 +1112,13 @@ bool CMainFrame::TryBefore(wxEvent& event)
 
 wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool activate)
 {
-    if (m_frame->m_panOpenedDoc)
-        return m_frame->m_panOpenedDoc->FindDocument(path, activate);
-    return DefaultFtpPaneHost::FindDocument(path, activate);
+    return PanOpenedDoc::FindDocument(path, activate);
 }
 
 wxDocument* CMainFrame::FrameFtpHost::FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
                                                          bool activate)
 {
-    if (m_frame->m_panOpenedDoc)
-        return m_frame->m_panOpenedDoc->FindRemoteDocument(server, remotePath, activate);
-    return DefaultFtpPaneHost::FindRemoteDocument(server, remotePath, activate);
+    return PanOpenedDoc::FindRemoteDocument(server, remotePath, activate);
 }
 
 void CMainFrame::FrameFtpHost::DocumentsChanged()
@@ -1309,4 +1356,61 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
 void CMainFrame::OnTimer(wxTimerEvent&)
 {
     TagsFileCache::Instance().Sweep(GetTickCount32());
+}
+
+// ---------------------------------------------------------------------------
+// Panes reached before their window is made
+
+ISearchResultsOutput& CMainFrame::SearchResultsForwarder::Pane()
+{
+    return *static_cast<PanOutputSearch*>(m_frame->EnsurePaneWindow(cmd::ID_PANE_ID_SEARCH));
+}
+
+void CMainFrame::SearchResultsForwarder::ClearSearchLines() { Pane().ClearSearchLines(); }
+void CMainFrame::SearchResultsForwarder::ClearText() { Pane().ClearText(); }
+void CMainFrame::SearchResultsForwarder::AppendText(const wxString& text, int style) { Pane().AppendText(text, style); }
+void CMainFrame::SearchResultsForwarder::AddSearchLine(int kind, const wxString& path, int position, int length)
+{
+    Pane().AddSearchLine(kind, path, position, length);
+}
+void CMainFrame::SearchResultsForwarder::BeginBuffer() { Pane().BeginBuffer(); }
+void CMainFrame::SearchResultsForwarder::AppendToBuffer(const wxString& text) { Pane().AppendToBuffer(text); }
+void CMainFrame::SearchResultsForwarder::FlushBuffer() { Pane().FlushBuffer(); }
+
+IBookmarkPane& CMainFrame::BookmarkForwarder::Pane()
+{
+    return *static_cast<TovPanBookmark*>(m_frame->EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS));
+}
+
+BookmarkList* CMainFrame::BookmarkForwarder::GetBookmarkList() const { return &m_frame->m_bookmarkList; }
+
+TALBOOKMARK* CMainFrame::BookmarkForwarder::AddBookmark(const wxString& path, int line, TovView* view)
+{
+    return Pane().AddBookmark(path, line, view);
+}
+
+// With no bookmark in the list there is nothing to change, and no reason to
+// make the pane (documents close and get renamed without one).
+void CMainFrame::BookmarkForwarder::RemoveBookmarkAt(const wxString& path, int line)
+{
+    if (!m_frame->m_bookmarkList.empty())
+        Pane().RemoveBookmarkAt(path, line);
+}
+
+void CMainFrame::BookmarkForwarder::RemoveViewBookmarks(TovView* view)
+{
+    if (!m_frame->m_bookmarkList.empty())
+        Pane().RemoveViewBookmarks(view);
+}
+
+void CMainFrame::BookmarkForwarder::UpdateBookmarkPaths(TovView* view, const wxString& path)
+{
+    if (!m_frame->m_bookmarkList.empty())
+        Pane().UpdateBookmarkPaths(view, path);
+}
+
+void CMainFrame::BookmarkForwarder::RefreshBookmarkRow(TALBOOKMARK* bookmark)
+{
+    if (!m_frame->m_bookmarkList.empty())
+        Pane().RefreshBookmarkRow(bookmark);
 }

@@ -23,6 +23,7 @@
 #include "mainframe/PanClipboard.h"
 #include "options/OptionsHost.h"
 #include "search/FindDialogHost.h"
+#include "search/SearchResultsOutput.h"
 #include "core/SearchOptions.h"
 
 #include <memory>
@@ -220,12 +221,15 @@ public:
     wxMenu* GetSnippetMenu() const { return m_snippetMenu; }
     void OnInsertSnippet(int id);
 
+    // Every pane window is null until the pane is first shown (or something
+    // needs its window); EnsurePaneWindow() makes it.
     PanExplorer* m_panExplorer = nullptr;
     PanOpenedDoc* m_panOpenedDoc = nullptr;
     TovPanBookmark* m_panBookmark = nullptr;
     PanOutputSearch* m_panOutputSearch = nullptr;
     PanOutline* m_panOutline = nullptr;
-    // Null until the FTP pane is first shown (or a command needs it).
+    // Shows `path` in the Explorer pane, or keeps it for the pane's first showing.
+    void ExplorerShowPath(const wxString& path);
     PanFTP* m_panFTP = nullptr;
     // What the FTP pane asks of the frame: the Open File pane finds and lists
     // the documents, the rest is the default.
@@ -272,6 +276,47 @@ private:
     wxWindow* PaneWindow(int paneId) const;
     // Stand-ins docked for the panes whose window is made when first shown.
     std::map<int, wxWindow*> m_panePlaceholders;
+    // Set while start-up lays out panes that it hides again before the window shows.
+    bool m_holdPaneWindows = false;
+    // What the panes without a window yet were last told, handed over when
+    // their window is made.
+    wxString m_pendingExplorerPath;
+    bool m_outlineDisabled = false;
+    // The search engine writes Find in Files results here; the results pane is
+    // made on the first write.
+    class SearchResultsForwarder : public ISearchResultsOutput {
+    public:
+        explicit SearchResultsForwarder(CMainFrame* frame) : m_frame(frame) {}
+        void ClearSearchLines() override;
+        void ClearText() override;
+        void AppendText(const wxString& text, int style) override;
+        void AddSearchLine(int kind, const wxString& path, int position, int length) override;
+        void BeginBuffer() override;
+        void AppendToBuffer(const wxString& text) override;
+        void FlushBuffer() override;
+
+    private:
+        ISearchResultsOutput& Pane();
+        CMainFrame* m_frame;
+    };
+    SearchResultsForwarder m_searchResults{this};
+    // The views reach the bookmark list through this until the Bookmarks pane
+    // is made; any change to the list makes the pane, which then takes over.
+    class BookmarkForwarder : public IBookmarkPane {
+    public:
+        explicit BookmarkForwarder(CMainFrame* frame) : m_frame(frame) {}
+        BookmarkList* GetBookmarkList() const override;
+        TALBOOKMARK* AddBookmark(const wxString& path, int line, TovView* view = nullptr) override;
+        void RemoveBookmarkAt(const wxString& path, int line) override;
+        void RemoveViewBookmarks(TovView* view) override;
+        void UpdateBookmarkPaths(TovView* view, const wxString& path) override;
+        void RefreshBookmarkRow(TALBOOKMARK* bookmark) override;
+
+    private:
+        IBookmarkPane& Pane();
+        CMainFrame* m_frame;
+    };
+    BookmarkForwarder m_bookmarkForwarder{this};
     void StorePlacement();
 
     void OnCommand(wxCommandEvent& event);

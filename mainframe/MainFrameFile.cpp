@@ -210,8 +210,7 @@ void CMainFrame::GoToAddress(const wxString& address)
     if (!m_addressCombo) {
         if (wxDirExists(address)) {
             ShowPane(cmd::ID_PANE_ID_EXPLORER);
-            if (m_panExplorer)
-                m_panExplorer->ShowPath(address);
+            ExplorerShowPath(address);
         } else if (IAppHost* app = GetAppHost()) {
             app->OpenDocumentFile(address);
         }
@@ -255,8 +254,7 @@ void CMainFrame::SelectInPane(bool focus)
         return;
     ShowPane(cmd::ID_PANE_ID_EXPLORER);
     GoToAddress(doc->GetFilename());
-    if (m_panExplorer)
-        m_panExplorer->ShowPath(doc->GetFilename());
+    ExplorerShowPath(doc->GetFilename());
     if (focus && m_panExplorer)
         m_panExplorer->SetFocus();
 }
@@ -319,8 +317,8 @@ void CMainFrame::RenameActiveDocument()
     if (renamed.empty() || renamed == path)
         return;
     doc->SetPathName(renamed, false);
-    if (TovView* view = doc->GetTovView(); view && m_panBookmark)
-        m_panBookmark->UpdateBookmarkPaths(view, renamed);
+    if (TovView* view = doc->GetTovView(); view && GetBookmarkPane())
+        GetBookmarkPane()->UpdateBookmarkPaths(view, renamed);
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
     OnUpdateFrameTitle();
@@ -345,8 +343,8 @@ void CMainFrame::RenameRemoteDocument(TovDoc* doc)
         return;
     }
     doc->SetPathName(renamed, true);
-    if (TovView* view = doc->GetTovView(); view && m_panBookmark)
-        m_panBookmark->UpdateBookmarkPaths(view, renamed);
+    if (TovView* view = doc->GetTovView(); view && GetBookmarkPane())
+        GetBookmarkPane()->UpdateBookmarkPaths(view, renamed);
     if (m_panFTP)
         m_panFTP->RefreshIfInCurrentFolder(renamed, nullptr);
     if (m_panOpenedDoc)

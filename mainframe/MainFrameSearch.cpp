@@ -41,7 +41,7 @@ const size_t kMaxInitialFindText = 256;
 void CMainFrame::CreateSearchEngine()
 {
     m_searchEngine = std::make_unique<SearchTxtUtil>();
-    m_searchEngine->SetResultsPane(m_panOutputSearch);
+    m_searchEngine->SetResultsPane(&m_searchResults);
     m_searchEngine->ListenForViewClicks();
     SetFindDialogHost(this);
     // The view's own Find and Replace commands (the framework's ids) open this

@@ -184,15 +184,15 @@ bool CMainFrame::OnViewCommand(int id)
         EnterFullScreen();
         return true;
     case cmd::ID_NEXT_BOOKMARK:
-        if (m_panBookmark)
+        if (EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS))
             m_panBookmark->GotoBookmark(m_panBookmark->NextBookmark());
         return true;
     case cmd::ID_PREV_BOOKMARK:
-        if (m_panBookmark)
+        if (EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS))
             m_panBookmark->GotoBookmark(m_panBookmark->PreviousBookmark());
         return true;
     case cmd::ID_REMOVE_ALL_BOOKMARKS:
-        if (m_panBookmark &&
+        if (EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS) &&
             GetMessageBox().Ask("Remove all bookmarks?", wxString(), wxICON_QUESTION, {"Remove", "Cancel"}) == 0)
             m_panBookmark->RemoveAllBookmarks();
         return true;

@@ -522,7 +522,7 @@ void PanFiles::RenameSelected()
     const wxString path = paths.front();
     CMainFrame* frame = GetMainFrame();
     PanOpenedDoc* opened = frame ? frame->m_panOpenedDoc : nullptr;
-    wxDocument* doc = opened ? opened->FindDocument(path, false) : nullptr;
+    wxDocument* doc = frame ? PanOpenedDoc::FindDocument(path, false) : nullptr;
     wxString newPath = RenameFileWithDialog(path);
     newPath.Trim(true).Trim(false);
     if (newPath.empty() || newPath == path)

@@ -51,6 +51,8 @@ PanOpenedDoc::PanOpenedDoc(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_IDLE, &PanOpenedDoc::OnIdle, this);
     Bind(wxEVT_MENU, &PanOpenedDoc::OnCommand, this, ID_ACTIVATE, ID_CLOSE_ALL);
     Bind(wxEVT_MENU, &PanOpenedDoc::OnCommand, this, ID_COPY_PATH);
+    // Documents opened before the pane was made are listed at once.
+    RebuildList();
 }
 
 wxDocument* PanOpenedDoc::FrameDocument(wxAuiMDIChildFrame* frame)

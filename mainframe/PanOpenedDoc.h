@@ -37,10 +37,11 @@ public:
     // The open document whose file is `path`, compared exactly (case counts);
     // untitled and remote documents are never matched by their title. With
     // `activate`, its window comes to the front. Null when none is open.
-    wxDocument* FindDocument(const wxString& path, bool activate);
+    // Works from the document manager alone, also before the pane has a window.
+    static wxDocument* FindDocument(const wxString& path, bool activate);
     // The open document of the remote file `remotePath` on `server` (same host,
     // effective port and user; the path compared exactly), or null.
-    wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath, bool activate);
+    static wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath, bool activate);
 
     // Lists the open document windows again. The pane also does this by itself
     // at idle time whenever a window was opened, closed or renamed.
