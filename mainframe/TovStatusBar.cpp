@@ -31,10 +31,8 @@ const std::vector<TovStatusBar::Indicator>& TovStatusBar::Indicators()
     return panes;
 }
 
-int TovStatusBar::WidthFor(size_t index, const wxString& text) const
+int TovStatusBar::WidthFor(wxDC& dc, size_t index, const wxString& text) const
 {
-    wxClientDC dc(const_cast<TovStatusBar*>(this));
-    dc.SetFont(GetFont());
     // The text plus the field's borders and text margins on both sides.
     int width = dc.GetTextExtent(text).GetWidth() + 2 * GetBorderX() + 12;
     if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
@@ -45,13 +43,31 @@ int TovStatusBar::WidthFor(size_t index, const wxString& text) const
     return width;
 }
 
+namespace {
+
+// The search icon of the zoom pane, looked up in the icon theme once.
+const wxBitmap& ZoomIcon()
+{
+    // Kept to the end of the process, past the toolkit's own clean-up.
+    static const wxBitmap* icon = new wxBitmap(wxArtProvider::GetBitmap(wxART_FIND, wxART_OTHER, wxSize(16, 16)));
+    return *icon;
+}
+
+}  // namespace
+
 TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
 {
     const auto& panes = Indicators();
-    m_zoomIcon = wxArtProvider::GetBitmap(wxART_FIND, wxART_OTHER, wxSize(16, 16));
-    for (size_t i = 0; i < panes.size(); ++i)
-        m_widths.push_back(panes[i].id == cmd::ID_SEPARATOR ? -1 : WidthFor(i, panes[i].sample));
+    m_zoomIcon = ZoomIcon();
+    // Every sample through one drawing context: each context costs more to
+    // make than the measurement itself.
+    {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        for (size_t i = 0; i < panes.size(); ++i)
+            m_widths.push_back(panes[i].id == cmd::ID_SEPARATOR ? -1 : WidthFor(dc, i, panes[i].sample));
+    }
     SetFieldsCount(static_cast<int>(m_widths.size()), m_widths.data());
     SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
     Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
@@ -219,7 +235,9 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
     // A text longer than any seen before widens its pane for good, so that it
     // is never cut short (a position far into a long line, a long language name).
     if (m_widths[index] > 0) {
-        const int needed = WidthFor(static_cast<size_t>(index), text);
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        const int needed = WidthFor(dc, static_cast<size_t>(index), text);
         if (needed > m_widths[index]) {
             m_widths[index] = needed;
             SetStatusWidths(static_cast<int>(m_widths.size()), m_widths.data());

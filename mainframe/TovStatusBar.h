@@ -6,6 +6,7 @@
 #include <wx/statusbr.h>
 
 class wxButton;
+class wxDC;
 class wxMenu;
 
 #include <functional>
@@ -61,7 +62,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
     // The width pane `index` needs to show `text` whole.
-    int WidthFor(size_t index, const wxString& text) const;
+    int WidthFor(wxDC& dc, size_t index, const wxString& text) const;
 
     wxBitmap m_zoomIcon;
     wxButton* m_cancelButton = nullptr;
