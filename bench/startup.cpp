@@ -6,7 +6,9 @@
 // what a user waits for. Runs alternate, after two warm-up runs of each; the
 // printed ratio is that of the medians (goal: at most 2.00), with the min,
 // median and max of the ratios of the pairs of runs.
-//   QUILLET_BENCH_RUNS  runs per side (default 15)
+//   QUILLET_BENCH_RUNS   runs per side (default 15)
+//   QUILLET_BENCH_PANES  "hidden": all panes hidden, as after installation
+//                        (default: the default panes shown)
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -109,9 +111,13 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
-    // With the panes shown, as a user who keeps them open starts the editor.
+    // With the panes shown, as a user who keeps them open starts the editor;
+    // QUILLET_BENCH_PANES=hidden starts it as installed ("Hide All Panes").
+    const char* panesEnv = std::getenv("QUILLET_BENCH_PANES");
+    const bool panesHidden = panesEnv && std::string(panesEnv) == "hidden";
     std::ofstream(home / ".config" / "Quillet Editor" / "settings.xml")
-        << "<settings><displays><view hideAllPanes=\"0\" /></displays></settings>\n";
+        << "<settings><displays><view hideAllPanes=\"" << (panesHidden ? 1 : 0)
+        << "\" /></displays></settings>\n";
 
     const std::string dir = ProgramDir();
     const std::vector<std::string> editor = {dir + "/quillet_editor"};
