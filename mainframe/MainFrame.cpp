@@ -675,7 +675,6 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
         break;
     case cmd::ID_PANE_ID_OUTLINE:
         m_panOutline = new PanOutline(this, wxID_ANY);
-        m_panOutline->ShowEmpty(m_outlineDisabled);
         window = m_panOutline;
         break;
     case cmd::ID_PANE_ID_OPEN_FILE:
@@ -708,6 +707,9 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     }
     if (FindPane(paneId) && IsPaneClosed(paneId))
         window->Hide();
+    // A new Outline pane says "no outline"; the other empty state is passed on.
+    if (paneId == cmd::ID_PANE_ID_OUTLINE && m_outlineDisabled)
+        m_panOutline->ShowEmpty(true);
     return window;
 }
 

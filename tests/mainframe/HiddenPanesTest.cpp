@@ -3,6 +3,7 @@
 // address box's folder) must show once the pane is first shown from the View menu.
 #include "tests/mainframe/AppFixture.h"
 
+#include "core/AppSettings.h"
 #include "core/CommandIds.h"
 #include "editor/QuilletEditorView.h"
 #include "mainframe/PanExplorer.h"
@@ -14,6 +15,7 @@
 #include "search/PanOutputSearch.h"
 
 #include <wx/grid.h>
+#include <wx/stattext.h>
 
 class HiddenPanesTest : public AppTest {
 protected:
@@ -134,4 +136,22 @@ TEST_F(HiddenPanesTest, EndingHideAllPanesGivesEachShownPaneItsWindow)
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_OUTLINE)->window, static_cast<wxWindow*>(Frame()->m_panOutline));
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_SEARCH)->window, static_cast<wxWindow*>(Frame()->m_panOutputSearch));
     EXPECT_EQ(Frame()->m_panFTP, nullptr);
+}
+
+TEST_F(HiddenPanesTest, TheOutlinePaneShowsTheEmptyStateItWasLastGiven)
+{
+    // With automatic refresh off, a document window coming to the front tells
+    // the frame to leave the outline empty with a note to refresh by hand.
+    GetAppSettings()->autoShow = false;
+    m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("a.c", "int main(void) { return 0; }\n")));
+    qtest::PumpEvents();
+    GetFrameHost()->ShowOutlineEmpty(true);
+    ASSERT_EQ(Frame()->m_panOutline, nullptr);
+    MenuCommand(cmd::ID_PANE_OUTLINE);
+    ASSERT_NE(Frame()->m_panOutline, nullptr);
+    EXPECT_EQ(Frame()->m_panOutline->GetMode(), PanOutline::MODE_EMPTY);
+    auto* label = wxDynamicCast(Frame()->m_panOutline->FindWindow(PanOutline::IDC_EMPTY_LABEL), wxStaticText);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->GetLabel().StartsWith("(Auto refresh outline is disabled.")) << label->GetLabel();
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_OUTLINE)->caption, "Outline");
 }
