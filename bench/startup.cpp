@@ -5,10 +5,12 @@
 // loop is idle, then quits; the time from spawning the process to that line is
 // what a user waits for. Runs alternate, after two warm-up runs of each; the
 // printed ratio is that of the medians (goal: at most 2.00), with the min,
-// median and max of the ratios of the pairs of runs.
+// median and max of the ratios of the pairs of runs. The editor is timed twice:
+// as installed ("Hide All Panes") and with the default panes shown.
 //   QUILLET_BENCH_RUNS   runs per side (default 15)
-//   QUILLET_BENCH_PANES  "hidden": all panes hidden, as after installation
-//                        (default: the default panes shown)
+//   QUILLET_BENCH_PANES  "hidden" or "shown": only that start
+#include "BenchSupport.h"
+
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -88,11 +90,6 @@ double TimeToShown(const std::vector<std::string>& args, bool editor) {
     return seconds;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,51 +108,48 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
-    // With the panes shown, as a user who keeps them open starts the editor;
-    // QUILLET_BENCH_PANES=hidden starts it as installed ("Hide All Panes").
-    const char* panesEnv = std::getenv("QUILLET_BENCH_PANES");
-    const bool panesHidden = panesEnv && std::string(panesEnv) == "hidden";
-    std::ofstream(home / ".config" / "Quillet Editor" / "settings.xml")
-        << "<settings><displays><view hideAllPanes=\"" << (panesHidden ? 1 : 0)
-        << "\" /></displays></settings>\n";
-
     const std::string dir = ProgramDir();
     const std::vector<std::string> editor = {dir + "/quillet_editor"};
     const std::vector<std::string> bare = {dir + "/bench_startup", "--bare"};
-    const char* runsEnv = std::getenv("QUILLET_BENCH_RUNS");
-    const int runs = std::max(1, runsEnv && *runsEnv ? std::atoi(runsEnv) : 15);
-
-    // The first runs fill the file cache and write the editor's first settings.
-    for (int r = 0; r < 2; ++r) {
-        TimeToShown(bare, false);
-        TimeToShown(editor, true);
-    }
-    std::vector<double> e, b, ratios;
-    for (int r = 0; r < runs; ++r) {
-        // Which side goes first alternates, so that neither always follows the other.
-        if (r % 2) {
-            e.push_back(TimeToShown(editor, true));
-            b.push_back(TimeToShown(bare, false));
-        } else {
-            b.push_back(TimeToShown(bare, false));
-            e.push_back(TimeToShown(editor, true));
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_RUNS", 15));
+    const char* only = std::getenv("QUILLET_BENCH_PANES");
+    int failed = 0;
+    for (const bool panesHidden : {true, false}) {
+        if (only && *only && std::string(only) != (panesHidden ? "hidden" : "shown")) continue;
+        std::ofstream(home / ".config" / "Quillet Editor" / "settings.xml")
+            << "<settings><displays><view hideAllPanes=\"" << (panesHidden ? 1 : 0)
+            << "\" /></displays></settings>\n";
+        // The first runs fill the file cache and write the editor's first settings.
+        for (int r = 0; r < 2; ++r) {
+            TimeToShown(bare, false);
+            TimeToShown(editor, true);
         }
-        ratios.push_back(e.back() / b.back());
+        std::vector<double> e, b, ratios;
+        for (int r = 0; r < runs; ++r) {
+            // Which side goes first alternates, so that neither always follows the other.
+            if (r % 2) {
+                e.push_back(TimeToShown(editor, true));
+                b.push_back(TimeToShown(bare, false));
+            } else {
+                b.push_back(TimeToShown(bare, false));
+                e.push_back(TimeToShown(editor, true));
+            }
+            ratios.push_back(e.back() / b.back());
+        }
+        if (std::find(e.begin(), e.end(), -1.0) != e.end() || std::find(b.begin(), b.end(), -1.0) != b.end()) {
+            std::fprintf(stderr, "a program never reported its window shown\n");
+            ++failed;
+            continue;
+        }
+        const bench::Spread se = bench::Stats(e), sb = bench::Stats(b), sr = bench::Stats(ratios);
+        std::printf("Start-up to the shown, idle main window, %s, %d runs each\n",
+                    panesHidden ? "as installed (all panes hidden)" : "default panes shown", runs);
+        std::printf("editor    min %.1f  median %.1f  max %.1f ms\n", se.min * 1000, se.median * 1000, se.max * 1000);
+        std::printf("bare wx   min %.1f  median %.1f  max %.1f ms\n", sb.min * 1000, sb.median * 1000, sb.max * 1000);
+        std::printf("ratio of pairs  min %.2f  median %.2f  max %.2f\n", sr.min, sr.median, sr.max);
+        std::printf("editor / bare time ratio: %.2f (at most 2.00 is the goal)\n", se.median / sb.median);
     }
     std::error_code ec;
     fs::remove_all(home, ec);
-    if (std::find(e.begin(), e.end(), -1.0) != e.end() || std::find(b.begin(), b.end(), -1.0) != b.end()) {
-        std::fprintf(stderr, "a program never reported its window shown\n");
-        return 1;
-    }
-    const double me = Median(e), mb = Median(b);
-    std::sort(e.begin(), e.end());
-    std::sort(b.begin(), b.end());
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("Start-up to the shown, idle main window, %d runs each\n", runs);
-    std::printf("editor    min %.1f  median %.1f  max %.1f ms\n", e.front() * 1000, me * 1000, e.back() * 1000);
-    std::printf("bare wx   min %.1f  median %.1f  max %.1f ms\n", b.front() * 1000, mb * 1000, b.back() * 1000);
-    std::printf("ratio of pairs  min %.2f  median %.2f  max %.2f\n", ratios.front(), Median(ratios), ratios.back());
-    std::printf("editor / bare time ratio: %.2f (at most 2.00 is the goal)\n", me / mb);
-    return 0;
+    return failed ? 1 : 0;
 }
