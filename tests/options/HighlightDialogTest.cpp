@@ -30,11 +30,6 @@ protected:
 
     void WithHighlight(const std::function<int(DlgSyntaxColor&)>& drive) { RunFromMenu<DlgSyntaxColor>(cmd::ID_HIGHLIGHT_SETTINGS, drive); }
 
-    static void Send(wxWindow* source, wxEvent& event)
-    {
-        event.SetEventObject(source);
-        source->GetEventHandler()->ProcessEvent(event);
-    }
     static void ChooseLanguage(DlgSyntaxColor& dialog, int id)
     {
         int row = dialog.RowOfLanguage(id);

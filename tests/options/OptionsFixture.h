@@ -17,6 +17,13 @@
 
 class OptionsTest : public AppTest {
 protected:
+    // Hands `event` to the handlers of `source`, as the control itself would.
+    static void Send(wxWindow* source, wxEvent& event)
+    {
+        event.SetEventObject(source);
+        source->GetEventHandler()->ProcessEvent(event);
+    }
+
     // Clicks the frame's menu item `command` and drives the modal dialog it
     // opens, parented to the frame, with `drive` instead of a modal loop.
     template <class Dialog>

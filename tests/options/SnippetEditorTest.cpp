@@ -36,11 +36,6 @@ protected:
         });
     }
 
-    static void Send(wxWindow* source, wxEvent& event)
-    {
-        event.SetEventObject(source);
-        source->GetEventHandler()->ProcessEvent(event);
-    }
     static void ChooseLanguage(DlgSnippet& dialog, int id)
     {
         int row = dialog.RowOfLanguage(id);
