@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,21 @@ inline void LoadShippedLanguageFiles() {
     const std::string dir = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
     langdata::LoadLexerStylesFrom(*GetAppSettings(), wxString::FromUTF8(dir + "style.xml"), false);
     langdata::LoadKeywordsFrom(*GetAppSettings(), wxString::FromUTF8(dir + "keywords.xml"));
+}
+
+// A file of at least `megabytes` MB in the temporary folder, made of unit(0),
+// unit(1), ...; kept between runs and made again only when it is too short.
+inline std::string GeneratedFile(const std::string& name, size_t megabytes,
+                                 const std::function<std::string(int)>& unit) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    const size_t bytes = megabytes << 20;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) >= bytes) return path.string();
+    std::string text;
+    text.reserve(bytes + 4096);
+    for (int n = 0; text.size() < bytes; ++n) text += unit(n);
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return path.string();
 }
 
 // A document manager with the editor's document and view for every file.

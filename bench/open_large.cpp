@@ -38,11 +38,8 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 // C source with functions, blocks, comments, strings and preprocessor lines.
 std::string MakeFile(size_t megabytes) {
-    const fs::path path = fs::temp_directory_path() / ("quillet-bench-open-" + std::to_string(megabytes) + ".c");
-    if (fs::exists(path) && fs::file_size(path) >= (megabytes << 20)) return path.string();
-    std::string text;
-    text.reserve((megabytes << 20) + 4096);
-    for (int n = 0; text.size() < (megabytes << 20); ++n) {
+    return bench::GeneratedFile("quillet-bench-open-" + std::to_string(megabytes) + ".c", megabytes, [](int n) {
+        std::string text;
         const std::string id = std::to_string(n);
         text += "/* Computes the value of item " + id + " from its inputs (café, naïve).\n   The result is cached. */\n";
         text += "#define LIMIT_" + id + " (" + id + " * 4 + 1)\n";
@@ -54,9 +51,8 @@ std::string MakeFile(size_t megabytes) {
         text += "        } else {\n";
         text += "            printf(\"skipping %d in item " + id + "\\n\", i);\n";
         text += "        }\n    }\n    return total;\n}\n\n";
-    }
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    return path.string();
+        return text;
+    });
 }
 
 // Memory figures are differences of the resident size; what earlier opens left

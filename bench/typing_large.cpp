@@ -37,20 +37,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string MakeFile(size_t megabytes) {
-    const fs::path path = fs::temp_directory_path() / ("quillet-bench-typing-" + std::to_string(megabytes) + ".c");
-    if (fs::exists(path) && fs::file_size(path) >= (megabytes << 20)) return path.string();
-    std::string text;
-    text.reserve((megabytes << 20) + 4096);
-    for (int n = 0; text.size() < (megabytes << 20); ++n) {
+    return bench::GeneratedFile("quillet-bench-typing-" + std::to_string(megabytes) + ".c", megabytes, [](int n) {
+        std::string text;
         const std::string id = std::to_string(n);
         text += "/* Computes the value of item " + id + ".\n   The result is cached. */\n";
         text += "static int compute_" + id + "(const struct item *it, int count)\n{\n";
         text += "    int total = 0;\n    for (int i = 0; i < count; ++i) {\n";
         text += "        if (it[i].flags & 3) {\n            total += it[i].value;  // weighted\n";
         text += "        } else {\n            printf(\"skip %d\\n\", i);\n        }\n    }\n    return total;\n}\n\n";
-    }
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    return path.string();
+        return text;
+    });
 }
 
 void Pump() {

@@ -71,17 +71,6 @@ protected:
         event.SetInt(on);
         Send(box, event);
     }
-    static void Press(wxWindow* dialog, const wxString& label)
-    {
-        for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* button = wxDynamicCast(child, wxButton); button && button->GetLabel() == label) {
-                wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-                Send(button, event);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << label;
-    }
 
     const ScintillaLexer& Record(int id) const { return GetAppSettings()->lexers[id]; }
     static wxColour Fore(CQuilletEditorView* view, int style) { return view->GetStc()->StyleGetForeground(style); }

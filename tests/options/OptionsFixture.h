@@ -13,6 +13,8 @@
 
 #include <tinyxml.h>
 
+#include <wx/button.h>
+
 #include <functional>
 
 class OptionsTest : public AppTest {
@@ -22,6 +24,18 @@ protected:
     {
         event.SetEventObject(source);
         source->GetEventHandler()->ProcessEvent(event);
+    }
+    // Clicks the dialog's button with this label.
+    static void Press(wxWindow* dialog, const wxString& label)
+    {
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* button = wxDynamicCast(child, wxButton); button && button->GetLabel() == label) {
+                wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+                Send(button, event);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << label;
     }
 
     // Clicks the frame's menu item `command` and drives the modal dialog it

@@ -54,17 +54,6 @@ protected:
         event.SetInt(row);
         Send(dialog.GetSnippetList(), event);
     }
-    static void Press(wxWindow* dialog, const wxString& label)
-    {
-        for (wxWindow* child : dialog->GetChildren()) {
-            if (auto* button = wxDynamicCast(child, wxButton); button && button->GetLabel() == label) {
-                wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-                Send(button, event);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << label;
-    }
     // The rows as shown, each checked against the snippet it stands for.
     static std::vector<wxString> Rows(DlgSnippet& dialog)
     {
