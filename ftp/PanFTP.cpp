@@ -28,6 +28,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -526,6 +527,14 @@ void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
                 order.push_back(&entry);
         }
     }
+    // A name that is UTF-8 shows as itself; one that is not shows read as ANSI,
+    // or as its bytes written out where that would look like another name.
+    std::set<wxString> taken = {".."};
+    for (const FtpListEntry& entry : entries) {
+        shown.SetEntry(entry);
+        if (!IsRawRemoteName(shown.GetListRawName()))
+            taken.insert(shown.GetListRawName());
+    }
     m_rawNames.clear();
     m_list->Freeze();
     m_list->DeleteAllItems();
@@ -535,9 +544,10 @@ void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
         shown.SetEntry(*entry);
         const bool folder = shown.IsDirectoryEntry();
         const wxString raw = shown.GetListRawName();
-        wxString name = shown.GetListName();
-        if (name != raw) {
-            if (m_rawNames.count(name) || m_list->FindItem(-1, name) >= 0)
+        wxString name = raw;
+        if (IsRawRemoteName(raw)) {
+            name = shown.GetListName();
+            if (!taken.insert(name).second)
                 name = EscapedRemoteName(raw);
             m_rawNames[name] = raw;
         }

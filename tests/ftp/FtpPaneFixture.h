@@ -11,6 +11,7 @@
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
+#include "controls/TovListBox.h"
 #include "ftp/FtpPaneHost.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
@@ -19,6 +20,9 @@
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <thread>
@@ -169,6 +173,41 @@ protected:
         SelectRow(name);
         wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
         m_pane->OnOpen(open);
+    }
+
+    // Keys pressed on the real keyboard (the X server's test extension) in the
+    // focused location combo: the frame shows, the combo takes the focus, and
+    // the events are processed until `done` holds (at most two seconds).
+    void PressInCombo(const std::function<void(wxUIActionSimulator&)>& keys, const std::function<bool()>& done)
+    {
+        if (!m_frame->IsShown()) {
+            m_frame->SetSize(600, 400);
+            m_frame->Show();
+        }
+        TovFtpLocationCombo* combo = m_pane->GetLocationCombo();
+        combo->SetFocus();
+        for (int i = 0; i < 50 && wxWindow::FindFocus() != combo; ++i) {
+            qtest::PumpEvents();
+            wxMilliSleep(10);
+        }
+        ASSERT_EQ(wxWindow::FindFocus(), combo);
+        wxUIActionSimulator keyboard;
+        keys(keyboard);
+        for (int i = 0; i < 200 && !done(); ++i) {
+            qtest::PumpEvents();
+            wxMilliSleep(10);
+        }
+    }
+    // Text typed over the location combo's text, then Enter.
+    void TypeIntoCombo(const wxString& text, const std::function<bool()>& done)
+    {
+        m_pane->GetLocationCombo()->SelectAll();
+        PressInCombo(
+            [&](wxUIActionSimulator& keyboard) {
+                keyboard.Text(text.utf8_str());
+                keyboard.Char(WXK_RETURN);
+            },
+            done);
     }
 
     void DropLinkOnServer()

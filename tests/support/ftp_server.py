@@ -130,8 +130,10 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             if options.log:
                 logged = "PASS ****" if cmd == "PASS" else line
-                with open(options.log, "a") as log:
+                with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if cmd == "SITE" and arg:
+                cmd = "SITE %s" % arg.split(" ")[0].upper()
             if options.drop_on and cmd == options.drop_on:
                 self.respond("421 Timeout.")
                 self.close_when_done()
@@ -139,6 +141,7 @@ def main():
             if cmd in TestHandler.refused:
                 self.respond("550 Refused by the test.")
                 return
+            cmd = line.split(" ")[0].upper()
             if options.refuse_list_a and cmd == "LIST" and (arg or "").startswith("-a"):
                 self.respond("501 Option not supported.")
                 return
