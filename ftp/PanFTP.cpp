@@ -962,9 +962,10 @@ bool EnsureFtpConnection(FtpSession& session)
 {
     if (!session.IsConnected())
         return false;
-    if (NeedsReconnect(session))
-        return ReconnectFtp(session, true);
-    return !session.WasCancelled();
+    if (!session.GetAutoReconnect() || IsConnectionAlive(session))
+        return true;
+    // A check the user cancelled is no dead link: the operation just ends.
+    return !session.WasCancelled() && ReconnectFtp(session, true);
 }
 
 bool EnsureFtpConnection(PanFTP* pane)

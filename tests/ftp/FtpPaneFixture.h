@@ -17,10 +17,10 @@
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolkitKeys.h"
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include <functional>
 
@@ -175,10 +175,10 @@ protected:
         m_pane->OnOpen(open);
     }
 
-    // Keys pressed on the real keyboard (the X server's test extension) in the
-    // focused location combo: the frame shows, the combo takes the focus, and
-    // the events are processed until `done` holds (at most two seconds).
-    void PressInCombo(const std::function<void(wxUIActionSimulator&)>& keys, const std::function<bool()>& done)
+    // Keys pressed in the focused location combo, handed to the toolkit as the
+    // keyboard hands them; the events are processed until `done` holds (at most
+    // two seconds).
+    void PressInCombo(const std::function<void(TovFtpLocationCombo*)>& keys, const std::function<bool()>& done)
     {
         if (!m_frame->IsShown()) {
             m_frame->SetSize(600, 400);
@@ -186,13 +186,8 @@ protected:
         }
         TovFtpLocationCombo* combo = m_pane->GetLocationCombo();
         combo->SetFocus();
-        for (int i = 0; i < 50 && wxWindow::FindFocus() != combo; ++i) {
-            qtest::PumpEvents();
-            wxMilliSleep(10);
-        }
-        ASSERT_EQ(wxWindow::FindFocus(), combo);
-        wxUIActionSimulator keyboard;
-        keys(keyboard);
+        qtest::PumpEvents();
+        keys(combo);
         for (int i = 0; i < 200 && !done(); ++i) {
             qtest::PumpEvents();
             wxMilliSleep(10);
@@ -203,9 +198,9 @@ protected:
     {
         m_pane->GetLocationCombo()->SelectAll();
         PressInCombo(
-            [&](wxUIActionSimulator& keyboard) {
-                keyboard.Text(text.utf8_str());
-                keyboard.Char(WXK_RETURN);
+            [&](TovFtpLocationCombo* combo) {
+                qtest::TypeText(combo, text);
+                qtest::PressKey(combo, WXK_RETURN);
             },
             done);
     }

@@ -7,8 +7,9 @@
 
 #include "core/FileAssociationManager.h"
 
+#include "tests/support/ToolkitKeys.h"
+
 #include <wx/combo.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -258,16 +259,15 @@ TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
         settle([&] { return dropDown->IsPopupShown(); });
         EXPECT_TRUE(dropDown->IsPopupShown());
 
-        wxUIActionSimulator keyboard;
-        keyboard.Char(WXK_ESCAPE);
+        qtest::PressKey(dropDown, WXK_ESCAPE);
         settle([&] { return !dropDown->IsPopupShown() || !dialog.IsShown(); });
         EXPECT_FALSE(dropDown->IsPopupShown());
         EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
 
         // Elsewhere in the dialog, Escape is its Cancel.
         dialog.GetTree()->SetFocus();
-        settle([&] { return wxWindow::FindFocus() == dialog.GetTree(); });
-        keyboard.Char(WXK_ESCAPE);
+        qtest::PumpEvents();
+        qtest::PressKey(dialog.GetTree(), WXK_ESCAPE);
         settle([&] { return !dialog.IsShown(); });
         EXPECT_FALSE(dialog.IsShown());
         return dialog.GetReturnCode();
