@@ -151,6 +151,24 @@ TEST_F(FtpPaneTest, RemoteDocumentIsEditedAndSavedBack)
     EXPECT_EQ(files, 2u) << "no temporary file is left behind";
 }
 
+// The connection belongs to the session the pane and the documents share: a
+// remote document saves through it after the pane's window has gone.
+TEST_F(FtpPaneTest, ARemoteDocumentSavesWithoutThePanesWindow)
+{
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    Open("a.txt");
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector().at(0), TovDoc);
+    ASSERT_TRUE(doc);
+    m_pane->Destroy();
+    m_pane = nullptr;
+    qtest::PumpEvents();
+    doc->GetTovView()->GetStc()->AppendText("b");
+    ASSERT_TRUE(doc->DoFileSave()) << (m_prompt.reports.empty() ? wxString() : m_prompt.reports.back());
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "ab");
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(FtpPaneTest, DocumentOfAnotherServerAsksToReconnect)
 {
     ASSERT_TRUE(StartServer());
