@@ -1,12 +1,13 @@
 // The hex view: its dump lines, binary files opening in it whole, saving exactly
 // the bytes it holds, and the switch between the text and the hex view.
 #include "tests/frame/FrameFixture.h"
+#include "tests/support/SciMessages.h"
 
 #include <sys/stat.h>
 
 namespace {
 
-enum : int { SCI_INSERTTEXT = 2003, SCI_CANUNDO = 2174, SCI_UNDO = 2176 };
+using namespace sci;
 
 std::string Bytes(std::initializer_list<int> values)
 {
