@@ -273,8 +273,10 @@ bool TovView::HandleAutoClosing(int c) {
 //     }
 // the closer on a line of its own at the column of the line that opened the
 // block, and the caret on an indented line between them. The same for ( and [.
+// Without auto-indentation the line end stays the component's own.
 bool TovView::OpenPendingPair() {
-    if (m_pendingClosers.empty()) return false;
+    CAppSettings* settings = GetAppSettings();
+    if (m_pendingClosers.empty() || !settings || !settings->autoIndent) return false;
     const int closer = static_cast<int>(m_pendingClosers.back());
     const int opener = closer == '}' ? '{' : closer == ')' ? '(' : closer == ']' ? '[' : 0;
     if (!opener) return false;
