@@ -100,10 +100,27 @@ wxString GetExecutableTitle()
 
 wxString GetMyDocumentsAppFolder()
 {
+    // Only named here: an empty folder in the user's home that nothing was ever
+    // saved to is clutter, so it comes into being when the user saves into it.
     wxString documents = WithoutTrailingSeparator(wxStandardPaths::Get().GetDocumentsDir());
-    wxString folder = (documents == "/" ? wxString() : documents) + "/" + GetApplicationName();
-    MakeFolders(folder);
-    return folder;
+    return (documents == "/" ? wxString() : documents) + "/" + GetApplicationName();
+}
+
+wxString GetHomeFolder()
+{
+    wxString home;
+    if (!wxGetEnv("HOME", &home) || !home.StartsWith("/"))
+        home = wxGetHomeDir();
+    return WithoutTrailingSeparator(home);
+}
+
+wxString ChooseDialogFolder(const wxString& wanted, const wxString& activeDocumentFolder)
+{
+    if (!wanted.empty() && IsFolder(wanted))
+        return WithoutTrailingSeparator(wanted);
+    if (!activeDocumentFolder.empty() && IsFolder(activeDocumentFolder))
+        return WithoutTrailingSeparator(activeDocumentFolder);
+    return GetHomeFolder();
 }
 
 wxString GetAppDataFolder(bool create)

@@ -25,8 +25,14 @@ wxString GetProgramFolder();
 // File name of the running executable without folder and extension.
 wxString GetExecutableTitle();
 
-// The user's documents folder + "/Quillet Editor", created with missing parents.
+// The user's documents folder + "/Quillet Editor". Not created here: it exists
+// once the user has saved something into it.
 wxString GetMyDocumentsAppFolder();
+// The user's home folder ($HOME), without a trailing separator.
+wxString GetHomeFolder();
+// The folder a file dialog starts in: `wanted` when it is an existing folder,
+// else the active document's folder when it exists, else the home folder.
+wxString ChooseDialogFolder(const wxString& wanted, const wxString& activeDocumentFolder = wxString());
 // $XDG_CONFIG_HOME (default ~/.config) + "/Quillet Editor". With `create`, the
 // folder is made when missing, with mode 0700 (it holds the FTP accounts). Read
 // from the environment on every call.

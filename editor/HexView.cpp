@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "editor/ChildFrame.h"
+#include "editor/DocEnumeration.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
 #include "editor/FrameHost.h"
@@ -286,7 +287,8 @@ bool CHexView::SaveRawData()
     trimmed.Trim(true).Trim(false);
     bool chosen = false;
     if (trimmed.empty() || !wxFileExists(path) || IsReadOnlyFile(path)) {
-        const wxString folder = trimmed.empty() ? GetMyDocumentsAppFolder() : wxFileName(path).GetPath();
+        const wxString folder = trimmed.empty() ? ChooseDialogFolder(GetMyDocumentsAppFolder(), GetActiveDocumentFolder())
+                                               : wxFileName(path).GetPath();
         const wxString picked = GetDocumentPrompt().AskSavePath("Save As", folder, doc->GetUserReadableName());
         if (picked.empty())
             return false;

@@ -50,7 +50,7 @@ long ReadBlock(std::FILE* f, char* buf, size_t size) {
 // Runs the first block through detection and the check; starts the decoder.
 bool StartDecoding(const char* block, size_t length, TextLoadInfo& info, const FirstBlockCheck& check, int& markLength) {
     int code = kEncodingAnsi;
-    markLength = length >= 2 ? DetectEncoding(length, reinterpret_cast<const unsigned char*>(block), code) : 0;
+    markLength = DetectEncoding(length, reinterpret_cast<const unsigned char*>(block), code);
     info.encoding = code;
     if (check && !check(block, length, code)) {
         info.refused = true;

@@ -594,7 +594,7 @@ bool CMainFrame::OnFileCommand(int id)
     case cmd::ID_FILE_OPEN: {
         std::vector<wxString> paths;
         bool readOnly = false;
-        if (!GetMessageBox().AskOpenFiles(GetAppSettings()->GetInitialDialogFolder(), paths, readOnly) || !app)
+        if (!GetMessageBox().AskOpenFiles(GetAppSettings()->GetInitialDialogFolder(GetActiveDocumentFolder()), paths, readOnly) || !app)
             return true;
         for (const wxString& path : paths) {
             auto* doc = wxDynamicCast(app->OpenDocumentFile(path), CQuilletEditorDoc);

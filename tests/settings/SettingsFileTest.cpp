@@ -298,13 +298,13 @@ TEST_F(SettingsFileTest, ReadingRules)
              EXPECT_EQ(s.marginTop, 0);
          }},
         {"values of the wrong type fall back to their defaults",
-         "<options><editorGeneral indentWidth=\"four\" defaultEOL=\"2x\" highlighterColor=\"white\"/>"
+         "<options><editorGeneral indentWidth=\"four\" defaultEOL=\"1x\" highlighterColor=\"white\"/>"
          "<systemGeneral recentFileNum=\"99999999999999\"/>"
          "<editorCaret caretColor=\"#12345\" caretWidth=\"\"/></options>",
          [](CAppSettings& s) { s.highlighterColor = *wxRED; },
          [](const CAppSettings& s) {
              EXPECT_EQ(s.editorSettings->indentWidth, 4);
-             EXPECT_EQ(s.defaultEOL, 0);
+             EXPECT_EQ(s.defaultEOL, 2);
              EXPECT_EQ(s.highlighterColor, wxColour(255, 255, 255));
              EXPECT_EQ(s.recentFileNum, 16);
              EXPECT_EQ(s.caretColor, wxColour(0x01, 0x23, 0x45));
