@@ -53,9 +53,10 @@ bench: configure
 	done
 
 # A short libFuzzer run of every target in tests/fuzz (not part of `make test`):
-# the tree is built with clang and the sanitizers in its own folder; what a run
-# finds lands in $(FUZZ_BUILD)/artifacts, and belongs in the target's corpus
-# once the fault is mended.
+# the tree is built with clang and the sanitizers in its own folder; inputs of
+# new coverage collect in $(FUZZ_BUILD)/corpus, what a run finds lands in
+# $(FUZZ_BUILD)/artifacts and belongs in the target's corpus once the fault is
+# mended. (The large regression inputs are replayed whole by `make test`.)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
 
@@ -67,7 +68,7 @@ fuzz: deps
 	for target in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	  name=$${target##*/fuzz_}; work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  echo "== $$name"; \
-	  $$target -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $$work tests/fuzz/corpus/$$name \
 	    || failed="$$failed $$name"; \
 	done; \

@@ -2,10 +2,10 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_set>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace app {
 
@@ -46,57 +46,67 @@ NodeKind Identify(const char* p) {
     return NodeKind::Unknown;
 }
 
-// A node that holds no elements, read by TinyXML itself; where the parser goes on.
-const char* ParseLeaf(NodeKind kind, const char* p) {
-    switch (kind) {
-    case NodeKind::Declaration: {
-        TiXmlDeclaration node;
-        return node.Parse(p, nullptr, kEncoding);
-    }
-    case NodeKind::Comment: {
-        TiXmlComment node;
-        return node.Parse(p, nullptr, kEncoding);
-    }
-    case NodeKind::CData: {
-        TiXmlText node("");
-        node.SetCDATA(true);
-        return node.Parse(p, nullptr, kEncoding);
-    }
-    default: {
-        TiXmlUnknown node;
-        return node.Parse(p, nullptr, kEncoding);
-    }
-    }
-}
+// The nodes that hold no elements, read by TinyXML itself. One of each serves
+// the whole scan, so their strings keep their room from node to node.
+struct LeafReader {
+    TiXmlDeclaration declaration;
+    TiXmlComment comment;
+    TiXmlText cdata{""};
+    TiXmlText text{""};
+    TiXmlUnknown unknown;
+    TiXmlAttribute attribute;
+    std::string name;
+    std::vector<std::string> attributes;  // of the element being read
 
-// Reads an element's start tag at `p` (TiXmlElement::Parse up to its content).
-// Returns where the parser goes on (null on an error); `name` receives the name
-// and `empty` tells a tag closed by "/>".
-const char* ReadStartTag(const char* p, std::string& name, bool& empty) {
-    p = SkipWhiteSpace(p);
-    if (!p || !*p || *p != '<') return nullptr;
-    p = TinyXmlLexer::ReadName(SkipWhiteSpace(p + 1), &name, kEncoding);
-    if (!p || !*p) return nullptr;
-    std::unordered_set<std::string> attributes;
-    while (p && *p) {
-        p = SkipWhiteSpace(p);
-        if (!p || !*p) return nullptr;
-        if (*p == '/') {
-            ++p;
-            if (*p != '>') return nullptr;
-            empty = true;
-            return p + 1;
+    LeafReader() { cdata.SetCDATA(true); }
+
+    // Where the parser goes on after the node at `p`.
+    const char* Leaf(NodeKind kind, const char* p) {
+        switch (kind) {
+        case NodeKind::Declaration: return declaration.Parse(p, nullptr, kEncoding);
+        case NodeKind::Comment: return comment.Parse(p, nullptr, kEncoding);
+        case NodeKind::CData: return cdata.Parse(p, nullptr, kEncoding);
+        default: return unknown.Parse(p, nullptr, kEncoding);
         }
-        if (*p == '>') {
-            empty = false;
-            return p + 1;
-        }
-        TiXmlAttribute attribute;
-        p = attribute.Parse(p, nullptr, kEncoding);
-        if (!p || !*p || !attributes.insert(attribute.NameTStr()).second) return nullptr;
     }
-    return nullptr;
-}
+
+    const char* Text(const char* p) {
+        text.SetCDATA(false);
+        return text.Parse(p, nullptr, kEncoding);
+    }
+
+    // Reads an element's start tag at `p` (TiXmlElement::Parse up to its content)
+    // into `name`. Returns where the parser goes on (null on an error); `empty`
+    // tells a tag closed by "/>".
+    const char* StartTag(const char* p, bool& empty) {
+        p = SkipWhiteSpace(p);
+        if (!p || !*p || *p != '<') return nullptr;
+        p = TinyXmlLexer::ReadName(SkipWhiteSpace(p + 1), &name, kEncoding);
+        if (!p || !*p) return nullptr;
+        attributes.clear();
+        while (p && *p) {
+            p = SkipWhiteSpace(p);
+            if (!p || !*p) return nullptr;
+            if (*p == '/') {
+                ++p;
+                if (*p != '>') return nullptr;
+                empty = true;
+                return p + 1;
+            }
+            if (*p == '>') {
+                empty = false;
+                return p + 1;
+            }
+            p = attribute.Parse(p, nullptr, kEncoding);
+            // A name given twice is an error, found the way TinyXML finds it.
+            if (!p || !*p ||
+                std::find(attributes.begin(), attributes.end(), attribute.NameTStr()) != attributes.end())
+                return nullptr;
+            attributes.push_back(attribute.NameTStr());
+        }
+        return nullptr;
+    }
+};
 
 }  // namespace
 
@@ -108,6 +118,7 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
         scan.failed = true;
         return scan;
     };
+    LeafReader reader;
     const char* p = SkipWhiteSpace(text);
     if (!p) return fail();
     bool anyNode = false;
@@ -116,7 +127,7 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
         if (kind == NodeKind::None) break;
         anyNode = true;
         if (kind != NodeKind::Element) {
-            p = SkipWhiteSpace(ParseLeaf(kind, p));
+            p = SkipWhiteSpace(reader.Leaf(kind, p));
             continue;
         }
         // An element: its whole tree, level by level.
@@ -127,11 +138,10 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
                 scan.tooDeepAt = static_cast<size_t>(SkipWhiteSpace(p) - text);
                 return scan;
             }
-            std::string name;
             bool empty = false;
-            p = ReadStartTag(p, name, empty);
+            p = reader.StartTag(p, empty);
             if (!p) return fail();
-            if (!empty) open.push_back("</" + name);
+            if (!empty) open.push_back("</" + reader.name);
             // The content of the innermost open element (TiXmlElement::ReadValue),
             // until a child element starts or the element ends.
             bool child = false;
@@ -140,8 +150,7 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
                 p = SkipWhiteSpace(p);
                 while (p && *p) {
                     if (*p != '<') {
-                        TiXmlText node("");
-                        p = node.Parse(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, kEncoding);
+                        p = reader.Text(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace);
                     } else if (Starts(p, "</")) {
                         break;
                     } else {
@@ -151,7 +160,7 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
                             child = true;
                             break;
                         }
-                        p = ParseLeaf(inner, p);
+                        p = reader.Leaf(inner, p);
                     }
                     withWhiteSpace = p;
                     p = SkipWhiteSpace(p);

@@ -51,9 +51,9 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
                   XmlErrorLocation* where = nullptr);
 
 // Parses the part of a text that lies within `maxDepth` levels of elements: the
-// text is cut before the first element that would lie deeper. What TinyXML reads
-// of the rest stays in `doc` even when it reports an error (the Outline pane shows
-// what it can of any file).
+// text is cut before the first element that would lie deeper. Whatever TinyXML
+// read of the cut text stays in `doc`, also when it reports an error (the Outline
+// pane shows what it can of any file).
 void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth);
 
 // TinyXML's parser recurses once per level of elements; nothing the editor reads

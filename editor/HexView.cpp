@@ -238,7 +238,7 @@ std::string CHexView::FormatLine(const unsigned char* bytes, size_t count, uint6
         std::snprintf(buffer, sizeof buffer, " %02x", bytes[i]);
         line += buffer;
     }
-    // Offsets of more than eleven digits (beyond a terabyte) push the text on.
+    // Offsets of ten digits and more (64 GiB on) push the text on, after one blank.
     line.append(line.size() < kTextColumn ? kTextColumn - line.size() : 1, ' ');
     line.append(reinterpret_cast<const char*>(bytes), count);
     for (char& c : line) {

@@ -32,27 +32,28 @@ inline std::string Bytes(const uint8_t* data, size_t size)
 // on first use, removed at exit.
 inline const std::string& Sandbox()
 {
-    static const std::string root = [] {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string* const root = [] {
         namespace fs = std::filesystem;
         std::string tmpl = (fs::temp_directory_path() / "quillet-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
-        const std::string folder = tmpl;
+        auto* folder = new std::string(tmpl);
         for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "run", "tmp"})
-            fs::create_directories(folder + "/" + sub);
-        setenv("HOME", (folder + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder + "/home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder + "/home/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (folder + "/home/.cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
-        setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+            fs::create_directories(*folder + "/" + sub);
+        setenv("HOME", (*folder + "/home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (*folder + "/home/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (*folder + "/home/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (*folder + "/home/.cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (*folder + "/run").c_str(), 1);
+        setenv("TMPDIR", (*folder + "/tmp").c_str(), 1);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(Sandbox(), ec);
         });
         return folder;
     }();
-    return root;
+    return *root;
 }
 
 // wx's base, for readers that ask it for standard folders and the like.

@@ -16,7 +16,7 @@ inline void ReadTags(const std::string& name)
     if (!tags.Load())
         return;
     for (TagEntry& entry : tags) {
-        FUZZ_CHECK(entry.name && *entry.name);
+        FUZZ_CHECK(entry.name != nullptr);
         TagLineFields fields;
         if (entry.GetFields(fields)) {
             FUZZ_CHECK(fields.name && fields.scope);

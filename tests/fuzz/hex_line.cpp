@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const char c = static_cast<char>(data[8 + i]);
         FUZZ_CHECK(text[i] == (c == '\r' || c == '\n' || c == '\t' ? '.' : c));
     }
-    if (std::strlen(digits) + 3 * shown <= 61)
+    // At least one blank before the text, which starts at 61 when the offset leaves room.
+    if (std::strlen(digits) + 3 * shown < 61)
         FUZZ_CHECK(line.size() == 61 + shown);
     return 0;
 }

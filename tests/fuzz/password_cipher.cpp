@@ -1,5 +1,6 @@
 // A stored FTP password from user_accounts.xml, read by the password cipher; and
 // any password the user types comes back from its stored form unchanged.
+#include "core/TextConvert.h"
 #include "ftp/PasswordCipher.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -13,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DecryptPassword(rest, phrase);
 
+    // A password is text the user typed: valid UTF-8 without zero bytes (wx's
+    // reader also takes encoded surrogates, which no keyboard gives).
     const wxString password = wxString::FromUTF8(rest.data(), rest.size());
-    if (password.empty() || password.find(wxUniChar(0)) != wxString::npos)
+    if (password.empty() || rest.find('\0') != std::string::npos || CStringToUtf8(password) != rest)
         return 0;
     const std::string stored = EncryptPassword(password, phrase);
     FUZZ_CHECK(stored.find_first_not_of("0123456789ABCDEF") == std::string::npos);
