@@ -135,7 +135,9 @@ bool KeepAside(const std::string& path, const std::string& suffix, std::string* 
 namespace {
 
 const char kTempMarker[] = ".quillet-";
-const char kBackupMarker[] = ".backup.";
+// Copies are "QuEditor-backup-<name>.XXXXXX": no scratch file of the editor
+// begins so, whatever the name of the file it belongs to.
+const char kBackupPrefix[] = "QuEditor-backup-";
 const char kRecordSuffix[] = ".origin";
 const char kKeptSuffix[] = ".kept";
 // mkstemp's six letters.
@@ -222,12 +224,23 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base) {
     ::closedir(dir);
 }
 
-// Where the unique part of a copy's name starts, or npos for other names.
+// Where the unique part of a copy's name starts (the name may go on with the
+// suffix of a record), or npos for other names.
 size_t BackupUniqueAt(const std::string& name) {
-    const size_t at = name.rfind(kBackupMarker);
-    if (at == std::string::npos) return std::string::npos;
-    const size_t unique = at + std::strlen(kBackupMarker);
-    return IsUniquePart(name, unique) ? unique : std::string::npos;
+    const size_t prefix = std::strlen(kBackupPrefix);
+    if (name.compare(0, prefix, kBackupPrefix) != 0) return std::string::npos;
+    std::string copy = name;
+    for (const char* suffix : {kRecordSuffix, kKeptSuffix}) {
+        const size_t n = std::strlen(suffix);
+        if (copy.size() > n && copy.compare(copy.size() - n, n, suffix) == 0) {
+            copy.resize(copy.size() - n);
+            break;
+        }
+    }
+    // At least one letter of the file's name, a dot and the unique part.
+    if (copy.size() < prefix + 2 + kUniqueLength || copy[copy.size() - kUniqueLength - 1] != '.') return std::string::npos;
+    const size_t unique = copy.size() - kUniqueLength;
+    return IsUniquePart(copy, unique) ? unique : std::string::npos;
 }
 
 bool ReadSmallFile(const std::string& path, std::string& text) {
@@ -343,7 +356,7 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
 // record (written once the copy is whole) so that a copy left by a killed
 // writer can be given back.
 bool AtomicFileWriter::KeepBackup(const std::string& folder, std::string* error) {
-    std::string tmpl = folder + "/" + BaseName(m_path) + kBackupMarker + "XXXXXX";
+    std::string tmpl = folder + "/" + kBackupPrefix + BaseName(m_path) + ".XXXXXX";
     int bfd = mkostemp(tmpl.data(), O_CLOEXEC);
     if (bfd < 0) {
         SetError(error, Cause("Cannot keep a copy of", m_path, errno) + " (needed to write it in place)");

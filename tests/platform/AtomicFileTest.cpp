@@ -167,7 +167,7 @@ TEST_F(AtomicFileTest, CopiesThatHoldNothingLostAreDroppedAndARunningSaveIsLeftA
     EXPECT_EQ(ReadFile(path), "");
     WriteFile("f/linked.txt", "old");
     // A copy without its record: the writer died while copying.
-    WriteFile("tmp/private/linked.txt.backup.Ab12Cd", "ol");
+    WriteFile("tmp/private/QuEditor-backup-linked.txt.Ab12Cd", "ol");
     EXPECT_TRUE(platform::FindInterruptedWrites(backups).empty());
     EXPECT_TRUE(fs::is_empty(backups));
 
