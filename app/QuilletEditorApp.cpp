@@ -295,6 +295,9 @@ bool CQuilletEditorApp::InitInstance()
     // file) is told once, in one message over the shown window.
     BeginReportBatch();
 
+    // The user data folder holds the FTP accounts: only its owner may enter it.
+    RestrictAppDataFolder();
+
     // Registry key.
     OpenRegistry();
 
@@ -369,6 +372,10 @@ bool CQuilletEditorApp::InitInstance()
     m_mainFrame->Show();
     m_mainFrame->Update();
     EndReportBatch();
+
+    // Before any document is opened again: a file whose save was interrupted may
+    // get its earlier content back.
+    OfferInterruptedWrites();
 
     LoadHistory();
 

@@ -134,12 +134,22 @@ wxString GetAppDataFolder(bool create)
     }
     base = WithoutTrailingSeparator(base);
     wxString folder = (base == "/" ? wxString() : base) + "/" + GetApplicationName();
+    // The folder holds the FTP accounts: only its owner may enter it, also when it
+    // was made with wider rights before.
     if (create && !IsFolder(folder)) {
-        // The folder holds the FTP accounts: only its owner may enter it.
         MakeFolders(GetPathFolder(folder));
         platform::EnsurePrivateFolder(std::string(folder.utf8_str()));
+    } else if (create) {
+        platform::RestrictFolderToOwner(std::string(folder.utf8_str()));
     }
     return folder;
+}
+
+void RestrictAppDataFolder()
+{
+    const wxString folder = GetAppDataFolder(false);
+    if (IsFolder(folder))
+        platform::RestrictFolderToOwner(std::string(folder.utf8_str()));
 }
 
 wxString GetUserAccountsPath()

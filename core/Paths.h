@@ -34,9 +34,12 @@ wxString GetHomeFolder();
 // else the active document's folder when it exists, else the home folder.
 wxString ChooseDialogFolder(const wxString& wanted, const wxString& activeDocumentFolder = wxString());
 // $XDG_CONFIG_HOME (default ~/.config) + "/Quillet Editor". With `create`, the
-// folder is made when missing, with mode 0700 (it holds the FTP accounts). Read
+// folder is made when missing, with mode 0700 (it holds the FTP accounts), and an
+// existing one of the user's is narrowed to 0700. Read
 // from the environment on every call.
 wxString GetAppDataFolder(bool create = false);
+// Start-up: an existing user data folder open to other users is narrowed to 0700.
+void RestrictAppDataFolder();
 // The tags file of the global ctags run: "<user data folder>/tags".
 wxString GetTagsFilePath();
 // The FTP profile store in the user data folder.

@@ -2,6 +2,7 @@
 
 #include "editor/FileDrop.h"
 
+#include "editor/TextFile.h"
 #include "platform/AtomicFile.h"
 
 #include <wx/display.h>
@@ -350,7 +351,7 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
 
 bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
     std::string why;
-    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why)) {
+    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why, GetDocumentTempFolder())) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;

@@ -110,6 +110,7 @@ TEST_F(DocumentTest, OpenAndSaveKeepEveryEncodingByteForByte) {
         {"ucs-2 le, pair and odd end", std::string("\xFF\xFE" "a\0=\xD8\0\xDE" "b\0!", 11), kEncodingUcs2LittleEndian,
          "a\xF0\x9F\x98\x80" "b", 1},
         {"ucs-2 be", std::string("\xFE\xFF\0h\0\xE9", 6), kEncodingUcs2BigEndian, "h\xC3\xA9", 0},
+        {"ucs-2 mark and the odd byte alone", "\xFF\xFE!", kEncodingUcs2LittleEndian, "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

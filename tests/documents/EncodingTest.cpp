@@ -74,6 +74,9 @@ TEST_F(EncodingRoundTrip, EveryEncodingLoadsAndSavesByteForByte) {
         {"ucs-2 lone surrogates", Ucs2(u"a\xDC00" "b\xD800", false, true), kEncodingUcs2LittleEndian, "", false},
         {"ucs-2 odd length", Ucs2(u"ab", false, true) + "c", kEncodingUcs2LittleEndian, "ab", true},
         {"ucs-2 odd length be", Ucs2(u"ab", true, true) + "c", kEncodingUcs2BigEndian, "ab", true},
+        // Only the mark and the half unit: the half unit is kept all the same.
+        {"ucs-2 mark and odd byte", "\xFF\xFE" "c", kEncodingUcs2LittleEndian, "", true},
+        {"ucs-2 mark and odd byte be", "\xFE\xFF" "c", kEncodingUcs2BigEndian, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
