@@ -15,6 +15,8 @@
 //   QUILLET_BENCH_RUNS        runs per side (default 7, at least 5)
 //   QUILLET_BENCH_TREE_MB     size of the tree in MB (default 520)
 //   QUILLET_BENCH_TREE_FILES  number of files (default 20000)
+//   QUILLET_BENCH_MANY        also ";" (millions of hits), once, with the memory
+//                             the editor held at its height
 #include "BenchSupport.h"
 
 #include "app/QuilletEditorApp.h"
@@ -57,6 +59,14 @@ std::string LoadAverage() {
     std::string a, b, c;
     in >> a >> b >> c;
     return a + " " + b + " " + c;
+}
+
+std::string PeakMemory() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return line.substr(6);
+    return "?";
 }
 
 // The tree, made once: every file a few kilobytes of C-like text; "typedef"
@@ -151,6 +161,35 @@ void PumpAll() {
     }
 }
 
+// The search engine alone, its results counted and dropped: what the road
+// costs beyond it is the pane's.
+class CountingOutput : public ISearchResultsOutput {
+public:
+    long hits = 0;
+    void BeginSearchResults(const wxString&, std::function<void()>) override { hits = 0; }
+    void AddSearchHits(std::unique_ptr<SearchFileHits> h) override { hits += static_cast<long>(h->hits.size()); }
+    void ShowSearchProgress(long, long) override {}
+    void EndSearchResults(const wxString&) override {}
+};
+
+double EngineAlone(const fs::path& root, const char* text, long& hits) {
+    SearchTxtUtil engine;
+    CountingOutput output;
+    engine.SetResultsPane(&output);
+    SearchOptions o;
+    o.findWhat = wxString::FromUTF8(text);
+    o.matchCase = 1;
+    o.scope = SEARCH_SCOPE_FOLDER;
+    o.lookIn = wxString::FromUTF8(root.string());
+    o.includeSubfolders = 1;
+    engine.SetOptions(o);
+    const double t0 = Now();
+    engine.SetFolderTarget(o.lookIn, true);
+    engine.FindInFiles();
+    hits = output.hits;
+    return Now() - t0;
+}
+
 class Road {
 public:
     explicit Road(const fs::path& root) : m_root(root) {}
@@ -168,6 +207,10 @@ public:
     }
 
     void Stop() {
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->Close();
+            PumpAll();
+        }
         if (CMainFrame* frame = GetMainFrame()) {
             frame->Destroy();
             PumpAll();
@@ -251,31 +294,40 @@ int main(int argc, char** argv) {
                                                  std::to_string(std::thread::hardware_concurrency()), c.text,
                                                  root.string()};
             const std::vector<std::string> grep = {"grep", "-rn", "-F", c.text, root.string()};
-            std::vector<double> ours, rgRuns, grepRuns;
-            long hits = 0, rgLines = 0, grepLines = 0;
+            std::vector<double> ours, engineRuns, rgRuns, grepRuns;
+            long hits = 0, engineHits = 0, rgLines = 0, grepLines = 0;
             // Warm-up: the tree in the page cache, the pane made.
             road.FindAll(c.text, hits);
             RunTool(rg, rgLines);
             RunTool(grep, grepLines);
             for (long r = 0; r < runs; ++r) {
                 // The order turns from run to run.
-                for (int k = 0; k < 3; ++k) {
-                    switch ((k + r) % 3) {
+                for (int k = 0; k < 4; ++k) {
+                    switch ((k + r) % 4) {
                     case 0: ours.push_back(road.FindAll(c.text, hits)); break;
                     case 1: rgRuns.push_back(RunTool(rg, rgLines)); break;
-                    default: grepRuns.push_back(RunTool(grep, grepLines)); break;
+                    case 2: grepRuns.push_back(RunTool(grep, grepLines)); break;
+                    default: engineRuns.push_back(EngineAlone(root, c.text, engineHits)); break;
                     }
                 }
             }
             std::printf("%s (\"%s\"): pane %ld hits, rg %ld lines, grep %ld lines%s\n", c.label, c.text, hits,
                         rgLines, grepLines, hits == rgLines && hits == grepLines ? "" : "  (COUNTS DIFFER)");
             PrintSide("Find All to summary", ours);
+            PrintSide("(the engine alone)", engineRuns);
             PrintSide("rg", rgRuns);
             PrintSide("grep -rn", grepRuns);
             const double m = bench::Median(ours);
             std::printf("  ratio to rg %.2f (goal <= %.1f), ratio to grep -rn %.2f\n", m / bench::Median(rgRuns),
                         c.goal, m / bench::Median(grepRuns));
-            if (hits != rgLines) result = 2;
+            if (hits != rgLines || engineHits != hits) result = 2;
+        }
+        if (std::getenv("QUILLET_BENCH_MANY")) {
+            long hits = 0, rgLines = 0;
+            const double ours = road.FindAll(";", hits);
+            const double rg = RunTool({"rg", "-n", "-F", "--no-config", ";", root.string()}, rgLines);
+            std::printf("\";\": pane %ld hits in %.1f ms, rg %ld lines in %.1f ms; the editor's peak memory %s\n", hits,
+                        ours * 1000, rgLines, rg * 1000, PeakMemory().c_str());
         }
         std::printf("load average after: %s\n", LoadAverage().c_str());
         road.Stop();

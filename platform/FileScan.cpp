@@ -101,21 +101,14 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& 
         return false;
     }
     identity = IdentityOf(st);
-    // One byte more than the size: a read that fills it shows that the file
-    // grew. The buffer only grows: bytes it holds already are not cleared first.
-    if (bytes.size() < static_cast<size_t>(st.st_size) + 1) bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    // The buffer only grows: bytes it holds already are not cleared first.
+    // Reading stops at the size the file had when it was opened (a file
+    // that grows meanwhile shows a new identity when it is written back).
+    const size_t expected = static_cast<size_t>(st.st_size);
+    if (bytes.size() < expected + 1) bytes.resize(expected + 1);
     size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > 0x7FFFFFF0u) {
-                error = EFBIG;
-                ::close(fd);
-                bytes.clear();
-                return false;
-            }
-            bytes.resize(bytes.size() + 65536);
-        }
-        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    while (got < expected) {
+        const ssize_t n = ::read(fd, &bytes[got], expected - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -126,8 +119,19 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& 
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
+    // A file that says it is empty may still give text (files of the kernel
+    // do): it is read to its end.
+    if (expected == 0) {
+        for (;;) {
+            if (got + 65536 > 0x7FFFFFF0u) break;
+            bytes.resize(got + 65536);
+            const ssize_t n = ::read(fd, &bytes[got], 65536);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+    }
     bytes.resize(got);
-    identity.size = static_cast<int64_t>(got);
     ::close(fd);
     return true;
 }

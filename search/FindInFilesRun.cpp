@@ -7,6 +7,7 @@
 #include "search/SearchTxtUtil.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 FindInFilesRun::FindInFilesRun(Setup setup, std::function<void()> wake)
@@ -53,10 +54,11 @@ void FindInFilesRun::ListFiles() {
         if (!Listed(file.utf8_string())) break;
     if (!m_setup.folder.empty() && !m_cancel) {
         const wxString& types = m_setup.options.fileTypes;
+        const bool everyType = types.Find("*.*;") != wxNOT_FOUND;
         FolderWalk(m_setup.folder.utf8_string(), m_setup.includeSubfolders != 0).Run([&](const std::string& path) {
             if (m_cancel) return false;
-            if (m_setup.skip.count(path)) return true;
-            if (!SearchTxtUtil::PassesFileTypes(wxString::FromUTF8(path), types)) return true;
+            if (!m_setup.skip.empty() && m_setup.skip.count(path)) return true;
+            if (!everyType && !SearchTxtUtil::PassesFileTypes(wxString::FromUTF8(path), types)) return true;
             return Listed(path);
         });
     }
@@ -69,6 +71,7 @@ void FindInFilesRun::Search() {
     // One document per thread, used for every file it searches: its buffer
     // and its compiled pattern are made once.
     TemporaryDocument document;
+    SearchFileHits scratch;
     const SearchOptions& options = m_setup.options;
     const std::string find = WideToMultiByte(options.findWhat, 65001);
     for (;;) {
@@ -83,13 +86,19 @@ void FindInFilesRun::Search() {
         }
         const wxString file = wxString::FromUTF8(path);
         PrepareTemporaryDocument(document, file, options.tabWidth);
-        auto hits = std::make_unique<SearchFileHits>();
-        hits->tickCount = DocumentModification::Now();
-        SearchTxtUtil::CollectHits(document, options, find, -1, -1, -1, *hits, &m_cancel);
-        if (hits->hits.empty()) {
-            hits.reset();
-        } else {
+        const uint32_t tick = DocumentModification::Now();
+        scratch.text.clear();
+        scratch.hits.clear();
+        SearchTxtUtil::CollectHits(document, options, find, -1, -1, -1, scratch, &m_cancel);
+        std::unique_ptr<SearchFileHits> hits;
+        if (!scratch.hits.empty()) {
+            // Kept for as long as the results are shown: made once, at their
+            // size (growing them hit by hit would copy them many times over).
+            hits = std::make_unique<SearchFileHits>();
             hits->path = file;
+            hits->tickCount = tick;
+            hits->text.assign(scratch.text);
+            hits->hits.assign(scratch.hits.begin(), scratch.hits.end());
         }
         bool head = false;
         {
@@ -98,7 +107,7 @@ void FindInFilesRun::Search() {
             m_slots[index].done = true;
             head = index == m_nextToTake;
         }
-        if (head) Wake();
+        if (head) Wake(false);
     }
     bool last = false;
     {
@@ -111,16 +120,28 @@ void FindInFilesRun::Search() {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_ended = true;
         }
-        Wake();
+        Wake(true);
     }
 }
 
-void FindInFilesRun::Wake() {
+void FindInFilesRun::Wake(bool last) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_results.notify_all();
     }
-    if (m_wake && !m_wakePending.exchange(true)) m_wake();
+    if (!m_wake) return;
+    // The owner is woken at most every few hundredths of a second while the
+    // search runs (each wake-up costs its event loop a round), and at once
+    // for the first results and at the end.
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const int64_t lastWake = m_lastWake.load();
+    if (!last && lastWake != 0 && now - lastWake < kWakeInterval) return;
+    if (!m_wakePending.exchange(true)) {
+        m_lastWake = now;
+        m_wake();
+    }
 }
 
 bool FindInFilesRun::ReadyLocked() const {

@@ -22,6 +22,8 @@
 
 class FindInFilesRun {
 public:
+    static const int kWakeInterval = 40;
+
     struct Setup {
         SearchOptions options;                  // searched whole (the stored range is not used)
         std::vector<wxString> files;            // searched first, in this order
@@ -32,7 +34,8 @@ public:
     };
 
     // `wake` is called on a worker thread when results are ready to be taken
-    // or the run has ended; it is not called again until TakeReady has run.
+    // (at most every kWakeInterval milliseconds) or the run has ended; it is
+    // not called again until TakeReady has run.
     FindInFilesRun(Setup setup, std::function<void()> wake);
     // Cancels the run and waits for its threads.
     ~FindInFilesRun();
@@ -62,7 +65,7 @@ private:
 
     void ListFiles();
     void Search();
-    void Wake();
+    void Wake(bool last);
     bool Listed(const std::string& path);   // under m_mutex: false when cancelled
     bool ReadyLocked() const;
 
@@ -70,6 +73,7 @@ private:
     std::function<void()> m_wake;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_wakePending{false};
+    std::atomic<int64_t> m_lastWake{0};   // milliseconds of the steady clock
 
     std::mutex m_mutex;
     std::condition_variable m_work;      // files were listed, or the listing ended

@@ -202,7 +202,11 @@ void PanOutputSearch::AddSearchHits(std::unique_ptr<SearchFileHits> hits) {
     m_firstHit.push_back(m_hitCount);
     m_hitCount += hits->hits.size();
     m_files.push_back(std::move(hits));
-    UpdateRowCount();
+    // The list learns of the new rows once for every batch of files.
+    if (!m_rowCountPending) {
+        m_rowCountPending = true;
+        CallAfter([this] { UpdateRowCount(); });
+    }
 }
 
 void PanOutputSearch::ShowSearchProgress(long filesSearched, long hits) {
@@ -210,6 +214,7 @@ void PanOutputSearch::ShowSearchProgress(long filesSearched, long hits) {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastProgress < std::chrono::milliseconds(100)) return;
     m_lastProgress = now;
+    UpdateRowCount();
     m_progressText->SetLabel(wxString::Format("Searching... %ld file(s) searched, %ld occurrence(s) found",
                                               filesSearched, hits));
 }
@@ -225,12 +230,14 @@ void PanOutputSearch::EndSearchResults(const wxString& summary) {
 }
 
 void PanOutputSearch::UpdateRowCount() {
+    m_rowCountPending = false;
     if (!m_list) return;
     const long rows = GetRowCount();
     if (m_list->GetItemCount() != rows) m_list->SetItemCount(rows);
     // One column as wide as the widest row (a fixed-width font) or the list.
-    const int width = std::max(m_list->GetClientSize().x,
-                               static_cast<int>(std::min<size_t>(m_widestRow, 100000)) * m_list->GetCharWidth() + 16);
+    if (m_charWidth <= 0) m_charWidth = std::max(1, m_list->GetCharWidth());
+    const int width =
+        std::max(m_list->GetClientSize().x, static_cast<int>(std::min<size_t>(m_widestRow, 100000)) * m_charWidth + 16);
     if (m_list->GetColumnWidth(0) != width) m_list->SetColumnWidth(0, width);
     m_list->Refresh();
 }

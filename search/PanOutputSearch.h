@@ -109,6 +109,8 @@ private:
     size_t m_hitCount = 0;
     size_t m_widestRow = 0;           // characters of the longest row so far
     bool m_running = false;
+    bool m_rowCountPending = false;
+    int m_charWidth = 0;
     std::function<void()> m_cancel;
     long m_highlightedRow = -1;
     std::chrono::steady_clock::time_point m_lastProgress;

@@ -53,17 +53,28 @@ int AfterLineEnd(const component::ByteSource& src, int pos) {
     return pos + 1;
 }
 
-// Whether a file's bytes are binary data, by the folder walk's text test: a
+// What a file's bytes hold: binary data by the folder walk's text test (a
 // UCS-2 mark makes the file text; otherwise, after a UTF-8 mark, any byte 0-8
-// or 14-31 makes it binary. One pass in 16-byte vectors: this runs over every
-// byte of every file searched.
-bool IsBinaryData(const std::string& bytes) {
+// or 14-31 makes it binary), and whether any byte after a UTF-8 mark is above
+// 127. One pass in 16-byte vectors: this runs over every byte of every file
+// searched.
+struct ByteScan {
+    bool binary = false;
+    bool highBytes = false;
+};
+
+ByteScan ScanBytes(const std::string& bytes) {
     typedef unsigned char Vec __attribute__((vector_size(16)));
+    ByteScan scan;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) return false;
+    if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) {
+        scan.highBytes = true;
+        return scan;
+    }
     size_t i = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
     Vec bad = {};
+    Vec high = {};
     const Vec nine = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
     const Vec fourteen = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14};
     const Vec eighteen = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
@@ -71,11 +82,20 @@ bool IsBinaryData(const std::string& bytes) {
         Vec v;
         std::memcpy(&v, p + i, 16);
         bad |= (Vec)((v < nine) | ((Vec)(v - fourteen) < eighteen));
+        high |= v;
     }
-    unsigned tailBad = 0;
-    for (; i < n; ++i) tailBad |= (p[i] < 9) | (static_cast<unsigned char>(p[i] - 14) < 18);
-    for (int k = 0; k < 16; ++k) tailBad |= bad[k];
-    return tailBad != 0;
+    unsigned tailBad = 0, tailHigh = 0;
+    for (; i < n; ++i) {
+        tailBad |= (p[i] < 9) | (static_cast<unsigned char>(p[i] - 14) < 18);
+        tailHigh |= p[i];
+    }
+    for (int k = 0; k < 16; ++k) {
+        tailBad |= bad[k];
+        tailHigh |= high[k];
+    }
+    scan.binary = tailBad != 0;
+    scan.highBytes = (tailHigh & 0x80) != 0;
+    return scan;
 }
 
 // The buffer the last temporary document of this thread gave back: files are
@@ -272,39 +292,55 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
         return;
     }
     document.m_read = true;
-    if (IsBinaryData(bytes)) {
+    const ByteScan scan = ScanBytes(bytes);
+    if (scan.binary) {
         document.m_isText = false;
         document.m_readOnly = true;
         return;
     }
     // Decoded by the very function an editor view decodes a file with, so the
     // encoding (and the byte-order mark dropped) is the one the view would
-    // find. Text that decoding hands on unchanged (UTF-8, 7-bit text) comes
-    // back as a piece of the bytes read: it is taken without a copy.
-    const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
-    bool handedOn = false;
-    size_t markLength = 0;
-    bool first = true;
+    // find.
     TextLoadInfo info;
-    DecodeTextBytes(begin, bytes.size(), [&](const char* utf8, size_t n) {
-        if (first && utf8 >= begin && utf8 + n == end) {
-            handedOn = true;
-            markLength = static_cast<size_t>(utf8 - begin);
-        } else {
-            if (handedOn) document.m_text.append(begin + markLength, end);
-            handedOn = false;
-            document.m_text.append(utf8, n);
-        }
-        first = false;
-        return true;
-    }, info);
-    if (handedOn) {
-        if (markLength > 0) bytes.erase(0, markLength);
+    if (!scan.highBytes) {
+        // 7-bit text (a UTF-8 mark aside) reads the same in every encoding
+        // but UCS-2: only its code is asked for, from the first block, on
+        // which the encoding is decided; the text is taken without a copy.
+        DecodeTextBytes(bytes.data(), std::min(bytes.size(), kFirstBlockSize),
+                        [](const char*, size_t) { return true; }, info);
+        const size_t mark = static_cast<size_t>(ByteOrderMarkLength(info.encoding));
+        if (mark > 0 && bytes.compare(0, mark, reinterpret_cast<const char*>(ByteOrderMark(info.encoding)), mark) == 0)
+            bytes.erase(0, mark);
         if (document.m_text.empty())
             document.m_text.swap(bytes);
         else
             document.m_text += bytes;
+    } else {
+        const char* begin = bytes.data();
+        const char* end = begin + bytes.size();
+        // UTF-8 comes back as a piece of the bytes read: taken without a copy too.
+        bool handedOn = false;
+        size_t markLength = 0;
+        bool first = true;
+        DecodeTextBytes(begin, bytes.size(), [&](const char* utf8, size_t n) {
+            if (first && utf8 >= begin && utf8 + n == end) {
+                handedOn = true;
+                markLength = static_cast<size_t>(utf8 - begin);
+            } else {
+                if (handedOn) document.m_text.append(begin + markLength, end);
+                handedOn = false;
+                document.m_text.append(utf8, n);
+            }
+            first = false;
+            return true;
+        }, info);
+        if (handedOn) {
+            if (markLength > 0) bytes.erase(0, markLength);
+            if (document.m_text.empty())
+                document.m_text.swap(bytes);
+            else
+                document.m_text += bytes;
+        }
     }
     document.m_encoding = info.encoding;
     document.m_oddByte = info.oddByte;

@@ -11,8 +11,10 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +22,15 @@
 namespace {
 
 enum : int { SCI_SETSEL = 2160 };
+
+class CallbackTimer : public wxTimer {
+public:
+    explicit CallbackTimer(std::function<void()> callback) : m_callback(std::move(callback)) {}
+    void Notify() override { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
 
 std::string ToCodePage(const wxString& text, int codePage) {
     return WideToMultiByte(text, static_cast<unsigned>(codePage));
@@ -47,6 +58,7 @@ std::string QuoteForRegex(const std::string& bytes) {
 SearchTxtUtil::SearchTxtUtil() = default;
 
 SearchTxtUtil::~SearchTxtUtil() {
+    m_runTimer.reset();
     m_runToken.reset();
     m_run.reset();
     if (m_listeningForClicks) TovView::SetButtonDownListener(TovView::ButtonDownListener());
@@ -724,9 +736,35 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
             hit.textOffset = previous.textOffset;
             hit.textLength = previous.textLength;
         } else {
-            hit.column = document.GetColumn(p);
-            int ls = document.LineStart(hit.line);
-            int le = document.LineEnd(hit.line);
+            int ls = 0, le = 0;
+            if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') {
+                // Between the CR and the LF of a line end: the line the CR ends.
+                hit.column = document.GetColumn(p);
+                ls = document.LineStart(hit.line);
+                le = document.LineEnd(hit.line);
+            } else {
+                // The line around the hit, found from the hit itself (lines end
+                // at LF, CR LF or CR), and its column counted as the document
+                // counts it: a tab to its next stop, a UTF-8 character once.
+                const char* d = src.data;
+                const void* lf = p > 0 ? memrchr(d, '\n', static_cast<size_t>(p)) : nullptr;
+                ls = lf ? static_cast<int>(static_cast<const char*>(lf) - d) + 1 : 0;
+                if (const void* cr = p > ls ? memrchr(d + ls, '\r', static_cast<size_t>(p - ls)) : nullptr)
+                    ls = static_cast<int>(static_cast<const char*>(cr) - d) + 1;
+                const void* nextLf = p < docLength ? std::memchr(d + p, '\n', static_cast<size_t>(docLength - p)) : nullptr;
+                le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
+                if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
+                    le = static_cast<int>(static_cast<const char*>(cr) - d);
+                int column = 0;
+                for (int i = ls; i < p; ++i) {
+                    const unsigned char c = static_cast<unsigned char>(d[i]);
+                    if (c == '\t')
+                        column = (column / tabWidth + 1) * tabWidth;
+                    else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
+                        ++column;
+                }
+                hit.column = column;
+            }
             hit.textOffset = static_cast<uint32_t>(hits.text.size());
             if (le - ls > kLongestKeptLine) {
                 const int from = CharacterStart(src, std::max(ls, p - kKeptBeforeHit));
@@ -838,6 +876,10 @@ void SearchTxtUtil::StartFindInFiles() {
     }
     m_run = std::make_unique<FindInFilesRun>(std::move(setup), std::move(wake));
     m_run->Start();
+    if (wxTheApp) {
+        if (!m_runTimer) m_runTimer = std::make_unique<CallbackTimer>([this] { TakeFindInFilesResults(); });
+        m_runTimer->Start(100);
+    }
 }
 
 void SearchTxtUtil::TakeFindInFilesResults() {
@@ -855,6 +897,7 @@ void SearchTxtUtil::TakeFindInFilesResults() {
 void SearchTxtUtil::EndFindInFiles(bool cancelled) {
     const long seconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_runBegan).count());
+    if (m_runTimer) m_runTimer->Stop();   // (this may be its own tick)
     m_run.reset();
     m_runToken.reset();
     if (m_resultsPane)

@@ -28,6 +28,7 @@
 
 class FindInFilesRun;
 class TovView;
+class wxTimer;
 class wxView;
 
 class SearchUtil : public wxObject {
@@ -221,6 +222,9 @@ private:
     // threads whether the run (and this engine) still exist.
     std::unique_ptr<FindInFilesRun> m_run;
     std::shared_ptr<char> m_runToken;
+    // Takes what is ready now and then while the run goes on, also when the
+    // threads' wake-ups are held back.
+    std::unique_ptr<wxTimer> m_runTimer;
     long m_runHits = 0;
     long m_runViews = 0;   // views searched before the files
     std::chrono::steady_clock::time_point m_runBegan;
