@@ -32,8 +32,8 @@ struct SearchHit {
 };
 
 // The hits of one searched file or document, in text order. The text of a
-// line is kept once however many hits it holds; a very long line is kept as
-// the stretch around its first hit, marked with "..." where it was cut.
+// line is kept once however many hits it holds; of a very long line, each hit
+// keeps the stretch around itself, marked with "..." where it was cut.
 struct SearchFileHits {
     wxString path;
     uint32_t tickCount = 0;

@@ -710,7 +710,7 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
     const int docLength = document.GetLength();
     const int tabWidth = std::max(1, document.GetTabWidth());
     int found = 0;
-    int lastLine = -1, lastPos = 0, lastColumn = 0;
+    int lastLine = -1, lastPos = 0, lastColumn = 0, lastLs = 0, lastLe = 0;
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) break;
         int length = 0;
@@ -721,6 +721,7 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
         hit.position = p;
         hit.length = length;
         hit.line = document.LineFromPosition(p);
+        int ls = lastLs, le = lastLe;
         if (hit.line == lastLine && p >= lastPos) {
             // Further along the same line: count on from the last hit.
             int column = lastColumn;
@@ -732,51 +733,54 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
                     ++column;
             }
             hit.column = column;
-            const SearchHit& previous = hits.hits.back();
-            hit.textOffset = previous.textOffset;
-            hit.textLength = previous.textLength;
+        } else if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') {
+            // Between the CR and the LF of a line end: the line the CR ends.
+            hit.column = document.GetColumn(p);
+            ls = document.LineStart(hit.line);
+            le = document.LineEnd(hit.line);
         } else {
-            int ls = 0, le = 0;
-            if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') {
-                // Between the CR and the LF of a line end: the line the CR ends.
-                hit.column = document.GetColumn(p);
-                ls = document.LineStart(hit.line);
-                le = document.LineEnd(hit.line);
-            } else {
-                // The line around the hit, found from the hit itself (lines end
-                // at LF, CR LF or CR), and its column counted as the document
-                // counts it: a tab to its next stop, a UTF-8 character once.
-                const char* d = src.data;
-                const void* lf = p > 0 ? memrchr(d, '\n', static_cast<size_t>(p)) : nullptr;
-                ls = lf ? static_cast<int>(static_cast<const char*>(lf) - d) + 1 : 0;
-                if (const void* cr = p > ls ? memrchr(d + ls, '\r', static_cast<size_t>(p - ls)) : nullptr)
-                    ls = static_cast<int>(static_cast<const char*>(cr) - d) + 1;
-                const void* nextLf = p < docLength ? std::memchr(d + p, '\n', static_cast<size_t>(docLength - p)) : nullptr;
-                le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
-                if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
-                    le = static_cast<int>(static_cast<const char*>(cr) - d);
-                int column = 0;
-                for (int i = ls; i < p; ++i) {
-                    const unsigned char c = static_cast<unsigned char>(d[i]);
-                    if (c == '\t')
-                        column = (column / tabWidth + 1) * tabWidth;
-                    else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
-                        ++column;
-                }
-                hit.column = column;
+            // The line around the hit, found from the hit itself (lines end at
+            // LF, CR LF or CR), and its column counted as the document counts
+            // it: a tab to its next stop, a UTF-8 character once.
+            const char* d = src.data;
+            const void* lf = p > 0 ? memrchr(d, '\n', static_cast<size_t>(p)) : nullptr;
+            ls = lf ? static_cast<int>(static_cast<const char*>(lf) - d) + 1 : 0;
+            if (const void* cr = p > ls ? memrchr(d + ls, '\r', static_cast<size_t>(p - ls)) : nullptr)
+                ls = static_cast<int>(static_cast<const char*>(cr) - d) + 1;
+            const void* nextLf = p < docLength ? std::memchr(d + p, '\n', static_cast<size_t>(docLength - p)) : nullptr;
+            le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
+            if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
+                le = static_cast<int>(static_cast<const char*>(cr) - d);
+            int column = 0;
+            for (int i = ls; i < p; ++i) {
+                const unsigned char c = static_cast<unsigned char>(d[i]);
+                if (c == '\t')
+                    column = (column / tabWidth + 1) * tabWidth;
+                else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
+                    ++column;
             }
-            hit.textOffset = static_cast<uint32_t>(hits.text.size());
-            if (le - ls > kLongestKeptLine) {
-                const int from = CharacterStart(src, std::max(ls, p - kKeptBeforeHit));
-                const int to = CharacterStart(src, std::min(le, std::max(from + kLongestKeptLine, p + length)));
-                if (from > ls) hits.text += "...";
-                hits.text.append(src.data + from, static_cast<size_t>(to - from));
-                if (to < le) hits.text += "...";
-            } else {
-                hits.text.append(src.data + ls, static_cast<size_t>(le - ls));
-            }
-            hit.textLength = static_cast<uint32_t>(hits.text.size()) - hit.textOffset;
+            hit.column = column;
         }
+        if (le - ls > kLongestKeptLine) {
+            // Each hit of a very long line keeps the stretch around itself.
+            hit.textOffset = static_cast<uint32_t>(hits.text.size());
+            const int from = CharacterStart(src, std::max(ls, p - kKeptBeforeHit));
+            const int to = CharacterStart(src, std::min(le, std::max(from + kLongestKeptLine, p + length)));
+            if (from > ls) hits.text += "...";
+            hits.text.append(src.data + from, static_cast<size_t>(to - from));
+            if (to < le) hits.text += "...";
+            hit.textLength = static_cast<uint32_t>(hits.text.size()) - hit.textOffset;
+        } else if (hit.line == lastLine && !hits.hits.empty()) {
+            // The line is kept once for all its hits.
+            hit.textOffset = hits.hits.back().textOffset;
+            hit.textLength = hits.hits.back().textLength;
+        } else {
+            hit.textOffset = static_cast<uint32_t>(hits.text.size());
+            hits.text.append(src.data + ls, static_cast<size_t>(le - ls));
+            hit.textLength = static_cast<uint32_t>(le - ls);
+        }
+        lastLs = ls;
+        lastLe = le;
         lastLine = hit.line;
         lastPos = p;
         lastColumn = hit.column;

@@ -209,6 +209,24 @@ TEST_F(SearchTest, FindInFilesKeepsRecordsInStepWithLines) {
     EXPECT_TRUE(lines.back().StartsWith("301 occurrence(s) have been found."));
 }
 
+TEST_F(SearchTest, AVeryLongHitLineIsKeptAsTheStretchAroundEachHit) {
+    // A minified file: one line of 6 KB holding two hits.
+    const std::string line = std::string(3000, 'a') + "foo" + std::string(3000, 'b') + "foo" + std::string(100, 'c');
+    WriteFile("d/min.js", "x\n" + line + "\n");
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.SetFolderTarget(o.lookIn, false);
+    EXPECT_EQ(engine.FindInFiles(), 2);
+    const std::string first = "..." + std::string(256, 'a') + "foo" + std::string(1024 - 256 - 3, 'b') + "...";
+    const std::string second = "..." + std::string(256, 'b') + "foo" + std::string(100, 'c');
+    const wxString path = "\"" + P("d/min.js") + "\"";
+    ASSERT_EQ(output.rows.size(), 4u);
+    EXPECT_EQ(output.rows[1], path + "(2,3001):" + wxString::FromUTF8(first));
+    EXPECT_EQ(output.rows[2], path + "(2,6004):" + wxString::FromUTF8(second));
+    EXPECT_EQ(output.records[2].hitPosition, 2 + 3000 + 3 + 3000);
+}
+
 TEST_F(SearchTest, FindInFilesInTheSelectionListsOnlyItsMatches) {
     CQuilletEditorView* v = OpenActive("a.txt", "foo [foo foo] foo");
     v->GetCtrl().SetSel(4, 13);
