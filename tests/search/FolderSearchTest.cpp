@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace searchtest;
 
@@ -272,4 +273,50 @@ TEST_F(SearchTest, FindNextDoesNotStickOnAFileThatCannotBeShown) {
     EXPECT_EQ(host.opens, 2);
     EXPECT_EQ(LastReport(), "No available document found");
     engine.SetHost(nullptr);
+}
+
+TEST_F(SearchTest, FindInFilesOverArbitraryBytesKeepsEveryHitInsideItsText) {
+    // Random files of line ends, tabs, UTF-8 and broken UTF-8, marks and very
+    // long lines: every hit lies inside the text of the file it names, on
+    // the line its row names, and every run ends.
+    std::mt19937 random(4404);
+    const std::vector<std::string> pieces = {
+        "a", "ab", "\t", "\r", "\n", "\r\n", " ", "\xC3\xA9", "\xE2\x80\xA9", "\xC3", "\xA9", "\xFF",
+        "\xEF\xBB\xBF", "\xFE\xFF", "\"", "'", "\\", "x", "y", "z", std::string(1500, 'b'),
+    };
+    for (int i = 0; i < 60; ++i) {
+        std::string bytes;
+        const int n = static_cast<int>(random() % 300);
+        for (int k = 0; k < n; ++k) bytes += pieces[random() % pieces.size()];
+        WriteFile("r/f" + std::to_string(i) + ".txt", bytes);
+    }
+    struct Pattern {
+        const char* text;
+        int regularExpression;
+        int stringOnly;
+    };
+    for (const Pattern& pattern : {Pattern{"a", 0, 0}, Pattern{"ab", 0, 0}, Pattern{"\\w+|\\s", 1, 0},
+                                   Pattern{"a", 0, 1}, Pattern{"[^a]$", 1, 0}}) {
+        SCOPED_TRACE(pattern.text);
+        SearchOptions o = Find(pattern.text, SEARCH_SCOPE_FOLDER);
+        o.regularExpression = pattern.regularExpression;
+        o.stringOnly = pattern.stringOnly;
+        o.lookIn = P("r");
+        engine.SetOptions(o);
+        engine.ClearTargets();
+        engine.SetFolderTarget(o.lookIn, false);
+        const int hits = engine.FindInFiles();
+        EXPECT_GT(hits, 0);
+        ASSERT_EQ(output.records.size(), static_cast<size_t>(hits) + 1);
+        TemporaryDocument d;
+        for (size_t k = 1; k < output.records.size(); ++k) {
+            const OutputSearchLine& r = output.records[k];
+            if (d.GetPath() != r.filePath) PrepareTemporaryDocument(d, r.filePath, 4);
+            ASSERT_GE(r.hitPosition, 0);
+            ASSERT_LE(r.hitPosition + r.hitLength, static_cast<int>(d.Text().size())) << output.rows[k];
+            const wxString row = output.rows[k];
+            const int line = wxAtoi(row.AfterFirst('(').BeforeFirst(','));
+            EXPECT_EQ(line, d.LineFromPosition(r.hitPosition) + 1) << row;
+        }
+    }
 }
