@@ -743,10 +743,8 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
             // LF, CR LF or CR), and its column counted as the document counts
             // it: a tab to its next stop, a UTF-8 character once.
             const char* d = src.data;
-            const void* lf = p > 0 ? memrchr(d, '\n', static_cast<size_t>(p)) : nullptr;
-            ls = lf ? static_cast<int>(static_cast<const char*>(lf) - d) + 1 : 0;
-            if (const void* cr = p > ls ? memrchr(d + ls, '\r', static_cast<size_t>(p - ls)) : nullptr)
-                ls = static_cast<int>(static_cast<const char*>(cr) - d) + 1;
+            ls = p;
+            while (ls > 0 && d[ls - 1] != '\n' && d[ls - 1] != '\r') --ls;
             const void* nextLf = p < docLength ? std::memchr(d + p, '\n', static_cast<size_t>(docLength - p)) : nullptr;
             le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
             if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
