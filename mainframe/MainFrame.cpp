@@ -1368,16 +1368,19 @@ ISearchResultsOutput& CMainFrame::SearchResultsForwarder::Pane()
     return *static_cast<PanOutputSearch*>(m_frame->EnsurePaneWindow(cmd::ID_PANE_ID_SEARCH));
 }
 
-void CMainFrame::SearchResultsForwarder::ClearSearchLines() { Pane().ClearSearchLines(); }
-void CMainFrame::SearchResultsForwarder::ClearText() { Pane().ClearText(); }
-void CMainFrame::SearchResultsForwarder::AppendText(const wxString& text, int style) { Pane().AppendText(text, style); }
-void CMainFrame::SearchResultsForwarder::AddSearchLine(int kind, const wxString& path, int position, int length)
+void CMainFrame::SearchResultsForwarder::BeginSearchResults(const wxString& banner, std::function<void()> cancel)
 {
-    Pane().AddSearchLine(kind, path, position, length);
+    Pane().BeginSearchResults(banner, std::move(cancel));
 }
-void CMainFrame::SearchResultsForwarder::BeginBuffer() { Pane().BeginBuffer(); }
-void CMainFrame::SearchResultsForwarder::AppendToBuffer(const wxString& text) { Pane().AppendToBuffer(text); }
-void CMainFrame::SearchResultsForwarder::FlushBuffer() { Pane().FlushBuffer(); }
+void CMainFrame::SearchResultsForwarder::AddSearchHits(std::unique_ptr<SearchFileHits> hits)
+{
+    Pane().AddSearchHits(std::move(hits));
+}
+void CMainFrame::SearchResultsForwarder::ShowSearchProgress(long filesSearched, long hits)
+{
+    Pane().ShowSearchProgress(filesSearched, hits);
+}
+void CMainFrame::SearchResultsForwarder::EndSearchResults(const wxString& summary) { Pane().EndSearchResults(summary); }
 
 IBookmarkPane& CMainFrame::BookmarkForwarder::Pane()
 {

@@ -88,6 +88,9 @@ protected:
     bool CheckLookInPath(const wxString& text, bool enableFileTypes);
     // The look-in entries' scope codes.
     int ScopeOfEntry(int index) const;
+    // The scope a look-in text stands for: a scope's text, a list entry, or
+    // (any other text) a path; -1 for an empty text.
+    int ScopeOfLookInText(const wxString& text) const;
     int EntryOfText(const wxString& text) const;
     // Whether the folder path of a folder search keeps its trailing separators.
     virtual bool KeepsTrailingSeparators() const { return false; }

@@ -181,6 +181,22 @@ TEST_F(OutlineTest, ToolbarViewsAndExpansionAreKeptPerDocument) {
     EXPECT_FALSE(tree->IsExpanded(tree->GetFirstChild(tree->GetRootItem(), cookie)));
 }
 
+TEST_F(OutlineTest, AFailedCtagsRunEmptiesThePane) {
+    CQuilletEditorView* first = Open(WriteFile("f/first.cpp", "\n\n\n\nint first() { return 1; }\n"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_CTAGS);
+    ASSERT_EQ(Dump(), "first (method, 5)");
+
+    // ctags fails on the next document: the first one's outline must go, so
+    // that none of its nodes can move the new document's caret.
+    GetAppSettings()->SetCtagsExecutionPath("/bin/false");
+    CQuilletEditorView* second = Open(WriteFile("f/second.cpp", "int second() { return 2; }\n"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Pane()->GetMode(), PanOutline::MODE_EMPTY);
+    EXPECT_EQ(Dump(), "");
+    EXPECT_EQ(CaretLine(second), 0);
+}
+
 TEST_F(OutlineTest, HeadersUnicodeNamesAndUcs2DocumentsHaveTheirOutline) {
     // A system header: many macros and typedefs.
     if (wxFileExists("/usr/include/stdio.h")) {
