@@ -125,7 +125,7 @@ const std::set<int>& FrameCommands()
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
         cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
-        cmd::ID_GENERATE_CTAGS,
+        cmd::ID_GENERATE_CTAGS, cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER,
     };
     return ids;
 }
@@ -926,6 +926,10 @@ void CMainFrame::GoToAddress()
     // The Explorer pane shows the folder, or the file's folder with the file
     // selected in its list.
     ExplorerShowPath(text);
+    // An earlier "Invalid Path" no longer applies.
+    if (m_addressCombo->IsInvalidPath() ||
+        (GetStatusBar() && GetStatusBar()->GetStatusText(0) == LoadResString(IDS_INVALID_PATH)))
+        SetStatusText(wxString(), 0);
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {

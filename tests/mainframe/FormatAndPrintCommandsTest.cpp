@@ -123,3 +123,25 @@ TEST_F(FormatAndPrintCommandsTest, PrintSetupChoosesTheApplicationsPrinter)
     EXPECT_EQ(editor::ApplicationPrintData().GetOrientation(), wxLANDSCAPE);
     editor::ApplicationPrintData() = wxPrintData();
 }
+
+// Page Setup, Print Setup and the FTP Profile Manager need no document: they are
+// offered with none open, as the menu asks the frame before it opens. The
+// Advanced menu offers nothing it cannot do.
+TEST_F(FormatAndPrintCommandsTest, CommandsThatNeedNoDocumentAreOfferedWithoutOne)
+{
+    ASSERT_TRUE(Documents().empty());
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (int id : {cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER}) {
+        ASSERT_NE(bar->FindItem(CommandToWxId(id)), nullptr) << id;
+        // The menu's own update, as it runs when the menu opens.
+        wxUpdateUIEvent update(CommandToWxId(id));
+        update.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(update);
+        EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled()) << id;
+    }
+    const int advanced = bar->FindMenu("Advanced");
+    ASSERT_NE(advanced, wxNOT_FOUND);
+    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(advanced))->GetMenuItems())
+        EXPECT_NE(item->GetItemLabelText(), "Customize...");
+}
