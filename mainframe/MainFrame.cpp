@@ -130,6 +130,14 @@ const std::set<int>& FrameCommands()
     return ids;
 }
 
+// The share of its dock row a pane gets by default: the Explorer pane holds a
+// tree and a file list, and takes half of the left column beside the Open File
+// and Outline panes (the docking manager's unit share is 100000).
+int DefaultDockProportion(int paneId)
+{
+    return paneId == cmd::ID_PANE_ID_EXPLORER ? 200000 : 100000;
+}
+
 int AuiDockSide(wxDirection place)
 {
     switch (place) {
@@ -625,13 +633,15 @@ void CMainFrame::CreatePanes()
             window->Hide();
             m_panePlaceholders[pane.id] = window;
         }
-        m_mgr.AddPane(window, wxAuiPaneInfo()
-                                  .Name(PaneName(pane.id))
-                                  .Caption(pane.title)
-                                  .Direction(AuiDockSide(pane.place))
-                                  .Position(pane.position)
-                                  .BestSize(pane.width, pane.height)
-                                  .Hide());
+        wxAuiPaneInfo info = wxAuiPaneInfo()
+                                 .Name(PaneName(pane.id))
+                                 .Caption(pane.title)
+                                 .Direction(AuiDockSide(pane.place))
+                                 .Position(pane.position)
+                                 .BestSize(pane.width, pane.height)
+                                 .Hide();
+        info.dock_proportion = DefaultDockProportion(pane.id);
+        m_mgr.AddPane(window, info);
     }
 }
 
@@ -821,6 +831,7 @@ void CMainFrame::OnRestoreDefaultPanes()
             .BestSize(pane.width, pane.height)
             .FloatingSize(pane.width, pane.height)
             .Show();
+        info->dock_proportion = DefaultDockProportion(pane.id);
     }
     ShowDefaultPanes();
     Thaw();

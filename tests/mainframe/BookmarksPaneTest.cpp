@@ -187,11 +187,20 @@ TEST_F(BookmarksPaneTest, TheBoldRowFollowsNextAndPreviousOnScreen)
     EXPECT_EQ(boldRows(), std::vector<int>{2});  // the newest
 
     // What the grid draws again after each command.
-    wxRegion painted;
-    grid->GetGridWindow()->Bind(wxEVT_PAINT, [&painted, grid](wxPaintEvent& event) {
-        painted.Union(grid->GetGridWindow()->GetUpdateRegion());
-        event.Skip();
-    });
+    struct PaintWatch : wxEvtHandler {
+        explicit PaintWatch(wxWindow* window) : window(window)
+        {
+            Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+                painted.Union(this->window->GetUpdateRegion());
+                event.Skip();
+            });
+            window->PushEventHandler(this);
+        }
+        ~PaintWatch() override { window->RemoveEventHandler(this); }
+        wxWindow* window;
+        wxRegion painted;
+    } watch(grid->GetGridWindow());
+    wxRegion& painted = watch.painted;
     auto drawnAgain = [&painted, grid](int row) {
         const wxRect cell = grid->CellToRect(row, 0);
         int x = 0, y = 0;

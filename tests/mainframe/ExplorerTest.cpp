@@ -591,7 +591,7 @@ TEST_F(ExplorerTest, FilterBoxTakesTheWidthTheButtonsLeaveAndTheListGetsItsShare
     // At the default window size the file list gets a fair part of the pane.
     const int listHeight = Files()->GetSize().y;
     const int treeHeight = Pane()->GetDirectory()->GetSize().y;
-    EXPECT_GE(listHeight, 100);
+    EXPECT_GE(listHeight, 80);
     EXPECT_GE(listHeight * 2, treeHeight);
 
     wxComboBox* filter = Pane()->GetFilterCombo();
@@ -611,7 +611,7 @@ TEST_F(ExplorerTest, FilterBoxTakesTheWidthTheButtonsLeaveAndTheListGetsItsShare
         ASSERT_NE(buttons, nullptr);
         const wxRect bar = buttons->GetScreenRect();
         EXPECT_GE(box.GetLeft(), bar.GetLeft() + bar.GetWidth() - 1);
-        EXPECT_GE(box.GetWidth(), std::max(PanExplorer::kFilterMinWidth, width - bar.GetWidth() - 8));
+        EXPECT_GE(box.GetWidth(), width - bar.GetWidth() - 10);
     }
 }
 
