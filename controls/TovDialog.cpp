@@ -34,18 +34,20 @@ wxHtmlHelpController* HelpController(const wxString& book)
 
 wxRect AtLeastToolkitSize(wxWindow* control, const wxRect& rect)
 {
-    if (!control || !(wxDynamicCast(control, wxCheckBox) || wxDynamicCast(control, wxRadioButton) ||
-                      wxDynamicCast(control, wxButton)))
-        return rect;
+    // Check boxes and radio buttons need their indicator's height; a button
+    // needs its label's width (the toolkit squeezes a low button without
+    // complaint).
+    const bool check = wxDynamicCast(control, wxCheckBox) || wxDynamicCast(control, wxRadioButton);
+    const bool button = !check && wxDynamicCast(control, wxButton);
     int width = 0, height = 0;
-    if (!platform::GetLeastSize(control->GetHandle(), width, height))
+    if (!control || !(check || button) || !platform::GetLeastSize(control->GetHandle(), width, height))
         return rect;
     wxRect grown = rect;
-    if (grown.width < width) {
+    if (button && grown.width < width) {
         grown.x -= (width - grown.width) / 2;
         grown.width = width;
     }
-    if (grown.height < height) {
+    if (check && grown.height < height) {
         grown.y -= (height - grown.height) / 2;
         grown.height = height;
     }

@@ -33,14 +33,22 @@ bool GetLeastSize(void* nativeWidget, int& width, int& height)
     if (!nativeWidget)
         return false;
     using MeasureFunc = void (*)(void*, int*, int*);
+    using RequestFunc = void (*)(void*, int, int);
     static auto preferredWidth = reinterpret_cast<MeasureFunc>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
     static auto preferredHeight =
         reinterpret_cast<MeasureFunc>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
-    if (!preferredWidth || !preferredHeight)
+    static auto getRequest = reinterpret_cast<MeasureFunc>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    static auto setRequest = reinterpret_cast<RequestFunc>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    if (!preferredWidth || !preferredHeight || !getRequest || !setRequest)
         return false;
+    // The widget's own least size, not the size the toolkit's wrapper asked for.
+    int requestWidth = -1, requestHeight = -1;
+    getRequest(nativeWidget, &requestWidth, &requestHeight);
+    setRequest(nativeWidget, -1, -1);
     int natural = 0;
     preferredWidth(nativeWidget, &width, &natural);
     preferredHeight(nativeWidget, &height, &natural);
+    setRequest(nativeWidget, requestWidth, requestHeight);
     return true;
 }
 

@@ -290,6 +290,7 @@ TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
     // Without a selection (and not taking the word at the caret) the box keeps
     // the last text.
     FindPage()->FindWhatBox()->ChangeValue("kept");
+    FindPage()->OnFindWhatChanged();
     FindPage()->OnCancel();
     GetAppSettings()->searhInputUnderCursor = false;
     v->GetCtrl().SetSel(caret, caret);
