@@ -24,7 +24,9 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/DlgAboutBox.h"
 #include "controls/SmallDialogs.h"
+#include "controls/HelpBook.h"
 #include "platform/AtomicFile.h"
+#include "platform/TopLevelWindow.h"
 
 #include <wx/dir.h>
 #include <wx/docview.h>
@@ -327,6 +329,9 @@ bool CQuilletEditorApp::InitInstance()
     associations->SetProgId(wxString(kAppShortName) + ".File");
     associations->SetDescription("Quillet Editor File");
 
+    // F1 in any dialog and Help > Contents read the zipped help book.
+    RegisterHelpBookFileSystem();
+
     // The main frame.
     m_mainFrame = new CMainFrame;
     if (!m_mainFrame->LoadFrame(m_docManager)) {
@@ -542,6 +547,10 @@ void CQuilletEditorApp::ApplyWindowPlacement()
     // SW_SHOWMAXIMIZED
     if (placement.showCmd == 3)
         m_mainFrame->Maximize(true);
+    if (!m_mainFrame->IsShown()) {
+        const wxSize size = m_mainFrame->GetSize();
+        platform::LayOutBeforeFirstShow(m_mainFrame->GetHandle(), size.x, size.y);
+    }
     m_mainFrame->Show();
 }
 

@@ -153,7 +153,6 @@ const std::vector<CommandInfo>& AllCommands()
         {ID_SNIPPET_SUGGESTION, "&Snippet Suggestion", ""},
         {ID_SNIPPET_COMPLETION, "Snippet Completion", ""},
         {ID_CTAGS_SUGGESTION, "Ctags Object Suggestion", ""},
-        {ID_CUSTOMIZE, "&Customize...", ""},
         // Window
         {ID_WINDOW_CASCADE, "&Cascade", ""},
         {ID_WINDOW_TILE_HORZ, "Tile &Horizontal", ""},
@@ -302,8 +301,6 @@ const std::vector<MenuRow>& MainMenuRows()
             Item(ID_GENERATE_CTAGS), Item(ID_SNIPPET_EDITOR),
             Sep(),
             Item(ID_SNIPPET_SUGGESTION), Item(ID_CTAGS_SUGGESTION),
-            Sep(),
-            Item(ID_CUSTOMIZE),
         End(),
         // Document windows are tabs: cascading and tiling have no meaning here.
         Popup("&Window"),

@@ -125,9 +125,17 @@ const std::set<int>& FrameCommands()
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
         cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
-        cmd::ID_GENERATE_CTAGS,
+        cmd::ID_GENERATE_CTAGS, cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER,
     };
     return ids;
+}
+
+// The share of its dock row a pane gets by default: the Explorer pane holds a
+// tree and a file list, and takes half of the left column beside the Open File
+// and Outline panes (the docking manager's unit share is 100000).
+int DefaultDockProportion(int paneId)
+{
+    return paneId == cmd::ID_PANE_ID_EXPLORER ? 200000 : 100000;
 }
 
 int AuiDockSide(wxDirection place)
@@ -625,13 +633,15 @@ void CMainFrame::CreatePanes()
             window->Hide();
             m_panePlaceholders[pane.id] = window;
         }
-        m_mgr.AddPane(window, wxAuiPaneInfo()
-                                  .Name(PaneName(pane.id))
-                                  .Caption(pane.title)
-                                  .Direction(AuiDockSide(pane.place))
-                                  .Position(pane.position)
-                                  .BestSize(pane.width, pane.height)
-                                  .Hide());
+        wxAuiPaneInfo info = wxAuiPaneInfo()
+                                 .Name(PaneName(pane.id))
+                                 .Caption(pane.title)
+                                 .Direction(AuiDockSide(pane.place))
+                                 .Position(pane.position)
+                                 .BestSize(pane.width, pane.height)
+                                 .Hide();
+        info.dock_proportion = DefaultDockProportion(pane.id);
+        m_mgr.AddPane(window, info);
     }
 }
 
@@ -821,6 +831,7 @@ void CMainFrame::OnRestoreDefaultPanes()
             .BestSize(pane.width, pane.height)
             .FloatingSize(pane.width, pane.height)
             .Show();
+        info->dock_proportion = DefaultDockProportion(pane.id);
     }
     ShowDefaultPanes();
     Thaw();
@@ -926,6 +937,10 @@ void CMainFrame::GoToAddress()
     // The Explorer pane shows the folder, or the file's folder with the file
     // selected in its list.
     ExplorerShowPath(text);
+    // An earlier "Invalid Path" no longer applies.
+    if (m_addressCombo->IsInvalidPath() ||
+        (GetStatusBar() && GetStatusBar()->GetStatusText(0) == LoadResString(IDS_INVALID_PATH)))
+        SetStatusText(wxString(), 0);
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {

@@ -1,5 +1,7 @@
 #include "search/TovDlgFindBase.h"
 
+#include "controls/ControlSize.h"
+
 #include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "core/Paths.h"
@@ -69,7 +71,7 @@ void TovDlgFindPage::Place(wxWindow* control, int left, int top, int right, int 
 {
     const wxPoint origin = m_host->ConvertDialogToPixels(wxPoint(left, top));
     const wxSize size = m_host->ConvertDialogToPixels(wxSize(right - left, bottom - top));
-    control->SetSize(origin.x, origin.y, size.x, size.y);
+    control->SetSize(AtLeastToolkitSize(control, wxRect(origin, size)));
 }
 
 void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
@@ -494,10 +496,15 @@ TovDlgFindPage* TovDlgFindBase::GetCurrentPage() const
     return GetPage(m_tabs->GetSelection());
 }
 
-void TovDlgFindBase::ShowPage(int index)
+void TovDlgFindBase::HidePages()
 {
     for (TovDlgFindPage* page : m_pages)
         page->PageHidden();
+}
+
+void TovDlgFindBase::ShowPage(int index)
+{
+    HidePages();
     if (index < 0)
         index = m_tabs->GetSelection() == wxNOT_FOUND ? 0 : m_tabs->GetSelection();
     TovDlgFindPage* page = GetPage(index);

@@ -136,6 +136,9 @@ public:
     // Hides every page, then selects tab `index` (below 0: the current tab, or 0
     // when none) and shows its page.
     virtual void ShowPage(int index);
+    // The page on show hands its texts over to the dialog (as when it is hidden),
+    // so that a find text given after this is the one the next page shows.
+    void HidePages();
     // The page of tab 0 (Find), or null when there is no tab.
     TovDlgFindPage* GetFindPage() const;
     TovDlgFindPage* GetPage(int index) const;

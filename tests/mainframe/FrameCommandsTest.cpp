@@ -241,6 +241,8 @@ TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
     Command(cmd::ID_FILE_NEW);
     Command(cmd::ID_FILE_RELOAD);
     EXPECT_EQ(m_box.questions.back(), "In memory file cannot be reloaded.");
+    Command(cmd::ID_FILE_RENAME);
+    EXPECT_EQ(m_box.questions.back(), "Cannot rename in memory file.");
 }
 
 TEST_F(FrameCommandTest, FavoritesMenu)

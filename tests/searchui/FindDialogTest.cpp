@@ -274,6 +274,30 @@ TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
     EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
     EXPECT_EQ(v->GetCtrl().GetSelectionStart(), caret);
     EXPECT_EQ(v->GetCtrl().GetSelectionEnd(), caret);
+
+    // After a search the long selection still gives an empty box, with the
+    // dialog closed and with it left open.
+    for (bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "closed" : "left open");
+        v->GetCtrl().SetSel(caret, caret);
+        Command(cmd::ID_FIND);
+        ASSERT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
+        if (closeFirst)
+            FindPage()->OnCancel();
+        v->GetCtrl().SetSel(0, 300);
+        Command(cmd::ID_FIND);
+        EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "");
+    }
+    // Without a selection (and not taking the word at the caret) the box keeps
+    // the last text.
+    FindPage()->FindWhatBox()->ChangeValue("kept");
+    FindPage()->OnFindWhatChanged();
+    FindPage()->OnCancel();
+    GetAppSettings()->searhInputUnderCursor = false;
+    v->GetCtrl().SetSel(caret, caret);
+    Command(cmd::ID_FIND);
+    GetAppSettings()->searhInputUnderCursor = true;
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "kept");
 }
 
 TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
