@@ -5,7 +5,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ pkg-config ccache \
-  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev \
+  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev libgtk-3-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
   xvfb xauth python3 python3-pyftpdlib poppler-utils libxml2-utils
 
