@@ -48,7 +48,7 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bin/bench_*; do \
 	  echo "== $$b"; \
-	  if [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; \
+	  if [ -z "$$DISPLAY" ]; then xvfb-run -a -s "-screen 0 2560x1080x24" $$b; else $$b; fi; \
 	done
 
 clean:

@@ -14,6 +14,9 @@
 // editor's keys over median of the bare control's); the ratios are printed as
 // min / median / max over the rounds.
 //
+// The two windows stand side by side: the screen must be about 2040 pixels
+// wide (make bench starts its display so).
+//
 // `bench_typing_large --bare FILE` is the bare control as a program of its own,
 // for measuring both sides as whole processes (keys sent by the X server).
 //   QUILLET_BENCH_TYPING_MB      size of the generated document in MB (default 100)
@@ -272,17 +275,22 @@ int main(int argc, char** argv) {
     auto* view = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr;
     CMainFrame* mainFrame = GetMainFrame();
     if (!view || !mainFrame) return 1;
-    mainFrame->SetSize(1000, 760);
+    // The two windows side by side, so that neither covers the other (a
+    // covered window would be painted again whenever the other one moves).
+    mainFrame->SetSize(0, 0, 1000, 760);
     view->GetCtrl().SendMessage(4003 /* colourise */, 0, -1);
     Pump();
 
-    auto* bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxDefaultPosition, wxSize(1000, 760));
+    auto* bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(1010, 0), wxSize(1000, 760));
     wxStyledTextCtrl* bare = BareControl(bareFrame, ReadAll(path));
     bareFrame->Show();
     Settle({mainFrame, view->GetStc(), true});
     // The same area of text on both sides: the editor's control shares its
     // window with tabs, toolbars and the status bar.
     bareFrame->SetClientSize(view->GetStc()->GetSize());
+    // In the editor's font, so that as many lines show on both sides.
+    bare->StyleSetFont(wxSTC_STYLE_DEFAULT, view->GetStc()->StyleGetFont(wxSTC_STYLE_DEFAULT));
+    bare->StyleClearAll();
     Pump();
 
     const Side sides[2] = {{mainFrame, view->GetStc(), true}, {bareFrame, bare, false}};

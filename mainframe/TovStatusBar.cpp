@@ -170,6 +170,9 @@ bool TovStatusBar::HandlePaneClick(const wxPoint& point)
 #ifdef __WXGTK__
 void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight)
 {
+    // wx draws every pane on each paint; only the changed ones need it.
+    if (GetUpdateRegion().Contains(rect) == wxOutRegion)
+        return;
     // A disabled pane's text is drawn greyed instead of being hidden.
     if (i >= 0 && i < static_cast<int>(m_disabled.size()) && m_disabled[i]) {
         wxDCTextColourChanger grey(dc, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
