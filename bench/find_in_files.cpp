@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -124,16 +125,33 @@ int main(int argc, char** argv) {
     const long files = EnvNumber("QUILLET_BENCH_TREE_FILES", 4000);
     const fs::path root = fs::temp_directory_path() / ("quillet-bench-tree-" + std::to_string(::getpid()));
     std::printf("building a tree of %ld MB in %ld files under %s\n", megabytes, files, root.c_str());
+    std::printf("reference: grep -r -F counting the same word in the same tree, 5 alternating runs\n");
     BuildTree(root, megabytes, files);
 
     for (const bool matchCase : {true, false}) {
         int hits = 0;
         hits = FindAll(root, matchCase);   // warm the cache
         Grep(root, matchCase);
-        const double ours = Best([&] { hits = FindAll(root, matchCase); }, 5);
-        const double grep = Best([&] { Grep(root, matchCase); }, 5);
-        std::printf("%-16s find in files %8.1f ms (%d hits)  grep -r %8.1f ms  ratio %.2f (goal <= 1.5)\n",
-                    matchCase ? "match case" : "ignore case", ours * 1000, hits, grep * 1000, ours / grep);
+        // The two alternate, so that a change in the machine's load falls on both.
+        std::vector<double> ours, grep, ratios;
+        for (int run = 0; run < 5; ++run) {
+            double a = 0, b = 0;
+            if (run % 2) {
+                b = Best([&] { Grep(root, matchCase); }, 1);
+                a = Best([&] { hits = FindAll(root, matchCase); }, 1);
+            } else {
+                a = Best([&] { hits = FindAll(root, matchCase); }, 1);
+                b = Best([&] { Grep(root, matchCase); }, 1);
+            }
+            ours.push_back(a);
+            grep.push_back(b);
+            ratios.push_back(a / b);
+        }
+        for (auto* v : {&ours, &grep, &ratios}) std::sort(v->begin(), v->end());
+        std::printf("%-16s find in files %8.1f ms (%d hits)  grep -r %8.1f ms  ratio min %.2f median %.2f max %.2f "
+                    "(goal <= 1.5)\n",
+                    matchCase ? "match case" : "ignore case", ours[2] * 1000, hits, grep[2] * 1000, ratios.front(),
+                    ratios[2], ratios.back());
     }
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -50,7 +50,7 @@ enum : int {
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
     kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
     kBraceMatch = 2353, kStartRecord = 3001, kStopRecord = 3002,
-    kGetLexer = 4002, kGetEndStyled = 2028, kColourise = 4003, kPointXFromPosition = 2164,
+    kGetLexer = 4002, kGetEndStyled = 2028, kColourise = 4003,
     kGetFirstVisibleLine = 2152, kLinesOnScreen = 2370, kDocLineFromVisible = 2221,
     kSetHScrollBar = 2130, kSetVScrollBar = 2280, kGetFoldLevel = 2223,
     kGetFoldParent = 2225, kGetMarginMaskN = 2245, kGetMarginWidthN = 2243,
@@ -643,11 +643,8 @@ void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
                                              : static_cast<int>(c.Direct(kPositionFromLine, static_cast<uptr_t>(lastLine + 1)));
     const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
     const int from = static_cast<int>(c.Direct(kPositionFromLine, c.Direct(kLineFromPosition, static_cast<uptr_t>(endStyled))));
-    // Laying out the line of `needed` styles the text up to its end, and only
-    // lines whose styles change are drawn again; SCI_COLOURISE would redraw
-    // the whole window after every keystroke.
     if (from < needed)
-        c.Direct(kPointXFromPosition, 0, needed);
+        c.Direct(kColourise, static_cast<uptr_t>(from), needed);
     c.RaiseNotification(wxEVT_QSCI_STYLENEEDED, needed);
 }
 

@@ -927,7 +927,9 @@ void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
-    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE)) {
+    // Laying the panes out again costs a good part of a start-up: only for a
+    // caption that changes.
+    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE); info && info->caption != text) {
         info->Caption(text);
         UpdateDocking();
     }
