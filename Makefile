@@ -5,7 +5,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ pkg-config ccache \
-  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev \
+  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev libgtk-3-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
   clang libclang-rt-14-dev
@@ -49,7 +49,7 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bin/bench_*; do \
 	  echo "== $$b"; \
-	  if [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; \
+	  if [ -z "$$DISPLAY" ]; then xvfb-run -a -s "-screen 0 2560x1080x24" $$b; else $$b; fi; \
 	done
 
 # A short libFuzzer run of every target in tests/fuzz (not part of `make test`):

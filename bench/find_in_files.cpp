@@ -282,6 +282,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the editor did not start\n");
             return 1;
         }
+        std::printf("reference: rg and grep -rn over the same tree, their output read through a pipe, alternating "
+                    "with Find All in the Search dialog until the pane's summary shows\n");
         std::printf("tree: %s (%ld MB, %ld files); %u cores; load average before: %s\n", root.c_str(), megabytes,
                     files, std::thread::hardware_concurrency(), LoadAverage().c_str());
         struct Case {

@@ -604,9 +604,7 @@ bool TovView::ConvertAllLineEnds(int mode) {
         // upwards nothing before an edit moves.
         auto apply = [&](const Edit& e, int shift) {
             if (e.alone >= 0) return touchLineEnd(e.start + shift, e.alone);
-            Send(SCI_SETTARGETSTART, e.start + shift);
-            Send(SCI_SETTARGETEND, e.end + shift);
-            Send(SCI_REPLACETARGET, e.outEnd - e.outStart, reinterpret_cast<sptr_t>(out.data() + e.outStart));
+            ctrl.BulkReplace(e.start + shift, e.end + shift, out.data() + e.outStart, e.outEnd - e.outStart);
             return static_cast<int>(e.outEnd - e.outStart) - (e.end - e.start);
         };
         if (downwards) {

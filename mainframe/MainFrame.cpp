@@ -1,5 +1,7 @@
 #include "mainframe/MainFrame.h"
 
+#include <wx/dcclient.h>
+
 #include "mainframe/AddressComboBox.h"
 
 #include "core/AppSettings.h"
@@ -209,6 +211,10 @@ CMainFrame::~CMainFrame()
 {
     delete m_help;
     m_timer.Stop();
+    if (m_paintFilter) {
+        RemoveEventHandler(m_paintFilter);
+        delete m_paintFilter;
+    }
     m_mgr.UnInit();
     if (GetFindDialogHost() == this) {
         SetFindDialogHost(nullptr);
@@ -262,6 +268,43 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     return true;
 }
 
+namespace {
+
+// Sits before the docking manager on the frame. The manager draws all of its
+// borders and sashes on every paint of the frame, and on GTK a child that
+// changes (the status bar after each keystroke) is painted through its
+// parent: a paint wholly under the children has nothing of the manager's to
+// show, and goes no further.
+class ChildAreaPaintFilter : public wxEvtHandler {
+public:
+    explicit ChildAreaPaintFilter(wxWindow* frame) : m_frame(frame)
+    {
+        Bind(wxEVT_PAINT, &ChildAreaPaintFilter::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        wxRegion uncovered = m_frame->GetUpdateRegion();
+        for (wxWindow* child : m_frame->GetChildren()) {
+            if (child->IsShown() && !child->IsTopLevel())
+                uncovered.Subtract(child->GetRect());
+        }
+        if (!uncovered.IsEmpty()) {
+            event.Skip();
+            return;
+        }
+#ifndef __WXGTK__
+        // Elsewhere the area counts as painted only once a paint DC was made.
+        wxPaintDC dc(m_frame);
+#endif
+    }
+
+    wxWindow* m_frame;
+};
+
+}  // namespace
+
 bool CMainFrame::OnCreate()
 {
     // wx window ids stay below 32767, so the bar takes an automatic id.
@@ -270,6 +313,8 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    m_paintFilter = new ChildAreaPaintFilter(this);
+    PushEventHandler(m_paintFilter);
 
     SetIcons(GetProgramIcons());
     CreateToolbars();
@@ -893,7 +938,9 @@ void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
-    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE)) {
+    // Laying the panes out again costs a good part of a start-up: only for a
+    // caption that changes.
+    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE); info && info->caption != text) {
         info->Caption(text);
         UpdateDocking();
     }

@@ -344,6 +344,7 @@ private:
     wxMenu* BuildSnippetMenu();
 
     wxAuiManager m_mgr;
+    wxEvtHandler* m_paintFilter = nullptr;  // before the manager's own handler
     CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     CAddressComboBox* m_addressCombo = nullptr;
