@@ -219,6 +219,8 @@ TEST_F(BookmarksPaneTest, TheBoldRowFollowsNextAndPreviousOnScreen)
         FrameCommand(step.command);
         EXPECT_EQ(boldRows(), std::vector<int>{step.bold});
         EXPECT_EQ(pane->GetCurrentBookmark(), Frame()->m_bookmarkList.at(static_cast<size_t>(step.bold)));
+        // The toolkit draws at its next frame, not within the command.
+        qtest::PumpUntil([&] { return drawnAgain(step.bold) && drawnAgain(step.was); }, 2.0);
         EXPECT_TRUE(drawnAgain(step.bold));
         EXPECT_TRUE(drawnAgain(step.was));
     }
