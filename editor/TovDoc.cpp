@@ -312,7 +312,7 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
         return ok;
     }
     std::string why;
-    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
+    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why, GetDocumentTempFolder())) {
         if (error) *error = wxString::FromUTF8(why);
         return false;
     }
