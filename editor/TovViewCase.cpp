@@ -5,8 +5,12 @@
 #include "editor/LongOperation.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
+#include "platform/Clipboard.h"
 #include "platform/TextCase.h"
 #include "res/ResStrings.h"
+
+#include <wx/stc/stc.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
@@ -42,8 +46,20 @@ void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
         ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
         ctrl.SendMessage(SCI_CANCEL);
     } else {
+        // The caret goes to the end without the component copying the whole
+        // selection into the primary selection at once (a second for ten
+        // megabytes); it is offered instead and made when it is pasted.
         ctrl.SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(s));
-        ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
+        ctrl.SendMessage(SCI_SETSELECTIONNCARET, 0, e);
+        ctrl.SendMessage(SCI_CHOOSECARETX);
+        if (e > s && ctrl.GetControl()) {
+            wxWeakRef<wxStyledTextCtrl> stc(ctrl.GetControl());
+            platform::OfferPrimaryText([stc]() -> std::string {
+                if (!stc) return std::string();
+                const wxString text = stc->GetSelectedText();
+                return std::string(text.utf8_str());
+            });
+        }
     }
 }
 

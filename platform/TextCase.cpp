@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <unordered_map>
+
 namespace platform {
 
 namespace {
@@ -43,6 +45,8 @@ std::string Mapped(const char* bytes, size_t length, bool upper) {
 struct AsciiI {
     std::string upper = Mapped("i", 1, true);
     std::string lower = Mapped("I", 1, false);
+    // Whether 'i' and 'I' map as every other ASCII letter does.
+    bool plain = upper == "I" && lower == "i";
 };
 
 void AppendAscii(std::string& out, char c, bool upper, const AsciiI& ai) {
@@ -58,13 +62,46 @@ void AppendAscii(std::string& out, char c, bool upper, const AsciiI& ai) {
         out.push_back(c);
 }
 
+// Appends text[from, to), all ASCII, mapped to upper or lower case.
+void AppendAsciiRun(std::string& out, const std::string& text, size_t from, size_t to, bool upper, const AsciiI& ai) {
+    if (!ai.plain) {
+        for (size_t i = from; i < to; ++i) AppendAscii(out, text[i], upper, ai);
+        return;
+    }
+    const size_t at = out.size();
+    out.append(text, from, to - from);
+    const char first = upper ? 'a' : 'A';
+    for (char* p = &out[at], *end = p + (to - from); p < end; ++p)
+        if (static_cast<unsigned char>(*p - first) < 26) *p = static_cast<char>(*p ^ 0x20);
+}
+
+// The GLib mappings already made in one call, so that a character or word
+// that comes again is not looked up again (a mapping depends only on the
+// characters mapped and the language).
+class MappingCache {
+public:
+    const std::string& Get(const char* bytes, size_t length, bool upper) {
+        auto& map = upper ? m_upper : m_lower;
+        std::string key(bytes, length);
+        auto it = map.find(key);
+        if (it != map.end()) return it->second;
+        if (map.size() >= kLimit) map.clear();
+        return map.emplace(std::move(key), Mapped(bytes, length, upper)).first->second;
+    }
+
+private:
+    static constexpr size_t kLimit = 1 << 16;
+    std::unordered_map<std::string, std::string> m_upper, m_lower;
+};
+
 // Appends one character mapped to upper or lower case.
-void AppendMapped(std::string& out, const char* bytes, size_t length, bool upper, const AsciiI& ai) {
+void AppendMapped(std::string& out, const char* bytes, size_t length, bool upper, const AsciiI& ai,
+                  MappingCache& cache) {
     if (length == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
         AppendAscii(out, bytes[0], upper, ai);
         return;
     }
-    out += Mapped(bytes, length, upper);
+    out += cache.Get(bytes, length, upper);
 }
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -73,8 +110,9 @@ bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\
 // apply; a word of ASCII alone needs no look-up.
 std::string MapRuns(const std::string& text, bool upper) {
     const AsciiI ai;
+    MappingCache cache;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + text.size() / 16);
     size_t at = 0;
     while (at < text.size()) {
         const char* end = nullptr;
@@ -89,11 +127,10 @@ std::string MapRuns(const std::string& text, bool upper) {
             bool ascii = true;
             for (; wordEnd < valid && !IsAsciiSpace(text[wordEnd]); ++wordEnd)
                 ascii = ascii && static_cast<unsigned char>(text[wordEnd]) < 0x80;
-            if (ascii) {
-                for (size_t i = at; i < wordEnd; ++i) AppendAscii(out, text[i], upper, ai);
-            } else {
-                out += Mapped(text.data() + at, wordEnd - at, upper);
-            }
+            if (ascii)
+                AppendAsciiRun(out, text, at, wordEnd, upper, ai);
+            else
+                out += cache.Get(text.data() + at, wordEnd - at, upper);
             at = wordEnd;
         }
         if (at < text.size()) out += text[at++];
@@ -124,6 +161,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
     default: break;
     }
     const AsciiI ai;
+    MappingCache cache;
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 8);
     if (change == CaseChange::Capitalize) {
@@ -137,7 +175,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             if (c < 0)
                 out.append(bytes, length);
             else
-                AppendMapped(out, bytes, length, starts, ai);
+                AppendMapped(out, bytes, length, starts, ai, cache);
         });
     } else if (change == CaseChange::Sentence) {
         bool state = afterPeriod && *afterPeriod;
@@ -147,7 +185,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             } else if (state && c > 0 && g_unichar_isalpha(static_cast<gunichar>(c))) {
                 state = false;
                 if (g_unichar_islower(static_cast<gunichar>(c))) {
-                    AppendMapped(out, bytes, length, true, ai);
+                    AppendMapped(out, bytes, length, true, ai, cache);
                     return;
                 }
             }
@@ -159,8 +197,8 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             if (c >= 'a' && c <= 'z' && c != 'i') out.push_back(static_cast<char>(c - 'a' + 'A'));
             else if (c >= 'A' && c <= 'Z' && c != 'I') out.push_back(static_cast<char>(c - 'A' + 'a'));
             else if (c > 0 && c < 0x80 && c != 'i' && c != 'I') out.push_back(static_cast<char>(c));
-            else if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, false, ai);
-            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, true, ai);
+            else if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, false, ai, cache);
+            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, true, ai, cache);
             else out.append(bytes, length);
         });
     }
