@@ -76,6 +76,21 @@ TEST_F(FoldDataTest, EditsOnTheSameLineMoveItsPositions) {
     EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDKIND, 6), 131);
 }
 
+// A folder writes -1 for a line that opens no fold: no position, so it stays
+// -1 whatever is typed or deleted before it or on its line.
+TEST_F(FoldDataTest, NoFoldMarkDoesNotMoveWithTheText) {
+    Fill();
+    ctrl->SetFoldStartPos(8, -1);
+    ctrl->SetFoldStartPos(2, -1);
+    ctrl->InsertText(ctrl->PositionFromLine(1), "abc");                 // above both
+    ctrl->GetControl()->DeleteRange(ctrl->PositionFromLine(3), 1);    // between them
+    ctrl->InsertText(ctrl->PositionFromLine(8), "de");                  // on the line itself
+    ctrl->InsertText(ctrl->PositionFromLine(2), "fgh");
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDSTARTPOS, 2), -1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDSTARTPOS, 8), -1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDSTARTPOS, 6), ctrl->PositionFromLine(6) + 1);   // a position moves
+}
+
 TEST_F(FoldDataTest, ControlsOnOneDocumentShareItsStore) {
     Fill();
     CScintillaCtrl second;
