@@ -9,14 +9,22 @@
 #include "editor/QuilletEditorView.h"
 #include "mainframe/AddressComboBox.h"
 #include "mainframe/ControlComboBoxIncSearch.h"
+#include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/TovPanBookmark.h"
 #include "platform/KeyInput.h"
 
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -129,4 +137,61 @@ TEST_F(KeyRoutingTest, EditingKeysInATextBoxEditTheBox)
         EXPECT_EQ(entry->GetValue(), "");
         ExpectDocumentUntouched(box.name);
     }
+}
+
+// The Explorer's file list runs its own commands for the keys its context menu
+// shows: Ctrl+C and Ctrl+V copy files, F2 renames, and the document stays as it was.
+TEST_F(KeyRoutingTest, ExplorerListKeysRunTheListsFileCommands)
+{
+    WriteFile("files/a/one.txt", "1");
+    std::filesystem::create_directories(Path("files/b"));
+    PanExplorer* explorer = Frame()->m_panExplorer;
+    ASSERT_NE(explorer, nullptr);
+    PanFiles* files = explorer->GetFiles();
+    wxListCtrl* list = files->GetListCtrl();
+    auto browse = [&](const std::string& folder) {
+        explorer->ShowPath(wxString::FromUTF8(Path(folder)));
+        qtest::PumpEvents();
+    };
+    auto selectFirst = [&] {
+        ASSERT_GT(list->GetItemCount(), 0);
+        list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    };
+
+    browse("files/a");
+    selectFirst();
+    Press(list, 'C', wxMOD_CONTROL);
+    ExpectDocumentUntouched("Ctrl+C");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxFileDataObject copied;
+    const bool haveFiles = wxTheClipboard->GetData(copied);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(haveFiles);
+    EXPECT_EQ(copied.GetFilenames(), wxArrayString(1, wxString::FromUTF8(Path("files/a/one.txt"))));
+
+    browse("files/b");
+    Press(list, 'V', wxMOD_CONTROL);
+    for (int i = 0; i < 500 && files->IsCopyRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        qtest::PumpEvents(1);
+    }
+    EXPECT_EQ(ReadFile(Path("files/b/one.txt")), "1");
+    ExpectDocumentUntouched("Ctrl+V");
+
+    selectFirst();
+    m_box.renameTo = "uno.txt";
+    Press(list, WXK_F2);
+    qtest::PumpEvents();
+    EXPECT_EQ(m_box.renameDialogs, 1);
+    EXPECT_TRUE(Exists(Path("files/b/uno.txt")));
+    EXPECT_FALSE(Exists(Path("files/b/one.txt")));
+    ExpectDocumentUntouched("F2");
+
+    // Away from the list, F2 is the frame's Next Bookmark again.
+    view->GetStc()->GotoPos(view->GetStc()->GetLength());
+    Press(view->GetStc(), WXK_F2);
+    qtest::PumpEvents();
+    EXPECT_EQ(view->GetStc()->GetCurrentLine(), 0);
+    EXPECT_EQ(m_box.renameDialogs, 1);
 }
