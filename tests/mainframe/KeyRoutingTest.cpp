@@ -195,3 +195,26 @@ TEST_F(KeyRoutingTest, ExplorerListKeysRunTheListsFileCommands)
     EXPECT_EQ(view->GetStc()->GetCurrentLine(), 0);
     EXPECT_EQ(m_box.renameDialogs, 1);
 }
+
+// After File > New, from its shortcut or from the menu, typing goes into the
+// new document.
+TEST_F(KeyRoutingTest, TypingAfterFileNewGoesIntoTheNewDocument)
+{
+    Press(view->GetStc(), 'N', wxMOD_CONTROL);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 2u);
+    ASSERT_TRUE(platform::SendText(Frame(), "abc"));
+    qtest::PumpEvents();
+    auto textOf = [](wxDocument* doc) {
+        return wxDynamicCast(doc->GetFirstView(), CQuilletEditorView)->GetCtrl().GetTextBytes();
+    };
+    EXPECT_EQ(textOf(Documents().back()), "abc");
+
+    FrameCommand(cmd::ID_FILE_NEW);
+    ASSERT_EQ(Documents().size(), 3u);
+    ASSERT_TRUE(platform::SendText(Frame(), "xyz"));
+    qtest::PumpEvents();
+    EXPECT_EQ(textOf(Documents().back()), "xyz");
+    EXPECT_EQ(textOf(Documents()[1]), "abc");
+    ExpectDocumentUntouched("File > New");
+}
