@@ -191,13 +191,7 @@ void CChildFrame::SetFocus()
         CChildFrameBase::SetFocus();
         return;
     }
-    wxWindow* focus = wxWindow::FindFocus();
-    wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
-    if (focusTop && focusTop != wxGetTopLevelParent(this)) {
-        platform::FocusWithinWindow(target);
-        return;
-    }
-    target->SetFocus();
+    platform::GiveFocus(target);
 }
 
 void CChildFrame::UpdateOutlinePane(bool autoShow)

@@ -3,6 +3,7 @@
 #include "editor/FileDrop.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/KeyInput.h"
 
 #include <wx/display.h>
 #include <wx/docview.h>
@@ -219,8 +220,10 @@ void CScintillaView::OnActivateView(bool activate, wxView* activeView, wxView* d
     FindReplaceState& state = GetFindReplaceState();
     if (activate && activeView == this && state.dialog && GetFrame() && state.dialog->GetParent() != GetFrame())
         state.dialog->Reparent(GetFrame());
+    // Not away from a dialog the user types in (the Search dialog bringing a hit's
+    // tab to the front).
     if (activate && GetStc())
-        GetStc()->SetFocus();
+        platform::GiveFocus(GetStc());
     wxView::OnActivateView(activate, activeView, deactiveView);
 }
 

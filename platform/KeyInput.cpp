@@ -11,6 +11,18 @@
 
 namespace platform {
 
+void GiveFocus(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
+    if (focusTop && focusTop != wxGetTopLevelParent(window))
+        FocusWithinWindow(window);
+    else
+        window->SetFocus();
+}
+
 #ifdef __WXGTK__
 namespace {
 

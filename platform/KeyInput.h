@@ -26,4 +26,9 @@ bool SendText(wxWindow* window, const wxString& text);
 // keyboard.
 void FocusWithinWindow(wxWindow* window);
 
+// Gives `window` the keyboard focus, as wxWindow::SetFocus does, except while
+// another top-level window of the program has it (a dialog the user types in):
+// then `window` only becomes the focus inside its own top-level window.
+void GiveFocus(wxWindow* window);
+
 }  // namespace platform

@@ -3,6 +3,9 @@
 // repeat the last find.
 #include "SearchUiFixture.h"
 
+#include "platform/KeyInput.h"
+
+#include <wx/button.h>
 #include <wx/filename.h>
 
 TEST_F(SearchUiTest, FindOpensTheDialogWithTheSelectionAndF3RepeatsTheLastFind)
@@ -293,4 +296,60 @@ TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
     page->OnReplace();  // replaces it and selects the next
     EXPECT_EQ(Text(v), "1a b2 c3\n");
     EXPECT_EQ(Selected(v), "b2");
+}
+
+// The keys of a search as a user types them: Ctrl+F in the text, the find text,
+// Return. Find Next leaves the keyboard in the dialog (on its Find Next button),
+// so Return searches on and Escape closes it; the main window keeps the text
+// as its place for the keys, which go there once the dialog is closed.
+TEST_F(SearchUiTest, AfterFindNextTheKeysStayInTheDialogAndEscapeGivesThemToTheText)
+{
+    CQuilletEditorView* v = OpenView("k.txt", "one line two line\n");
+    CQuilletEditorView* other = OpenView("l.txt", "no hit\nother line\n");
+    ASSERT_TRUE(v && other);
+    v->ActivateParentFrame();
+    qtest::PumpEvents();
+    v->GetStc()->SetFocus();
+    ASSERT_TRUE(platform::SendKeyPress(v->GetStc(), 'F', wxMOD_CONTROL));
+    qtest::PumpEvents();
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    DlgFindText* page = FindPage();
+    page->FindWhatBox()->ChangeValue("");
+    ASSERT_TRUE(platform::SendText(Dialog(), "line"));
+    EXPECT_EQ(page->FindWhatBox()->GetValue(), "line");
+
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(SelStart(v), 4);
+    EXPECT_EQ(wxWindow::FindFocus(), page->FindNextButton());
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(SelStart(v), 13);
+
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_ESCAPE));
+    qtest::PumpEvents();
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), v->GetStc());
+    ASSERT_TRUE(platform::SendText(Frame(), "Z"));
+    qtest::PumpEvents();
+    EXPECT_EQ(Text(v), "one line two Z\n");
+
+    // A hit in another document brings its tab to the front; the keys still
+    // stay in the dialog, and go to that document once it is closed.
+    Command(cmd::ID_FIND);
+    page->FindWhatBox()->ChangeValue("");
+    ASSERT_TRUE(platform::SendText(Dialog(), "other"));
+    page->LookInBox()->SetSelection(page->LookInBox()->FindString("Opened Documents"));
+    page->ReadControls();
+    page->OnLookInSelected();
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(Selected(other), "other");
+    EXPECT_EQ(wxWindow::FindFocus(), page->FindNextButton());
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_ESCAPE));
+    qtest::PumpEvents();
+    ASSERT_TRUE(platform::SendText(Frame(), "Y"));
+    qtest::PumpEvents();
+    EXPECT_EQ(Text(other), "no hit\nY line\n");
+    EXPECT_EQ(Text(v), "one line two Z\n");
 }
