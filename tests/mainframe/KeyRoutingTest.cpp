@@ -18,7 +18,9 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/grid.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -27,6 +29,37 @@
 #include <thread>
 
 namespace {
+
+// Presses Escape in every modal dialog as soon as it runs, as a user would, and
+// records the dialog's buttons. A dialog that Escape does not end is ended
+// without an answer, so that the test goes on.
+class EscapeInModalDialogs : public wxModalDialogHook {
+public:
+    EscapeInModalDialogs() { Register(); }
+    ~EscapeInModalDialogs() override { Unregister(); }
+
+    std::vector<wxString> buttons;
+    int dialogs = 0;
+    bool escapeEnded = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++dialogs;
+        dialog->CallAfter([this, dialog] {
+            for (wxWindow* child : dialog->GetChildren()) {
+                if (auto* button = wxDynamicCast(child, wxButton))
+                    buttons.push_back(button->GetLabel());
+            }
+            platform::SendKeyPress(dialog, WXK_ESCAPE);
+            escapeEnded = !dialog->IsModal();
+            if (!escapeEnded)
+                dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 const char kText[] = "alpha\nbeta\ngamma\n";
 // The document as the tests leave it: the file's text and one edit that Undo
@@ -217,4 +250,30 @@ TEST_F(KeyRoutingTest, TypingAfterFileNewGoesIntoTheNewDocument)
     EXPECT_EQ(textOf(Documents().back()), "xyz");
     EXPECT_EQ(textOf(Documents()[1]), "abc");
     ExpectDocumentUntouched("File > New");
+}
+
+// File > Exit with a modified untitled document asks with a Cancel button, and
+// Escape presses it: the editor stays open with the text.
+TEST_F(KeyRoutingTest, EscapeInTheExitQuestionKeepsTheEditorOpen)
+{
+    FrameCommand(cmd::ID_FILE_NEW);
+    wxDocument* untitled = Documents().back();
+    ASSERT_TRUE(platform::SendText(Frame(), "unsaved words"));
+    qtest::PumpEvents();
+    auto* untitledView = wxDynamicCast(untitled->GetFirstView(), CQuilletEditorView);
+    ASSERT_EQ(untitledView->GetCtrl().GetTextBytes(), "unsaved words");
+
+    SetMessageBox(nullptr);  // the real question box
+    {
+        EscapeInModalDialogs escape;
+        FrameCommand(cmd::ID_APP_EXIT);
+        EXPECT_EQ(escape.dialogs, 1);
+        EXPECT_NE(std::find(escape.buttons.begin(), escape.buttons.end(), "Cancel"), escape.buttons.end());
+        EXPECT_TRUE(escape.escapeEnded);
+    }
+    SetMessageBox(&m_box);
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(untitledView->GetCtrl().GetTextBytes(), "unsaved words");
+    ExpectDocumentUntouched("Exit cancelled");
 }
