@@ -173,7 +173,7 @@ void CChildFrame::FocusView()
 {
     wxWindow* target = ViewWindow();
     if (target && target->IsShownOnScreen())
-        target->SetFocus();
+        platform::GiveFocus(target);
 }
 
 void CChildFrame::Activate()

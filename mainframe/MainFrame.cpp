@@ -328,6 +328,14 @@ bool CMainFrame::OnCreate()
     });
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    // A minimised window has no room: what was laid out meanwhile (a hand-over
+    // opening files, a pane caption) got none and would stay blank until the
+    // next resize. Laid out again as the window comes back.
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+        event.Skip();
+        if (!event.IsIconized() && !m_closing)
+            m_mgr.Update();
+    });
     Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnOpenDropDown, this);
     if (wxAuiMDIClientWindow* client = GetClientWindow()) {
         client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, &CMainFrame::OnTabMouse, this);

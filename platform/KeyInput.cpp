@@ -11,13 +11,41 @@
 
 namespace platform {
 
+#ifdef __WXGTK__
+namespace {
+
+// A modal window (a question waiting for its answer) is shown, other than `top`.
+bool OtherModalWindowShown(wxWindow* top)
+{
+    GtkWidget* own = top ? top->GetHandle() : nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* item = windows; item && !shown; item = item->next) {
+        auto* window = static_cast<GtkWidget*>(item->data);
+        shown = window != own && gtk_widget_get_visible(window) && gtk_window_get_modal(GTK_WINDOW(window));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+}  // namespace
+#else
+namespace {
+bool OtherModalWindowShown(wxWindow*) { return false; }
+}  // namespace
+#endif
+
 void GiveFocus(wxWindow* window)
 {
     if (!window)
         return;
+    // wx activates the top-level window of a control it gives the focus to.
+    // Not while a question waits for an answer, nor while another window of
+    // ours has the keyboard.
+    wxWindow* top = wxGetTopLevelParent(window);
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
-    if (focusTop && focusTop != wxGetTopLevelParent(window))
+    if (OtherModalWindowShown(top) || (focusTop && focusTop != top))
         FocusWithinWindow(window);
     else
         window->SetFocus();

@@ -27,8 +27,9 @@ bool SendText(wxWindow* window, const wxString& text);
 void FocusWithinWindow(wxWindow* window);
 
 // Gives `window` the keyboard focus, as wxWindow::SetFocus does, except while
-// another top-level window of the program has it (a dialog the user types in):
-// then `window` only becomes the focus inside its own top-level window.
+// a modal dialog waits for an answer or another top-level window of the program
+// has the keyboard (a dialog the user types in): then `window` only becomes the
+// focus inside its own top-level window, which is not brought to the front.
 void GiveFocus(wxWindow* window);
 
 }  // namespace platform
