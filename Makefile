@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake ninja-build g++ pkg-config ccache \
   libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
-  xvfb xauth python3 python3-pyftpdlib poppler-utils libxml2-utils
+  xvfb xauth openbox python3 python3-pyftpdlib poppler-utils libxml2-utils
 
 .PHONY: all deps configure build run test bench clean
 

@@ -158,23 +158,20 @@ bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayNa
     return window != 0;
 }
 
-// An X display of the test's own: what is drawn and stacked there is not
-// disturbed by the other programs that share the display of the test run.
+// An X display of the test's own, with a window manager when asked: what is
+// drawn and stacked there is not disturbed by the other programs that share the
+// display of the test run.
 class PrivateDisplay {
 public:
-    PrivateDisplay()
+    explicit PrivateDisplay(bool windowManager = false)
     {
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        m_server = ::fork();
+        if (m_server == 0) {
             ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
+            SilenceOutput();
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                      static_cast<char*>(nullptr));
@@ -187,43 +184,106 @@ public:
         while (::read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         ::close(fds[0]);
-        if (!number.empty())
-            m_name = ":" + number;
+        if (number.empty())
+            return;
+        m_name = ":" + number;
+        if (!windowManager)
+            return;
+        m_manager = ::fork();
+        if (m_manager == 0) {
+            SilenceOutput();
+            ::setenv("DISPLAY", m_name.c_str(), 1);
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Managing once it has announced itself on the root window.
+        Display* display = XOpenDisplay(m_name.c_str());
+        const Atom check = display ? XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False) : 0;
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (display && !m_managed && Clock::now() < end) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &items, &after, &data) == Success && data) {
+                m_managed = items == 1;
+                XFree(data);
+            }
+            if (!m_managed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (display)
+            XCloseDisplay(display);
     }
     ~PrivateDisplay()
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+        for (pid_t pid : {m_manager, m_server}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
         }
     }
     const std::string& Name() const { return m_name; }
+    bool Managed() const { return m_managed; }
 
 private:
-    pid_t m_pid = -1;
+    static void SilenceOutput()
+    {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+    }
+
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
     std::string m_name;
+    bool m_managed = false;
 };
 
-// The top-level windows of `pid`, bottom of the stack first.
+bool IsWindowOf(Display* display, Window window, pid_t pid)
+{
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool mine = false;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success && data) {
+        mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+    }
+    return mine;
+}
+
+// The top-level windows of `pid`, bottom of the stack first. A window manager
+// puts each into a frame of its own, one level further down.
 std::vector<Window> TopWindowsOf(Display* display, pid_t pid)
 {
     std::vector<Window> windows;
-    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count))
         return windows;
     for (unsigned i = 0; i < count; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
-                windows.push_back(children[i]);
-            XFree(data);
+        if (IsWindowOf(display, children[i], pid)) {
+            windows.push_back(children[i]);
+            continue;
+        }
+        Window* inner = nullptr;
+        unsigned innerCount = 0;
+        Window innerRoot = 0, innerParent = 0;
+        if (XQueryTree(display, children[i], &innerRoot, &innerParent, &inner, &innerCount)) {
+            for (unsigned j = 0; j < innerCount; ++j) {
+                if (IsWindowOf(display, inner[j], pid))
+                    windows.push_back(inner[j]);
+            }
+            if (inner)
+                XFree(inner);
         }
     }
     if (children)
@@ -378,25 +438,31 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
     for (int i = 0; i < 300; ++i)
         text += "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\n";
     const std::string file = WriteFile("work/big.txt", text);
+    const std::string open = WriteFile("work/first.txt", "first\n");
 
-    PrivateDisplay privateDisplay;
+    PrivateDisplay privateDisplay(true);
     ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
     Display* display = XOpenDisplay(privateDisplay.Name().c_str());
     ASSERT_NE(display, nullptr);
     {
-        EditorProcess first(Root(), {}, std::string(), privateDisplay.Name());
+        EditorProcess first(Root(), {open}, std::string(), privateDisplay.Name());
         ASSERT_TRUE(WaitForListener(first));
         Window window = 0;
         ASSERT_TRUE(WaitFor(
             [&] {
-                const std::vector<Window> windows = TopWindowsOf(display, first.Pid());
-                window = windows.empty() ? 0 : windows.back();
-                return window && IsOnScreen(display, window);
+                for (Window w : TopWindowsOf(display, first.Pid())) {
+                    if (IsOnScreen(display, w) && TitleOf(display, w).find("first.txt") != std::string::npos)
+                        window = w;
+                }
+                return window != 0;
             },
             std::chrono::seconds(30)));
-        // Minimised as a window manager does it: the window leaves the screen.
-        XUnmapWindow(display, window);
+        // Minimised through the window manager, as its title-bar button does.
+        XIconifyWindow(display, window, DefaultScreen(display));
         XSync(display, False);
+        ASSERT_TRUE(WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(30)));
+        // The editor has seen it go by now.
         std::this_thread::sleep_for(std::chrono::seconds(1));
 
         EditorProcess second(Root(), {file}, std::string(), privateDisplay.Name());
@@ -405,6 +471,8 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                                          TitleOf(display, window).find("big.txt") != std::string::npos; },
                             std::chrono::seconds(30)))
             << "the window did not come back with the file";
+        // Not only a first paint: what shows once the window has settled.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         EXPECT_TRUE(WaitFor([&] { return DarkPixelsInTheMiddle(display, window) > 50; }, std::chrono::seconds(20)))
             << "the file's text does not show";
     }
