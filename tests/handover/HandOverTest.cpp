@@ -458,10 +458,15 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                 return window != 0;
             },
             std::chrono::seconds(30)));
-        // Minimised through the window manager, as its title-bar button does.
-        XIconifyWindow(display, window, DefaultScreen(display));
-        XSync(display, False);
-        ASSERT_TRUE(WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(30)));
+        // Minimised through the window manager, as its title-bar button does (asked
+        // again while a window that has only just shown is not taken yet).
+        bool minimised = false;
+        for (int attempt = 0; attempt < 15 && !minimised; ++attempt) {
+            XIconifyWindow(display, window, DefaultScreen(display));
+            XSync(display, False);
+            minimised = WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(minimised);
         // The editor has seen it go by now.
         std::this_thread::sleep_for(std::chrono::seconds(1));
 
