@@ -5,11 +5,12 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ pkg-config ccache \
-  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev \
+  libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev libgtk-3-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
-  xvfb xauth openbox python3 python3-pyftpdlib poppler-utils libxml2-utils
+  xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
+  clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -48,8 +49,30 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bin/bench_*; do \
 	  echo "== $$b"; \
-	  if [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; \
+	  if [ -z "$$DISPLAY" ]; then xvfb-run -a -s "-screen 0 2560x1080x24" $$b; else $$b; fi; \
 	done
 
+# A short libFuzzer run of every target in tests/fuzz (not part of `make test`):
+# the tree is built with clang and the sanitizers in its own folder; inputs of
+# new coverage collect in $(FUZZ_BUILD)/corpus, what a run finds lands in
+# $(FUZZ_BUILD)/artifacts and belongs in the target's corpus once the fault is
+# mended. (The large regression inputs are replayed whole by `make test`.)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 5
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@mkdir -p $(FUZZ_BUILD)/artifacts; failed=""; \
+	for target in $(FUZZ_BUILD)/bin/fuzz_*; do \
+	  name=$${target##*/fuzz_}; work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
+	  echo "== $$name"; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- $$work tests/fuzz/corpus/$$name \
+	    || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Findings in:$$failed (see $(FUZZ_BUILD)/artifacts)"; exit 1; fi
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -24,7 +24,9 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/DlgAboutBox.h"
 #include "controls/SmallDialogs.h"
+#include "controls/HelpBook.h"
 #include "platform/AtomicFile.h"
+#include "platform/TopLevelWindow.h"
 
 #include <wx/dir.h>
 #include <wx/docview.h>
@@ -296,6 +298,9 @@ bool CQuilletEditorApp::InitInstance()
     // file) is told once, in one message over the shown window.
     BeginReportBatch();
 
+    // The user data folder holds the FTP accounts: only its owner may enter it.
+    RestrictAppDataFolder();
+
     // Registry key.
     OpenRegistry();
 
@@ -324,6 +329,9 @@ bool CQuilletEditorApp::InitInstance()
     FileAssociationManager* associations = GetFileAssociationManager();
     associations->SetProgId(wxString(kAppShortName) + ".File");
     associations->SetDescription("Quillet Editor File");
+
+    // F1 in any dialog and Help > Contents read the zipped help book.
+    RegisterHelpBookFileSystem();
 
     // The main frame.
     m_mainFrame = new CMainFrame;
@@ -370,6 +378,10 @@ bool CQuilletEditorApp::InitInstance()
     m_mainFrame->Show();
     m_mainFrame->Update();
     EndReportBatch();
+
+    // Before any document is opened again: a file whose save was interrupted may
+    // get its earlier content back.
+    OfferInterruptedWrites();
 
     LoadHistory();
 
@@ -569,6 +581,10 @@ void CQuilletEditorApp::ApplyWindowPlacement()
     // SW_SHOWMAXIMIZED
     if (placement.showCmd == 3)
         m_mainFrame->Maximize(true);
+    if (!m_mainFrame->IsShown()) {
+        const wxSize size = m_mainFrame->GetSize();
+        platform::LayOutBeforeFirstShow(m_mainFrame->GetHandle(), size.x, size.y);
+    }
     m_mainFrame->Show();
 }
 

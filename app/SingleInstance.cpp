@@ -9,11 +9,63 @@
 #include "core/TextConvert.h"
 #include "platform/LocalSocket.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 const char* const kCheckerName = "QuEditorSingleInstanceChecker";
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+const char kFileUrl[] = "file://";
+
+// A path holding a double quote cannot be written between the message's quotes:
+// it goes as a file URL instead (its UTF-8 bytes percent-encoded), which no path
+// of the message can be taken for, since every path there is absolute.
+wxString PathAsUrl(const wxString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = kFileUrl;
+    for (unsigned char c : Utf8(path)) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return wxString::FromUTF8(url.c_str());
+}
+
+int HexValue(wxUniChar c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    return -1;
+}
+
+wxString PathFromUrl(const wxString& url)
+{
+    std::string bytes;
+    const wxString rest = url.Mid(std::strlen(kFileUrl));
+    for (size_t i = 0; i < rest.length(); ++i) {
+        const int high = rest[i] == '%' && i + 2 < rest.length() ? HexValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += Utf8(wxString(rest[i]));
+        }
+    }
+    return Utf8ToCString(bytes.c_str());
+}
 
 }  // namespace
 
@@ -38,7 +90,7 @@ std::string SingleInstance::BuildMessage(const std::vector<wxString>& params, co
             name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, cwd);
             path = name.GetFullPath();
         }
-        text += "\"" + path + "\" ";
+        text += path.Contains("\"") ? PathAsUrl(path) + " " : "\"" + path + "\" ";
     }
     std::string bytes = WideToMultiByte(text, 1200);
     bytes.append(2, '\0');
@@ -53,7 +105,12 @@ std::vector<wxString> SingleInstance::ParseMessage(const std::string& message)
     while (end < units && (message[2 * end] != '\0' || message[2 * end + 1] != '\0'))
         ++end;
     wxString text = MultiByteBufferToCString(1200, message.data(), end * 2);
-    return SplitCommandLine(text);
+    std::vector<wxString> paths = SplitCommandLine(text);
+    for (wxString& path : paths) {
+        if (path.StartsWith(kFileUrl))
+            path = PathFromUrl(path);
+    }
+    return paths;
 }
 
 SingleInstance::Outcome SingleInstance::Start(const std::vector<wxString>& params, const wxString& currentFolder)

@@ -58,7 +58,8 @@ public:
     // each through the receiver, then raises the window. Returns 1 (handled).
     int HandleCopyData(const std::string& message);
 
-    // The message a second instance sends for `params`.
+    // The message a second instance sends for `params`. A path holding a double
+    // quote goes as a "file://" URL with its bytes percent-encoded.
     static std::string BuildMessage(const std::vector<wxString>& params, const wxString& currentFolder);
     // The paths held by a message.
     static std::vector<wxString> ParseMessage(const std::string& message);

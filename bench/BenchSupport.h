@@ -11,8 +11,10 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/init.h>
+#include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,53 @@ inline Spread Stats(const std::vector<double>& v) {
     s.max = *std::max_element(v.begin(), v.end());
     s.median = Median(v);
     return s;
+}
+
+// The floor of a command that changes the whole text: the document's bytes
+// read, the new text built from them in one pass by `build`, and the whole
+// text replaced once with every modification notification of the component
+// masked (nothing is reported, so nothing is turned into strings), then the
+// control painted. Returns seconds of wall time.
+inline double MaskedOnePass(wxStyledTextCtrl& stc, const std::function<std::string(const char*, size_t)>& build) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int length = stc.GetLength();
+    const std::string out = build(stc.GetCharacterPointer(), static_cast<size_t>(length));
+    const int mask = stc.GetModEventMask();
+    stc.SetModEventMask(0);
+    stc.SetTargetStart(0);
+    stc.SetTargetEnd(length);
+    stc.ReplaceTargetRaw(out.data(), static_cast<int>(out.size()));
+    stc.SetModEventMask(mask);
+    stc.Update();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// ASCII letters to upper case, the pass most floors build.
+inline std::string UpperPass(const char* text, size_t length) {
+    std::string out(text, length);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+// Runs `a` and `b` `runs` times each, alternating which goes first, and gives
+// their times and the ratio a / b of each pair.
+struct Paired {
+    std::vector<double> a, b, ratio;
+};
+inline Paired Alternate(int runs, const std::function<double()>& a, const std::function<double()>& b) {
+    Paired p;
+    for (int r = 0; r < runs; ++r) {
+        if (r % 2) {
+            p.b.push_back(b());
+            p.a.push_back(a());
+        } else {
+            p.a.push_back(a());
+            p.b.push_back(b());
+        }
+        p.ratio.push_back(p.a.back() / p.b.back());
+    }
+    return p;
 }
 
 // The shipped style.xml and keywords.xml beside the binary, as the editor loads

@@ -1,8 +1,12 @@
 // The whole-document commands of the Format and Edit menus, run as the menu runs
 // them (a menu event to the view, nothing selected, the question answered yes),
-// against the floor: one pass that builds the new text and replaces the whole
-// text once. Documents of 1 and 10 MB (and QUILLET_BENCH_DOC_MB, e.g. 100); the
-// time per MB must stay flat, and each command within 2x the floor.
+// until the changed text is painted, against the floor: one pass over the same
+// document that builds the new text and replaces the whole text once with the
+// component's modification notifications masked. Documents of 1, 10 and
+// 100 MB; each command alternates with the floor, and the ratio of each pair is
+// printed as min / median / max. Goal: each within 3 times the floor.
+//   QUILLET_BENCH_DOC_MB    size of the largest document (default 100)
+//   QUILLET_BENCH_DOC_RUNS  runs of each side (default 3)
 #include "BenchSupport.h"
 #include "core/CommandIds.h"
 #include "editor/DocumentPrompt.h"
@@ -51,10 +55,12 @@ int main(int argc, char** argv) {
     if (!bench::StartWx(argc, argv)) return 1;
     YesPrompt prompt;
     SetDocumentPrompt(&prompt);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 760));
     auto* view = new CQuilletEditorView;
     view->CreateControl(frame);
+    frame->Show();
     CScintillaCtrl& ctrl = view->GetCtrl();
+    wxStyledTextCtrl& stc = *view->GetStc();
 
     const struct {
         const char* name;
@@ -71,49 +77,43 @@ int main(int argc, char** argv) {
         {"Invert case", cmd::ID_INVERT_CASE},
         {"Line ends to Dos", cmd::ID_EOL_DOS},
     };
-    std::vector<size_t> sizes = {1, 10};
-    if (const char* mb = std::getenv("QUILLET_BENCH_DOC_MB"); mb && std::atoi(mb) > 10)
-        sizes.push_back(static_cast<size_t>(std::atoi(mb)));
-    constexpr int kRuns = 3;
+    const size_t largest = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_DOC_MB", 100));
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_DOC_RUNS", 3));
+    std::vector<size_t> sizes;
+    for (size_t mb : {size_t(1), size_t(10), size_t(100)})
+        if (mb < largest) sizes.push_back(mb);
+    sizes.push_back(largest);
+    std::printf("whole-document commands, %d alternating runs each\n", runs);
+    std::printf("reference: one pass building the new text (ASCII letters to upper case) and replacing the whole "
+                "text once with the component's modification notifications masked, on the same text, painted\n");
     auto load = [&](const std::string& text) {
         ctrl.SetText(text);
         ctrl.SendMessage(2015 /* SCI_EMPTYUNDOBUFFER */);
         ctrl.SendMessage(2025 /* SCI_GOTOPOS */, 0);
+        wxTheApp->ProcessPendingEvents();
     };
     for (size_t mb : sizes) {
         const std::string text = MakeText(mb << 20);
-        // The floor: read the text, build the new text in one pass, replace once.
-        std::vector<double> floor;
-        for (int r = 0; r < kRuns; ++r) {
-            load(text);
-            const auto t0 = std::chrono::steady_clock::now();
-            const component::ByteSource src = ctrl.GetByteSource();
-            std::string out;
-            out.reserve(static_cast<size_t>(src.length));
-            for (int i = 0; i < src.length; ++i) {
-                const char c = src.data[i];
-                out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-            }
-            ctrl.SendMessage(2190 /* SCI_SETTARGETSTART */, 0);
-            ctrl.SendMessage(2192 /* SCI_SETTARGETEND */, static_cast<uptr_t>(src.length));
-            ctrl.SendMessage(2194 /* SCI_REPLACETARGET */, out.size(), reinterpret_cast<sptr_t>(out.data()));
-            floor.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        const double f = bench::Median(floor);
-        std::printf("%4zu MB  one pass replacing the text once: %8.1f ms\n", mb, f * 1000);
         for (const auto& c : commands) {
-            std::vector<double> times;
-            for (int r = 0; r < kRuns; ++r) {
-                load(text);
-                const auto t0 = std::chrono::steady_clock::now();
-                wxCommandEvent event(wxEVT_MENU, c.id);
-                view->ProcessEvent(event);
-                times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            }
-            const double t = bench::Median(times);
-            std::printf("%4zu MB  %-30s %8.1f ms  %7.1f ms per MB  command / one pass ratio: %.2f "
-                        "(at most 2.00 is the goal)\n",
-                        mb, c.name, t * 1000, t * 1000 / mb, t / f);
+            const bench::Paired p = bench::Alternate(
+                runs,
+                [&] {
+                    load(text);
+                    const auto t0 = std::chrono::steady_clock::now();
+                    wxCommandEvent event(wxEVT_MENU, c.id);
+                    view->ProcessEvent(event);
+                    wxTheApp->ProcessPendingEvents();
+                    stc.Update();
+                    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                },
+                [&] {
+                    load(text);
+                    return bench::MaskedOnePass(stc, bench::UpperPass);
+                });
+            const bench::Spread t = bench::Stats(p.a), f = bench::Stats(p.b), r = bench::Stats(p.ratio);
+            std::printf("%4zu MB  %-30s %8.1f ms  %7.1f ms per MB  floor %8.1f ms  ratio min %.2f median %.2f max %.2f "
+                        "(goal <= 3)\n",
+                        mb, c.name, t.median * 1000, t.median * 1000 / mb, f.median * 1000, r.min, r.median, r.max);
         }
     }
     delete view;

@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,15 +95,34 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const int runs = 20;
-    double parse = MeanMs(runs, ParseOnly);
-    double load = 0;
-    for (int i = 0; i < runs; ++i) {
-        CAppSettings settings;
-        load += MeanMs(1, [&settings] { LoadAll(settings); }) / runs;
+    // Each load alternates with a parse of the same files alone.
+    std::vector<double> loads, parses, ratios;
+    for (int i = 0; i < 20; ++i) {
+        double load = 0, parse = 0;
+        auto timeLoad = [&] {
+            CAppSettings settings;
+            load = MeanMs(1, [&settings] { LoadAll(settings); });
+        };
+        auto timeParse = [&] { parse = MeanMs(1, ParseOnly); };
+        if (i % 2) {
+            timeParse();
+            timeLoad();
+        } else {
+            timeLoad();
+            timeParse();
+        }
+        loads.push_back(load);
+        parses.push_back(parse);
+        ratios.push_back(parse > 0 ? load / parse : 0.0);
     }
-    std::printf("language files: load %.2f ms (goal < 50 ms, %s), parse only %.2f ms, ratio %.2f\n", load,
-                load < 50 ? "met" : "MISSED", parse, parse > 0 ? load / parse : 0.0);
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(loads.begin(), loads.end());
+    std::sort(parses.begin(), parses.end());
+    const double load = loads[loads.size() / 2], parse = parses[parses.size() / 2];
+    std::printf("reference: parsing the same shipped XML files with TinyXML alone\n");
+    std::printf("language files: load %.2f ms (goal < 50 ms, %s), parse only %.2f ms, "
+                "ratio min %.2f median %.2f max %.2f\n",
+                load, load < 50 ? "met" : "MISSED", parse, ratios.front(), ratios[ratios.size() / 2], ratios.back());
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);

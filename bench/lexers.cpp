@@ -233,7 +233,9 @@ int main(int argc, char** argv) {
     if (wanted("jsp"))
         cases.push_back({"jsp", MakeJsp(bytes), 91, ShippedWords(91), wxSTC_LEX_HTML, htmlWords, htmlFold});
 
-    std::printf("Whole-document colouring and folding, %d runs each after a warm-up, medians\n", runs);
+    std::printf("Whole-document colouring and folding, %d alternating runs each after a warm-up, medians\n", runs);
+    std::printf("reference: the packaged lexer and folder of the same language styling the same text in a control "
+                "of their own\n");
     for (const Case& c : cases) {
         std::vector<double> ours, packaged, ratios;
         // Warm-up: page the text and the code of both sides in.

@@ -47,7 +47,8 @@ std::string MakeFile(int encoding) {
                                                  : "    int caf\xC3\xA9 = compute(value, \"text\"); // comment\r\n";
     std::string text;
     text.reserve(kFileSize + line.size());
-    while (text.size() < (encoding == 1 || encoding == 2 ? kFileSize / 2 : kFileSize)) text += line;
+    // The same text in every encoding as in the floor's file.
+    while (text.size() < kFileSize) text += line;
     std::string bytes;
     if (encoding == kEncodingAnsi || encoding == kEncodingUtf8NoMark) {
         bytes.swap(text);
@@ -65,15 +66,7 @@ size_t ResidentBytes() {
     return resident * 4096;
 }
 
-// Processor time of the call: on a busy machine wall time says more about the
-// other processes than about the code.
-double Seconds(const std::function<void()>& f) {
-    std::clock_t t0 = std::clock();
-    f();
-    return double(std::clock() - t0) / CLOCKS_PER_SEC;
-}
-
-// Wall time, for saving (waiting for the disk is the point there).
+// Wall time: what the user waits for.
 double WallSeconds(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
@@ -173,20 +166,13 @@ BENCHMARK(BM_EditorOpen)->Arg(kEncodingUtf8NoMark)->Arg(kEncodingUcs2LittleEndia
 BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditorSave)->Arg(kEncodingUtf8NoMark)->Arg(kEncodingUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Ratios against the floor, best of three runs each.
+// Ratios against the floor: each open alternates with a floor open of the same
+// text, wall time (what the user waits for).
 void PrintRatios() {
-    auto best = [](const std::function<void()>& f) {
-        double b = 1e9;
-        for (int i = 0; i < 3; ++i) b = std::min(b, WallSeconds(f));
-        return b;
-    };
     std::string utf8 = MakeFile(kEncodingUtf8NoMark);
-    double floor = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        floor = std::min(floor, Seconds([&] { FloorOpen(utf8); }));
-        FloorRelease();
-    }
-    std::printf("\nprocessor times, best of three\nfloor (loader) open of 100 MB: %.0f ms\n", floor * 1000);
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_RUNS", 5));
+    std::printf("\nopening 100 MB of text, wall time, %d alternating runs each\n", runs);
+    std::printf("reference: the component's loader reading the same text as UTF-8 and attaching it to a control\n");
     struct {
         const char* name;
         int encoding;
@@ -194,13 +180,22 @@ void PrintRatios() {
     } opens[] = {{"UTF-8", kEncodingUtf8NoMark, 1.3}, {"UCS-2", kEncodingUcs2LittleEndian, 2.0}, {"ANSI", kEncodingAnsi, 2.0}};
     for (auto& o : opens) {
         std::string path = MakeFile(o.encoding);
-        double t = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            wxDocument* doc = nullptr;
-            t = std::min(t, Seconds([&] { doc = EditorOpen(path); }));
-            Close(doc);
-        }
-        std::printf("open %-6s %6.0f ms  ratio %.2f (goal <= %.1f)\n", o.name, t * 1000, t / floor, o.goal);
+        const bench::Paired p = bench::Alternate(
+            runs,
+            [&] {
+                wxDocument* doc = nullptr;
+                const double t = WallSeconds([&] { doc = EditorOpen(path); });
+                Close(doc);
+                return t;
+            },
+            [&] {
+                const double t = WallSeconds([&] { FloorOpen(utf8); });
+                FloorRelease();
+                return t;
+            });
+        const bench::Spread t = bench::Stats(p.a), f = bench::Stats(p.b), r = bench::Stats(p.ratio);
+        std::printf("open %-6s %6.0f ms  floor %6.0f ms  ratio min %.2f median %.2f max %.2f (goal <= %.1f)\n", o.name,
+                    t.median * 1000, f.median * 1000, r.min, r.median, r.max, o.goal);
     }
     size_t growth = 0;
     Close(EditorOpen(utf8, &growth));
@@ -208,15 +203,21 @@ void PrintRatios() {
 
     std::string text(kFileSize, 'x');
     std::string raw = (Folder() / "raw.out").string(), saved = (Folder() / "saved.out").string();
-    double write = best([&] {
-        std::FILE* f = std::fopen(raw.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fflush(f);
-        fsync(fileno(f));
-        std::fclose(f);
-    });
-    double save = best([&] { WriteTextFile(saved, text.data(), text.size(), kEncodingUtf8NoMark); });
-    std::printf("save UTF-8 %6.0f ms  ratio %.2f to write+fsync, wall time (goal <= 1.3)\n", save * 1000, save / write);
+    const bench::Paired save = bench::Alternate(
+        runs, [&] { return WallSeconds([&] { WriteTextFile(saved, text.data(), text.size(), kEncodingUtf8NoMark); }); },
+        [&] {
+            return WallSeconds([&] {
+                std::FILE* f = std::fopen(raw.c_str(), "wb");
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fflush(f);
+                fsync(fileno(f));
+                std::fclose(f);
+            });
+        });
+    const bench::Spread r = bench::Stats(save.ratio);
+    std::printf("save UTF-8 %6.0f ms, reference: one write + fsync of the same bytes %6.0f ms, "
+                "ratio min %.2f median %.2f max %.2f (goal <= 1.3)\n",
+                bench::Median(save.a) * 1000, bench::Median(save.b) * 1000, r.min, r.median, r.max);
 }
 
 }  // namespace

@@ -230,7 +230,8 @@ int main(int argc, char** argv) {
         shown.push_back(e);
         ratios.push_back(e / f);
     }
-    std::printf("open %zu MB C file, wall time, %d runs (min / median / max)\n", mb, runs);
+    std::printf("open %zu MB C file, wall time, %d alternating runs (min / median / max)\n", mb, runs);
+    std::printf("reference: the component's loader reading the file into a control, shown and painted\n");
     Report("floor (loader, shown and painted)", floors, 1000, "ms");
     Report("editor, first screen shown", shown, 1000, "ms");
     Report("ratio first screen / floor", ratios, 1, "", "(goal <= 1.3)");

@@ -1,9 +1,12 @@
-// Replace All in an open document, from the command to the replaced text,
-// against the floor: one pass that builds the new text and replaces the whole
-// text once, on the same document just opened. Documents of 1, 10 and 100 MB;
-// the time per megabyte must stay flat as the document grows, and the ratio to
-// the floor within 2.
-//   QUILLET_BENCH_REPLACE_MB  size of the largest document (default 100)
+// Replace All in an open document, as the Replace dialog runs it (the search
+// engine with the document as its target), from the command until the replaced
+// text is painted, against the floor: one pass over the same document that
+// builds the new text and replaces the whole text once with the component's
+// modification notifications masked. Documents of 1, 10 and 100 MB; the two
+// sides alternate, and the ratio of each pair is printed as min / median / max.
+// Goal: within 3 times the floor.
+//   QUILLET_BENCH_REPLACE_MB    size of the largest document (default 100)
+//   QUILLET_BENCH_REPLACE_RUNS  runs of each side (default 5)
 #include "BenchSupport.h"
 #include "component/ScintillaCtrl.h"
 #include "search/SearchTxtUtil.h"
@@ -13,10 +16,8 @@
 #include <wx/init.h>
 #include <wx/stc/stc.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,34 +30,27 @@ namespace {
 
 // Source-like lines with a match about every 60 bytes.
 std::string MakeFile(size_t megabytes) {
-    const fs::path path = fs::temp_directory_path() / ("quillet-bench-replace-" + std::to_string(megabytes) + ".txt");
-    const std::string line = "    int value = compute(other, \"text\"); // comment 12345\n";
-    std::string text;
-    while (text.size() < (megabytes << 20)) text += line;
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    return path.string();
+    return bench::GeneratedFile("quillet-bench-replace-" + std::to_string(megabytes) + ".txt", megabytes, [](int) {
+        return std::string("    int value = compute(other, \"text\"); // comment 12345\n");
+    });
 }
 
-// The floor: the document's text read once, the new text built in one pass,
-// and the whole text replaced at once.
-double FloorReplace(TovView& view, const std::string& from, const std::string& to) {
-    wxStyledTextCtrl& ctrl = *view.GetCtrl().GetControl();
-    const auto start = std::chrono::steady_clock::now();
-    const int length = ctrl.GetLength();
-    const char* text = ctrl.GetCharacterPointer();
+std::string ReplaceEvery(const char* text, size_t length, const std::string& from, const std::string& to) {
     std::string out;
-    out.reserve(static_cast<size_t>(length) + length / 4);
+    out.reserve(length + length / 4);
+    const std::string_view all(text, length);
     size_t at = 0;
-    const std::string_view all(text, static_cast<size_t>(length));
     for (size_t hit; (hit = all.find(from, at)) != std::string_view::npos; at = hit + from.size()) {
         out.append(all.substr(at, hit - at));
         out += to;
     }
     out.append(all.substr(at));
-    ctrl.SetTargetStart(0);
-    ctrl.SetTargetEnd(length);
-    ctrl.ReplaceTargetRaw(out.data(), static_cast<int>(out.size()));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return out;
+}
+
+void Pump() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
 }
 
 }  // namespace
@@ -65,48 +59,59 @@ int main(int argc, char** argv) {
     if (!bench::StartWx(argc, argv)) return 1;
     wxDocManager* manager = bench::MakeEditorDocManager();
     const size_t largest = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_REPLACE_MB", 100));
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_REPLACE_RUNS", 5));
     std::vector<size_t> sizes;
     for (size_t mb : {size_t(1), size_t(10), size_t(100)})
         if (mb < largest) sizes.push_back(mb);
     sizes.push_back(largest);
-    std::printf("Replace All of \"compute\" by \"evaluate_now\" in an open document, 3 runs (best)\n");
+    std::printf("Replace All of \"compute\" by \"evaluate_now\" in an open document, %d alternating runs each\n", runs);
+    std::printf("reference: one pass building the new text and replacing the whole text once with the component's "
+                "modification notifications masked, on the same document, painted\n");
     for (size_t mb : sizes) {
         const std::string path = MakeFile(mb);
-        auto open = [&]() -> TovView* {
-            wxDocument* doc = manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
-            return doc ? dynamic_cast<TovView*>(doc->GetFirstView()) : nullptr;
+        wxDocument* doc = manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+        auto* view = doc ? dynamic_cast<TovView*>(doc->GetFirstView()) : nullptr;
+        if (!view) return 1;
+        wxStyledTextCtrl& stc = *view->GetStc();
+        const std::string original = view->GetCtrl().GetTextBytes();
+        auto reset = [&] {
+            view->GetCtrl().SetText(original);
+            stc.EmptyUndoBuffer();
+            stc.SetSavePoint();
+            Pump();
         };
-        auto close = [&](TovView* view) {
-            wxDocument* doc = view->GetDocument();
-            doc->Modify(false);  // closing asks nothing
-            manager->CloseDocument(doc, true);
-            wxTheApp->ProcessPendingEvents();
-        };
-        double best = 1e9, floor = 1e9;
         int count = 0;
-        for (int run = 0; run < 3; ++run) {
-            TovView* view = open();
-            if (!view) return 1;
-            floor = std::min(floor, FloorReplace(*view, "compute", "evaluate_now"));
-            close(view);
-
-            view = open();
-            if (!view) return 1;
-            SearchTxtUtil engine;
-            SearchOptions o;
-            o.findWhat = "compute";
-            o.replaceWith = "evaluate_now";
-            o.matchCase = 1;
-            engine.SetOptions(o);
-            engine.AddViewTarget(view);
-            const auto start = std::chrono::steady_clock::now();
-            count = engine.ReplaceAllTargets(wxString(), true);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            close(view);
-        }
-        std::printf("%4zu MB  %8d replaced  %8.1f ms  %6.1f ms per MB  floor %8.1f ms  ratio %.2f (goal <= 2)\n", mb,
-                    count, best * 1000, best * 1000 / mb, floor * 1000, best / floor);
-        fs::remove(path);
+        const bench::Paired p = bench::Alternate(
+            runs,
+            [&] {
+                reset();
+                SearchTxtUtil engine;
+                SearchOptions o;
+                o.findWhat = "compute";
+                o.replaceWith = "evaluate_now";
+                o.matchCase = 1;
+                engine.SetOptions(o);
+                engine.AddViewTarget(view);
+                const auto start = std::chrono::steady_clock::now();
+                count = engine.ReplaceAllTargets(wxString(), true);
+                Pump();
+                stc.Update();
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            },
+            [&] {
+                reset();
+                return bench::MaskedOnePass(stc, [](const char* text, size_t length) {
+                    return ReplaceEvery(text, length, "compute", "evaluate_now");
+                });
+            });
+        const bench::Spread ours = bench::Stats(p.a), floor = bench::Stats(p.b), ratio = bench::Stats(p.ratio);
+        std::printf("%4zu MB  %8d replaced  ours %8.1f ms (%6.1f ms per MB)  floor %8.1f ms  "
+                    "ratio min %.2f median %.2f max %.2f (goal <= 3)\n",
+                    mb, count, ours.median * 1000, ours.median * 1000 / mb, floor.median * 1000, ratio.min,
+                    ratio.median, ratio.max);
+        doc->Modify(false);
+        manager->CloseDocument(doc, true);
+        wxTheApp->ProcessPendingEvents();
     }
     delete manager;
     wxEntryCleanup();

@@ -4,9 +4,14 @@
 // run with --bare). Each writes "shown" once its window is shown and the event
 // loop is idle, then quits; the time from spawning the process to that line is
 // what a user waits for. Runs alternate, after two warm-up runs of each; the
-// printed ratio is that of the medians (goal: at most 2.00), with the min,
-// median and max of the ratios of the pairs of runs. The editor is timed twice:
-// as installed ("Hide All Panes") and with the default panes shown.
+// ratios of the pairs of runs are printed as min / median / max (goal: at most
+// 1.5 with the default panes shown). The editor is timed twice: as installed
+// ("Hide All Panes") and with the default panes shown.
+//
+// This program keeps its own connection to the display for the whole run: a
+// virtual X server resets when its last client leaves, and every program
+// started after a reset pays for probing the display again (GL and the rest),
+// which would fall on whichever side happens to start first.
 //   QUILLET_BENCH_RUNS   runs per side (default 15)
 //   QUILLET_BENCH_PANES  "hidden" or "shown": only that start
 #include "BenchSupport.h"
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
         return wxEntry(argc, argv);
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!bench::StartWx(argc, argv)) return 1;  // holds the display
     // A private HOME: the editor writes its settings and layout there.
     const fs::path home = fs::temp_directory_path() / ("quillet-bench-startup-" + std::to_string(::getpid()));
     fs::create_directories(home / ".config" / "Quillet Editor");
@@ -142,12 +148,13 @@ int main(int argc, char** argv) {
             continue;
         }
         const bench::Spread se = bench::Stats(e), sb = bench::Stats(b), sr = bench::Stats(ratios);
-        std::printf("Start-up to the shown, idle main window, %s, %d runs each\n",
+        std::printf("Start-up to the shown, idle main window, %s, %d alternating runs each\n",
                     panesHidden ? "as installed (all panes hidden)" : "default panes shown", runs);
+        std::printf("reference: a bare wx program showing a frame with one wxStyledTextCtrl, as a whole process\n");
         std::printf("editor    min %.1f  median %.1f  max %.1f ms\n", se.min * 1000, se.median * 1000, se.max * 1000);
         std::printf("bare wx   min %.1f  median %.1f  max %.1f ms\n", sb.min * 1000, sb.median * 1000, sb.max * 1000);
-        std::printf("ratio of pairs  min %.2f  median %.2f  max %.2f\n", sr.min, sr.median, sr.max);
-        std::printf("editor / bare time ratio: %.2f (at most 2.00 is the goal)\n", se.median / sb.median);
+        std::printf("editor / bare ratio of pairs: min %.2f median %.2f max %.2f (goal <= 1.5)\n", sr.min, sr.median,
+                    sr.max);
     }
     std::error_code ec;
     fs::remove_all(home, ec);

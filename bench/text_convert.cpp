@@ -9,7 +9,12 @@
 #include <wx/init.h>
 #include <wx/string.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,11 +90,59 @@ BENCHMARK(BM_Ansi1252)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftJis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond);
 
+// Each conversion alternates with the baseline on a buffer of the same size.
+void PrintRatios()
+{
+    auto ms = [](const std::function<void()>& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    const std::string utf8 = MakeUtf8();
+    const std::string sjis = MakeShiftJis(true);
+    const std::string sjisBaseline = utf8.substr(0, sjis.size());
+    struct Row {
+        const char* name;
+        const std::string* text;
+        std::function<void(const std::string&)> convert;
+        double goal;
+    } rows[] = {
+        {"UTF-8 decode", &utf8, [](const std::string& s) { benchmark::DoNotOptimize(Utf8BufferToCString(s.data(), s.size())); }, 2},
+        {"windows-1252 decode", &utf8,
+         [](const std::string& s) { benchmark::DoNotOptimize(MultiByteBufferToCString(CP_ANSI, s.data(), s.size())); }, 2},
+        {"Shift-JIS with invalid bytes", &sjis,
+         [](const std::string& s) { benchmark::DoNotOptimize(MultiByteBufferToCString(932, s.data(), s.size())); }, 20},
+    };
+    std::printf("\nreference: wx's own UTF-8 decoder (wxString::FromUTF8) on a buffer of the same size, "
+                "10 alternating runs\n");
+    for (const Row& row : rows) {
+        const std::string& base = row.text == &sjis ? sjisBaseline : utf8;
+        std::vector<double> ratios;
+        for (int i = 0; i < 10; ++i) {
+            double a = 0, b = 0;
+            auto ours = [&] { a = ms([&] { row.convert(*row.text); }); };
+            auto baseline = [&] { b = ms([&] { benchmark::DoNotOptimize(wxString::FromUTF8(base.data(), base.size())); }); };
+            if (i % 2) {
+                baseline();
+                ours();
+            } else {
+                ours();
+                baseline();
+            }
+            ratios.push_back(a / b);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-30s ratio min %.2f median %.2f max %.2f (goal <= %.0f)\n", row.name, ratios.front(),
+                    ratios[ratios.size() / 2], ratios.back(), row.goal);
+    }
+}
+
 int main(int argc, char** argv)
 {
     wxInitializer wx;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -492,7 +492,9 @@ bool DocumentSearch::SubstituteByPosition(const ByteSource& src, const char* tex
             continue;
         }
         const char next = text[i + 1];
-        if (next >= '0' && next <= '9') {
+        // Groups 1-9; there is no reference to the whole match: "\0" stays
+        // a backslash and a 0.
+        if (next >= '1' && next <= '9') {
             const auto g = Group(next - '0');
             if (g.first >= 0 && g.second >= g.first && g.second <= src.length)
                 result.append(src.data + g.first, static_cast<std::size_t>(g.second - g.first));

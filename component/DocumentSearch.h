@@ -64,11 +64,12 @@ public:
     int FindText(const ByteSource& src, int minPos, int maxPos, const char* text, int textLength, int flags,
                  int* matchLength);
 
-    // Expands a replacement against the last regular-expression match: \0 is
-    // the whole match, \1-\9 the groups (empty when the group did not take
-    // part), \a \b \f \n \r \t \v the control characters; a backslash before
-    // anything else stays a backslash. False when no regular-expression
-    // search was made yet (the result is then empty).
+    // Expands a replacement against the last regular-expression match: \1-\9
+    // are the groups (empty when the group did not take part), \a \b \f \n
+    // \r \t \v the control characters; a backslash before anything else
+    // stays a backslash (\0 too: there is no reference to the whole match).
+    // False when no regular-expression search was made yet (the result is
+    // then empty).
     bool SubstituteByPosition(const ByteSource& src, const char* text, int length, std::string& result) const;
 
     // Whether the last FindText was a regular expression that matched.

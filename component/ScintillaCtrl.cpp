@@ -57,7 +57,7 @@ enum : int {
     kPositionFromPoint = 2022, kLineEnd = 2314, kStyleGetFore = 2481,
     kIndicSetStyle = 2080, kIndicSetFore = 2082, kSetIndicatorCurrent = 2500,
     kIndicatorFillRange = 2504, kIndicatorClearRange = 2505, kGetLineIndentPosition = 2128,
-    kGetTextRange = 2162, kFindText = 2150, kGetTargetStart = 2191, kGetTargetEnd = 2193,
+    kGetTextRange = 2162, kFindText = 2150, kDeleteRange = 2645, kGetReadOnly = 2140, kGetTargetStart = 2191, kGetTargetEnd = 2193,
     kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetSearchFlags = 2199, kSearchAnchor = 2366,
     kSearchNext = 2367, kSearchPrev = 2368, kScrollCaret = 2169, kGetLastChild = 2224,
     kShowLines = 2226, kHideLines = 2227, kGetLineVisible = 2228, kSetFoldExpanded = 2229,
@@ -71,6 +71,9 @@ constexpr int kFoldLevelWhite = 0x1000;
 
 constexpr int kModInsertText = 0x1;
 constexpr int kModDeleteText = 0x2;
+constexpr int kPerformedUser = 0x10;
+constexpr int kModBeforeInsert = 0x400;
+constexpr int kModBeforeDelete = 0x800;
 constexpr int kFoldMarginMask = static_cast<int>(0xFF400000u);
 constexpr int kFoldLevelHeader = 0x2000;
 constexpr int kFoldLevelNumber = 0x0FFF;
@@ -274,6 +277,9 @@ struct CScintillaCtrlAccess {
         return impl.store && !impl.store->views.empty() && impl.store->views.front() == &c;
     }
     static void OnModified(CScintillaCtrl& c, wxStyledTextEvent& e);
+    static std::vector<CScintillaCtrl*> DocumentControls(CScintillaCtrl& c);
+    static void HoldTextNotifications(CScintillaCtrl& c, bool hold);
+    static void Report(CScintillaCtrl& c, int type, int position, int length, int linesAdded);
     static void OnMouseDown(CScintillaCtrl& c, wxMouseEvent& e);
     static void OnMouseMove(CScintillaCtrl& c, wxMouseEvent& e);
     static void OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e);
@@ -566,6 +572,51 @@ void CScintillaCtrlAccess::OnModified(CScintillaCtrl& c, wxStyledTextEvent& e) {
     // what the control's user asked for.
     if (type & c.m_impl->userModMask)
         e.Skip();
+}
+
+// Every wrapped control that shows the document of `c`, the one that keeps the
+// fold store first; `c` itself when it has no store yet.
+std::vector<CScintillaCtrl*> CScintillaCtrlAccess::DocumentControls(CScintillaCtrl& c) {
+    Attach(c);
+    std::vector<CScintillaCtrl*> controls;
+    if (c.m_impl->store)
+        controls = c.m_impl->store->views;
+    if (std::find(controls.begin(), controls.end(), &c) == controls.end())
+        controls.push_back(&c);
+    return controls;
+}
+
+void CScintillaCtrlAccess::HoldTextNotifications(CScintillaCtrl& c, bool hold) {
+    // The component reports a change when any bit of its type is in the mask,
+    // the "performed by" and undo-step bits included: while held, only the
+    // kinds of change other than text stay.
+    constexpr int kOtherChanges = 0x4 | 0x8 | 0x200 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000 | 0x80000 | 0x200000;
+    for (CScintillaCtrl* control : DocumentControls(c)) {
+        const int mask = control->m_impl->userModMask | kModInsertText | kModDeleteText;
+        control->Direct(kSetModEventMask, static_cast<uptr_t>(hold ? mask & kOtherChanges : mask));
+    }
+}
+
+// A modification notification of the component, without its text, to the
+// handlers of every control that shows the document.
+void CScintillaCtrlAccess::Report(CScintillaCtrl& c, int type, int position, int length, int linesAdded) {
+    for (CScintillaCtrl* control : DocumentControls(c)) {
+        wxStyledTextCtrl* stc = control->m_stc;
+        if (!stc)
+            continue;
+        wxStyledTextEvent event(wxEVT_STC_MODIFIED, stc->GetId());
+        event.SetEventObject(stc);
+        event.SetModificationType(type);
+        event.SetPosition(position);
+        event.SetLength(length);
+        event.SetLinesAdded(linesAdded);
+        stc->GetEventHandler()->ProcessEvent(event);
+        if (type & (kModInsertText | kModDeleteText)) {
+            wxStyledTextEvent change(wxEVT_STC_CHANGE, stc->GetId());
+            change.SetEventObject(stc);
+            stc->GetEventHandler()->ProcessEvent(change);
+        }
+    }
 }
 
 void CScintillaCtrlAccess::ScheduleStyleNeeded(CScintillaCtrl& c) {
@@ -1195,6 +1246,41 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     default:
         return 0;
     }
+}
+
+bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size_t length) {
+    if (!m_stc || Direct(kGetReadOnly))
+        return false;
+    const int docLength = static_cast<int>(Direct(kGetLength));
+    start = std::clamp(start, 0, docLength);
+    end = std::clamp(end, start, docLength);
+    const int inserted = static_cast<int>(length);
+    if (end > start) {
+        CScintillaCtrlAccess::Report(*this, kModBeforeDelete | kPerformedUser, start, end - start, 0);
+        const int lines = static_cast<int>(Direct(kGetLineCount));
+        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
+        Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
+        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        if (static_cast<int>(Direct(kGetLength)) != docLength - (end - start))
+            return false;
+        CScintillaCtrlAccess::Report(*this, kModDeleteText | kPerformedUser, start, end - start,
+                                     static_cast<int>(Direct(kGetLineCount)) - lines);
+    }
+    if (inserted > 0) {
+        CScintillaCtrlAccess::Report(*this, kModBeforeInsert | kPerformedUser, start, inserted, 0);
+        const int lines = static_cast<int>(Direct(kGetLineCount));
+        const int before = static_cast<int>(Direct(kGetLength));
+        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
+        Direct(kSetTargetStart, static_cast<uptr_t>(start));
+        Direct(kSetTargetEnd, static_cast<uptr_t>(start));
+        Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
+        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        if (static_cast<int>(Direct(kGetLength)) != before + inserted)
+            return false;
+        CScintillaCtrlAccess::Report(*this, kModInsertText | kPerformedUser, start, inserted,
+                                     static_cast<int>(Direct(kGetLineCount)) - lines);
+    }
+    return true;
 }
 
 void CScintillaCtrl::SetCodePage(int codePage) {

@@ -189,6 +189,22 @@ public:
     std::string GetTextRangeBytes(int start, int end);
     void AddTextBytes(const char* data, int length);
 
+    // Replaces [start, end) of the document by `length` bytes of `text` for a
+    // command that changes much text at once (Replace All, the whole-document
+    // conversions). The component's own notification of a change carries the
+    // whole deleted and inserted text, which wx turns into strings that nothing
+    // reads: for megabytes that is most of the command's time. So the
+    // component's insert and delete notifications are held back in every
+    // control showing the document, and the change is reported to the
+    // controls' handlers here instead, as the component reports it (before
+    // and after the deletion, before and after the insertion), without the
+    // text. The fold store, the views' edit logs, bookmarks and modified state
+    // follow those reports as they follow typing; markers stay with their
+    // lines as the component keeps them. The caller groups its replacements
+    // into one undo action. Returns false when the document refused the change
+    // (read-only).
+    bool BulkReplace(int start, int end, const char* text, std::size_t length);
+
     // Per-line fold data of the current document (shared by every control that
     // shows it). Folders write here after styling; writers are bounded by the
     // document's line count.

@@ -1,9 +1,17 @@
 #include "controls/TovDialog.h"
+#include "controls/HelpBook.h"
+#include "controls/ControlSize.h"
+#include "platform/TopLevelWindow.h"
 
 #include "core/Paths.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/radiobut.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -21,6 +29,41 @@ wxHtmlHelpController* HelpController(const wxString& book)
         loadedBook = book;
     return loadedBook == book ? controller : nullptr;
 }
+
+}  // namespace
+
+wxRect AtLeastToolkitSize(wxWindow* control, const wxRect& rect)
+{
+    // Check boxes and radio buttons need their indicator's height; a button
+    // needs its label's width (the toolkit squeezes a low button without
+    // complaint).
+    const bool check = wxDynamicCast(control, wxCheckBox) || wxDynamicCast(control, wxRadioButton);
+    const bool button = !check && wxDynamicCast(control, wxButton);
+    int width = 0, height = 0;
+    if (!control || !(check || button) || !platform::GetLeastSize(control->GetHandle(), width, height))
+        return rect;
+    wxRect grown = rect;
+    if (button && grown.width < width) {
+        grown.x -= (width - grown.width) / 2;
+        grown.width = width;
+    }
+    if (check && grown.height < height) {
+        grown.y -= (height - grown.height) / 2;
+        grown.height = height;
+    }
+    return grown;
+}
+
+void RegisterHelpBookFileSystem()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+}
+
+namespace {
 
 TovDialog::DialogRunner& Runner()
 {
@@ -80,7 +123,7 @@ void TovDialog::SetClientSizeDlu(int width, int height)
 
 void TovDialog::PlaceControl(wxWindow* control, int left, int top, int width, int height, int flags)
 {
-    wxRect rect(left, top, width, height);
+    const wxRect rect = AtLeastToolkitSize(control, wxRect(left, top, width, height));
     control->SetSize(rect);
     control->Refresh();
     for (auto& entry : m_layout) {

@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dirdlg.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -426,6 +427,18 @@ TovFileAssociationListCtrl::TovFileAssociationListCtrl(wxWindow* parent, wxWindo
                                                        const wxSize& size)
     : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL)
 {
+    // Rows as high as a row's drop-down: the list takes its row height from its
+    // small images, so it gets one blank image of that height (no row shows it).
+    auto* probe = new wxChoice(this, wxID_ANY);
+    const int height = probe->GetBestSize().y;
+    probe->Destroy();
+    if (height > 0) {
+        auto* images = new wxImageList(1, height, true, 1);
+        wxBitmap blank(1, height);
+        blank.SetMask(new wxMask(blank, *wxBLACK));
+        images->Add(blank);
+        AssignImageList(images, wxIMAGE_LIST_SMALL);
+    }
 }
 
 TovFileAssociationListCtrl::~TovFileAssociationListCtrl()
@@ -480,16 +493,20 @@ ComboBoxItem* TovFileAssociationListCtrl::FindRowComboBox(int row) const
 
 void TovFileAssociationListCtrl::RepositionComboBoxes()
 {
-    const int clientWidth = GetClientSize().x;
+    const wxSize client = GetClientSize();
+    // Rows scrolled under the column headings or below the list hide their combo.
+    wxRect first;
+    const int rowsTop = GetItemCount() > 0 && GetItemRect(GetTopItem(), first) ? first.GetTop() : 0;
     for (ComboBoxItem* combo : m_combos) {
         wxRect cell;
         if (!GetSubItemRect(combo->row, 1, cell))
             continue;
         const int left = std::max(0, cell.GetLeft());
-        const int right = std::min(clientWidth, cell.GetRight() + 1);
+        const int right = std::min(client.x, cell.GetRight() + 1);
         const wxRect now = combo->GetRect();
-        if (now.GetLeft() != left || now.GetRight() + 1 != right)
-            combo->SetSize(left, cell.GetTop(), std::max(1, right - left), cell.GetHeight());
+        if (now.GetLeft() != left || now.GetRight() + 1 != right || now.GetTop() != cell.GetTop())
+            combo->SetSize(left, cell.GetTop(), std::max(1, right - left), std::max(combo->GetBestSize().y, cell.GetHeight()));
+        combo->Show(cell.GetTop() >= rowsTop && cell.GetTop() < client.y && right > left);
     }
 }
 

@@ -95,9 +95,9 @@ void CAppSettings::AddFavorite(const wxString& path)
         favorites.push_back(path);
 }
 
-wxString CAppSettings::GetInitialDialogFolder() const
+wxString CAppSettings::GetInitialDialogFolder(const wxString& activeDocumentFolder) const
 {
-    return GetMyDocumentsAppFolder();
+    return ChooseDialogFolder(GetMyDocumentsAppFolder(), activeDocumentFolder);
 }
 
 CAppSettings* GetAppSettings()

@@ -218,7 +218,7 @@ public:
     bool selEOLFilled = false;
     bool includeTabSpace = true;
     int duplicateLineNum = 1;
-    int defaultEOL = 0;            // 0 CR LF, 1 CR, 2 LF
+    int defaultEOL = 2;            // 0 CR LF, 1 CR, 2 LF (LF on this system)
     bool autoConvert = false;
     wxColour highlighterColor{255, 255, 255};
 
@@ -283,8 +283,10 @@ public:
     wxString GetCtagsParameter() const { return parameter; }
     void SetCtagsParameter(const wxString& text) { parameter = text; }
 
-    // Start folder of the open and import dialogs: the application's documents folder.
-    wxString GetInitialDialogFolder() const;
+    // Start folder of the open and import dialogs: the application's documents
+    // folder when it exists, else the active document's folder (when the caller
+    // knows one), else the home folder.
+    wxString GetInitialDialogFolder(const wxString& activeDocumentFolder = wxString()) const;
 
     // ---- settings.xml -------------------------------------------------------------
     // Writes displays, favorites, startupWindowPlacement and margins, each through

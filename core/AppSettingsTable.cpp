@@ -101,7 +101,7 @@ std::vector<OptionRow> BuildTable()
         Q_BOOL(O, "editorGeneral", selEOLFilled, Bool),
         Q_BOOL(O, "editorGeneral", includeTabSpace, Bool),
         Q_INT(O, "editorGeneral", duplicateLineNum, IntIfPresent, 1, 100, 1),
-        Q_INT(O, "editorGeneral", defaultEOL, IntIfPresent, 0, 2, 0),
+        Q_INT(O, "editorGeneral", defaultEOL, IntIfPresent, 0, 2, 2),
         Q_BOOL(O, "editorGeneral", autoConvert, Bool),
         Q_COLOUR(O, "editorGeneral", highlighterColor, 0xFFFFFF),
 

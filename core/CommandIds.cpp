@@ -153,7 +153,6 @@ const std::vector<CommandInfo>& AllCommands()
         {ID_SNIPPET_SUGGESTION, "&Snippet Suggestion", ""},
         {ID_SNIPPET_COMPLETION, "Snippet Completion", ""},
         {ID_CTAGS_SUGGESTION, "Ctags Object Suggestion", ""},
-        {ID_CUSTOMIZE, "&Customize...", ""},
         // Window
         {ID_WINDOW_CASCADE, "&Cascade", ""},
         {ID_WINDOW_TILE_HORZ, "Tile &Horizontal", ""},
@@ -225,8 +224,8 @@ const std::vector<MenuRow>& MainMenuRows()
             Sep(),
             Popup("E&xport"), Item(ID_EXPORT_RTF), Item(ID_EXPORT_HTML), Item(ID_EXPORT_XML), End(),
             Popup("Con&vert Encoding"),
-                Item(ID_ENCODING_ANSI), Item(ID_ENCODING_UTF8), Item(ID_ENCODING_UTF8_NO_BOM),
-                Item(ID_ENCODING_UCS2_BE), Item(ID_ENCODING_UCS2_LE),
+                Radio(ID_ENCODING_ANSI), Radio(ID_ENCODING_UTF8), Radio(ID_ENCODING_UTF8_NO_BOM),
+                Radio(ID_ENCODING_UCS2_BE), Radio(ID_ENCODING_UCS2_LE),
             End(),
             Popup("Con&vert EOL Format"), Radio(ID_EOL_DOS), Radio(ID_EOL_UNIX), Radio(ID_EOL_MAC), End(),
             Sep(),
@@ -302,8 +301,6 @@ const std::vector<MenuRow>& MainMenuRows()
             Item(ID_GENERATE_CTAGS), Item(ID_SNIPPET_EDITOR),
             Sep(),
             Item(ID_SNIPPET_SUGGESTION), Item(ID_CTAGS_SUGGESTION),
-            Sep(),
-            Item(ID_CUSTOMIZE),
         End(),
         // Document windows are tabs: cascading and tiling have no meaning here.
         Popup("&Window"),

@@ -1,5 +1,7 @@
 #include "core/DesktopAssociations.h"
 
+#include "core/KeyFile.h"
+
 #include "core/MessageBoxes.h"
 #include "core/Processes.h"
 #include "core/TextConvert.h"
@@ -41,134 +43,6 @@ wxString Wide(const std::string& text)
     return Utf8ToCString(text.c_str());
 }
 
-std::string Trim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-// A key file (desktop entry, mimeapps.list) edited in place: comments, other
-// groups and the order of lines are kept.
-class KeyFile {
-public:
-    void Parse(const std::string& text)
-    {
-        m_lines.clear();
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            m_lines.push_back(line);
-        }
-    }
-
-    std::string Text() const
-    {
-        std::string text;
-        for (const std::string& line : m_lines)
-            text += line + "\n";
-        return text;
-    }
-
-    std::optional<std::string> Get(const std::string& group, const std::string& key) const
-    {
-        size_t at = FindKey(group, key);
-        if (at == npos)
-            return std::nullopt;
-        const std::string& line = m_lines[at];
-        return Trim(line.substr(line.find('=') + 1));
-    }
-
-    void Set(const std::string& group, const std::string& key, const std::string& value)
-    {
-        size_t at = FindKey(group, key);
-        if (at != npos) {
-            m_lines[at] = key + "=" + value;
-            return;
-        }
-        size_t header = FindGroup(group);
-        if (header == npos) {
-            if (!m_lines.empty() && !Trim(m_lines.back()).empty())
-                m_lines.push_back(std::string());
-            m_lines.push_back("[" + group + "]");
-            m_lines.push_back(key + "=" + value);
-            return;
-        }
-        // After the group's last non-blank line.
-        size_t insert = header + 1;
-        for (size_t i = header + 1; i < m_lines.size() && !IsHeader(m_lines[i]); ++i) {
-            if (!Trim(m_lines[i]).empty())
-                insert = i + 1;
-        }
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insert), key + "=" + value);
-    }
-
-    void Remove(const std::string& group, const std::string& key)
-    {
-        size_t at = FindKey(group, key);
-        if (at != npos)
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-
-    // Removes the group when it holds no key any more.
-    void RemoveGroupIfEmpty(const std::string& group)
-    {
-        size_t header = FindGroup(group);
-        if (header == npos)
-            return;
-        size_t end = header + 1;
-        for (; end < m_lines.size() && !IsHeader(m_lines[end]); ++end) {
-            std::string line = Trim(m_lines[end]);
-            if (!line.empty() && line[0] != '#')
-                return;
-        }
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
-        while (!m_lines.empty() && header > 0 && header <= m_lines.size() && Trim(m_lines[header - 1]).empty()) {
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header - 1));
-            --header;
-        }
-    }
-
-private:
-    static constexpr size_t npos = static_cast<size_t>(-1);
-
-    static bool IsHeader(const std::string& line)
-    {
-        std::string trimmed = Trim(line);
-        return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
-    }
-
-    size_t FindGroup(const std::string& group) const
-    {
-        for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (Trim(m_lines[i]) == "[" + group + "]")
-                return i;
-        }
-        return npos;
-    }
-
-    size_t FindKey(const std::string& group, const std::string& key) const
-    {
-        size_t header = FindGroup(group);
-        if (header == npos)
-            return npos;
-        for (size_t i = header + 1; i < m_lines.size() && !IsHeader(m_lines[i]); ++i) {
-            const std::string& line = m_lines[i];
-            size_t equals = line.find('=');
-            if (equals != std::string::npos && line[0] != '#' && Trim(line.substr(0, equals)) == key)
-                return i;
-        }
-        return npos;
-    }
-
-    std::vector<std::string> m_lines;
-};
-
 // Reads a key file; a missing file is an empty one. False when it exists but
 // cannot be read.
 bool LoadKeyFile(const wxString& path, KeyFile& file, wxString& error)
@@ -203,7 +77,7 @@ std::vector<std::string> SplitList(const std::string& value)
     std::string item;
     std::istringstream in(value);
     while (std::getline(in, item, ';')) {
-        item = Trim(item);
+        item = KeyFile::Trim(item);
         if (!item.empty())
             items.push_back(item);
     }
@@ -227,30 +101,6 @@ std::string FirstOfList(const std::string& value)
 bool Contains(const std::vector<std::string>& items, const std::string& item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-// One argument of an Exec line: in double quotes, with `"`, `` ` ``, `$` and `\`
-// escaped by a backslash, then every backslash doubled again for the key file's
-// own string escapes; "%" is written "%%" so that no field code is formed.
-std::string QuoteExecArgument(const std::string& argument)
-{
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    quoted += "\"";
-    std::string escaped;
-    for (char c : quoted) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '%')
-            escaped += "%%";
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 std::string LowerAscii(std::string text)
@@ -398,6 +248,35 @@ private:
 
 }  // namespace
 
+// One argument of an Exec line: in double quotes, with `"`, `` ` ``, `$` and `\`
+// escaped by a backslash, then every backslash doubled again for the key file's
+// own string escapes; "%" is written "%%" so that no field code is formed.
+std::string QuoteDesktopExecArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += "\"";
+    std::string escaped;
+    for (char c : quoted) {
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '%')
+            escaped += "%%";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+bool FitsDesktopEntryLine(const std::string& text)
+{
+    return text.find_first_of("\r\n") == std::string::npos && text.find('\0') == std::string::npos;
+}
+
 DesktopAssociations::DesktopAssociations(const wxString& executable) : m_executable(executable)
 {
     if (m_executable.empty())
@@ -437,7 +316,7 @@ bool DesktopAssociations::IsValidExtension(const wxString& extension)
 
 wxString DesktopAssociations::GetCommand() const
 {
-    return Wide(QuoteExecArgument(Utf8(m_executable)) + " %F");
+    return Wide(QuoteDesktopExecArgument(Utf8(m_executable)) + " %F");
 }
 
 wxString DesktopAssociations::BackupGroup() const
@@ -506,6 +385,12 @@ bool DesktopAssociations::RegisterFileClass(const wxString& mimeType)
 
 bool DesktopAssociations::UpdateDesktopEntry(const wxString& addType, const wxString& removeType, int openWith)
 {
+    // A line break in the program's path would end the Exec line and turn the
+    // rest of the path into lines of their own.
+    if (!FitsDesktopEntryLine(Utf8(m_executable)))
+        return Fail("The desktop entry is not written: the program's path \"" + m_executable +
+                        "\" holds a line break, which a desktop entry cannot carry.",
+                    false);
     KeyFile entry;
     wxString error;
     if (!LoadKeyFile(DesktopEntryPath(), entry, error))

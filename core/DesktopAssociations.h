@@ -21,6 +21,14 @@
 
 #include <wx/string.h>
 
+#include <string>
+
+// One argument of a desktop entry's Exec line, quoted and escaped so that the
+// entry's reader gives back exactly `argument`.
+std::string QuoteDesktopExecArgument(const std::string& argument);
+// False for text a line of a key file cannot carry (a line break, a zero byte).
+bool FitsDesktopEntryLine(const std::string& text);
+
 class DesktopAssociations : public FileAssociationManager {
 public:
     // `executable`: the program the desktop entry runs; empty for the running one.

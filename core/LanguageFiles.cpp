@@ -62,16 +62,19 @@ void ParseErrorPosition(const wxString& keptPath, wxString& description, int& ro
     row = column = 0;
     if (!platform::ReadWholeFile(ToPath(keptPath), bytes))
         return;
-    TiXmlBase::SetCondenseWhiteSpace(false);
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error()) {
+    std::string why;
+    app::XmlErrorLocation where;
+    if (app::ParseXmlText(bytes, doc, &why, &where))
+        return;
+    if (doc.Error())
         description = Utf8ToCString(doc.ErrorDesc());
-        row = doc.ErrorRow();
-        column = doc.ErrorCol();
-    } else if (!doc.RootElement()) {
+    else if (where.row > 0)
+        description = Utf8ToCString(why.c_str());
+    else
         description = "No root element.";
-    }
+    row = where.row;
+    column = where.column;
 }
 
 // The user's file `path` could not be parsed and was kept as `keptAs`.

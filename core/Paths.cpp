@@ -100,10 +100,27 @@ wxString GetExecutableTitle()
 
 wxString GetMyDocumentsAppFolder()
 {
+    // Only named here: an empty folder in the user's home that nothing was ever
+    // saved to is clutter, so it comes into being when the user saves into it.
     wxString documents = WithoutTrailingSeparator(wxStandardPaths::Get().GetDocumentsDir());
-    wxString folder = (documents == "/" ? wxString() : documents) + "/" + GetApplicationName();
-    MakeFolders(folder);
-    return folder;
+    return (documents == "/" ? wxString() : documents) + "/" + GetApplicationName();
+}
+
+wxString GetHomeFolder()
+{
+    wxString home;
+    if (!wxGetEnv("HOME", &home) || !home.StartsWith("/"))
+        home = wxGetHomeDir();
+    return WithoutTrailingSeparator(home);
+}
+
+wxString ChooseDialogFolder(const wxString& wanted, const wxString& activeDocumentFolder)
+{
+    if (!wanted.empty() && IsFolder(wanted))
+        return WithoutTrailingSeparator(wanted);
+    if (!activeDocumentFolder.empty() && IsFolder(activeDocumentFolder))
+        return WithoutTrailingSeparator(activeDocumentFolder);
+    return GetHomeFolder();
 }
 
 wxString GetAppDataFolder(bool create)
@@ -117,12 +134,22 @@ wxString GetAppDataFolder(bool create)
     }
     base = WithoutTrailingSeparator(base);
     wxString folder = (base == "/" ? wxString() : base) + "/" + GetApplicationName();
+    // The folder holds the FTP accounts: only its owner may enter it, also when it
+    // was made with wider rights before.
     if (create && !IsFolder(folder)) {
-        // The folder holds the FTP accounts: only its owner may enter it.
         MakeFolders(GetPathFolder(folder));
         platform::EnsurePrivateFolder(std::string(folder.utf8_str()));
+    } else if (create) {
+        platform::RestrictFolderToOwner(std::string(folder.utf8_str()));
     }
     return folder;
+}
+
+void RestrictAppDataFolder()
+{
+    const wxString folder = GetAppDataFolder(false);
+    if (IsFolder(folder))
+        platform::RestrictFolderToOwner(std::string(folder.utf8_str()));
 }
 
 wxString GetUserAccountsPath()

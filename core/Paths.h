@@ -25,12 +25,21 @@ wxString GetProgramFolder();
 // File name of the running executable without folder and extension.
 wxString GetExecutableTitle();
 
-// The user's documents folder + "/Quillet Editor", created with missing parents.
+// The user's documents folder + "/Quillet Editor". Not created here: it exists
+// once the user has saved something into it.
 wxString GetMyDocumentsAppFolder();
+// The user's home folder ($HOME), without a trailing separator.
+wxString GetHomeFolder();
+// The folder a file dialog starts in: `wanted` when it is an existing folder,
+// else the active document's folder when it exists, else the home folder.
+wxString ChooseDialogFolder(const wxString& wanted, const wxString& activeDocumentFolder = wxString());
 // $XDG_CONFIG_HOME (default ~/.config) + "/Quillet Editor". With `create`, the
-// folder is made when missing, with mode 0700 (it holds the FTP accounts). Read
+// folder is made when missing, with mode 0700 (it holds the FTP accounts), and an
+// existing one of the user's is narrowed to 0700. Read
 // from the environment on every call.
 wxString GetAppDataFolder(bool create = false);
+// Start-up: an existing user data folder open to other users is narrowed to 0700.
+void RestrictAppDataFolder();
 // The tags file of the global ctags run: "<user data folder>/tags".
 wxString GetTagsFilePath();
 // The FTP profile store in the user data folder.

@@ -8,6 +8,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -32,6 +33,12 @@ void ReportOnce(const wxString& text)
         GetMessageBox().Report(text, wxICON_ERROR);
 }
 
+// Named after the user, as the documents' scratch files expect it.
+wxString TempFolderPath()
+{
+    return TempBase() + "/QuEditor_tmp-" + wxGetUserId();
+}
+
 std::unique_ptr<platform::InstanceLock>& InstanceLockSlot()
 {
     static std::unique_ptr<platform::InstanceLock> lock;
@@ -42,8 +49,7 @@ std::unique_ptr<platform::InstanceLock>& InstanceLockSlot()
 
 wxString GetTagsTempFolder()
 {
-    // Named after the user, as the documents' scratch files expect it.
-    wxString folder = TempBase() + "/QuEditor_tmp-" + wxGetUserId();
+    wxString folder = TempFolderPath();
     std::string error;
     if (!platform::EnsurePrivateFolder(Utf8(folder), &error)) {
         ReportOnce("Cannot use the temporary folder: " + wxString::FromUTF8(error.c_str()));
@@ -115,7 +121,36 @@ bool EmptyTempFolderIfLastInstance()
     if (!lock || !lock->IsOnlyHolder())
         return false;
     wxString folder = GetTagsTempFolder();
-    bool emptied = !folder.empty() && platform::RemoveFolderContents(Utf8(folder));
+    // The copies kept by in-place saves that never completed are the only copy of
+    // what those files held: they stay until the user has had them back.
+    bool emptied = !folder.empty() && platform::RemoveFolderContents(Utf8(folder), platform::IsInPlaceBackupName);
     lock.reset();
     return emptied;
+}
+
+void OfferInterruptedWrites()
+{
+    // Only a folder that is there already and ours can hold such copies.
+    const std::string folder = Utf8(TempFolderPath());
+    if (!platform::IsOwnPrivateFolder(folder))
+        return;
+    for (const platform::InterruptedWrite& write : platform::FindInterruptedWrites(folder)) {
+        const wxString original = wxString::FromUTF8(write.original.c_str());
+        const wxString backup = wxString::FromUTF8(write.backup.c_str());
+        const wxString text = wxString::Format(
+            "The editor was stopped while it was saving \"%s\", so the file may be incomplete.\n"
+            "What it held before that save is kept in \"%s\".\n\n"
+            "Put that content back into the file?",
+            original, backup);
+        const int answer = GetMessageBox().Ask(text, wxString(), wxICON_WARNING, {"Restore", "Keep"});
+        if (answer == 0) {
+            std::string error;
+            if (!platform::RestoreInterruptedWrite(write, &error))
+                GetMessageBox().Report(wxString::Format("\"%s\" could not be put back: %s\n\nThe copy stays in \"%s\".",
+                                                        original, wxString::FromUTF8(error.c_str()), backup),
+                                       wxICON_ERROR);
+        } else if (answer == 1) {
+            platform::KeepInterruptedWrite(write);
+        }
+    }
 }

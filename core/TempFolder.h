@@ -29,5 +29,12 @@ wxString GetRuntimeFolder();
 // emptied only by the last instance that still runs.
 void RegisterRunningInstance();
 // Empties the temporary folder (the folder stays) when no other registered
-// instance runs; returns true when it was emptied.
+// instance runs; returns true when it was emptied. The copies that in-place saves
+// left when they were interrupted stay.
 bool EmptyTempFolderIfLastInstance();
+
+// An in-place save keeps a copy of the file in the temporary folder until it has
+// written the file whole. Each copy left by a save that was interrupted (the
+// editor was killed) is offered back: "Restore" writes it back over the file,
+// "Keep" leaves it where it is, named in the question, and it is not offered again.
+void OfferInterruptedWrites();

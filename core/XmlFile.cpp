@@ -2,8 +2,10 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
+#include <vector>
 
 namespace app {
 
@@ -14,80 +16,233 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Nothing the editor writes nests deeper than a few levels; a deeper file is
-// refused before TinyXML's recursive parser could exhaust the stack.
-constexpr int kMaxXmlDepth = 100;
+constexpr TiXmlEncoding kEncoding = TIXML_ENCODING_UTF8;
 
-// Depth of element nesting in XML text, without parsing it. Comments, CDATA,
-// processing instructions, declarations and quoted attribute values are skipped.
-int MaxNestingDepth(const std::string& text)
-{
-    int depth = 0, deepest = 0;
-    size_t i = 0, n = text.size();
-    auto skipPast = [&](const char* marker) {
-        size_t at = text.find(marker, i);
-        i = (at == std::string::npos) ? n : at + std::strlen(marker);
-    };
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipPast("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipPast("]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            skipPast("?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            skipPast(">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
-            skipPast(">");
-        } else {
-            // An opening tag: find its end outside quoted values.
-            ++i;
-            char quote = 0;
-            bool selfClosing = false;
-            while (i < n) {
-                char c = text[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    selfClosing = i > 0 && text[i - 1] == '/';
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            if (!selfClosing && ++depth > deepest)
-                deepest = depth;
+// TinyXML's own lexical helpers, so that the scan steps over names, white space
+// and markers exactly as the parser does.
+struct TinyXmlLexer : TiXmlBase {
+    using TiXmlBase::IsAlpha;
+    using TiXmlBase::ReadName;
+    using TiXmlBase::SkipWhiteSpace;
+    using TiXmlBase::StringEqual;
+};
+
+const char* SkipWhiteSpace(const char* p) { return TinyXmlLexer::SkipWhiteSpace(p, kEncoding); }
+bool Starts(const char* p, const char* marker, bool ignoreCase = false) {
+    return TinyXmlLexer::StringEqual(p, marker, ignoreCase, kEncoding);
+}
+
+enum class NodeKind { None, Declaration, Comment, CData, Unknown, Element };
+
+// What TinyXML makes of the markup at `p` (TiXmlNode::Identify).
+NodeKind Identify(const char* p) {
+    p = SkipWhiteSpace(p);
+    if (!p || !*p || *p != '<') return NodeKind::None;
+    if (Starts(p, "<?xml", true)) return NodeKind::Declaration;
+    if (Starts(p, "<!--")) return NodeKind::Comment;
+    if (Starts(p, "<![CDATA[")) return NodeKind::CData;
+    if (Starts(p, "<!")) return NodeKind::Unknown;
+    if (TinyXmlLexer::IsAlpha(static_cast<unsigned char>(p[1]), kEncoding) || p[1] == '_') return NodeKind::Element;
+    return NodeKind::Unknown;
+}
+
+// The nodes that hold no elements, read by TinyXML itself. One of each serves
+// the whole scan, so their strings keep their room from node to node.
+struct LeafReader {
+    TiXmlDeclaration declaration;
+    TiXmlComment comment;
+    TiXmlText cdata{""};
+    TiXmlText text{""};
+    TiXmlUnknown unknown;
+    TiXmlAttribute attribute;
+    std::string name;
+    std::vector<std::string> attributes;  // of the element being read
+
+    LeafReader() { cdata.SetCDATA(true); }
+
+    // Where the parser goes on after the node at `p`.
+    const char* Leaf(NodeKind kind, const char* p) {
+        switch (kind) {
+        case NodeKind::Declaration: return declaration.Parse(p, nullptr, kEncoding);
+        case NodeKind::Comment: return comment.Parse(p, nullptr, kEncoding);
+        case NodeKind::CData: return cdata.Parse(p, nullptr, kEncoding);
+        default: return unknown.Parse(p, nullptr, kEncoding);
         }
     }
-    return deepest;
+
+    const char* Text(const char* p) {
+        text.SetCDATA(false);
+        return text.Parse(p, nullptr, kEncoding);
+    }
+
+    // Reads an element's start tag at `p` (TiXmlElement::Parse up to its content)
+    // into `name`. Returns where the parser goes on (null on an error); `empty`
+    // tells a tag closed by "/>".
+    const char* StartTag(const char* p, bool& empty) {
+        p = SkipWhiteSpace(p);
+        if (!p || !*p || *p != '<') return nullptr;
+        p = TinyXmlLexer::ReadName(SkipWhiteSpace(p + 1), &name, kEncoding);
+        if (!p || !*p) return nullptr;
+        attributes.clear();
+        while (p && *p) {
+            p = SkipWhiteSpace(p);
+            if (!p || !*p) return nullptr;
+            if (*p == '/') {
+                ++p;
+                if (*p != '>') return nullptr;
+                empty = true;
+                return p + 1;
+            }
+            if (*p == '>') {
+                empty = false;
+                return p + 1;
+            }
+            p = attribute.Parse(p, nullptr, kEncoding);
+            // A name given twice is an error, found the way TinyXML finds it.
+            if (!p || !*p ||
+                std::find(attributes.begin(), attributes.end(), attribute.NameTStr()) != attributes.end())
+                return nullptr;
+            attributes.push_back(attribute.NameTStr());
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+XmlNestingScan ScanXmlNesting(const char* text, int limit) {
+    XmlNestingScan scan;
+    // The end tags of the open elements, innermost last: the parser's recursion.
+    std::vector<std::string> open;
+    auto fail = [&scan]() {
+        scan.failed = true;
+        return scan;
+    };
+    LeafReader reader;
+    const char* p = SkipWhiteSpace(text);
+    if (!p) return fail();
+    bool anyNode = false;
+    while (p && *p) {
+        const NodeKind kind = Identify(p);
+        if (kind == NodeKind::None) break;
+        anyNode = true;
+        if (kind != NodeKind::Element) {
+            p = SkipWhiteSpace(reader.Leaf(kind, p));
+            continue;
+        }
+        // An element: its whole tree, level by level.
+        for (;;) {
+            // `p` is at the start tag of an element inside the open ones.
+            if (static_cast<int>(open.size()) + 1 > scan.deepest) scan.deepest = static_cast<int>(open.size()) + 1;
+            if (scan.deepest > limit) {
+                scan.tooDeepAt = static_cast<size_t>(SkipWhiteSpace(p) - text);
+                return scan;
+            }
+            bool empty = false;
+            p = reader.StartTag(p, empty);
+            if (!p) return fail();
+            if (!empty) open.push_back("</" + reader.name);
+            // The content of the innermost open element (TiXmlElement::ReadValue),
+            // until a child element starts or the element ends.
+            bool child = false;
+            while (!open.empty() && !child) {
+                const char* withWhiteSpace = p;
+                p = SkipWhiteSpace(p);
+                while (p && *p) {
+                    if (*p != '<') {
+                        p = reader.Text(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace);
+                    } else if (Starts(p, "</")) {
+                        break;
+                    } else {
+                        const NodeKind inner = Identify(p);
+                        if (inner == NodeKind::None) return fail();
+                        if (inner == NodeKind::Element) {
+                            child = true;
+                            break;
+                        }
+                        p = reader.Leaf(inner, p);
+                    }
+                    withWhiteSpace = p;
+                    p = SkipWhiteSpace(p);
+                }
+                if (child) break;
+                // The end tag: "</name", blanks, ">".
+                if (!p || !*p || !Starts(p, open.back().c_str())) return fail();
+                p = SkipWhiteSpace(p + open.back().size());
+                if (!p || *p != '>') return fail();
+                ++p;
+                open.pop_back();
+            }
+            if (!child) break;
+        }
+        p = SkipWhiteSpace(p);
+    }
+    if (!anyNode) return fail();
+    return scan;
+}
+
+std::string PadXmlText(const std::string& text) {
+    std::string padded(text.c_str());
+    padded.append(kXmlTextPadding, '\0');
+    return padded;
+}
+
+namespace {
+
+// Row and column (from 1, in characters) of an offset, counted as TinyXML counts
+// them: CR, LF and CR LF end a line.
+XmlErrorLocation LocationOf(const std::string& text, size_t offset) {
+    XmlErrorLocation where{1, 1};
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < offset && text[i + 1] == '\n') ++i;
+            ++where.row;
+            where.column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++where.column;
+        }
+    }
+    return where;
 }
 
 }  // namespace
 
-bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error) {
+bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error, XmlErrorLocation* where) {
     TiXmlBase::SetCondenseWhiteSpace(false);
     doc.Clear();
-    if (MaxNestingDepth(text) > kMaxXmlDepth) {
+    if (where) *where = XmlErrorLocation();
+    const std::string padded = PadXmlText(text);
+    const XmlNestingScan scan = ScanXmlNesting(padded.c_str(), kMaxXmlNesting);
+    if (scan.tooDeepAt != std::string::npos) {
         if (error) *error = "the file is nested too deeply";
+        if (where) *where = LocationOf(padded, scan.tooDeepAt);
         return false;
     }
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(padded.c_str(), nullptr, kEncoding);
     if (doc.Error() || !doc.RootElement()) {
         if (error) {
             *error = doc.Error() ? std::string(doc.ErrorDesc()) + " (line " + std::to_string(doc.ErrorRow()) + ")"
                                  : std::string("no root element");
         }
+        if (where && doc.Error()) *where = XmlErrorLocation{doc.ErrorRow(), doc.ErrorCol()};
         return false;
     }
     return true;
+}
+
+void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth) {
+    doc.Clear();
+    std::string padded = PadXmlText(text);
+    for (;;) {
+        const XmlNestingScan scan = ScanXmlNesting(padded.c_str(), maxDepth);
+        if (scan.tooDeepAt == std::string::npos) break;
+        // What the parser reads of the part before that element never goes
+        // deeper; scanned again all the same.
+        padded.resize(scan.tooDeepAt);
+        padded.append(kXmlTextPadding, '\0');
+    }
+    doc.Parse(padded.c_str(), nullptr, kEncoding);
 }
 
 bool HasUtf8Bom(const std::string& bytes) { return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0; }

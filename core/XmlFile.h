@@ -38,8 +38,44 @@ struct XmlWriteOptions {
 inline XmlWriteOptions SettingsFileFormat(bool bom) { return XmlWriteOptions{false, false, bom}; }
 inline XmlWriteOptions SessionFileFormat(bool bom) { return XmlWriteOptions{false, true, bom}; }
 
-// Parses XML text (no file involved); false with a cause on a parse error.
-bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error = nullptr);
+// Where a parse stopped, counted from 1 (0 when not known).
+struct XmlErrorLocation {
+    int row = 0;
+    int column = 0;
+};
+
+// Parses XML text (no file involved); false with a cause (and, with `where`, the
+// place) on a parse error. A text nested deeper than kMaxXmlNesting is refused
+// before TinyXML sees it.
+bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error = nullptr,
+                  XmlErrorLocation* where = nullptr);
+
+// Parses the part of a text that lies within `maxDepth` levels of elements: the
+// text is cut before the first element that would lie deeper. Whatever TinyXML
+// read of the cut text stays in `doc`, also when it reports an error (the Outline
+// pane shows what it can of any file).
+void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth);
+
+// TinyXML's parser recurses once per level of elements; nothing the editor reads
+// nests deeper than a few levels.
+constexpr int kMaxXmlNesting = 100;
+
+// TinyXML steps over a whole UTF-8 sequence at once and so reads up to three
+// bytes past the terminating zero when a text ends inside a character. The text
+// it is given is cut at its first zero byte and followed by this many zero bytes.
+constexpr size_t kXmlTextPadding = 16;
+std::string PadXmlText(const std::string& text);
+
+// How deep TinyXML's parser (in UTF-8 mode, with the white-space setting in force)
+// recurses on a padded text, found without recursing: the same pieces of TinyXML
+// read every leaf (text, comment, declaration, unknown, attribute) and only the
+// nesting of elements is followed here, as the parser follows it.
+struct XmlNestingScan {
+    int deepest = 0;                      // levels of elements reached
+    size_t tooDeepAt = std::string::npos; // offset of the first element deeper than the limit
+    bool failed = false;                  // TinyXML would report an error (or finds no node)
+};
+XmlNestingScan ScanXmlNesting(const char* padded, int limit);
 
 // Serialises `doc` (by default LF line ends, an XML declaration when the document
 // has none) and writes it atomically. False with a readable cause on failure; the

@@ -3,8 +3,10 @@
 #include "editor/ScintillaView.h"
 #include "editor/TovView.h"
 #include "editor/FrameHost.h"
+#include "editor/TovDoc.h"
 
 #include <wx/docview.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <string>
@@ -56,6 +58,15 @@ wxView* GetActiveChildView()
         return nullptr;
     auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(host->GetActiveDocumentWindow());
     return child ? child->GetView() : nullptr;
+}
+
+wxString GetActiveDocumentFolder()
+{
+    // A remote document's path names a folder on its server, not here.
+    auto* doc = dynamic_cast<TovDoc*>(GetActiveChildDocument());
+    if (!doc || doc->IsRemote() || doc->GetFilename().empty())
+        return wxString();
+    return wxFileName(doc->GetFilename()).GetPath();
 }
 
 void GetAllDocuments(std::vector<wxDocument*>& documents)

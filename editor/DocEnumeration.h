@@ -14,6 +14,9 @@ class wxView;
 wxDocument* GetActiveChildDocument();
 // The active view of the main frame's active document window, or null as above.
 wxView* GetActiveChildView();
+// The folder of the active document's file; empty when there is no active
+// document, it has no path yet or it lives on an FTP server.
+wxString GetActiveDocumentFolder();
 
 // Appends every open document of every document template, in template order and
 // document order.

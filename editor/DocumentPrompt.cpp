@@ -6,29 +6,28 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include <vector>
+
 namespace {
 
 class DialogPrompt : public IDocumentPrompt {
 public:
+    // The program's own message box: the program's name when there is no
+    // caption, and the icon drawn from the desktop theme.
     int Ask(const wxString& message, const wxString& caption, long style, const wxString& yesLabel,
             const wxString& noLabel) override {
-        wxMessageDialog dialog(GetDialogParent(), message, caption, style);
-        if (!yesLabel.empty() || !noLabel.empty()) {
-            wxString yes = yesLabel.empty() ? wxString("&Yes") : yesLabel;
-            wxString no = noLabel.empty() ? wxString("&No") : noLabel;
-            if (style & wxCANCEL)
-                dialog.SetYesNoCancelLabels(yes, no, "Cancel");
-            else
-                dialog.SetYesNoLabels(yes, no);
-        }
-        switch (dialog.ShowModal()) {
-        case wxID_YES: return wxID_YES;
-        case wxID_NO: return wxID_NO;
+        std::vector<wxString> buttons = {yesLabel.empty() ? wxString("&Yes") : yesLabel,
+                                         noLabel.empty() ? wxString("&No") : noLabel};
+        if (style & wxCANCEL)
+            buttons.push_back("Cancel");
+        switch (GetMessageBox().Ask(message, caption, style & wxICON_MASK, buttons)) {
+        case 0: return wxID_YES;
+        case 1: return wxID_NO;
         }
         return wxID_CANCEL;
     }
     void Report(const wxString& message, const wxString& caption, long style) override {
-        wxMessageBox(message, caption, style | wxOK, GetDialogParent());
+        GetMessageBox().Ask(message, caption, style & wxICON_MASK, {"OK"});
     }
     wxString AskSavePath(const wxString& title, const wxString& folder, const wxString& fileName) override {
         wxFileDialog dialog(GetDialogParent(), title, folder, fileName, "(*.*)|*",

@@ -113,14 +113,19 @@ int DetectEncoding(size_t length, const unsigned char* bytes, int& code) {
         return 3;
     }
     // A lead byte must be followed by at least one continuation byte; any number
-    // may follow it. Pure 7-bit text says nothing and stays as the caller had it.
+    // may follow it. Pure 7-bit text is UTF-8 too: the system's own code page is
+    // UTF-8, so such a file takes what is typed into it as UTF-8. "ANSI" is left
+    // for bytes that cannot be UTF-8, and for a lone lead byte at the end, which
+    // proves nothing either way.
     int state = 0;
     size_t continuations = 0;
+    bool highBytes = false;
     for (size_t i = 0; i < length; ++i) {
         unsigned char b = bytes[i];
         bool cont = IsContinuation(b);
         if (state == 1 && !cont) return 0;
         if (state == 0 && cont) return 0;
+        if (b >= 0x80) highBytes = true;
         if (b >= 0xC0 && b <= 0xFD) {
             state = 1;
         } else if (b < 0x80) {
@@ -130,13 +135,13 @@ int DetectEncoding(size_t length, const unsigned char* bytes, int& code) {
             ++continuations;
         }
     }
-    if (continuations > 0) code = kEncodingUtf8NoMark;
+    if (continuations > 0 || !highBytes) code = kEncodingUtf8NoMark;
     return 0;
 }
 
 int DetectEncoding(const unsigned char* bytes, size_t length) {
     int code = kEncodingAnsi;
-    if (length >= 2) DetectEncoding(length, bytes, code);
+    DetectEncoding(length, bytes, code);
     return code;
 }
 

@@ -32,13 +32,15 @@ const int kEncodingCount = 5;
 const unsigned char* ByteOrderMark(int code);
 int ByteOrderMarkLength(int code);
 
-// Looks at the first block of a file. Returns the length of the byte-order mark
-// found (0, 2 or 3) and sets `code` to 1, 2 or 3 for a mark, to 4 when the bytes
-// look like UTF-8 without a mark; otherwise `code` is left as it is (callers start
-// from 0). A lead byte as the last byte of the block passes, so a character cut
-// by the end of the block does not spoil the detection.
+// Looks at the first block of a file (of any length, empty too). Returns the
+// length of the byte-order mark found (0, 2 or 3) and sets `code` to 1, 2 or 3
+// for a mark, to 4 when the bytes look like UTF-8 without a mark (plain 7-bit
+// text included); otherwise `code` is left as it is (callers start from 0, ANSI).
+// A lead byte as the last byte of the block passes, so a character cut by the
+// end of the block does not spoil the detection. Every road that opens a file
+// (editor views, search in closed files) detects with this one function.
 int DetectEncoding(size_t length, const unsigned char* bytes, int& code);
-// The code alone (0 when nothing was recognised).
+// The code alone (0 when the bytes cannot be UTF-8).
 int DetectEncoding(const unsigned char* bytes, size_t length);
 
 // A legacy single-byte code page ("ANSI"). Every byte value maps to one character

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "component/ScintillaCtrl.h"
+#include "editor/DocEnumeration.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -33,7 +34,7 @@ void RunExportCommand(CScintillaCtrl& ctrl, ExportFormat format, const wxString&
         folder = GetPathFolder(documentPath);
         name = GetPathTitle(documentPath);
     } else {
-        folder = GetAppSettings()->GetSavePath();
+        folder = ChooseDialogFolder(GetAppSettings()->GetSavePath(), GetActiveDocumentFolder());
         name = GetPathTitle(documentTitle);
     }
     wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, name + info.extension, info.filter,

@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "editor/ChildFrame.h"
+#include "editor/DocEnumeration.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
 #include "editor/FrameHost.h"
@@ -61,7 +62,7 @@ public:
         });
         Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             m_view->UpdateScrollBar();
-            m_view->ScrollToLine(m_view->m_topOffset / kBytesPerLine);
+            m_view->ScrollToLine(static_cast<int>(m_view->m_topOffset / kBytesPerLine));
             Refresh();
             e.Skip();
         });
@@ -134,7 +135,7 @@ void CHexView::OnUpdate(wxView*, wxObject*)
     const size_t length = doc ? doc->GetRawBytes().size() : 0;
     m_totalLines = std::max<int>(1, static_cast<int>((length + kBytesPerLine - 1) / kBytesPerLine));
     UpdateScrollBar();
-    ScrollToLine(m_topOffset / kBytesPerLine);
+    ScrollToLine(static_cast<int>(m_topOffset / kBytesPerLine));
     if (wxWindow* canvas = m_canvas.get())
         canvas->Refresh();
 }
@@ -169,13 +170,13 @@ void CHexView::UpdateScrollBar()
     const int height = canvas->GetClientSize().y;
     m_linesOnScreen = std::min(m_totalLines, (height + m_lineHeight - 1) / m_lineHeight);
     const int page = std::max(1, m_linesOnScreen - 1);
-    canvas->SetScrollbar(wxVERTICAL, m_topOffset / kBytesPerLine, page, m_totalLines);
+    canvas->SetScrollbar(wxVERTICAL, static_cast<int>(m_topOffset / kBytesPerLine), page, m_totalLines);
 }
 
 void CHexView::ScrollToLine(int line)
 {
     line = std::clamp(line, 0, MaxTopLine());
-    const int offset = line * kBytesPerLine;
+    const uint64_t offset = static_cast<uint64_t>(line) * kBytesPerLine;
     wxWindow* canvas = m_canvas.get();
     if (canvas && canvas->GetScrollPos(wxVERTICAL) != line)
         canvas->SetScrollPos(wxVERTICAL, line);
@@ -188,7 +189,7 @@ void CHexView::ScrollToLine(int line)
 
 void CHexView::OnScroll(wxScrollWinEvent& event)
 {
-    const int top = m_topOffset / kBytesPerLine;
+    const int top = static_cast<int>(m_topOffset / kBytesPerLine);
     const int page = std::max(1, m_linesOnScreen - 1);
     const wxEventType type = event.GetEventType();
     int line = top;
@@ -227,19 +228,20 @@ void CHexView::OnKeyDown(wxKeyEvent& event)
     OnScroll(scroll);
 }
 
-std::string CHexView::FormatLine(const unsigned char* bytes, size_t count, size_t offset)
+std::string CHexView::FormatLine(const unsigned char* bytes, size_t count, uint64_t offset)
 {
     if (count == 0)
         return std::string();
     count = std::min<size_t>(count, kBytesPerLine);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%06x   ", static_cast<unsigned>(offset));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%06llx   ", static_cast<unsigned long long>(offset));
     std::string line = buffer;
     for (size_t i = 0; i < count; ++i) {
         std::snprintf(buffer, sizeof buffer, " %02x", bytes[i]);
         line += buffer;
     }
-    line.append(kTextColumn - line.size(), ' ');
+    // Offsets of ten digits and more (64 GiB on) push the text on, after one blank.
+    line.append(line.size() < kTextColumn ? kTextColumn - line.size() : 1, ' ');
     line.append(reinterpret_cast<const char*>(bytes), count);
     for (char& c : line) {
         if (c == '\r' || c == '\n' || c == '\t')
@@ -287,7 +289,8 @@ bool CHexView::SaveRawData()
     trimmed.Trim(true).Trim(false);
     bool chosen = false;
     if (trimmed.empty() || !wxFileExists(path) || IsReadOnlyFile(path)) {
-        const wxString folder = trimmed.empty() ? GetMyDocumentsAppFolder() : wxFileName(path).GetPath();
+        const wxString folder = trimmed.empty() ? ChooseDialogFolder(GetMyDocumentsAppFolder(), GetActiveDocumentFolder())
+                                               : wxFileName(path).GetPath();
         const wxString picked = GetDocumentPrompt().AskSavePath("Save As", folder, doc->GetUserReadableName());
         if (picked.empty())
             return false;

@@ -7,6 +7,7 @@
 #include <wx/font.h>
 #include <wx/weakref.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,14 @@ public:
     // failed (reported); the document is unmodified after a save.
     bool SaveRawData();
 
-    // One dump line: "%06x   " offset, " %02x" per byte, blanks up to character 61,
-    // then the bytes themselves; CR, LF and TAB show as ".".
-    static std::string FormatLine(const unsigned char* bytes, size_t count, size_t offset);
+    // One dump line: the offset in at least six lower-case hexadecimal digits and
+    // three blanks, " %02x" per byte, blanks up to character 61, then the bytes
+    // themselves; CR, LF and TAB show as ".".
+    static std::string FormatLine(const unsigned char* bytes, size_t count, uint64_t offset);
 
     TovDoc* GetTovDoc() const;
     wxWindow* GetCanvas() const { return m_canvas.get(); }
-    int GetTopOffset() const { return m_topOffset; }
+    uint64_t GetTopOffset() const { return m_topOffset; }
     int GetTotalLines() const { return m_totalLines; }
     int GetLinesOnScreen() const { return m_linesOnScreen; }
     int GetLineHeight() const { return m_lineHeight; }
@@ -59,7 +61,7 @@ private:
 
     wxWeakRef<wxWindow> m_canvas;
     wxFont m_font;
-    int m_topOffset = 0;
+    uint64_t m_topOffset = 0;  // bytes: a file may be larger than 4 GiB
     int m_totalLines = 0;
     int m_linesOnScreen = 0;
     int m_lineHeight = 16;

@@ -1,6 +1,8 @@
 #include "editor/QuilletEditorDoc.h"
 
 #include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "editor/DocEnumeration.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TextFile.h"
@@ -90,7 +92,7 @@ bool CQuilletEditorDoc::SaveAs(bool askForName) {
         if (!GetFilename().empty()) {
             folder = wxFileName(GetFilename()).GetPath();
         } else if (CAppSettings* settings = GetAppSettings()) {
-            folder = settings->GetSavePath();
+            folder = ChooseDialogFolder(settings->GetSavePath(), GetActiveDocumentFolder());
         }
         const wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetUserReadableName());
         if (chosen.empty()) return false;

@@ -39,20 +39,31 @@ void CQuilletEditorDoc::LoadGlobalTags() {
 
 void CQuilletEditorDoc::RefreshXmlOutline() {
     IFrameHost* pane = ShownOutlinePane();
+    if (!pane) return;
     const wxString path = GetFilename();
-    if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
-    const wxString copyPath = WriteTempCopy(*this);
-    if (copyPath.empty()) return;
+    // Whatever goes wrong, the pane must not go on showing another
+    // document's outline (whose nodes would move this document's caret).
+    const wxString copyPath =
+        path.empty() || !wxFileExists(path) || !IsTextFile(path) ? wxString() : WriteTempCopy(*this);
+    if (copyPath.empty()) {
+        pane->ShowOutlineEmpty(false);
+        return;
+    }
     pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
     pane->ShowOutlineXml(copyPath);
 }
 
 void CQuilletEditorDoc::RefreshCtagsOutline(const wxString& ctagsLanguage) {
     IFrameHost* pane = ShownOutlinePane();
+    if (!pane) return;
     const wxString path = GetFilename();
-    if (!pane || path.empty() || !wxFileExists(path) || !IsTextFile(path)) return;
-    if (WriteTempCopy(*this).empty()) return;
-    if (!GenerateDocumentTags(m_documentTags, path, ctagsLanguage)) return;
+    // A failed run empties the pane: it must not go on showing another
+    // document's outline (whose nodes would move this document's caret).
+    if (path.empty() || !wxFileExists(path) || !IsTextFile(path) || WriteTempCopy(*this).empty() ||
+        !GenerateDocumentTags(m_documentTags, path, ctagsLanguage)) {
+        pane->ShowOutlineEmpty(false);
+        return;
+    }
     pane->ShowOutlineTags(m_documentTags);
     pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
 }

@@ -107,6 +107,8 @@ public:
 private:
     std::vector<std::unique_ptr<Snippet>>* CurrentSnippets();
     std::string SnippetBytes(const wxString& text);
+    // The snippet behind each row of the open snippet list.
+    std::vector<size_t> m_snippetListRows;
     bool m_assistControlBound = false;
     bool m_idleStylingWatched = false;
 

@@ -20,6 +20,7 @@
 #include <wx/filefn.h>
 #include <wx/menu.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -31,7 +32,7 @@ enum : int {
     kAutoCCancel = 2101, kAutoCSetSeparator = 2106, kAutoCGetSeparator = 2107, kAutoCSetIgnoreCase = 2115,
     kAutoCSetAutoHide = 2118, kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kSetSel = 2160,
     kPointXFromPosition = 2164, kPointYFromPosition = 2165, kReplaceSel = 2170, kGetMarginWidthN = 2243,
-    kWordStartPosition = 2266, kWordEndPosition = 2267, kVCHome = 2331, kAutoCGetCurrent = 2445,
+    kWordStartPosition = 2266, kWordEndPosition = 2267, kVCHome = 2331, kAutoCGetCurrent = 2445, kAutoCSelect = 2108,
 };
 
 constexpr int kSnippetListSeparator = 11;
@@ -52,6 +53,15 @@ int ChooseDefinition(wxWindow* parent, const std::vector<TagDefinition*>& rows) 
     DlgGotoDefinition dialog(parent, rows);
     dialog.ShowModal();
     return dialog.selectedIndex;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
 }
 
 bool IsWordCharacter(int c) {
@@ -236,11 +246,24 @@ void CQuilletEditorView::ShowObjectSuggestion() {
 void CQuilletEditorView::ShowSnippetSuggestion() {
     if (!GetStc()) return;
     Send(kAutoCSetSeparator, kSnippetListSeparator);
+    // The word before the caret narrows the list to the snippets whose name or
+    // abbreviation starts with it; the chosen snippet then replaces the word.
+    const std::string word = GetWordBeforeCaret(false, nullptr);
     std::string list;
+    std::string firstName;
+    bool nameMatches = false;
+    m_snippetListRows.clear();
     if (auto* snippets = CurrentSnippets()) {
-        for (const auto& snippet : *snippets) {
+        for (size_t i = 0; i < snippets->size(); ++i) {
+            const Snippet& snippet = *(*snippets)[i];
+            const std::string name = snippet.name.ToStdString(wxConvUTF8);
+            const bool byName = StartsWithIgnoringCase(name, word);
+            if (!byName && !StartsWithIgnoringCase(snippet.abbreviation.ToStdString(wxConvUTF8), word)) continue;
+            if (m_snippetListRows.empty()) firstName = name;
+            nameMatches = nameMatches || byName;
             if (!list.empty()) list += static_cast<char>(kSnippetListSeparator);
-            list += snippet->name.ToStdString(wxConvUTF8);
+            list += name;
+            m_snippetListRows.push_back(i);
         }
     }
     if (list.empty()) return;
@@ -249,18 +272,23 @@ void CQuilletEditorView::ShowSnippetSuggestion() {
         Send(SCI_AUTOCSETLISTHEIGHT, static_cast<uptr_t>(settings->autoCListWidth), settings->autoCListHeight);
     Send(kAutoCSetIgnoreCase, 1);
     Send(kAutoCSetAutoHide, 0);
-    Send(kAutoCShow, 0, reinterpret_cast<sptr_t>(list.c_str()));
+    Send(kAutoCShow, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
+    // The list selects the first name that starts with the word; when only
+    // abbreviations matched, the first row is the one to offer.
+    if (!word.empty() && !nameMatches) Send(kAutoCSelect, 0, reinterpret_cast<sptr_t>(firstName.c_str()));
 }
 
 void CQuilletEditorView::OnAutoCSelection(wxStyledTextEvent& event) {
     // Only the snippet list is ours; the member list keeps the component's insertion.
     if (!GetStc() || Send(kAutoCGetSeparator) != kSnippetListSeparator) return;
     const int pos = static_cast<int>(Send(kGetCurrentPos));
-    const int index = static_cast<int>(Send(kAutoCGetCurrent));
+    const int row = static_cast<int>(Send(kAutoCGetCurrent));
     Send(kAutoCCancel);
     auto* snippets = CurrentSnippets();
-    if (!snippets || index < 0 || index >= static_cast<int>(snippets->size())) return;
-    const std::string text = SnippetBytes((*snippets)[static_cast<size_t>(index)]->text);
+    if (!snippets || row < 0 || row >= static_cast<int>(m_snippetListRows.size())) return;
+    const size_t index = m_snippetListRows[static_cast<size_t>(row)];
+    if (index >= snippets->size()) return;
+    const std::string text = SnippetBytes((*snippets)[index]->text);
     Send(kBeginUndoAction);
     int start = event.GetPosition();
     if (start < pos) {

@@ -6,6 +6,8 @@
 #include "core/AppSettings.h"
 #include "editor/ReformatView.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int {
@@ -38,12 +40,16 @@ void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {
     CScintillaCtrl& ctrl = GetCtrl();
     if (m_reindentPending) {
         m_reindentPending = false;
-        const int line = ctrl.LineFromPosition(ctrl.GetCurrentPos());
-        const bool hasText = Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) !=
-                             Send(kGetLineEndPosition, static_cast<uptr_t>(line));
+        const int caret = ctrl.GetCurrentPos();
+        const int line = ctrl.LineFromPosition(caret);
+        const int indentPos = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
+        const bool hasText = indentPos != Send(kGetLineEndPosition, static_cast<uptr_t>(line));
+        // Keys typed after the line end may already be in when the styling
+        // comes: the caret keeps its place in that text.
+        const int intoText = std::max(0, caret - indentPos);
         if (FoldsByIndentation()) IndentLikeLineAbove(line);
         else ReIndent(line, line, hasText, false);
-        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
+        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) + intoText));
     }
     if (m_unindentPending) {
         m_unindentPending = false;
@@ -88,7 +94,8 @@ void CQuilletEditorView::OnCharAdded(wxStyledTextEvent& event) {
     } else if (c == '>' && IsMarkupLanguage()) {
         m_unindentPending = true;
     }
-    TovView::OnCharAdded(event);
+    // A line end that opened a bracket pair has indented its line already.
+    if (HandleAutoClosing(c)) m_reindentPending = false;
 }
 
 void CQuilletEditorView::OnMarginClick(wxStyledTextEvent& event) {

@@ -2,7 +2,9 @@
 
 #include "editor/FileDrop.h"
 
+#include "editor/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clipboard.h"
 #include "platform/KeyInput.h"
 
 #include <wx/display.h>
@@ -21,7 +23,7 @@ enum : int {
     kSetUndoCollection = 2012, kSetSavePoint = 2014, kCanRedo = 2016, kGotoPos = 2025,
     kBeginUndoAction = 2078, kEndUndoAction = 2079, kGetTextLength = 2183, kFindText = 2150,
     kSetSel = 2160, kHideSelection = 2163, kPointXFromPosition = 2164, kPointYFromPosition = 2165,
-    kLineFromPosition = 2166, kSetReadOnly = 2171, kCanPaste = 2173, kCanUndo = 2174,
+    kLineFromPosition = 2166, kSetReadOnly = 2171, kGetReadOnly = 2140, kCanUndo = 2174,
     kEmptyUndoBuffer = 2175, kUndo = 2176, kCut = 2177, kCopy = 2178, kPaste = 2179, kClear = 2180,
     kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetTargetEnd = 2193, kSetSearchFlags = 2198,
     kToggleFold = 2231, kTargetFromSelection = 2287, kCancel = 2325, kPositionAfter = 2418,
@@ -276,7 +278,9 @@ bool CScintillaView::IsEditCommandEnabled(int id) {
     case ID_EDIT_REDO: return Send(kCanRedo) != 0;
     case ID_EDIT_CUT:
     case ID_EDIT_COPY: return true;
-    case ID_EDIT_PASTE: return Send(kCanPaste) != 0;
+    // The component's own answer asks the clipboard's owner and waits for it,
+    // on every idle update of the toolbar.
+    case ID_EDIT_PASTE: return Send(kGetReadOnly) == 0 && platform::ClipboardHasText();
     case ID_EDIT_CLEAR: return hasText && Send(kGetSelectionStart) != Send(kGetTextLength);
     case ID_EDIT_SELECT_ALL:
     case ID_EDIT_FIND:
@@ -353,7 +357,7 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
 
 bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
     std::string why;
-    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why)) {
+    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why, GetDocumentTempFolder())) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;

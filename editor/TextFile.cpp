@@ -50,7 +50,7 @@ long ReadBlock(std::FILE* f, char* buf, size_t size) {
 // Runs the first block through detection and the check; starts the decoder.
 bool StartDecoding(const char* block, size_t length, TextLoadInfo& info, const FirstBlockCheck& check, int& markLength) {
     int code = kEncodingAnsi;
-    markLength = length >= 2 ? DetectEncoding(length, reinterpret_cast<const unsigned char*>(block), code) : 0;
+    markLength = DetectEncoding(length, reinterpret_cast<const unsigned char*>(block), code);
     info.encoding = code;
     if (check && !check(block, length, code)) {
         info.refused = true;
@@ -121,8 +121,18 @@ namespace {
 TextSaveResult EncodeBlocks(const char* utf8, size_t length, int encoding, int oddByte,
                             const std::function<bool(const char*, size_t)>& put) {
     TextSaveResult result;
-    if (length == 0) return result;
     bool unicode16 = encoding == kEncodingUcs2BigEndian || encoding == kEncodingUcs2LittleEndian;
+    if (length == 0) {
+        // An empty text writes nothing, not even a byte-order mark, unless a UCS-2
+        // file's odd last byte is to be kept: it follows the mark, as it did.
+        if (unicode16 && oddByte >= 0) {
+            std::string out(reinterpret_cast<const char*>(ByteOrderMark(encoding)),
+                            static_cast<size_t>(ByteOrderMarkLength(encoding)));
+            out.push_back(static_cast<char>(oddByte));
+            if (!put(out.data(), out.size())) result.ok = false;
+        }
+        return result;
+    }
     if (encoding == kEncodingUtf8NoMark || (encoding == kEncodingUtf8 && length > 0)) {
         // The component's bytes go out as they are, without a copy.
         if (encoding == kEncodingUtf8 && !put(reinterpret_cast<const char*>(ByteOrderMark(kEncodingUtf8)), 3)) {

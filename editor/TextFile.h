@@ -46,7 +46,8 @@ struct TextSaveResult {
 
 // Writes `length` bytes of UTF-8 to `path` in `encoding`. `oddByte` (>= 0) is a
 // half unit a UCS-2 file ended with; it is written back after the text. An empty
-// text writes an empty file (no byte-order mark).
+// text writes an empty file (no byte-order mark), except that a kept half unit is
+// written after the mark.
 TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t length, int encoding,
                              int oddByte = -1);
 

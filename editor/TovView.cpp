@@ -147,6 +147,7 @@ TovView::TovView() {
     Bind(wxEVT_MENU, &TovView::OnCommand, this, ID_ENCODING_ANSI, ID_READONLY_MODE);
     Bind(wxEVT_MENU, &TovView::OnCommand, this, ID_SELECT_ALL);
     Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateCommand, this, ID_READONLY_MODE);
+    Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateCommand, this, ID_ENCODING_ANSI, ID_ENCODING_UCS2_LE);
 }
 
 TovView::~TovView() = default;
@@ -435,6 +436,14 @@ void TovView::OnInitialUpdate() {
         else ClearOccurrenceMarks();
     }
     m_ready = true;
+    // A document that is not a file yet starts with the line ends of the setting;
+    // a loaded one takes those of its text.
+    wxDocument* doc = GetDocument();
+    const bool onDisk = doc && !doc->GetFilename().empty() && wxFileExists(doc->GetFilename());
+    if (!onDisk && Send(SCI_GETLENGTH) == 0) {
+        CAppSettings* settings = GetAppSettings();
+        Send(SCI_SETEOLMODE, settings ? settings->defaultEOL : kEolLf);
+    }
     DetectEolMode();
 }
 
@@ -595,9 +604,7 @@ bool TovView::ConvertAllLineEnds(int mode) {
         // upwards nothing before an edit moves.
         auto apply = [&](const Edit& e, int shift) {
             if (e.alone >= 0) return touchLineEnd(e.start + shift, e.alone);
-            Send(SCI_SETTARGETSTART, e.start + shift);
-            Send(SCI_SETTARGETEND, e.end + shift);
-            Send(SCI_REPLACETARGET, e.outEnd - e.outStart, reinterpret_cast<sptr_t>(out.data() + e.outStart));
+            ctrl.BulkReplace(e.start + shift, e.end + shift, out.data() + e.outStart, e.outEnd - e.outStart);
             return static_cast<int>(e.outEnd - e.outStart) - (e.end - e.start);
         };
         if (downwards) {
@@ -626,7 +633,7 @@ void TovView::DetectEolMode() {
         return;
     }
     CAppSettings* settings = GetAppSettings();
-    const int defaultEol = settings ? settings->defaultEOL : 0;
+    const int defaultEol = settings ? settings->defaultEOL : kEolLf;
     if (lines <= 1) {
         Send(SCI_SETEOLMODE, defaultEol);
     } else if (settings && settings->autoConvert) {
@@ -770,5 +777,13 @@ void TovView::OnCommand(wxCommandEvent& event) {
 }
 
 void TovView::OnUpdateCommand(wxUpdateUIEvent& event) {
-    if (event.GetId() == ID_READONLY_MODE) event.Check(GetStc() && Send(SCI_GETREADONLY) != 0);
+    switch (event.GetId()) {
+    case ID_READONLY_MODE: event.Check(GetStc() && Send(SCI_GETREADONLY) != 0); break;
+    case ID_ENCODING_ANSI: event.Check(m_encoding == kEncodingAnsi); break;
+    case ID_ENCODING_UTF8: event.Check(m_encoding == kEncodingUtf8); break;
+    case ID_ENCODING_UTF8_NOBOM: event.Check(m_encoding == kEncodingUtf8NoMark); break;
+    case ID_ENCODING_UCS2_BE: event.Check(m_encoding == kEncodingUcs2BigEndian); break;
+    case ID_ENCODING_UCS2_LE: event.Check(m_encoding == kEncodingUcs2LittleEndian); break;
+    default: break;
+    }
 }

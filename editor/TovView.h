@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/DocumentModification.h"
+#include "editor/Encoding.h"
 #include "editor/ScintillaView.h"
 
 #include <wx/timer.h>
@@ -155,7 +156,7 @@ private:
 
     std::vector<DocumentModification> m_editLog;
     std::vector<TALBOOKMARK*> m_bookmarks;
-    int m_encoding = 3;
+    int m_encoding = kEncodingUtf8NoMark;  // a new document: UTF-8 without a mark
     int m_oddByte = -1;
     bool m_ready = false;
     bool m_loadCancelled = false;
@@ -284,8 +285,12 @@ public:
     virtual void OnIdle();
     void MarkOccurrencesOfSelection();
 protected:
-    void HandleAutoClosing(int character);
+    // Auto-closing for one added character. True when a line end typed between
+    // a bracket and its automatic closer opened the pair onto three lines (the
+    // caret line is then indented already).
+    bool HandleAutoClosing(int character);
 private:
+    bool OpenPendingPair();
     int ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankAbove);
     void ReplaceIndentation(int line, int units);
     void EnsureTypingHooks();

@@ -47,14 +47,9 @@ void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
     }
 }
 
-// Replaces a..b with `text` in one step when it differs; returns the change of
-// the text length (a case mapping may change a character's byte length).
-int ReplaceRange(CScintillaCtrl& ctrl, int a, int b, const std::string& text, const std::string& old) {
-    if (text == old) return 0;
-    ctrl.SendMessage(SCI_SETTARGETSTART, static_cast<uptr_t>(a));
-    ctrl.SendMessage(SCI_SETTARGETEND, static_cast<uptr_t>(b));
-    ctrl.SendMessage(2194 /* SCI_REPLACETARGET */, text.size(), reinterpret_cast<sptr_t>(text.data()));
-    return static_cast<int>(text.size()) - (b - a);
+// Replaces a..b with `text` in one step when it differs.
+void ReplaceRange(CScintillaCtrl& ctrl, int a, int b, const std::string& text, const std::string& old) {
+    if (text != old) ctrl.BulkReplace(a, b, text.data(), text.size());
 }
 
 // Whether the nearest period or letter before `s` is a period: the first letter
@@ -77,18 +72,20 @@ bool SentenceStartsAt(CScintillaCtrl& ctrl, int s) {
 
 // The case change of a long text, a part at a time, each part ending after a
 // line end (no word runs across one), while reporting to the long operation
-// the command runs in. False once that was cancelled.
-bool ChangeCaseInParts(const std::string& old, CaseChange change, bool* afterPeriod, std::string& out) {
+// the command runs in (`done` of `total` bytes before this text). False once
+// that was cancelled.
+bool ChangeCaseInParts(const std::string& old, CaseChange change, bool* afterPeriod, std::string& out, size_t done,
+                       size_t total) {
     const size_t kPart = 1 << 20;
     LongOperation* progress = LongOperation::Current();
     if (!progress || old.size() <= kPart) {
         out = platform::ChangeCase(old, change, afterPeriod);
-        return true;
+        return !progress || progress->Step(done + old.size(), total);
     }
     out.clear();
     out.reserve(old.size() + old.size() / 8);
     for (size_t at = 0; at < old.size();) {
-        if (!progress->Step(at, old.size())) return false;
+        if (!progress->Step(done + at, total)) return false;
         size_t end = std::min(old.size(), at + kPart);
         if (end < old.size()) {
             const size_t lineEnd = old.find('\n', end);
@@ -100,35 +97,71 @@ bool ChangeCaseInParts(const std::string& old, CaseChange change, bool* afterPer
     return true;
 }
 
-// Changes the case of s..e (each piece of a rectangle, or the stream) with one
-// replacement per piece, and selects the changed range again. A cancelled long
-// change changes nothing.
-void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseChange change) {
-    UndoAction undo(ctrl);
-    std::vector<std::pair<int, int>> pieces;
-    if (rectangle) pieces = RectanglePieces(ctrl, s, e);
-    else pieces.emplace_back(s, e);
-    const bool sentence = change == CaseChange::Sentence;
-    const bool firstStartsSentence = sentence && SentenceStartsAt(ctrl, pieces.front().first);
-    int shift = 0;
-    // From the last piece to the first, so that the earlier positions stay valid.
-    for (size_t i = pieces.size(); i-- > 0;) {
-        const int a = pieces[i].first;
-        const int b = pieces[i].second;
-        bool afterPeriod = i == 0 && firstStartsSentence;
-        const std::string old = ctrl.GetTextRangeBytes(a, b);
-        std::string text;
-        if (!ChangeCaseInParts(old, change, &afterPeriod, text)) return;
-        if (sentence && !rectangle && afterPeriod && b < ctrl.GetLength()) {
-            // A period at the end of the selection raises the letter after it.
-            const int after = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(b)));
-            const std::string next = ctrl.GetTextRangeBytes(b, after);
-            ReplaceRange(ctrl, a, after, text + platform::ChangeCase(next, change, &afterPeriod), old + next);
-        } else {
-            ReplaceRange(ctrl, a, b, text, old);
+// The stretches of a..b that may each be replaced at once without taking a
+// marker (a bookmark) off its line: every marked line alone, and the lines
+// between marked lines, leaving out the line ends before and after a marked
+// line (a case change keeps line ends as they are). A replacement that
+// deletes a line start merges that line's markers into the line where it
+// starts, and text put in at the start of a line takes that line's markers
+// past the lines it adds; with these stretches neither can reach a marker.
+std::vector<std::pair<int, int>> StretchesKeepingMarkers(CScintillaCtrl& ctrl, int a, int b) {
+    std::vector<std::pair<int, int>> stretches;
+    const int lineCount = ctrl.GetLineCount();
+    const int lastLine = ctrl.LineFromPosition(b);
+    int from = a;
+    for (int line = static_cast<int>(ctrl.SendMessage(SCI_MARKERNEXT, static_cast<uptr_t>(ctrl.LineFromPosition(a)), -1));
+         line >= 0 && line <= lastLine && from < b;
+         line = static_cast<int>(ctrl.SendMessage(SCI_MARKERNEXT, static_cast<uptr_t>(line + 1), -1))) {
+        const int start = ctrl.PositionFromLine(line);
+        if (start > a) {
+            const int before = std::min(b, ctrl.GetLineEndPosition(line - 1));
+            if (before > from) stretches.emplace_back(from, before);
         }
-        shift += static_cast<int>(text.size()) - (b - a);
+        const int marked = std::max(a, start), markedEnd = std::min(b, ctrl.GetLineEndPosition(line));
+        if (markedEnd > marked) stretches.emplace_back(marked, markedEnd);
+        from = line + 1 < lineCount ? ctrl.PositionFromLine(line + 1) : ctrl.GetLength();
     }
+    if (from < b) stretches.emplace_back(from, b);
+    return stretches;
+}
+
+// Changes the case of s..e (each piece of a rectangle, or the stream) and
+// selects the changed range again. The new text is worked out first, so a
+// cancelled long change changes nothing.
+void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseChange change) {
+    std::vector<std::pair<int, int>> pieces = rectangle ? RectanglePieces(ctrl, s, e) : StretchesKeepingMarkers(ctrl, s, e);
+    if (pieces.empty()) return;
+    const bool sentence = change == CaseChange::Sentence;
+    bool afterPeriod = sentence && SentenceStartsAt(ctrl, pieces.front().first);
+    size_t total = 0, done = 0;
+    for (const auto& piece : pieces) total += static_cast<size_t>(piece.second - piece.first);
+    struct Change {
+        int a, b;
+        std::string old, text;
+    };
+    std::vector<Change> changes;
+    changes.reserve(pieces.size() + 1);
+    const bool firstStartsSentence = afterPeriod;
+    for (const auto& [a, b] : pieces) {
+        Change c{a, b, ctrl.GetTextRangeBytes(a, b), std::string()};
+        // Each piece of a rectangle starts a sentence of its own.
+        if (rectangle) afterPeriod = changes.empty() && firstStartsSentence;
+        if (!ChangeCaseInParts(c.old, change, &afterPeriod, c.text, done, total)) return;
+        done += c.old.size();
+        changes.push_back(std::move(c));
+    }
+    if (sentence && !rectangle && afterPeriod && e < ctrl.GetLength()) {
+        // A period at the end of the selection raises the letter after it.
+        const int after = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(e)));
+        std::string next = ctrl.GetTextRangeBytes(e, after);
+        changes.push_back({e, after, next, platform::ChangeCase(next, change, &afterPeriod)});
+    }
+    int shift = 0;
+    for (const Change& c : changes)
+        if (c.b <= e) shift += static_cast<int>(c.text.size() - c.old.size());
+    UndoAction undo(ctrl);
+    // From the last piece to the first, so that the earlier positions stay valid.
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) ReplaceRange(ctrl, c->a, c->b, c->text, c->old);
     Reselect(ctrl, rectangle, s, e + shift);
 }
 

@@ -240,14 +240,15 @@ void TovView::Undo() {
 
 void TovView::OnCharAdded(wxStyledTextEvent& event) { HandleAutoClosing(event.GetKey()); }
 
-void TovView::HandleAutoClosing(int c) {
-    if (!GetStc()) return;
+bool TovView::HandleAutoClosing(int c) {
+    if (!GetStc()) return false;
     const bool eolIsCr = Send(kGetEOLMode) == 1;
     if ((c == '\r' && eolIsCr) || (c == '\n' && !eolIsCr)) {
+        const bool opened = OpenPendingPair();
         m_pendingClosers.clear();
-        return;
+        return opened;
     }
-    if (!CurrentEditorSettings().smartQuote) return;
+    if (!CurrentEditorSettings().smartQuote) return false;
     char closer = 0;
     switch (c) {
     case '"': closer = '"'; break;
@@ -255,7 +256,7 @@ void TovView::HandleAutoClosing(int c) {
     case '(': closer = ')'; break;
     case '[': closer = ']'; break;
     case '{': closer = '}'; break;
-    default: return;
+    default: return false;
     }
     const char text[2] = {closer, 0};
     Send(kBeginUndo);
@@ -263,6 +264,45 @@ void TovView::HandleAutoClosing(int c) {
     Send(kEndUndo);
     m_pendingClosers.push_back(static_cast<wchar_t>(closer));
     EnsureTypingHooks();
+    return false;
+}
+
+// Return between "{" and the "}" that auto-closing put after it leaves
+//     if (x) {
+//         |
+//     }
+// the closer on a line of its own at the column of the line that opened the
+// block, and the caret on an indented line between them. The same for ( and [.
+// Without auto-indentation the line end stays the component's own.
+bool TovView::OpenPendingPair() {
+    CAppSettings* settings = GetAppSettings();
+    if (m_pendingClosers.empty() || !settings || !settings->autoIndent) return false;
+    const int closer = static_cast<int>(m_pendingClosers.back());
+    const int opener = closer == '}' ? '{' : closer == ')' ? '(' : closer == ']' ? '[' : 0;
+    if (!opener) return false;
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int caret = ctrl.GetCurrentPos();
+    const int line = ctrl.LineFromPosition(caret);
+    // The line end was just typed: the caret starts its line, the closer follows
+    // it and the opener ends the line above.
+    if (line == 0 || caret != ctrl.PositionFromLine(line)) return false;
+    if (static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(caret))) != closer) return false;
+    const int openerEnd = static_cast<int>(Send(kGetLineEndPosition, static_cast<uptr_t>(line - 1)));
+    if (openerEnd <= ctrl.PositionFromLine(line - 1) ||
+        static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(openerEnd - 1))) != opener)
+        return false;
+    const int column = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line - 1)));
+    int unit = static_cast<int>(Send(kGetIndent));
+    if (unit <= 0) unit = std::max(1, static_cast<int>(Send(kGetTabWidth)));
+    const int mode = static_cast<int>(Send(kGetEOLMode));
+    const char* eol = mode == 0 ? "\r\n" : mode == 1 ? "\r" : "\n";
+    Send(kBeginUndo);
+    Send(kInsertText, static_cast<uptr_t>(caret), reinterpret_cast<sptr_t>(eol));
+    Send(kSetLineIndentation, static_cast<uptr_t>(line + 1), column);
+    Send(kSetLineIndentation, static_cast<uptr_t>(line), column + unit);
+    Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
+    Send(kEndUndo);
+    return true;
 }
 
 bool TovView::TypeOverPendingCloser(int c) {

@@ -14,7 +14,7 @@
 using namespace tovcmd;
 
 namespace {
-enum : int { SCI_MARKERNEXT = 2047, SCI_REPLACETARGET = 2194 };
+enum : int { SCI_REPLACETARGET = 2194 };
 }  // namespace
 
 void TovView::GetCommandLineRange(int& first, int& last) {
@@ -90,12 +90,8 @@ public:
     void Apply() {
         if (m_first < 0) return;
         m_pieces.push_back({m_first, m_copied, m_pieceOut, m_out.size()});
-        for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
-            m_ctrl.SendMessage(SCI_SETTARGETSTART, static_cast<uptr_t>(piece->start));
-            m_ctrl.SendMessage(SCI_SETTARGETEND, static_cast<uptr_t>(piece->end));
-            m_ctrl.SendMessage(SCI_REPLACETARGET, piece->outEnd - piece->outStart,
-                               reinterpret_cast<sptr_t>(m_out.data() + piece->outStart));
-        }
+        for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece)
+            m_ctrl.BulkReplace(piece->start, piece->end, m_out.data() + piece->outStart, piece->outEnd - piece->outStart);
     }
 
 private:

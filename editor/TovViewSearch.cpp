@@ -25,7 +25,7 @@ using namespace tovcmd;
 
 namespace {
 
-enum : int { SCI_MARKERNEXT = 2047, SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
+enum : int { SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
 
 TovView::StatusTextSink& StatusSink() {
     static TovView::StatusTextSink sink;
@@ -322,10 +322,7 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
         UndoAction undo(ctrl);
         int delta = 0;
         for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            Send(SCI_SETTARGETSTART, static_cast<uptr_t>(piece->start));
-            Send(SCI_SETTARGETEND, static_cast<uptr_t>(piece->end));
-            Send(SCI_REPLACETARGET, piece->outEnd - piece->outStart,
-                 reinterpret_cast<sptr_t>(out.data() + piece->outStart));
+            ctrl.BulkReplace(piece->start, piece->end, out.data() + piece->outStart, piece->outEnd - piece->outStart);
             delta += static_cast<int>(piece->outEnd - piece->outStart) - (piece->end - piece->start);
         }
         if (options.selectionStart < options.selectionEnd)

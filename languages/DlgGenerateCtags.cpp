@@ -48,7 +48,9 @@ DlgGenerateCtags::DlgGenerateCtags(wxWindow* parent) : TovDialog(parent, IDD, "G
     m_source = new wxComboBox(this, IDC_SOURCE_DIR, settings->GetCtagsSourceDir(), wxDefaultPosition, wxDefaultSize,
                               history, wxCB_DROPDOWN);
     m_source->SetValue(settings->GetCtagsSourceDir());
-    auto* browse = new wxButton(this, IDC_BROWSE, "...");
+    // Exactly as wide as its label: with the theme's padding the label would
+    // not fit the narrow button at all.
+    auto* browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_program = new wxTextCtrl(this, IDC_PROGRAM, settings->GetCtagsExecutionPath());
     m_argument = new wxTextCtrl(this, IDC_ARGUMENT, settings->GetCtagsParameter());
     m_output = new wxTextCtrl(this, IDC_OUTPUT, wxString(), wxDefaultPosition, wxDefaultSize,

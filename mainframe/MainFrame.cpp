@@ -1,5 +1,7 @@
 #include "mainframe/MainFrame.h"
 
+#include <wx/dcclient.h>
+
 #include "mainframe/AddressComboBox.h"
 
 #include "controls/FocusCommands.h"
@@ -126,9 +128,17 @@ const std::set<int>& FrameCommands()
         cmd::ID_RESTORE_PANES, cmd::ID_HIDE_ALL_PANES, cmd::ID_NEXT_WINDOW, cmd::ID_PREVIOUS_WINDOW,
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
         cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
-        cmd::ID_GENERATE_CTAGS,
+        cmd::ID_GENERATE_CTAGS, cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER,
     };
     return ids;
+}
+
+// The share of its dock row a pane gets by default: the Explorer pane holds a
+// tree and a file list, and takes half of the left column beside the Open File
+// and Outline panes (the docking manager's unit share is 100000).
+int DefaultDockProportion(int paneId)
+{
+    return paneId == cmd::ID_PANE_ID_EXPLORER ? 200000 : 100000;
 }
 
 int AuiDockSide(wxDirection place)
@@ -202,6 +212,10 @@ CMainFrame::~CMainFrame()
 {
     delete m_help;
     m_timer.Stop();
+    if (m_paintFilter) {
+        RemoveEventHandler(m_paintFilter);
+        delete m_paintFilter;
+    }
     m_mgr.UnInit();
     if (GetFindDialogHost() == this) {
         SetFindDialogHost(nullptr);
@@ -255,6 +269,43 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
     return true;
 }
 
+namespace {
+
+// Sits before the docking manager on the frame. The manager draws all of its
+// borders and sashes on every paint of the frame, and on GTK a child that
+// changes (the status bar after each keystroke) is painted through its
+// parent: a paint wholly under the children has nothing of the manager's to
+// show, and goes no further.
+class ChildAreaPaintFilter : public wxEvtHandler {
+public:
+    explicit ChildAreaPaintFilter(wxWindow* frame) : m_frame(frame)
+    {
+        Bind(wxEVT_PAINT, &ChildAreaPaintFilter::OnPaint, this);
+    }
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        wxRegion uncovered = m_frame->GetUpdateRegion();
+        for (wxWindow* child : m_frame->GetChildren()) {
+            if (child->IsShown() && !child->IsTopLevel())
+                uncovered.Subtract(child->GetRect());
+        }
+        if (!uncovered.IsEmpty()) {
+            event.Skip();
+            return;
+        }
+#ifndef __WXGTK__
+        // Elsewhere the area counts as painted only once a paint DC was made.
+        wxPaintDC dc(m_frame);
+#endif
+    }
+
+    wxWindow* m_frame;
+};
+
+}  // namespace
+
 bool CMainFrame::OnCreate()
 {
     // wx window ids stay below 32767, so the bar takes an automatic id.
@@ -263,6 +314,8 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    m_paintFilter = new ChildAreaPaintFilter(this);
+    PushEventHandler(m_paintFilter);
 
     SetIcons(GetProgramIcons());
     CreateToolbars();
@@ -639,13 +692,15 @@ void CMainFrame::CreatePanes()
             window->Hide();
             m_panePlaceholders[pane.id] = window;
         }
-        m_mgr.AddPane(window, wxAuiPaneInfo()
-                                  .Name(PaneName(pane.id))
-                                  .Caption(pane.title)
-                                  .Direction(AuiDockSide(pane.place))
-                                  .Position(pane.position)
-                                  .BestSize(pane.width, pane.height)
-                                  .Hide());
+        wxAuiPaneInfo info = wxAuiPaneInfo()
+                                 .Name(PaneName(pane.id))
+                                 .Caption(pane.title)
+                                 .Direction(AuiDockSide(pane.place))
+                                 .Position(pane.position)
+                                 .BestSize(pane.width, pane.height)
+                                 .Hide();
+        info.dock_proportion = DefaultDockProportion(pane.id);
+        m_mgr.AddPane(window, info);
     }
 }
 
@@ -835,6 +890,7 @@ void CMainFrame::OnRestoreDefaultPanes()
             .BestSize(pane.width, pane.height)
             .FloatingSize(pane.width, pane.height)
             .Show();
+        info->dock_proportion = DefaultDockProportion(pane.id);
     }
     ShowDefaultPanes();
     Thaw();
@@ -896,7 +952,9 @@ void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
-    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE)) {
+    // Laying the panes out again costs a good part of a start-up: only for a
+    // caption that changes.
+    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE); info && info->caption != text) {
         info->Caption(text);
         UpdateDocking();
     }
@@ -940,6 +998,10 @@ void CMainFrame::GoToAddress()
     // The Explorer pane shows the folder, or the file's folder with the file
     // selected in its list.
     ExplorerShowPath(text);
+    // An earlier "Invalid Path" no longer applies.
+    if (m_addressCombo->IsInvalidPath() ||
+        (GetStatusBar() && GetStatusBar()->GetStatusText(0) == LoadResString(IDS_INVALID_PATH)))
+        SetStatusText(wxString(), 0);
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {
@@ -1397,16 +1459,19 @@ ISearchResultsOutput& CMainFrame::SearchResultsForwarder::Pane()
     return *static_cast<PanOutputSearch*>(m_frame->EnsurePaneWindow(cmd::ID_PANE_ID_SEARCH));
 }
 
-void CMainFrame::SearchResultsForwarder::ClearSearchLines() { Pane().ClearSearchLines(); }
-void CMainFrame::SearchResultsForwarder::ClearText() { Pane().ClearText(); }
-void CMainFrame::SearchResultsForwarder::AppendText(const wxString& text, int style) { Pane().AppendText(text, style); }
-void CMainFrame::SearchResultsForwarder::AddSearchLine(int kind, const wxString& path, int position, int length)
+void CMainFrame::SearchResultsForwarder::BeginSearchResults(const wxString& banner, std::function<void()> cancel)
 {
-    Pane().AddSearchLine(kind, path, position, length);
+    Pane().BeginSearchResults(banner, std::move(cancel));
 }
-void CMainFrame::SearchResultsForwarder::BeginBuffer() { Pane().BeginBuffer(); }
-void CMainFrame::SearchResultsForwarder::AppendToBuffer(const wxString& text) { Pane().AppendToBuffer(text); }
-void CMainFrame::SearchResultsForwarder::FlushBuffer() { Pane().FlushBuffer(); }
+void CMainFrame::SearchResultsForwarder::AddSearchHits(std::unique_ptr<SearchFileHits> hits)
+{
+    Pane().AddSearchHits(std::move(hits));
+}
+void CMainFrame::SearchResultsForwarder::ShowSearchProgress(long filesSearched, long hits)
+{
+    Pane().ShowSearchProgress(filesSearched, hits);
+}
+void CMainFrame::SearchResultsForwarder::EndSearchResults(const wxString& summary) { Pane().EndSearchResults(summary); }
 
 IBookmarkPane& CMainFrame::BookmarkForwarder::Pane()
 {

@@ -289,13 +289,10 @@ private:
     class SearchResultsForwarder : public ISearchResultsOutput {
     public:
         explicit SearchResultsForwarder(CMainFrame* frame) : m_frame(frame) {}
-        void ClearSearchLines() override;
-        void ClearText() override;
-        void AppendText(const wxString& text, int style) override;
-        void AddSearchLine(int kind, const wxString& path, int position, int length) override;
-        void BeginBuffer() override;
-        void AppendToBuffer(const wxString& text) override;
-        void FlushBuffer() override;
+        void BeginSearchResults(const wxString& banner, std::function<void()> cancel) override;
+        void AddSearchHits(std::unique_ptr<SearchFileHits> hits) override;
+        void ShowSearchProgress(long filesSearched, long hits) override;
+        void EndSearchResults(const wxString& summary) override;
 
     private:
         ISearchResultsOutput& Pane();
@@ -349,6 +346,7 @@ private:
     wxMenu* BuildSnippetMenu();
 
     wxAuiManager m_mgr;
+    wxEvtHandler* m_paintFilter = nullptr;  // before the manager's own handler
     CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     CAddressComboBox* m_addressCombo = nullptr;

@@ -18,6 +18,7 @@
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 #include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/TovPanBookmark.h"
 
@@ -30,7 +31,7 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
-#include <wx/fs_zip.h>
+#include "controls/HelpBook.h"
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -309,7 +310,7 @@ void CMainFrame::RenameActiveDocument()
     }
     const wxString path = doc->GetFilename();
     if (path.empty()) {
-        GetMessageBox().Report("In memory file cannot be renamed.", wxICON_INFORMATION);
+        GetMessageBox().Report("Cannot rename in memory file.", wxICON_INFORMATION);
         return;
     }
     // Empty: cancelled, or the failure was shown already.
@@ -319,6 +320,9 @@ void CMainFrame::RenameActiveDocument()
     doc->SetPathName(renamed, false);
     if (TovView* view = doc->GetTovView(); view && GetBookmarkPane())
         GetBookmarkPane()->UpdateBookmarkPaths(view, renamed);
+    // The Explorer's list shows the new name.
+    if (m_panExplorer)
+        m_panExplorer->GetFiles()->Refresh();
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
     OnUpdateFrameTitle();
@@ -328,7 +332,7 @@ void CMainFrame::RenameRemoteDocument(TovDoc* doc)
 {
     const wxString path = doc->GetFilename();
     RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
-    FtpConnection* connection = info ? info->GetConnection() : nullptr;
+    FtpSession* connection = info ? info->GetConnection() : nullptr;
     if (!connection) {
         GetMessageBox().Report("Rename file failed.", wxICON_WARNING);
         return;
@@ -360,7 +364,7 @@ void CMainFrame::DeleteActiveDocument()
     if (doc->IsRemote()) {
         const wxString path = doc->GetFilename();
         RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
-        FtpConnection* connection = info ? info->GetConnection() : nullptr;
+        FtpSession* connection = info ? info->GetConnection() : nullptr;
         FtpFileOperations operations(connection);
         if (!connection || !DeleteFtpFile(&operations, path))
             return;
@@ -544,12 +548,7 @@ void CMainFrame::BindTabBars()
 void CMainFrame::ShowHelpTopic(const wxString& topic)
 {
     if (!m_help) {
-        // The book is a zip file of our pages.
-        static bool zipHandler = false;
-        if (!zipHandler) {
-            wxFileSystem::AddHandler(new wxZipFSHandler);
-            zipHandler = true;
-        }
+        RegisterHelpBookFileSystem();
         m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this);
         m_help->SetParentWindow(this);
         const wxString book = GetExecutableFolder() + "/quillet_editor.htb";
@@ -594,7 +593,7 @@ bool CMainFrame::OnFileCommand(int id)
     case cmd::ID_FILE_OPEN: {
         std::vector<wxString> paths;
         bool readOnly = false;
-        if (!GetMessageBox().AskOpenFiles(GetAppSettings()->GetInitialDialogFolder(), paths, readOnly) || !app)
+        if (!GetMessageBox().AskOpenFiles(GetAppSettings()->GetInitialDialogFolder(GetActiveDocumentFolder()), paths, readOnly) || !app)
             return true;
         for (const wxString& path : paths) {
             auto* doc = wxDynamicCast(app->OpenDocumentFile(path), CQuilletEditorDoc);

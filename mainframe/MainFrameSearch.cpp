@@ -99,10 +99,14 @@ TovDlgFindBase* CMainFrame::CreateFindDialog()
 void CMainFrame::OpenFindDialog(int page)
 {
     wxString initial;
+    // A selection always decides the find text: a long one gives an empty box.
+    // Without one (and no word at the caret) the box keeps what was searched last.
+    bool fromView = false;
     if (TovView* view = GetActiveEditorView(); view && view->GetStc()) {
         view->GetStc()->SetFocus();
         CScintillaCtrl& ctrl = view->GetCtrl();
         if (ctrl.GetSelectionStart() != ctrl.GetSelectionEnd()) {
+            fromView = true;
             const wxString selected = ctrl.GetSelText();
             if (selected.length() < kMaxInitialFindText)
                 initial = selected;
@@ -117,7 +121,9 @@ void CMainFrame::OpenFindDialog(int page)
         }
     }
     TovDlgFindBase* dialog = CreateFindDialog();
-    dialog->SetInitialFindText(initial);
+    dialog->HidePages();
+    if (fromView || !initial.empty())
+        dialog->SetInitialFindText(initial);
     if (!dialog->IsShown())
         dialog->CentreOnParent();
     dialog->Show();

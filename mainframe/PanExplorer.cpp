@@ -110,7 +110,17 @@ wxString TovShellTreeCtrl::GetItemPath(const wxTreeItemId& item) const
 void TovShellTreeCtrl::FillChildren(const wxTreeItemId& item)
 {
     auto* data = static_cast<FolderData*>(GetItemData(item));
-    if (!data || data->loaded)
+    if (data && !data->loaded)
+        ReadChildren(item);
+}
+
+// Reads the folder of `item` again and makes its child items match it: folders
+// that went are removed, new ones are inserted in name order, and the others
+// keep their items (and so whether they are open).
+void TovShellTreeCtrl::ReadChildren(const wxTreeItemId& item)
+{
+    auto* data = static_cast<FolderData*>(GetItemData(item));
+    if (!data)
         return;
     data->loaded = true;
     std::vector<wxString> names;
@@ -126,20 +136,50 @@ void TovShellTreeCtrl::FillChildren(const wxTreeItemId& item)
             }
         }
     }
-    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
-    for (const wxString& name : names) {
-        const wxString path = data->path == "/" ? "/" + name : data->path + "/" + name;
-        wxTreeItemId child = AppendItem(item, name, kIconFolder, kIconFolderOpen, new FolderData(path));
-        // Whether it has sub-folders is found out when it is first opened.
-        SetItemHasChildren(child, true);
+    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const int byName = a.CmpNoCase(b);
+        return byName != 0 ? byName < 0 : a.Cmp(b) < 0;
+    });
+
+    const bool wasTunnelling = m_tunnelling;
+    const wxString selected = GetItemPath(GetSelection());
+    m_tunnelling = true;  // removing the selected folder moves the selection
+    std::vector<wxString> kept;
+    std::vector<wxTreeItemId> gone;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie)) {
+        if (std::find(names.begin(), names.end(), GetItemText(child)) == names.end())
+            gone.push_back(child);
+        else
+            kept.push_back(GetItemText(child));
     }
-    if (names.empty())
-        SetItemHasChildren(item, false);
+    for (const wxTreeItemId& child : gone)
+        Delete(child);
+    // The children left are in name order: the new names go between them.
+    size_t next = 0;
+    for (size_t index = 0; index < names.size(); ++index) {
+        if (next < kept.size() && kept[next] == names[index]) {
+            ++next;
+            continue;
+        }
+        const wxString path = data->path == "/" ? "/" + names[index] : data->path + "/" + names[index];
+        wxTreeItemId added = InsertItem(item, index, names[index], kIconFolder, kIconFolderOpen, new FolderData(path));
+        // Whether it has sub-folders is found out when it is first opened.
+        SetItemHasChildren(added, true);
+    }
+    SetItemHasChildren(item, !names.empty());
+    m_tunnelling = wasTunnelling;
+    if (!m_tunnelling && GetItemPath(GetSelection()) != selected)
+        SelectionChanged(GetSelection());
 }
 
 void TovShellTreeCtrl::OnExpanding(wxTreeEvent& event)
 {
-    FillChildren(event.GetItem());
+    // A folder opened again shows what it holds now (a tunnel has just read it).
+    if (!m_tunnelling)
+        ReadChildren(event.GetItem());
+    else
+        FillChildren(event.GetItem());
 }
 
 bool TovShellTreeCtrl::TunnelToPath(const wxString& folder)
@@ -163,7 +203,8 @@ bool TovShellTreeCtrl::TunnelToPath(const wxString& folder)
         return false;
     m_tunnelling = true;
     while (GetItemPath(item) != target) {
-        FillChildren(item);
+        // Folders made since the tree last read this one are found too.
+        ReadChildren(item);
         wxTreeItemIdValue c;
         wxTreeItemId next;
         for (wxTreeItemId child = GetFirstChild(item, c); child.IsOk(); child = GetNextChild(item, c)) {
@@ -278,31 +319,35 @@ void PanDirectory::OnFolderSelected(const wxTreeItemId& item)
 
 void PanDirectory::RefreshTree()
 {
-    wxWindowUpdateLocker noUpdates(this);
-    const wxString selected = m_tree->GetItemPath(m_tree->GetSelection());
-    std::vector<wxString> roots;
-    wxTreeItemIdValue cookie;
-    wxTreeItemId root = m_tree->GetRootItem();
-    if (root.IsOk()) {
-        for (wxTreeItemId top = m_tree->GetFirstChild(root, cookie); top.IsOk();
-             top = m_tree->GetNextChild(root, cookie))
-            roots.push_back(m_tree->GetItemPath(top));
+    {
+        wxWindowUpdateLocker noUpdates(this);
+        const wxString selected = m_tree->GetItemPath(m_tree->GetSelection());
+        std::vector<wxString> roots;
+        wxTreeItemIdValue cookie;
+        wxTreeItemId root = m_tree->GetRootItem();
+        if (root.IsOk()) {
+            for (wxTreeItemId top = m_tree->GetFirstChild(root, cookie); top.IsOk();
+                 top = m_tree->GetNextChild(root, cookie))
+                roots.push_back(m_tree->GetItemPath(top));
+        }
+        if (roots.empty()) {
+            ShowStartFolder();
+            return;
+        }
+        m_tree->Populate(roots);
+        if (selected.empty())
+            return;
+        notifyFiles = false;
+        m_tree->syncAddressCombo = false;
+        const bool back = m_tree->TunnelToPath(selected);
+        notifyFiles = true;
+        m_tree->syncAddressCombo = true;
+        // The folder is gone (or now hidden): the list follows the folder reached.
+        if (!back)
+            OnFolderSelected(m_tree->GetSelection());
     }
-    if (roots.empty()) {
-        ShowStartFolder();
-        return;
-    }
-    m_tree->Populate(roots);
-    if (selected.empty())
-        return;
-    notifyFiles = false;
-    m_tree->syncAddressCombo = false;
-    const bool back = m_tree->TunnelToPath(selected);
-    notifyFiles = true;
-    m_tree->syncAddressCombo = true;
-    // The folder is gone (or now hidden): the list follows the folder reached.
-    if (!back)
-        OnFolderSelected(m_tree->GetSelection());
+    // Scrolled once the tree is laid out again: while it is frozen it has no
+    // item positions to scroll by.
     if (m_tree->GetSelection().IsOk())
         m_tree->EnsureVisible(m_tree->GetSelection());
 }
@@ -326,7 +371,10 @@ void PanDirectory::OnTreeKey(wxKeyEvent& event)
 PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
 {
-    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    // The buttons sit in a toolbar of their own and the filter box beside it, so
+    // that the box takes whatever width the buttons leave at any pane width.
+    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     m_toolbar->SetName("Explorer Toolbar");
     m_toolbar->SetToolBitmapSize(wxSize(16, 16));
     m_toolbar->AddTool(CommandToWxId(cmd::ID_EXPLORER_REFRESH), "Refresh", Art("view-refresh", wxART_REDO),
@@ -337,26 +385,31 @@ PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
     m_toolbar->SetToolLongHelp(CommandToWxId(cmd::ID_EXPLORER_SHOW_HIDDEN), "Show hidden items");
     m_toolbar->AddTool(CommandToWxId(cmd::ID_EXPLORER_DETAIL_VIEW), "Show Detail File View",
                        Art(wxART_REPORT_VIEW, wxART_LIST_VIEW), "Show Detail File View", wxITEM_CHECK);
-    m_filterCombo = new wxComboBox(m_toolbar, CommandToWxId(cmd::ID_EXPLORER_FILTER), wxString(), wxDefaultPosition,
-                                   wxSize(120, -1), 0, nullptr, wxTE_PROCESS_ENTER);
+    m_toolbar->Realize();
+    m_filterCombo = new wxComboBox(this, CommandToWxId(cmd::ID_EXPLORER_FILTER), wxString(), wxDefaultPosition,
+                                   wxDefaultSize, 0, nullptr, wxTE_PROCESS_ENTER);
     m_filterCombo->Append("All Files (*)", new wxStringClientData("*"));
     m_filterCombo->Append("Text (*.txt)", new wxStringClientData("*.txt"));
     m_filterCombo->SetSelection(0);
-    m_toolbar->AddControl(m_filterCombo);
-    m_toolbar->Realize();
+    // The box may shrink below its natural width; it never pushes the pane wider.
+    m_filterCombo->SetMinSize(wxSize(kFilterMinWidth, -1));
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    bar->Add(m_toolbar, 0, wxALIGN_CENTER_VERTICAL);
+    bar->Add(m_filterCombo, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
 
     m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_LIVE_UPDATE | wxSP_3DSASH);
     m_splitter->SetMinimumPaneSize(40);
-    m_splitter->SetSashGravity(0.7);
+    // Tree and list share the height, and share every change of it.
+    m_splitter->SetSashGravity(0.5);
     m_files = new PanFiles(m_splitter, 207);
     m_directory = new PanDirectory(m_splitter, 201);
     m_directory->SetFilesList(m_files);
     m_files->SetTabTarget(m_directory->GetTree());
-    m_splitter->SplitHorizontally(m_directory, m_files, 300);
+    m_splitter->SplitHorizontally(m_directory, m_files, 0);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_toolbar, 0, wxEXPAND);
+    sizer->Add(bar, 0, wxEXPAND);
     sizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(sizer);
 
@@ -423,11 +476,6 @@ void PanExplorer::OnFilterChosen(wxCommandEvent&)
 void PanExplorer::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    const int width = event.GetSize().GetWidth() - 84;
-    if (width > 40 && m_filterCombo->GetSize().GetWidth() != width) {
-        m_filterCombo->SetSize(width, -1);
-        CallAfter([this] { m_toolbar->Realize(); });
-    }
     if (m_showDetailView && !m_files->AreColumnsSized())
         m_files->SizeColumns(120, 100, 80);
 }
@@ -442,7 +490,10 @@ void PanExplorer::ShowPath(const wxString& typed)
         return;
     TovShellTreeCtrl* tree = m_directory->GetTree();
     if (wxFileName::DirExists(path)) {
-        tree->TunnelToPath(path);
+        // A folder the tree does not list (a hidden one) is still the folder
+        // the list shows: the tree stops at the nearest folder it lists.
+        if (!tree->TunnelToPath(path))
+            m_files->FillFileList(path);
         CallAfter([tree] {
             if (tree->GetSelection().IsOk())
                 tree->EnsureVisible(tree->GetSelection());
@@ -450,8 +501,10 @@ void PanExplorer::ShowPath(const wxString& typed)
     } else if (wxFileName::FileExists(path)) {
         wxFileName fn(path);
         tree->syncAddressCombo = false;
-        tree->TunnelToPath(fn.GetPath());
+        const bool reached = tree->TunnelToPath(fn.GetPath());
         tree->syncAddressCombo = true;
+        if (!reached)
+            m_files->FillFileList(fn.GetPath());
         if (tree->GetSelection().IsOk())
             tree->EnsureVisible(tree->GetSelection());
         m_files->SelectFileByPath(path);

@@ -37,6 +37,7 @@ public:
 
 private:
     void FillChildren(const wxTreeItemId& item);
+    void ReadChildren(const wxTreeItemId& item);
     void OnExpanding(wxTreeEvent& event);
     void OnSelChanged(wxTreeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -77,6 +78,9 @@ private:
 
 class PanExplorer : public wxPanel {
 public:
+    // The narrowest the filter box gets in a narrow pane.
+    static constexpr int kFilterMinWidth = 40;
+
     PanExplorer(wxWindow* parent, wxWindowID id);
 
     // Goes to a typed path: a folder is selected in the tree, a file is selected

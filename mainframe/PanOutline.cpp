@@ -2,6 +2,7 @@
 
 #include "core/CommandIds.h"
 #include "core/Paths.h"
+#include "core/XmlFile.h"
 #include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
@@ -132,62 +133,6 @@ wxImageList* CreateNodeImages() {
         images->Add(bmp, transparent);
     }
     return images;
-}
-
-// Cuts markup text before the first element that would lie deeper than
-// `maxDepth`, so that neither the parser nor the tree recurses without bound.
-// Comments, CDATA sections, processing instructions and declarations are
-// stepped over whole.
-void CutDeepMarkup(std::string& text, int maxDepth) {
-    int depth = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-    auto skipTo = [&](const char* end) {
-        const size_t at = text.find(end, i);
-        i = at == std::string::npos ? n : at + std::strlen(end);
-    };
-    while (i < n) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipTo("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipTo("]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            skipTo("?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            int brackets = 0;
-            for (++i; i < n; ++i) {
-                if (text[i] == '[') ++brackets;
-                else if (text[i] == ']') --brackets;
-                else if (text[i] == '>' && brackets <= 0) break;
-            }
-            ++i;
-        } else if (text.compare(i, 2, "</") == 0) {
-            --depth;
-            skipTo(">");
-        } else {
-            const size_t start = i;
-            char quote = 0;
-            for (++i; i < n; ++i) {
-                if (quote) {
-                    if (text[i] == quote) quote = 0;
-                } else if (text[i] == '"' || text[i] == '\'') {
-                    quote = text[i];
-                } else if (text[i] == '>') {
-                    break;
-                }
-            }
-            const bool selfClosing = i < n && text[i - 1] == '/';
-            ++i;
-            if (!selfClosing && ++depth > maxDepth) {
-                text.resize(start);
-                return;
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -517,9 +462,8 @@ void PanOutline::ShowXmlTree(const wxString& path) {
             text.resize(file.Read(&text[0], text.size()));
         }
     }
-    CutDeepMarkup(text, kMaxXmlDepth);
     TiXmlDocument xml;
-    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    app::ParseXmlPrefix(text, xml, kMaxXmlDepth);
     const wxTreeItemId root = m_tree->GetRootItem();
     for (const TiXmlElement* top = xml.FirstChildElement(); top; top = top->NextSiblingElement()) {
         const wxString name = wxString::FromUTF8(top->Value());

@@ -189,6 +189,9 @@ void TovPanBookmark::FillBookmarkRow(TALBOOKMARK* bookmark) {
     m_grid->SetCellFont(row, kColumnName, font);
     m_grid->SetReadOnly(row, kColumnFile, true);
     m_grid->SetReadOnly(row, kColumnLine, true);
+    // A cell whose text did not change is not drawn again by the grid on its
+    // own: the row is, so that its weight shows.
+    m_grid->RefreshBlock(row, 0, row, m_grid->GetNumberCols() - 1);
 }
 
 void TovPanBookmark::RefreshBookmarkRow(TALBOOKMARK* bookmark) {

@@ -170,6 +170,9 @@ bool TovStatusBar::HandlePaneClick(const wxPoint& point)
 #ifdef __WXGTK__
 void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight)
 {
+    // wx draws every pane on each paint; only the changed ones need it.
+    if (GetUpdateRegion().Contains(rect) == wxOutRegion)
+        return;
     // A disabled pane's text is drawn greyed instead of being hidden.
     if (i >= 0 && i < static_cast<int>(m_disabled.size()) && m_disabled[i]) {
         wxDCTextColourChanger grey(dc, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
@@ -234,7 +237,7 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
         return true;
     // A text longer than any seen before widens its pane for good, so that it
     // is never cut short (a position far into a long line, a long language name).
-    if (m_widths[index] > 0) {
+    if (m_widths[index] > 0 && EstimatedWidthFor(static_cast<size_t>(index), text) + 2 > m_widths[index]) {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         const int needed = WidthFor(dc, static_cast<size_t>(index), text);
@@ -246,6 +249,48 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
     SetStatusText(text, index);
     return true;
 }
+
+int TovStatusBar::EstimatedWidthFor(size_t index, const wxString& text)
+{
+    std::unique_ptr<wxClientDC> dc;
+    int width = 0;
+    for (wxUniChar ch : text) {
+        auto found = m_charWidths.find(ch.GetValue());
+        if (found == m_charWidths.end()) {
+            if (!dc) {
+                dc = std::make_unique<wxClientDC>(this);
+                dc->SetFont(GetFont());
+                m_charHeight = dc->GetCharHeight();
+            }
+            found = m_charWidths.emplace(ch.GetValue(), dc->GetTextExtent(wxString(ch)).GetWidth()).first;
+        }
+        width += found->second;
+    }
+    // Pairs of characters may be drawn closer than apart, seldom wider (the
+    // caller leaves a margin for that). The rest as in WidthFor.
+    width += 2 * GetBorderX() + 12;
+    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+        width += m_zoomIcon.GetWidth() + 2;
+    if (index + 1 == Indicators().size())
+        width += std::max(GetSize().y, m_charHeight + 8);
+    return width;
+}
+
+bool TovStatusBar::SetFont(const wxFont& font)
+{
+    m_charWidths.clear();
+    m_charHeight = 0;
+    return wxStatusBar::SetFont(font);
+}
+
+#ifdef __WXGTK__
+void TovStatusBar::DoUpdateStatusText(int number)
+{
+    wxRect rect;
+    if (GetFieldRect(number, rect))
+        RefreshRect(rect);
+}
+#endif
 
 wxString TovStatusBar::GetPaneTextById(int id) const
 {

@@ -10,6 +10,7 @@ class wxDC;
 class wxMenu;
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class TovStatusBar : public wxStatusBar {
@@ -52,10 +53,16 @@ public:
     // The zoom pane's icon, drawn before its text while it has one.
     const wxBitmap& GetZoomIcon() const { return m_zoomIcon; }
 
+    bool SetFont(const wxFont& font) override;
+
 protected:
 #ifdef __WXGTK__
     // GTK's bar is drawn by wx itself, which lets a pane carry an icon.
     void DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHeight) override;
+    // A changed pane is only marked for the next paint. wx's own bar repaints
+    // at once, which on GTK 3 also paints whatever else of the window is
+    // pending (the text just typed) in the middle of the idle update.
+    void DoUpdateStatusText(int number) override;
 #endif
 
 private:
@@ -63,10 +70,15 @@ private:
     void OnSize(wxSizeEvent& event);
     // The width pane `index` needs to show `text` whole.
     int WidthFor(wxDC& dc, size_t index, const wxString& text) const;
+    // The same from the widths of the text's characters, each measured once;
+    // a text that is not wider than its pane is then never measured at all.
+    int EstimatedWidthFor(size_t index, const wxString& text);
 
     wxBitmap m_zoomIcon;
     wxButton* m_cancelButton = nullptr;
     std::function<void()> m_onCancel;
     std::vector<bool> m_disabled;  // by pane index
     std::vector<int> m_widths;
+    std::unordered_map<wxUniChar::value_type, int> m_charWidths;  // in the bar's font
+    int m_charHeight = 0;
 };

@@ -282,7 +282,7 @@ void DlgOptions::OnExport()
 {
     if (GetMessageBox().Ask("Save current setting?", wxString(), wxICON_INFORMATION, {"&Yes", "&No"}) == 0)
         SaveSettings();
-    const wxString target = ChooseFile(this, true, GetAppSettings()->GetInitialDialogFolder());
+    const wxString target = ChooseFile(this, true, GetAppSettings()->GetInitialDialogFolder(GetActiveDocumentFolder()));
     if (target.empty())
         return;
     std::string bytes;
@@ -298,7 +298,7 @@ void DlgOptions::OnExport()
 
 void DlgOptions::OnImport()
 {
-    const wxString path = ChooseFile(this, false, GetAppSettings()->GetInitialDialogFolder());
+    const wxString path = ChooseFile(this, false, GetAppSettings()->GetInitialDialogFolder(GetActiveDocumentFolder()));
     if (path.empty())
         return;
     CAppSettings* settings = GetAppSettings();

@@ -95,7 +95,7 @@ DlgOptionsEditorGeneral::DlgOptionsEditorGeneral() : DlgOptionsGridPage("Editor"
     redundant.maximum = 100;
     // A plain drop-down: the mode cannot be typed.
     AddNumber(Kind::List, eol, "Default EOL", "Specify default End-of-Line mode of editing for this application.",
-              "defaultEOL", &CAppSettings::defaultEOL, 0)
+              "defaultEOL", &CAppSettings::defaultEOL, 2)
         .constraints = {{"Dos(CR+LF)", 0}, {"Unix(LF)", 2}, {"Mac(CR)", 1}};
     AddSwitch(eol, "Auto-Conversion",
               "Convert the inconsistent line endings according to the default setting, if multiple modes are found "

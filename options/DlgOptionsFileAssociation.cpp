@@ -4,6 +4,7 @@
 #include "core/FileAssociationManager.h"
 #include "core/MessageBoxes.h"
 #include "controls/DlgNewFileAssociation.h"
+#include "controls/TovListBox.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -17,7 +18,7 @@
 DlgOptionsFileAssociation::DlgOptionsFileAssociation()
 {
     SetTitle("File Association");
-    SetHelpTopic("ConfigFileAssociation.html");
+    SetHelpTopic("ConfigFileAsso.html");
 }
 
 bool DlgOptionsFileAssociation::Create(wxWindow* parent, const wxRect& rect)
@@ -26,26 +27,21 @@ bool DlgOptionsFileAssociation::Create(wxWindow* parent, const wxRect& rect)
         return false;
     m_groupList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 wxLB_SINGLE | wxLB_SORT);
-    m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    m_list = new TovFileAssociationListCtrl(this, wxID_ANY);
     m_list->EnableCheckBoxes(true);
+    // The check box stands at the left of each row; the action is picked in the
+    // row's own drop-down, which the list keeps over column 1.
     m_list->InsertColumn(0, "Extension", wxLIST_FORMAT_LEFT, 110);
     m_list->InsertColumn(1, "Action", wxLIST_FORMAT_LEFT, 90);
     auto* add = new wxButton(this, wxID_ANY, "Add");
     auto* remove = new wxButton(this, wxID_ANY, "Remove");
     auto* selectAll = new wxButton(this, wxID_ANY, "Select All");
     auto* clearAll = new wxButton(this, wxID_ANY, "Disselect All");
-    m_action = new wxChoice(this, wxID_ANY);
-    m_action->Append("Open");
-    m_action->Append("Edit");
 
     const int gap = ConvertDialogToPixels(wxSize(4, 4)).x;
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (wxButton* button : {add, remove, selectAll, clearAll})
         buttons->Add(button, 0, wxEXPAND | wxBOTTOM, gap / 2);
-    buttons->AddSpacer(gap);
-    buttons->Add(new wxStaticText(this, wxID_ANY, "Action"), 0, wxBOTTOM, gap / 2);
-    buttons->Add(m_action, 0, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_groupList, 2, wxEXPAND | wxRIGHT, gap);
     row->Add(m_list, 5, wxEXPAND | wxRIGHT, gap);
@@ -63,8 +59,44 @@ bool DlgOptionsFileAssociation::Create(wxWindow* parent, const wxRect& rect)
     };
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, onCheck);
     m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, onCheck);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { ShowRowAction(); });
-    m_action->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetRowAction(SelectedRow(), m_action->GetStringSelection()); });
+    // A row's drop-down changed: its type takes the action, the row is marked and
+    // the list takes the focus.
+    m_list->Bind(EVT_COMBO_SELCHANGED, [this](wxCommandEvent& event) {
+        const int row = event.GetInt();
+        if (auto* type = row >= 0 && row < m_list->GetItemCount()
+                             ? reinterpret_cast<TalFileType*>(m_list->GetItemData(row))
+                             : nullptr) {
+            type->action = event.GetString();
+            SelectRow(row);
+            m_list->SetFocus();
+        }
+    });
+    // The drop-downs follow their cells when the list scrolls or is sized.
+    auto reposition = [this] { CallAfter([this] { m_list->RepositionComboBoxes(); }); };
+    m_list->Bind(wxEVT_SIZE, [reposition](wxSizeEvent& event) {
+        event.Skip();
+        reposition();
+    });
+    m_list->Bind(wxEVT_LIST_COL_END_DRAG, [reposition](wxListEvent& event) {
+        event.Skip();
+        reposition();
+    });
+    // The rows scroll in an inner window of the list.
+    const wxEventTypeTag<wxScrollWinEvent> scrolls[] = {
+        wxEVT_SCROLLWIN_TOP,    wxEVT_SCROLLWIN_BOTTOM,   wxEVT_SCROLLWIN_LINEUP,     wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE};
+    for (wxWindow* inner : m_list->GetChildren()) {
+        for (const auto& type : scrolls) {
+            inner->Bind(type, [reposition](wxScrollWinEvent& event) {
+                event.Skip();
+                reposition();
+            });
+        }
+        inner->Bind(wxEVT_MOUSEWHEEL, [reposition](wxMouseEvent& event) {
+            event.Skip();
+            reposition();
+        });
+    }
     add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     selectAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CheckAll(true); });
@@ -78,7 +110,7 @@ bool DlgOptionsFileAssociation::Create(wxWindow* parent, const wxRect& rect)
 void DlgOptionsFileAssociation::LoadGroups(const std::vector<std::unique_ptr<TalFileAssoGroup>>& from)
 {
     m_ready = false;
-    m_list->DeleteAllItems();
+    m_list->DeleteAllRows();
     m_groupList->Clear();
     std::vector<std::unique_ptr<TalFileAssoGroup>> copy;
     for (const auto& group : from) {
@@ -114,7 +146,7 @@ void DlgOptionsFileAssociation::SelectGroup(const wxString& name)
 void DlgOptionsFileAssociation::ShowSelectedGroup()
 {
     m_ready = false;
-    m_list->DeleteAllItems();
+    m_list->DeleteAllRows();
     if (TalFileAssoGroup* group = SelectedGroup()) {
         for (const auto& type : group->types)
             AddRow(type.get());
@@ -122,7 +154,6 @@ void DlgOptionsFileAssociation::ShowSelectedGroup()
             SelectRow(0);
     }
     m_ready = true;
-    ShowRowAction();
 }
 
 void DlgOptionsFileAssociation::AddRow(TalFileType* type)
@@ -130,9 +161,9 @@ void DlgOptionsFileAssociation::AddRow(TalFileType* type)
     const bool wasReady = m_ready;
     m_ready = false;
     const long row = m_list->InsertItem(m_list->GetItemCount(), type->extension);
-    m_list->SetItem(row, 1, type->action);
     m_list->CheckItem(row, type->enable);
     m_list->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(type));
+    m_list->AddRowComboBox(static_cast<int>(row));
     m_ready = wasReady;
 }
 
@@ -145,16 +176,12 @@ void DlgOptionsFileAssociation::SelectRow(int row)
 {
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    ShowRowAction();
 }
 
-void DlgOptionsFileAssociation::ShowRowAction()
+wxString DlgOptionsFileAssociation::GetRowAction(int row) const
 {
-    const int row = SelectedRow();
-    auto* type = row >= 0 ? reinterpret_cast<TalFileType*>(m_list->GetItemData(row)) : nullptr;
-    m_action->Enable(type != nullptr);
-    if (type)
-        m_action->SetStringSelection(type->action);
+    ComboBoxItem* combo = m_list->FindRowComboBox(row);
+    return combo ? combo->GetStringSelection() : wxString();
 }
 
 int DlgOptionsFileAssociation::FindRow(const wxString& extension) const
@@ -173,13 +200,15 @@ void DlgOptionsFileAssociation::SetRowChecked(int row, bool checked)
 
 void DlgOptionsFileAssociation::SetRowAction(int row, const wxString& action)
 {
-    if (row < 0 || action.empty())
+    // As the user picks it in the row's drop-down.
+    ComboBoxItem* combo = m_list->FindRowComboBox(row);
+    if (!combo || !combo->SetStringSelection(action))
         return;
-    if (auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(row))) {
-        type->action = action;
-        m_list->SetItem(row, 1, action);
-        SelectRow(row);
-    }
+    wxCommandEvent picked(wxEVT_CHOICE, combo->GetId());
+    picked.SetInt(combo->GetSelection());
+    picked.SetString(action);
+    picked.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(picked);
 }
 
 void DlgOptionsFileAssociation::CheckAll(bool checked)
@@ -216,7 +245,7 @@ void DlgOptionsFileAssociation::OnRemove()
     if (row < 0 || !group)
         return;
     auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(row));
-    m_list->DeleteItem(row);
+    m_list->DeleteRow(row);
     // Only the working copy changes; Apply removes the association.
     for (auto it = group->types.begin(); it != group->types.end(); ++it) {
         if (it->get() == type) {

@@ -10,10 +10,9 @@
 #include <memory>
 #include <vector>
 
+class TovFileAssociationListCtrl;
 class wxButton;
-class wxChoice;
 class wxListBox;
-class wxListCtrl;
 
 class DlgOptionsFileAssociation : public DlgOptionsBase {
 public:
@@ -33,7 +32,10 @@ public:
     int FindRow(const wxString& extension) const;
     void SetRowChecked(int row, bool checked);
     void SelectRow(int row);
+    // Picks the action in the row's drop-down.
     void SetRowAction(int row, const wxString& action);
+    // The action the row's drop-down shows.
+    wxString GetRowAction(int row) const;
     // Add (asks for the extension), Remove (the selected row), Select All, Disselect All.
     void OnAdd();
     void OnRemove();
@@ -41,18 +43,16 @@ public:
 
     const std::vector<std::unique_ptr<TalFileAssoGroup>>& GetWorkingCopy() const { return m_groups; }
     wxListBox* GetGroupList() const { return m_groupList; }
-    wxListCtrl* GetExtensionList() const { return m_list; }
+    TovFileAssociationListCtrl* GetExtensionList() const { return m_list; }
 
 private:
     void LoadGroups(const std::vector<std::unique_ptr<TalFileAssoGroup>>& from);
     void ShowSelectedGroup();
     void AddRow(TalFileType* type);
     int SelectedRow() const;
-    void ShowRowAction();
 
     std::vector<std::unique_ptr<TalFileAssoGroup>> m_groups;  // the working copy
     wxListBox* m_groupList = nullptr;
-    wxListCtrl* m_list = nullptr;
-    wxChoice* m_action = nullptr;
+    TovFileAssociationListCtrl* m_list = nullptr;
     bool m_ready = false;
 };

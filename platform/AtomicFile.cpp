@@ -1,10 +1,13 @@
 #include "platform/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,63 +50,24 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
-// -1: keep the old file's mode (or the umask's default for a new file).
-bool WriteAtomic(const std::string& path, const std::string& bytes, int forcedMode, std::string* error) {
-    std::string tmpl = path + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());  // created 0600
-    if (fd < 0) {
-        SetError(error, Cause("Cannot create a temporary file beside", path, errno));
-        return false;
-    }
-    struct stat st;
-    mode_t mode = 0644;
-    if (forcedMode >= 0) {
-        mode = static_cast<mode_t>(forcedMode) & 07777;
-    } else if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        SetError(error, Cause("Cannot write", path, err));
-        return false;
-    }
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        SetError(error, Cause("Cannot write", path, err));
-        return false;
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        SetError(error, Cause("Cannot replace", path, err));
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+bool WriteAtomic(const std::string& path, const std::string& bytes, int forcedMode, std::string* error,
+                 const std::string& backupFolder) {
+    AtomicFileWriter writer;
+    if (forcedMode >= 0) writer.SetMode(static_cast<unsigned>(forcedMode));
+    return writer.Open(path, error, backupFolder) && writer.Write(bytes.data(), bytes.size(), error) &&
+           writer.Commit(error);
 }
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
-    return WriteAtomic(path, bytes, -1, error);
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
+                     const std::string& backupFolder) {
+    return WriteAtomic(path, bytes, -1, error, backupFolder);
 }
 
 bool WriteFileAtomicWithMode(const std::string& path, const std::string& bytes, unsigned mode,
                              std::string* error) {
-    return WriteAtomic(path, bytes, static_cast<int>(mode & 07777), error);
+    return WriteAtomic(path, bytes, static_cast<int>(mode & 07777), error, std::string());
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
@@ -170,6 +134,17 @@ bool KeepAside(const std::string& path, const std::string& suffix, std::string* 
 
 namespace {
 
+const char kTempMarker[] = ".quillet-";
+// Copies are "QuEditor-backup-<name>.XXXXXX": no scratch file of the editor
+// begins so, whatever the name of the file it belongs to.
+const char kBackupPrefix[] = "QuEditor-backup-";
+const char kRecordSuffix[] = ".origin";
+const char kKeptSuffix[] = ".kept";
+// mkstemp's six letters.
+const size_t kUniqueLength = 6;
+// Names stay well within NAME_MAX with the markers added.
+const size_t kMaxBaseLength = 200;
+
 bool CopyFileContents(const std::string& from, int toFd) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -194,7 +169,111 @@ bool CopyFileContents(const std::string& from, int toFd) {
 
 std::string BaseName(const std::string& path) {
     auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > kMaxBaseLength) base.resize(kMaxBaseLength);
+    return base;
+}
+
+bool IsUniquePart(const std::string& text, size_t at) {
+    if (text.size() < at + kUniqueLength) return false;
+    for (size_t i = at; i < at + kUniqueLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c)) return false;
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& folder) {
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// Opens one of our own files in `dirFd` and takes its lock without waiting; -1
+// when it is not a regular file of this user or a running writer holds it.
+int LockOwnFile(int dirFd, const char* name) {
+    int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the temporary files of `base` in `folder` that a writer left when it
+// was killed: ours by their name and owner, and held by no running writer.
+void RemoveStaleTemps(const std::string& folder, const std::string& base) {
+    const std::string prefix = "." + base + kTempMarker;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kUniqueLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsUniquePart(name, prefix.size()))
+            continue;
+        int fd = LockOwnFile(::dirfd(dir), name.c_str());
+        if (fd < 0) continue;
+        ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Where the unique part of a copy's name starts (the name may go on with the
+// suffix of a record), or npos for other names.
+size_t BackupUniqueAt(const std::string& name) {
+    const size_t prefix = std::strlen(kBackupPrefix);
+    if (name.compare(0, prefix, kBackupPrefix) != 0) return std::string::npos;
+    std::string copy = name;
+    for (const char* suffix : {kRecordSuffix, kKeptSuffix}) {
+        const size_t n = std::strlen(suffix);
+        if (copy.size() > n && copy.compare(copy.size() - n, n, suffix) == 0) {
+            copy.resize(copy.size() - n);
+            break;
+        }
+    }
+    // At least one letter of the file's name, a dot and the unique part.
+    if (copy.size() < prefix + 2 + kUniqueLength || copy[copy.size() - kUniqueLength - 1] != '.') return std::string::npos;
+    const size_t unique = copy.size() - kUniqueLength;
+    return IsUniquePart(copy, unique) ? unique : std::string::npos;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& text) {
+    return ReadWholeFile(path, text) && text.size() < 65536;
+}
+
+// Reads up to `size` bytes (fewer only at the end); -1 on an error.
+ssize_t ReadFull(int fd, char* buf, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, buf + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool SameContents(const std::string& a, const std::string& b) {
+    int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    while (same) {
+        ssize_t na = ReadFull(fa, ba.data(), ba.size());
+        ssize_t nb = ReadFull(fb, bb.data(), bb.size());
+        same = na >= 0 && na == nb && std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) == 0;
+        if (na <= 0) break;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 }  // namespace
@@ -225,19 +304,28 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
     if (m_hadFile && st.st_nlink > 1) m_inPlace = true;
 
     if (!m_inPlace) {
-        std::string tmpl = m_path + ".XXXXXX";
-        int fd = mkstemp(tmpl.data());
+        const std::string folder = FolderOf(m_path);
+        const std::string base = BaseName(m_path);
+        RemoveStaleTemps(folder, base);
+        std::string tmpl = folder + "/." + base + kTempMarker + "XXXXXX";
+        int fd = mkostemp(tmpl.data(), O_CLOEXEC);
         if (fd >= 0) {
+            // Locked while it is written, so that no other writer takes it for a
+            // stale one; the second handle keeps the lock until the rename is done.
+            ::flock(fd, LOCK_EX);
+            m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             mode_t mode;
-            if (m_hadFile) {
+            if (m_forcedMode >= 0) {
+                mode = static_cast<mode_t>(m_forcedMode);
+            } else if (m_hadFile) {
                 mode = st.st_mode & 07777;
-                if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-                    // Not the owner: the new file is ours, which is all a rename can give.
-                }
             } else {
                 mode_t mask = umask(0);
                 umask(mask);
                 mode = 0666 & ~mask;
+            }
+            if (m_hadFile && fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not the owner: the new file is ours, which is all a rename can give.
             }
             fchmod(fd, mode);
             m_fd = fd;
@@ -252,32 +340,59 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
         m_inPlace = true;  // the folder takes no new file: write the file itself
     }
 
-    if (m_hadFile) {
-        std::string folder = backupFolder.empty() ? FolderOf(m_path) : backupFolder;
-        std::string tmpl = folder + "/" + BaseName(m_path) + ".backup.XXXXXX";
-        int bfd = mkstemp(tmpl.data());
-        if (bfd < 0) {
-            SetError(error, Cause("Cannot keep a copy of", path, errno) + " (needed to write it in place)");
-            return false;
-        }
-        bool copied = CopyFileContents(m_path, bfd);
-        ::close(bfd);
-        if (!copied) {
-            ::unlink(tmpl.c_str());
-            SetError(error, Cause("Cannot keep a copy of", path, errno) + " (needed to write it in place)");
-            return false;
-        }
-        m_backup = tmpl;
-    }
+    if (m_hadFile && !KeepBackup(backupFolder.empty() ? FolderOf(m_path) : backupFolder, error)) return false;
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         int err = errno;
-        if (!m_backup.empty()) ::unlink(m_backup.c_str());
-        m_backup.clear();
+        DropBackup();
         SetError(error, Cause("Cannot open", path, err) + " for writing");
         return false;
     }
+    if (m_forcedMode >= 0) fchmod(m_fd, static_cast<mode_t>(m_forcedMode));
     return true;
+}
+
+// The copy of an in-place write: locked while the write runs, and named in a
+// record (written once the copy is whole) so that a copy left by a killed
+// writer can be given back.
+bool AtomicFileWriter::KeepBackup(const std::string& folder, std::string* error) {
+    std::string tmpl = folder + "/" + kBackupPrefix + BaseName(m_path) + ".XXXXXX";
+    int bfd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (bfd < 0) {
+        SetError(error, Cause("Cannot keep a copy of", m_path, errno) + " (needed to write it in place)");
+        return false;
+    }
+    ::flock(bfd, LOCK_EX);
+    m_lockFd = bfd;
+    m_backup = tmpl;
+    bool ok = CopyFileContents(m_path, bfd);
+    int err = errno;
+    if (ok) {
+        const std::string record = m_path + "\n";
+        int rfd = ::open((m_backup + kRecordSuffix).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ok = rfd >= 0 && WriteAll(rfd, record.data(), record.size()) && ::fsync(rfd) == 0;
+        err = errno;
+        if (rfd >= 0) ::close(rfd);
+        if (ok) SyncFolder(folder);
+    }
+    if (!ok) {
+        DropBackup();
+        SetError(error, Cause("Cannot keep a copy of", m_path, err) + " (needed to write it in place)");
+        return false;
+    }
+    return true;
+}
+
+void AtomicFileWriter::DropBackup() {
+    if (!m_backup.empty()) {
+        ::unlink((m_backup + kRecordSuffix).c_str());
+        ::unlink(m_backup.c_str());
+        m_backup.clear();
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
 }
 
 bool AtomicFileWriter::Write(const char* data, size_t size, std::string* error) {
@@ -311,16 +426,15 @@ bool AtomicFileWriter::Commit(std::string* error) {
     if (err == 0 && !m_inPlace && ::rename(m_temp.c_str(), m_path.c_str()) != 0) err = errno;
     if (err != 0) return Fail(Cause(m_inPlace ? "Cannot write" : "Cannot replace", m_path, err), error);
     if (m_inPlace) {
-        if (!m_backup.empty()) ::unlink(m_backup.c_str());
+        DropBackup();
     } else {
-        int dfd = ::open(FolderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
+        if (m_lockFd >= 0) {
+            ::close(m_lockFd);
+            m_lockFd = -1;
         }
+        SyncFolder(FolderOf(m_path));
     }
     m_temp.clear();
-    m_backup.clear();
     return true;
 }
 
@@ -334,10 +448,7 @@ bool AtomicFileWriter::Restore() {
     if (fd < 0) return false;
     bool ok = CopyFileContents(m_backup, fd);
     ::close(fd);
-    if (ok) {
-        ::unlink(m_backup.c_str());
-        m_backup.clear();
-    }
+    if (ok) DropBackup();
     return ok;
 }
 
@@ -349,7 +460,109 @@ void AtomicFileWriter::Abort() {
     }
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
-    m_backup.clear();  // a backup still named here could not be put back: it stays on disk
+    // A copy still named here could not be put back: it stays on disk with its
+    // record, and the next start offers it.
+    m_backup.clear();
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Copies left by interrupted in-place writes
+
+bool IsInPlaceBackupName(const std::string& name) {
+    size_t unique = BackupUniqueAt(name);
+    if (unique == std::string::npos) return false;
+    const std::string rest = name.substr(unique + kUniqueLength);
+    return rest.empty() || rest == kRecordSuffix || rest == kKeptSuffix;
+}
+
+std::vector<InterruptedWrite> FindInterruptedWrites(const std::string& folder, bool includeKept) {
+    std::vector<InterruptedWrite> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t unique = BackupUniqueAt(name);
+        if (unique != std::string::npos && name.size() == unique + kUniqueLength) names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        int fd = LockOwnFile(::dirfd(dir), name.c_str());
+        if (fd < 0) continue;  // a running writer's copy (or not ours)
+        InterruptedWrite write;
+        write.backup = folder + "/" + name;
+        std::string record;
+        bool complete = ReadSmallFile(write.backup + kRecordSuffix, record);
+        if (!complete && includeKept) {
+            complete = ReadSmallFile(write.backup + kKeptSuffix, record);
+            write.kept = complete;
+        } else if (!complete) {
+            struct stat st;
+            if (::stat((write.backup + kKeptSuffix).c_str(), &st) == 0) {
+                ::close(fd);
+                continue;
+            }
+        }
+        complete = complete && record.size() > 1 && record.back() == '\n' && record[0] == '/';
+        if (!complete) {
+            // The writer died while copying: the file itself was never touched.
+            ::unlink((write.backup + kRecordSuffix).c_str());
+            ::unlink(write.backup.c_str());
+            ::close(fd);
+            continue;
+        }
+        record.pop_back();
+        write.original = record;
+        if (!write.kept && SameContents(write.backup, write.original)) {
+            // Killed before the file changed, or after it was written whole.
+            ::unlink((write.backup + kRecordSuffix).c_str());
+            ::unlink(write.backup.c_str());
+        } else {
+            found.push_back(write);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool RestoreInterruptedWrite(const InterruptedWrite& write, std::string* error) {
+    AtomicFileWriter writer;
+    if (!writer.Open(write.original, error, FolderOf(write.backup))) return false;
+    int in = ::open(write.backup.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetError(error, Cause("Cannot read", write.backup, errno));
+        return false;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetError(error, Cause("Cannot read", write.backup, errno));
+            ::close(in);
+            return false;
+        }
+        if (n == 0) break;
+        if (!writer.Write(buf, static_cast<size_t>(n), error)) {
+            ::close(in);
+            return false;
+        }
+    }
+    ::close(in);
+    if (!writer.Commit(error)) return false;
+    ::unlink((write.backup + kRecordSuffix).c_str());
+    ::unlink((write.backup + kKeptSuffix).c_str());
+    ::unlink(write.backup.c_str());
+    return true;
+}
+
+bool KeepInterruptedWrite(const InterruptedWrite& write) {
+    if (write.kept) return true;
+    return ::rename((write.backup + kRecordSuffix).c_str(), (write.backup + kKeptSuffix).c_str()) == 0;
 }
 
 }  // namespace platform

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Writes `bytes` to `path` atomically. On failure returns false, leaves any old
-// file untouched and puts a readable cause (naming the file) into `error`.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// Writes `bytes` to `path` atomically (through AtomicFileWriter below: a symlink
+// is written through, a file with several names in place, with its copy kept in
+// `backupFolder`, by default its own folder). On failure returns false, leaves any
+// old file untouched and puts a readable cause (naming the file) into `error`.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                     const std::string& backupFolder = std::string());
 // The same, but the file gets exactly `mode` (e.g. 0600 for a file holding
 // secrets), whatever the old file or the umask allowed. The temporary file has
 // that mode from its creation on.
@@ -35,7 +39,13 @@ bool KeepAside(const std::string& path, const std::string& suffix = ".bad", std:
 // A symlink is followed and its target replaced. Where a rename would break the
 // file's identity (a file with several hard links) or cannot be done (the folder
 // does not take new files), the file is written in place instead, after a copy
-// of it was kept in `backupFolder`; a failed write then puts the copy back.
+// of it was kept in `backupFolder`; a failed write then puts the copy back. The
+// copy lives until the write has completed: one left by a writer that was killed
+// is found by FindInterruptedWrites.
+//
+// The temporary file of a rename is named ".<name>.quillet-XXXXXX" and locked
+// while it is written; such files of the same name that no running writer holds
+// (left by a writer that was killed) are removed when the file is written again.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -43,25 +53,55 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // The file gets exactly `mode` (set before Open), whatever the old file or the
+    // umask allowed.
+    void SetMode(unsigned mode) { m_forcedMode = static_cast<int>(mode & 07777); }
     bool Open(const std::string& path, std::string* error = nullptr, const std::string& backupFolder = std::string());
     bool Write(const char* data, size_t size, std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
     void Abort();
     // True when Open chose to write in place.
     bool InPlace() const { return m_inPlace; }
+    // The copy of the old file kept during an in-place write (empty otherwise).
+    const std::string& BackupPath() const { return m_backup; }
 
 private:
     bool Restore();
     // Puts an in-place write's old content back, drops the temporary file and
     // reports `cause` with what became of the old file.
     bool Fail(std::string cause, std::string* error);
+    bool KeepBackup(const std::string& folder, std::string* error);
+    void DropBackup();
 
     std::string m_path;      // the file finally written (symlinks resolved)
     std::string m_temp;      // temporary file beside it (atomic mode)
     std::string m_backup;    // copy of the old file (in-place mode)
     int m_fd = -1;
+    int m_lockFd = -1;       // holds the lock on the temporary file or the copy
+    int m_forcedMode = -1;
     bool m_inPlace = false;
     bool m_hadFile = false;
 };
+
+// A copy kept by an in-place write that never completed (its writer was killed):
+// the file `original` may be incomplete; `backup` holds its content from before.
+struct InterruptedWrite {
+    std::string backup;
+    std::string original;
+    bool kept = false;   // the user chose to keep the copy where it is
+};
+
+// The copies in `folder` left by in-place writes whose writer no longer runs. A
+// copy that is not complete (the file itself was not touched yet) and one equal to
+// the file as it is now are removed; with `includeKept`, copies the user chose to
+// keep are listed too.
+std::vector<InterruptedWrite> FindInterruptedWrites(const std::string& folder, bool includeKept = false);
+// Writes the copy back over the original (itself written safely) and removes it.
+bool RestoreInterruptedWrite(const InterruptedWrite& write, std::string* error = nullptr);
+// Leaves the copy where it is and no longer offers it (it is still never removed).
+bool KeepInterruptedWrite(const InterruptedWrite& write);
+// True for the names of such copies and of their records, which emptying the
+// temporary folder leaves alone.
+bool IsInPlaceBackupName(const std::string& name);
 
 }  // namespace platform

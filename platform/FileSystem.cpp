@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -23,8 +24,9 @@ void SetError(std::string* error, const std::string& text)
 
 std::string Errno(int e) { return std::strerror(e); }
 
-// Deletes the entries of an open folder, recursing into sub-folders by handle.
-bool RemoveContentsAt(int dirFd)
+// Deletes the entries of an open folder, recursing into sub-folders by handle;
+// entries `keep` names are left (at this level only).
+bool RemoveContentsAt(int dirFd, const std::function<bool(const std::string&)>& keep = nullptr)
 {
     DIR* dir = fdopendir(dirFd);
     if (!dir) {
@@ -34,7 +36,7 @@ bool RemoveContentsAt(int dirFd)
     bool ok = true;
     while (dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || (keep && keep(name)))
             continue;
         struct stat st;
         if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -94,6 +96,14 @@ bool EnsurePrivateFolder(const std::string& path, std::string* error)
         }
     }
     return true;
+}
+
+bool RestrictFolderToOwner(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    return (st.st_mode & 07777) == 0700 || chmod(path.c_str(), 0700) == 0;
 }
 
 bool IsOwnPrivateFolder(const std::string& path)
@@ -185,12 +195,12 @@ bool MoveToTrash(const std::string& path, std::string* error)
     return ok;
 }
 
-bool RemoveFolderContents(const std::string& folder)
+bool RemoveFolderContents(const std::string& folder, const std::function<bool(const std::string& name)>& keep)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    return RemoveContentsAt(fd);
+    return RemoveContentsAt(fd, keep);
 }
 
 InstanceLock::~InstanceLock() { Release(); }

@@ -2,6 +2,7 @@
 // folders, exclusive creation, renames that never replace, the desktop trash.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -10,6 +11,11 @@ namespace platform {
 // mode 0700 when missing; refused (false, with a reason in `error`) when it is a
 // symbolic link, not a folder, owned by someone else, or open to others.
 bool EnsurePrivateFolder(const std::string& path, std::string* error = nullptr);
+
+// Takes the rights of group and others away from an existing folder of the
+// current user (a link to one is followed): it ends with mode 0700. False when it
+// is not such a folder or its mode cannot be changed.
+bool RestrictFolderToOwner(const std::string& path);
 
 // True when `path` is, as it stands, a folder (not a link) of the current user
 // that no one else may use; nothing is created or changed.
@@ -28,8 +34,10 @@ bool RenamePath(const std::string& from, const std::string& to, bool replace, bo
 bool MoveToTrash(const std::string& path, std::string* error = nullptr);
 
 // Deletes everything inside `folder` (not the folder itself), never following a
-// symbolic link out of it. False when something could not be deleted.
-bool RemoveFolderContents(const std::string& folder);
+// symbolic link out of it, except the entries directly inside it that `keep`
+// names. False when something could not be deleted.
+bool RemoveFolderContents(const std::string& folder,
+                          const std::function<bool(const std::string& name)>& keep = nullptr);
 
 // A shared lock on a file that every running instance holds for its lifetime, so
 // that one instance can tell whether others still run.

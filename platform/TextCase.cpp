@@ -38,37 +38,64 @@ std::string Mapped(const char* bytes, size_t length, bool upper) {
     return result;
 }
 
-std::string Mapped(const std::string& bytes, bool upper) { return Mapped(bytes.data(), bytes.size(), upper); }
+// The mappings of 'i' and 'I', which depend on the language (Turkish dots its
+// capital I), looked up once per call; every other ASCII letter maps alone.
+struct AsciiI {
+    std::string upper = Mapped("i", 1, true);
+    std::string lower = Mapped("I", 1, false);
+};
 
-// Appends one character mapped to upper or lower case. ASCII letters other than
-// 'i' and 'I' (whose mapping depends on the language) need no look-up.
-void AppendMapped(std::string& out, const char* bytes, size_t length, bool upper) {
-    if (length == 1) {
-        const char c = bytes[0];
-        if (c != 'i' && c != 'I' && static_cast<unsigned char>(c) < 0x80) {
-            if (upper && c >= 'a' && c <= 'z')
-                out.push_back(static_cast<char>(c - 'a' + 'A'));
-            else if (!upper && c >= 'A' && c <= 'Z')
-                out.push_back(static_cast<char>(c - 'A' + 'a'));
-            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || !g_ascii_isalpha(c))
-                out.push_back(c);
-            return;
-        }
+void AppendAscii(std::string& out, char c, bool upper, const AsciiI& ai) {
+    if (upper && c == 'i')
+        out += ai.upper;
+    else if (!upper && c == 'I')
+        out += ai.lower;
+    else if (upper && c >= 'a' && c <= 'z')
+        out.push_back(static_cast<char>(c - 'a' + 'A'));
+    else if (!upper && c >= 'A' && c <= 'Z')
+        out.push_back(static_cast<char>(c - 'A' + 'a'));
+    else
+        out.push_back(c);
+}
+
+// Appends one character mapped to upper or lower case.
+void AppendMapped(std::string& out, const char* bytes, size_t length, bool upper, const AsciiI& ai) {
+    if (length == 1 && static_cast<unsigned char>(bytes[0]) < 0x80) {
+        AppendAscii(out, bytes[0], upper, ai);
+        return;
     }
     out += Mapped(bytes, length, upper);
 }
 
-// Whole valid runs are mapped at once, so that context rules (a final sigma) apply.
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Whole valid words are mapped at once, so that context rules (a final sigma)
+// apply; a word of ASCII alone needs no look-up.
 std::string MapRuns(const std::string& text, bool upper) {
+    const AsciiI ai;
     std::string out;
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
         const char* end = nullptr;
         g_utf8_validate(text.data() + at, static_cast<gssize>(text.size() - at), &end);
-        const size_t valid = static_cast<size_t>(end - (text.data() + at));
-        if (valid > 0) out += Mapped(text.substr(at, valid), upper);
-        at += valid;
+        const size_t valid = at + static_cast<size_t>(end - (text.data() + at));
+        while (at < valid) {
+            if (IsAsciiSpace(text[at])) {
+                out.push_back(text[at++]);
+                continue;
+            }
+            size_t wordEnd = at;
+            bool ascii = true;
+            for (; wordEnd < valid && !IsAsciiSpace(text[wordEnd]); ++wordEnd)
+                ascii = ascii && static_cast<unsigned char>(text[wordEnd]) < 0x80;
+            if (ascii) {
+                for (size_t i = at; i < wordEnd; ++i) AppendAscii(out, text[i], upper, ai);
+            } else {
+                out += Mapped(text.data() + at, wordEnd - at, upper);
+            }
+            at = wordEnd;
+        }
         if (at < text.size()) out += text[at++];
     }
     return out;
@@ -96,6 +123,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
     case CaseChange::Lower: return MapRuns(utf8, false);
     default: break;
     }
+    const AsciiI ai;
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 8);
     if (change == CaseChange::Capitalize) {
@@ -109,7 +137,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             if (c < 0)
                 out.append(bytes, length);
             else
-                AppendMapped(out, bytes, length, starts);
+                AppendMapped(out, bytes, length, starts, ai);
         });
     } else if (change == CaseChange::Sentence) {
         bool state = afterPeriod && *afterPeriod;
@@ -119,7 +147,7 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             } else if (state && c > 0 && g_unichar_isalpha(static_cast<gunichar>(c))) {
                 state = false;
                 if (g_unichar_islower(static_cast<gunichar>(c))) {
-                    AppendMapped(out, bytes, length, true);
+                    AppendMapped(out, bytes, length, true, ai);
                     return;
                 }
             }
@@ -131,8 +159,8 @@ std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPe
             if (c >= 'a' && c <= 'z' && c != 'i') out.push_back(static_cast<char>(c - 'a' + 'A'));
             else if (c >= 'A' && c <= 'Z' && c != 'I') out.push_back(static_cast<char>(c - 'A' + 'a'));
             else if (c > 0 && c < 0x80 && c != 'i' && c != 'I') out.push_back(static_cast<char>(c));
-            else if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, false);
-            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, true);
+            else if (c > 0 && g_unichar_isupper(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, false, ai);
+            else if (c > 0 && g_unichar_islower(static_cast<gunichar>(c))) AppendMapped(out, bytes, length, true, ai);
             else out.append(bytes, length);
         });
     }

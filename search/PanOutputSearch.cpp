@@ -1,101 +1,118 @@
 #include "search/PanOutputSearch.h"
 
-#include "editor/DocumentModification.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 #include "search/SearchHost.h"
 
-#include <wx/docview.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/stc/stc.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace {
 
-// The band over the highlighted line: dark grey at alpha 100 over the white page.
+// The band over the row last opened: dark grey at alpha 100 over the white page.
 const wxColour kBandColour(173, 173, 173);
+const wxColour kHeaderColour(0, 128, 0);
+const int kDisplayTabWidth = 4;
 
-wxColour StyleColour(int style)
-{
-    switch (style) {
-    case 1: return wxColour(0, 128, 0);
-    case 2: return wxColour(0, 0, 128);
-    case 3: return wxColour(128, 0, 0);
-    default: return *wxBLACK;
+// A row's text as it can be drawn on one line: whatever a text layout would
+// break a line at, or draw as nothing, is shown as an escape; tabs become
+// blanks up to their stops.
+wxString OneLine(const wxString& text) {
+    wxString out;
+    out.reserve(text.length());
+    size_t column = 0;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const unsigned v = (*it).GetValue();
+        if (v == '\t') {
+            const size_t next = (column / kDisplayTabWidth + 1) * kDisplayTabWidth;
+            out.append(next - column, ' ');
+            column = next;
+            continue;
+        }
+        if (v < 0x20 || v == 0x7F || (v >= 0x80 && v < 0xA0)) {
+            out += wxString::Format("\\x%02X", v);
+            column += 4;
+        } else if (v == 0x2028 || v == 0x2029) {
+            out += wxString::Format("\\u%04X", v);
+            column += 6;
+        } else {
+            out += *it;
+            ++column;
+        }
     }
+    return out;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// COutputBaseEdit
+// SearchResultsList
 
-COutputBaseEdit::COutputBaseEdit(wxWindow* parent)
-    : wxTextCtrl(parent, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(50, 50),
-                 wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL | wxTE_NOHIDESEL)
-{
+SearchResultsList::SearchResultsList(wxWindow* parent, PanOutputSearch* owner)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxBORDER_NONE),
+      m_owner(owner) {
     SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier"));
-    // Read-only text keeps the colours of an editable one.
     SetBackgroundColour(*wxWHITE);
-    Bind(wxEVT_CONTEXT_MENU, &COutputBaseEdit::OnContextMenu, this);
-    Bind(wxEVT_CHAR, &COutputBaseEdit::OnChar, this);
+    AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 200);
+    m_headerAttr.SetTextColour(kHeaderColour);
+    m_bandAttr.SetBackgroundColour(kBandColour);
+    Bind(wxEVT_CONTEXT_MENU, &SearchResultsList::OnContextMenu, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &SearchResultsList::OnActivated, this);
 }
 
-void COutputBaseEdit::Clear()
-{
-    const bool readOnly = !IsEditable();
-    SetEditable(true);
-    wxTextCtrl::Clear();
-    if (readOnly)
-        SetEditable(false);
-    m_protectedLength = 0;
+wxString SearchResultsList::OnGetItemText(long item, long) const { return m_owner->GetDisplayText(item); }
+
+wxListItemAttr* SearchResultsList::OnGetItemAttr(long item) const {
+    if (item == m_owner->GetHighlightedRow()) return &m_bandAttr;
+    return m_owner->IsHitRow(item) ? nullptr : &m_headerAttr;
 }
 
-bool COutputBaseEdit::SelectionStartsBeforePrefix()
-{
-    long from = 0, to = 0;
-    GetSelection(&from, &to);
-    return from < m_protectedLength;
+std::vector<long> SearchResultsList::GetSelectedRows() const {
+    std::vector<long> rows;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
 }
 
-bool COutputBaseEdit::IsOutputCommandEnabled(int id)
-{
-    long from = 0, to = 0;
-    GetSelection(&from, &to);
-    const bool hasSelection = from != to;
+bool SearchResultsList::IsOutputCommandEnabled(int id) const {
     switch (id) {
-    case ID_OUTPUT_COPY: return hasSelection;
-    case ID_OUTPUT_CUT:
-    case ID_OUTPUT_DELETE: return hasSelection && from >= m_protectedLength && IsEditable();
-    case ID_OUTPUT_PASTE: return from >= m_protectedLength && IsEditable();
-    case ID_OUTPUT_SELECT_ALL:
+    case ID_OUTPUT_COPY: return GetSelectedItemCount() > 0;
+    case ID_OUTPUT_SELECT_ALL: return GetItemCount() > 0;
     case ID_OUTPUT_CLEAR: return true;
-    default: return false;
+    default: return false;   // the rows cannot be edited
     }
 }
 
-void COutputBaseEdit::DoOutputCommand(int id)
-{
-    if (!IsOutputCommandEnabled(id))
-        return;
+void SearchResultsList::DoOutputCommand(int id) {
+    if (!IsOutputCommandEnabled(id)) return;
     switch (id) {
-    case ID_OUTPUT_COPY: Copy(); break;
-    case ID_OUTPUT_CUT: Cut(); break;
-    case ID_OUTPUT_PASTE: Paste(); break;
-    case ID_OUTPUT_DELETE: {
-        long from = 0, to = 0;
-        GetSelection(&from, &to);
-        Remove(from, to);
+    case ID_OUTPUT_COPY: {
+        wxString text;
+        for (long row : GetSelectedRows()) {
+            if (!text.empty()) text += "\n";
+            text += m_owner->GetRowText(row);
+        }
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->Close();
+        }
         break;
     }
-    case ID_OUTPUT_SELECT_ALL: SelectAll(); break;
-    case ID_OUTPUT_CLEAR: Clear(); break;
+    case ID_OUTPUT_SELECT_ALL: SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); break;
+    case ID_OUTPUT_CLEAR: m_owner->ClearResults(); break;
     default: break;
     }
 }
 
-void COutputBaseEdit::OnContextMenu(wxContextMenuEvent& event)
-{
+void SearchResultsList::OnContextMenu(wxContextMenuEvent& event) {
     wxMenu menu;
     menu.Append(ID_OUTPUT_CLEAR, "Clear");
     menu.AppendSeparator();
@@ -110,215 +127,167 @@ void COutputBaseEdit::OnContextMenu(wxContextMenuEvent& event)
         menu.Enable(id, IsOutputCommandEnabled(id));
     wxPoint at = event.GetPosition();
     if (at == wxDefaultPosition) {
-        // From the keyboard: at the selection start.
-        long from = 0, to = 0;
-        GetSelection(&from, &to);
-        long x = 0, y = 0;
-        at = PositionToXY(from, &x, &y) ? wxPoint(0, static_cast<int>(y) * GetCharHeight()) : wxPoint(0, 0);
+        // From the keyboard: at the focused row.
+        wxRect rect;
+        const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        at = row >= 0 && GetItemRect(row, rect) ? rect.GetBottomLeft() : wxPoint(0, 0);
     } else {
         at = ScreenToClient(at);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE)
-        DoOutputCommand(chosen);
+    if (chosen != wxID_NONE) DoOutputCommand(chosen);
 }
 
-void COutputBaseEdit::OnChar(wxKeyEvent& event)
-{
-    const int key = event.GetKeyCode();
-    long from = 0, to = 0;
-    GetSelection(&from, &to);
-    if (from < m_protectedLength && key != WXK_LEFT && key != WXK_RIGHT && key != WXK_UP && key != WXK_DOWN &&
-        key != WXK_HOME && key != WXK_END && key != WXK_PAGEUP && key != WXK_PAGEDOWN && !event.ControlDown())
-        return;
-    if (key == WXK_BACK && from == m_protectedLength && from == to)
-        return;
-    event.Skip();
-}
-
-// ---------------------------------------------------------------------------
-// COutputSearchEdit
-
-COutputSearchEdit::COutputSearchEdit(wxWindow* parent, PanOutputSearch* owner)
-    : COutputBaseEdit(parent), m_owner(owner)
-{
-    Bind(wxEVT_LEFT_DCLICK, &COutputSearchEdit::OnDoubleClick, this);
-}
-
-void COutputSearchEdit::Clear()
-{
-    m_highlightedLine = -1;
-    if (m_owner)
-        m_owner->ClearSearchLines();
-    COutputBaseEdit::Clear();
-}
-
-void COutputSearchEdit::SetHighlightedLine(int line)
-{
-    auto lineRange = [this](int l, long& from, long& to) {
-        from = XYToPosition(0, l);
-        const int length = GetLineLength(l);
-        if (from < 0 || length < 0)
-            return false;
-        to = from + length;
-        return true;
-    };
-    long from = 0, to = 0;
-    if (m_highlightedLine >= 0 && lineRange(m_highlightedLine, from, to))
-        SetStyle(from, to, wxTextAttr(wxNullColour, GetBackgroundColour()));
-    m_highlightedLine = line;
-    if (line >= 0 && lineRange(line, from, to))
-        SetStyle(from, to, wxTextAttr(wxNullColour, kBandColour));
-    Refresh();
-}
-
-void COutputSearchEdit::OnDoubleClick(wxMouseEvent&)
-{
-    // Not passed on: no word selection. The first click of the two placed the caret.
-    if (!m_owner || !m_owner->NavigateToHit())
-        return;
-    long from = 0, to = 0;
-    GetSelection(&from, &to);
-    long x = 0, y = 0;
-    if (PositionToXY(from, &x, &y))
-        SetHighlightedLine(static_cast<int>(y));
-}
-
-// ---------------------------------------------------------------------------
-// PanOutputBase
-
-PanOutputBase::PanOutputBase(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
-{
-}
-
-bool PanOutputBase::CreateOutputEdit()
-{
-    return true;
-}
-
-void PanOutputBase::FinishCreate()
-{
-    if (!m_edit)
-        return;
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_edit, 1, wxEXPAND);
-    SetSizer(sizer);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
-        if (m_edit)
-            m_edit->SetFocus();
-    });
-}
-
-void PanOutputBase::AppendText(const wxString& text, int style)
-{
-    if (!m_edit || text.empty())
-        return;
-    std::lock_guard<std::mutex> lock(m_appendLock);
-    wxString body = text;
-    body.Replace("\r\n", "\n");
-    wxTextAttr attr(StyleColour(style), m_edit->GetBackgroundColour());
-    if (style == 2)
-        attr.SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier"));
-    m_edit->SetDefaultStyle(attr);
-    m_edit->AppendText(body);
-    // The end stays in sight, each line from its beginning.
-    const int lines = m_edit->GetNumberOfLines();
-    const long lastLineStart = m_edit->XYToPosition(0, lines > 0 ? lines - 1 : 0);
-    if (lastLineStart >= 0)
-        m_edit->SetInsertionPoint(lastLineStart);
+void SearchResultsList::OnActivated(wxListEvent& event) {
+    // A double-click or Enter on a row; any row but a hit does nothing.
+    const long row = event.GetIndex();
+    if (m_owner->NavigateToHit(row)) m_owner->SetHighlightedRow(row);
 }
 
 // ---------------------------------------------------------------------------
 // PanOutputSearch
 
-PanOutputSearch::PanOutputSearch(wxWindow* parent, wxWindowID id) : PanOutputBase(parent, id)
-{
-    CreateOutputEdit();
-    FinishCreate();
+PanOutputSearch::PanOutputSearch(wxWindow* parent, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
+    m_progressStrip = new wxPanel(this);
+    m_progressText = new wxStaticText(m_progressStrip, wxID_ANY, wxString());
+    m_cancelButton = new wxButton(m_progressStrip, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize,
+                                  wxBU_EXACTFIT);
+    m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_running && m_cancel) m_cancel();
+    });
+    auto* strip = new wxBoxSizer(wxHORIZONTAL);
+    strip->Add(m_progressText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    strip->Add(m_cancelButton, 0, wxALL, 2);
+    m_progressStrip->SetSizer(strip);
+    m_progressStrip->Hide();
+
+    m_list = new SearchResultsList(this, this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_progressStrip, 0, wxEXPAND);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_list->SetFocus(); });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        UpdateRowCount();
+    });
 }
 
-bool PanOutputSearch::CreateOutputEdit()
-{
-    m_edit = new COutputSearchEdit(this, this);
-    return true;
+void PanOutputSearch::BeginSearchResults(const wxString& banner, std::function<void()> cancel) {
+    m_files.clear();
+    m_firstHit.clear();
+    m_hitCount = 0;
+    m_widestRow = banner.length();
+    m_banner = banner;
+    m_summary.clear();
+    m_highlightedRow = -1;
+    m_cancel = std::move(cancel);
+    m_running = true;
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    m_progressText->SetLabel("Searching...");
+    m_progressStrip->Show();
+    Layout();
+    m_lastProgress = std::chrono::steady_clock::now();
+    UpdateRowCount();
 }
 
-COutputSearchEdit* PanOutputSearch::GetSearchEdit() const
-{
-    return static_cast<COutputSearchEdit*>(m_edit);
+void PanOutputSearch::AddSearchHits(std::unique_ptr<SearchFileHits> hits) {
+    if (!hits || hits->hits.empty()) return;
+    // The widest row this file adds, in characters (bytes of its text are an
+    // upper bound): the list's one column is made that wide.
+    uint32_t longestText = 0;
+    for (const SearchHit& hit : hits->hits) longestText = std::max(longestText, hit.textLength);
+    m_widestRow = std::max(m_widestRow, hits->path.length() + 2 + 24 + longestText);
+    m_firstHit.push_back(m_hitCount);
+    m_hitCount += hits->hits.size();
+    m_files.push_back(std::move(hits));
+    // The list learns of the new rows once for every batch of files.
+    if (!m_rowCountPending) {
+        m_rowCountPending = true;
+        CallAfter([this] { UpdateRowCount(); });
+    }
 }
 
-bool PanOutputSearch::AddSearchLine(int kind, const wxString& path, int position, int length, int index)
-{
+void PanOutputSearch::ShowSearchProgress(long filesSearched, long hits) {
+    // Drawn at most ten times a second; the count is exact at the end anyway.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastProgress < std::chrono::milliseconds(100)) return;
+    m_lastProgress = now;
+    UpdateRowCount();
+    m_progressText->SetLabel(wxString::Format("Searching... %ld file(s) searched, %ld occurrence(s) found",
+                                              filesSearched, hits));
+}
+
+void PanOutputSearch::EndSearchResults(const wxString& summary) {
+    m_summary = summary;
+    m_running = false;
+    m_cancel = nullptr;
+    m_progressStrip->Hide();
+    Layout();
+    m_widestRow = std::max(m_widestRow, summary.length());
+    UpdateRowCount();
+}
+
+void PanOutputSearch::UpdateRowCount() {
+    m_rowCountPending = false;
+    if (!m_list) return;
+    const long rows = GetRowCount();
+    if (m_list->GetItemCount() != rows) m_list->SetItemCount(rows);
+    // One column as wide as the widest row (a fixed-width font) or the list.
+    if (m_charWidth <= 0) m_charWidth = std::max(1, m_list->GetCharWidth());
+    const int width =
+        std::max(m_list->GetClientSize().x, static_cast<int>(std::min<size_t>(m_widestRow, 100000)) * m_charWidth + 16);
+    if (m_list->GetColumnWidth(0) != width) m_list->SetColumnWidth(0, width);
+    m_list->Refresh();
+}
+
+long PanOutputSearch::GetRowCount() const {
+    return BannerRows() + static_cast<long>(m_hitCount) + (m_summary.empty() ? 0 : 1);
+}
+
+bool PanOutputSearch::IsHitRow(long row) const {
+    return row >= BannerRows() && row < BannerRows() + static_cast<long>(m_hitCount);
+}
+
+const SearchFileHits* PanOutputSearch::FileOfHit(size_t index, size_t& hitInFile) const {
+    if (index >= m_hitCount || m_firstHit.empty()) return nullptr;
+    const auto it = std::upper_bound(m_firstHit.begin(), m_firstHit.end(), index) - 1;
+    const size_t file = static_cast<size_t>(it - m_firstHit.begin());
+    hitInFile = index - *it;
+    return m_files[file].get();
+}
+
+OutputSearchLine PanOutputSearch::GetRecord(long row) const {
     OutputSearchLine record;
-    record.lineKind = kind;
-    record.filePath = path;
-    record.hitPosition = position;
-    record.hitLength = length;
-    record.tickCount = DocumentModification::Now();
-    if (index < 0 || index > static_cast<int>(m_lines.size())) {
-        m_lines.push_back(record);
-        return true;
-    }
-    if (index == static_cast<int>(m_lines.size()))
-        return false;
-    m_lines[static_cast<size_t>(index)] = record;
-    return true;
+    if (!IsHitRow(row)) return record;
+    size_t k = 0;
+    const SearchFileHits* file = FileOfHit(static_cast<size_t>(row - BannerRows()), k);
+    if (!file) return record;
+    const SearchHit& hit = file->hits[k];
+    record.lineKind = OutputSearchLine::kHit;
+    record.filePath = file->path;
+    record.hitPosition = hit.position;
+    record.hitLength = hit.length;
+    record.tickCount = file->tickCount;
+    return record;
 }
 
-void PanOutputSearch::ClearSearchLines()
-{
-    m_lines.clear();
+wxString PanOutputSearch::GetRowText(long row) const {
+    if (row < 0 || row >= GetRowCount()) return wxString();
+    if (row < BannerRows()) return m_banner;
+    if (!IsHitRow(row)) return m_summary;
+    size_t k = 0;
+    const SearchFileHits* file = FileOfHit(static_cast<size_t>(row - BannerRows()), k);
+    if (!file) return wxString();
+    return FormatSearchHitRow(*file, file->hits[k]);
 }
 
-void PanOutputSearch::ClearText()
-{
-    if (auto* edit = GetSearchEdit()) {
-        edit->SetHighlightedLine(-1);
-        edit->COutputBaseEdit::Clear();
-    }
-}
+wxString PanOutputSearch::GetDisplayText(long row) const { return OneLine(GetRowText(row)); }
 
-void PanOutputSearch::BeginBuffer()
-{
-    m_buffer = wxString();
-}
-
-void PanOutputSearch::AppendToBuffer(const wxString& text)
-{
-    if (!m_buffer) {
-        AppendText(text, 0);
-        return;
-    }
-    *m_buffer += text;
-    if (m_buffer->length() > 4096) {
-        AppendText(*m_buffer, 0);
-        m_buffer->clear();
-    }
-}
-
-void PanOutputSearch::FlushBuffer()
-{
-    if (m_buffer && !m_buffer->empty())
-        AppendText(*m_buffer, 0);
-    m_buffer.reset();
-}
-
-bool PanOutputSearch::NavigateToHit()
-{
-    if (!m_edit)
-        return false;
-    long from = 0, to = 0;
-    m_edit->GetSelection(&from, &to);
-    long x = 0, y = 0;
-    if (!m_edit->PositionToXY(from, &x, &y))
-        return false;
-    if (y < 0 || y >= static_cast<long>(m_lines.size()))
-        return false;
-    const OutputSearchLine record = m_lines[static_cast<size_t>(y)];
-    if (record.lineKind != OutputSearchLine::kHit)
-        return false;
+bool PanOutputSearch::NavigateToHit(long row) {
+    const OutputSearchLine record = GetRecord(row);
+    if (record.lineKind != OutputSearchLine::kHit) return false;
     TovView* view = DocManagerSearchHost().OpenDocumentFile(record.filePath);
     if (!view || !view->GetStc()) {
         GetDocumentPrompt().Report("Error: Search result file not exist.", wxString(), wxICON_ERROR);
@@ -332,4 +301,29 @@ bool PanOutputSearch::NavigateToHit()
     view->EnsureLineVisible(caret + record.hitLength);
     view->GetStc()->SetFocus();
     return true;
+}
+
+void PanOutputSearch::SetHighlightedRow(long row) {
+    if (row == m_highlightedRow) return;
+    const long old = m_highlightedRow;
+    m_highlightedRow = row;
+    if (old >= 0 && old < m_list->GetItemCount()) m_list->RefreshItem(old);
+    if (row >= 0 && row < m_list->GetItemCount()) m_list->RefreshItem(row);
+}
+
+void PanOutputSearch::ClearResults() {
+    if (m_running && m_cancel) m_cancel();
+    m_files.clear();
+    m_firstHit.clear();
+    m_hitCount = 0;
+    m_widestRow = 0;
+    m_banner.clear();
+    m_summary.clear();
+    m_highlightedRow = -1;
+    m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    UpdateRowCount();
+}
+
+wxString PanOutputSearch::GetProgressText() const {
+    return m_progressStrip->IsShown() ? m_progressText->GetLabel() : wxString();
 }

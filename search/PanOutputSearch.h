@@ -1,24 +1,29 @@
-// The Search pane: the output of Find All. A banner, one line per hit
-// ("path"(line,column):text) and a summary, in a read-only text control; beside
-// the text one OutputSearchLine record per text line. Double-clicking a hit line
-// opens its file and selects the hit where it is now, following the edits made
-// in the view since the search.
+// The Search pane: the output of Find All. A banner, one row per hit
+// ("path"(line,column):text) and a summary. The hits are kept in the pane's own
+// store, file by file as the search hands them over, and shown through a
+// virtual list: a million hits cost memory for their records and nothing for
+// the rows not on screen, and row k is always record k. Double-clicking a hit
+// row (or pressing Enter on it) opens its file and selects the hit where it is
+// now, following the edits made in the view since the search. While a search
+// runs, a strip above the list shows its progress and a Cancel button.
 #pragma once
 
 #include "search/SearchResultsOutput.h"
 
+#include <wx/listctrl.h>
 #include <wx/panel.h>
-#include <wx/textctrl.h>
 
-#include <mutex>
-#include <optional>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class PanOutputSearch;
+class wxButton;
+class wxStaticText;
 
-// The read-only text of an output pane, with a context menu (Clear, Cut, Copy,
-// Paste, Delete, Select All). Text before the protected length cannot be edited.
-class COutputBaseEdit : public wxTextCtrl {
+// The rows of the Search pane, drawn on demand from the pane's store.
+class SearchResultsList : public wxListCtrl {
 public:
     enum : int {
         ID_OUTPUT_COPY = 36028,
@@ -29,98 +34,84 @@ public:
         ID_OUTPUT_CLEAR = 36033,
     };
 
-    explicit COutputBaseEdit(wxWindow* parent);
+    SearchResultsList(wxWindow* parent, PanOutputSearch* owner);
 
-    // Empties the text and the protected prefix.
-    void Clear() override;
-    long GetProtectedLength() const { return m_protectedLength; }
-    void SetProtectedLength(long length) { m_protectedLength = length; }
-
-    // Whether a context-menu command is offered now.
-    bool IsOutputCommandEnabled(int id);
+    // Whether a context-menu command is offered now (the rows are read-only:
+    // Cut, Paste and Delete never are).
+    bool IsOutputCommandEnabled(int id) const;
     void DoOutputCommand(int id);
+    // The rows selected now, in order.
+    std::vector<long> GetSelectedRows() const;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    wxListItemAttr* OnGetItemAttr(long item) const override;
 
 private:
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnChar(wxKeyEvent& event);
-    bool SelectionStartsBeforePrefix();
-
-    long m_protectedLength = 0;
-};
-
-class COutputSearchEdit : public COutputBaseEdit {
-public:
-    COutputSearchEdit(wxWindow* parent, PanOutputSearch* owner);
-
-    // Forgets the band and the pane's records, then empties the text.
-    void Clear() override;
-    int GetHighlightedLine() const { return m_highlightedLine; }
-    // Draws the band over `line` (-1: none) and removes the previous one.
-    void SetHighlightedLine(int line);
-
-private:
-    void OnDoubleClick(wxMouseEvent& event);
+    void OnActivated(wxListEvent& event);
 
     PanOutputSearch* m_owner;
-    int m_highlightedLine = -1;
+    mutable wxListItemAttr m_headerAttr;
+    mutable wxListItemAttr m_bandAttr;
 };
 
-class PanOutputBase : public wxPanel {
-public:
-    PanOutputBase(wxWindow* parent, wxWindowID id);
-
-    // Appends text at the end in a style: 1 green, 2 navy in a fixed font,
-    // 3 maroon, anything else black. Safe to call from any thread that holds no
-    // lock of the pane's; the text is appended even though the edit is read-only.
-    virtual void AppendText(const wxString& text, int style);
-    COutputBaseEdit* GetOutputEdit() const { return m_edit; }
-
-protected:
-    // Creates the pane's edit; the base creates a plain output edit.
-    virtual bool CreateOutputEdit();
-    void FinishCreate();
-
-    COutputBaseEdit* m_edit = nullptr;
-
-private:
-    std::mutex m_appendLock;
-};
-
-class PanOutputSearch : public PanOutputBase, public ISearchResultsOutput {
+class PanOutputSearch : public wxPanel, public ISearchResultsOutput {
 public:
     PanOutputSearch(wxWindow* parent, wxWindowID id);
 
-    void AppendText(const wxString& text, int style) override { PanOutputBase::AppendText(text, style); }
-    void ClearText() override;
-    void AddSearchLine(int kind, const wxString& path, int position, int length) override
-    {
-        AddSearchLine(kind, path, position, length, -1);
-    }
-    // Index -1 (or past the end) appends a new record stamped now; otherwise the
-    // record at `index` is overwritten, stamp included. False when there is no
-    // such record.
-    bool AddSearchLine(int kind, const wxString& path, int position, int length, int index);
-    void ClearSearchLines() override;
-    const std::vector<OutputSearchLine>& GetSearchLines() const { return m_lines; }
+    // ISearchResultsOutput
+    void BeginSearchResults(const wxString& banner, std::function<void()> cancel) override;
+    void AddSearchHits(std::unique_ptr<SearchFileHits> hits) override;
+    void ShowSearchProgress(long filesSearched, long hits) override;
+    void EndSearchResults(const wxString& summary) override;
 
-    // The output buffer of a Find in Files run: results are collected and handed
-    // to the edit in pieces, not line by line.
-    void BeginBuffer() override;
-    // Adds a result line to the buffer; it goes to the edit once the buffer holds
-    // more than 4096 characters.
-    void AppendToBuffer(const wxString& text) override;
-    void FlushBuffer() override;
+    // The rows: the banner, the hits, the summary.
+    long GetRowCount() const;
+    // The record of a row (a header record for the banner and the summary).
+    OutputSearchLine GetRecord(long row) const;
+    // A row's text as the search wrote it: "path"(line,column):text for a hit.
+    wxString GetRowText(long row) const;
+    // The same text as the list draws it on one line: control characters and
+    // line and paragraph separators are shown as escapes, tabs as blanks.
+    wxString GetDisplayText(long row) const;
+    bool IsHitRow(long row) const;
 
-    // Opens the file of the hit line under the edit's selection start and selects
-    // the hit; false on any other line or when the file cannot be opened.
-    bool NavigateToHit();
+    // Opens the file of the hit in a row and selects the hit; false on any
+    // other row or when the file cannot be opened (the user is told).
+    bool NavigateToHit(long row);
+    // The row marked as the one last opened (-1: none).
+    long GetHighlightedRow() const { return m_highlightedRow; }
+    void SetHighlightedRow(long row);
 
-    COutputSearchEdit* GetSearchEdit() const;
-
-protected:
-    bool CreateOutputEdit() override;
+    // Empties the rows (a running search is cancelled first).
+    void ClearResults();
+    bool IsSearchRunning() const { return m_running; }
+    wxString GetProgressText() const;
+    wxButton* GetCancelButton() const { return m_cancelButton; }
+    SearchResultsList* GetResultsList() const { return m_list; }
 
 private:
-    std::vector<OutputSearchLine> m_lines;
-    std::optional<wxString> m_buffer;
+    // Where hit `index` (0-based, over all files) is kept.
+    const SearchFileHits* FileOfHit(size_t index, size_t& hitInFile) const;
+    long BannerRows() const { return m_banner.empty() ? 0 : 1; }
+    void UpdateRowCount();
+
+    SearchResultsList* m_list = nullptr;
+    wxPanel* m_progressStrip = nullptr;
+    wxStaticText* m_progressText = nullptr;
+    wxButton* m_cancelButton = nullptr;
+
+    wxString m_banner;
+    wxString m_summary;
+    std::vector<std::unique_ptr<SearchFileHits>> m_files;
+    std::vector<size_t> m_firstHit;   // index of each file's first hit
+    size_t m_hitCount = 0;
+    size_t m_widestRow = 0;           // characters of the longest row so far
+    bool m_running = false;
+    bool m_rowCountPending = false;
+    int m_charWidth = 0;
+    std::function<void()> m_cancel;
+    long m_highlightedRow = -1;
+    std::chrono::steady_clock::time_point m_lastProgress;
 };

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,8 +55,9 @@ int AfterLineEnd(const component::ByteSource& src, int pos) {
 
 // What a file's bytes hold: binary data by the folder walk's text test (a
 // UCS-2 mark makes the file text; otherwise, after a UTF-8 mark, any byte 0-8
-// or 14-31 makes it binary), and whether any byte is above 127. One pass in
-// 16-byte vectors: this runs over every byte of every file searched.
+// or 14-31 makes it binary), and whether any byte after a UTF-8 mark is above
+// 127. One pass in 16-byte vectors: this runs over every byte of every file
+// searched.
 struct ByteScan {
     bool binary = false;
     bool highBytes = false;
@@ -70,7 +68,10 @@ ByteScan ScanBytes(const std::string& bytes) {
     ByteScan scan;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    const bool ucs2 = n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE));
+    if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) {
+        scan.highBytes = true;
+        return scan;
+    }
     size_t i = (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) ? 3 : 0;
     Vec bad = {};
     Vec high = {};
@@ -92,61 +93,21 @@ ByteScan ScanBytes(const std::string& bytes) {
         tailBad |= bad[k];
         tailHigh |= high[k];
     }
-    scan.binary = !ucs2 && tailBad != 0;
-    scan.highBytes = (tailHigh & 0x80) != 0 || ucs2;
+    scan.binary = tailBad != 0;
+    scan.highBytes = (tailHigh & 0x80) != 0;
     return scan;
 }
 
-// The buffer the last temporary document gave back: files are read into it,
-// so that searching many files allocates (and clears) memory once, not per file.
+// The buffer the last temporary document of this thread gave back: files are
+// read into it, so that searching many files allocates (and clears) memory
+// once, not per file. One per thread: Find in Files reads on several.
 std::string& SpareBuffer() {
-    static std::string spare;
+    thread_local std::string spare;
     return spare;
 }
 
 void GiveBack(std::string& bytes) {
     if (bytes.capacity() > SpareBuffer().capacity()) SpareBuffer().swap(bytes);
-}
-
-// Reads a regular file whole. Never opens anything else, and never blocks on a
-// FIFO that replaced the file between the folder walk and now.
-bool ReadRegularFile(const std::string& path, std::string& bytes, struct stat& st, int& err) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        err = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > 0x7FFFFFF0) {   // beyond what a document can hold
-        err = EFBIG;
-        ::close(fd);
-        return false;
-    }
-    bytes.swap(SpareBuffer());
-    // Growing only: the bytes beyond the old size are the only ones cleared.
-    if (bytes.size() < static_cast<size_t>(st.st_size) + 1) bytes.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);   // the file grew
-        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            ::close(fd);
-            bytes.clear();
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return true;
 }
 
 }  // namespace
@@ -290,79 +251,99 @@ TemporaryDocument::~TemporaryDocument() { GiveBack(m_text); }
 
 bool TemporaryDocument::InsertString(int pos, const char* bytes, int length) {
     if (m_readOnly || pos < 0 || pos > static_cast<int>(m_text.size()) || length < 0) return false;
+    ForgetRememberedLine();
     m_text.insert(static_cast<size_t>(pos), bytes, static_cast<size_t>(length));
     return true;
 }
 
 bool TemporaryDocument::DeleteChars(int pos, int length) {
     if (m_readOnly || pos < 0 || length < 0 || pos + length > static_cast<int>(m_text.size())) return false;
+    ForgetRememberedLine();
     m_text.erase(static_cast<size_t>(pos), static_cast<size_t>(length));
     return true;
 }
 
 bool TemporaryDocument::SetText(std::string text) {
     if (m_readOnly) return false;
+    ForgetRememberedLine();
     m_text = std::move(text);
     return true;
 }
 
 void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
+    document.ForgetRememberedLine();
     document.m_path = path;
     document.m_read = false;
     document.m_isText = true;
     document.m_encoding = kEncodingAnsi;
     document.m_oddByte = -1;
-    document.m_size = -1;
+    document.m_identity = platform::FileIdentity();
     const std::string file(path.utf8_str());
     std::string bytes;
+    bytes.swap(SpareBuffer());
     struct ReturnBuffer {
         std::string& b;
         ~ReturnBuffer() { GiveBack(b); }
     } returnBuffer{bytes};
-    struct stat st {};
     int err = 0;
-    if (!ReadRegularFile(file, bytes, st, err)) {
-        wxLogDebug("%s(%s): %s", "Cannot open file", path, std::strerror(err));
+    if (!platform::ReadRegularFile(file, bytes, document.m_identity, err)) {
+        wxLogDebug("%s(%s): %s", "Cannot open file", path, platform::ErrorText(err));
         document.m_readOnly = true;
         return;
     }
     document.m_read = true;
-    document.m_device = static_cast<uint64_t>(st.st_dev);
-    document.m_inode = static_cast<uint64_t>(st.st_ino);
-    document.m_size = static_cast<int64_t>(bytes.size());
-    document.m_mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
-    document.m_mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
     const ByteScan scan = ScanBytes(bytes);
     if (scan.binary) {
         document.m_isText = false;
         document.m_readOnly = true;
         return;
     }
-    if (bytes.size() > 0x7FFFFFF0u) {
-        wxLogDebug("%s(%s): too large", "Cannot open file", path);
-        document.m_read = false;
-        document.m_readOnly = true;
-        return;
-    }
-    // Decoded exactly as an editor view decodes the file. Text that decoding
-    // leaves as it is (7-bit text, UTF-8 without a mark) is taken without a copy.
-    // 7-bit text needs no detection: it has no mark and says nothing of UTF-8.
-    int code = kEncodingAnsi;
-    const size_t first = std::min(bytes.size(), kFirstBlockSize);
-    if (scan.highBytes && first >= 2)
-        DetectEncoding(first, reinterpret_cast<const unsigned char*>(bytes.data()), code);
-    if (document.m_text.empty() && (code == kEncodingUtf8NoMark || !scan.highBytes)) {
-        document.m_text.swap(bytes);
-        document.m_encoding = code;
+    // Decoded by the very function an editor view decodes a file with, so the
+    // encoding (and the byte-order mark dropped) is the one the view would
+    // find.
+    TextLoadInfo info;
+    if (!scan.highBytes) {
+        // 7-bit text (a UTF-8 mark aside) reads the same in every encoding
+        // but UCS-2: only its code is asked for, from the first block, on
+        // which the encoding is decided; the text is taken without a copy.
+        DecodeTextBytes(bytes.data(), std::min(bytes.size(), kFirstBlockSize),
+                        [](const char*, size_t) { return true; }, info);
+        const size_t mark = static_cast<size_t>(ByteOrderMarkLength(info.encoding));
+        if (mark > 0 && bytes.compare(0, mark, reinterpret_cast<const char*>(ByteOrderMark(info.encoding)), mark) == 0)
+            bytes.erase(0, mark);
+        if (document.m_text.empty())
+            document.m_text.swap(bytes);
+        else
+            document.m_text += bytes;
     } else {
-        TextLoadInfo info;
-        DecodeTextBytes(bytes.data(), bytes.size(), [&](const char* utf8, size_t n) {
-            document.m_text.append(utf8, n);
+        const char* begin = bytes.data();
+        const char* end = begin + bytes.size();
+        // UTF-8 comes back as a piece of the bytes read: taken without a copy too.
+        bool handedOn = false;
+        size_t markLength = 0;
+        bool first = true;
+        DecodeTextBytes(begin, bytes.size(), [&](const char* utf8, size_t n) {
+            if (first && utf8 >= begin && utf8 + n == end) {
+                handedOn = true;
+                markLength = static_cast<size_t>(utf8 - begin);
+            } else {
+                if (handedOn) document.m_text.append(begin + markLength, end);
+                handedOn = false;
+                document.m_text.append(utf8, n);
+            }
+            first = false;
             return true;
         }, info);
-        document.m_encoding = info.encoding;
-        document.m_oddByte = info.oddByte;
+        if (handedOn) {
+            if (markLength > 0) bytes.erase(0, markLength);
+            if (document.m_text.empty())
+                document.m_text.swap(bytes);
+            else
+                document.m_text += bytes;
+        }
     }
+    document.m_encoding = info.encoding;
+    document.m_oddByte = info.oddByte;
     document.m_readOnly = true;
 }
 
@@ -380,15 +361,13 @@ bool WriteDocumentToFile(TemporaryDocument& document, const wxString& path, wxSt
         if (error) *error = "\"" + path + "\" was not read";
         return false;
     }
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        if (error) *error = "\"" + path + "\": " + wxString::FromUTF8(std::strerror(errno));
+    platform::FileIdentity now;
+    int err = 0;
+    if (!platform::GetFileIdentity(file, now, &err)) {
+        if (error) *error = "\"" + path + "\": " + wxString::FromUTF8(platform::ErrorText(err));
         return false;
     }
-    if (static_cast<uint64_t>(st.st_dev) != document.m_device || static_cast<uint64_t>(st.st_ino) != document.m_inode ||
-        static_cast<int64_t>(st.st_size) != document.m_size ||
-        static_cast<int64_t>(st.st_mtim.tv_sec) != document.m_mtimeSec ||
-        static_cast<int64_t>(st.st_mtim.tv_nsec) != document.m_mtimeNsec) {
+    if (now != document.m_identity) {
         if (error) *error = "\"" + path + "\" was changed on disk after it was searched";
         return false;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "component/DocumentSearch.h"
+#include "platform/FileScan.h"
 
 #include <wx/string.h>
 
@@ -45,6 +46,16 @@ public:
     // Expands a replacement against the last regular-expression match; false
     // when there is none.
     bool SubstituteByPosition(const std::string& replacement, std::string& result);
+
+protected:
+    // The text changed: the remembered line below no longer holds (the new
+    // text may even sit in the same buffer with the same length).
+    void ForgetRememberedLine() {
+        m_cachePos = 0;
+        m_cacheLine = 0;
+        m_cacheData = nullptr;
+        m_cacheLength = -1;
+    }
 
 private:
     // Remembered line of a position, so that hits met in order cost one pass.
@@ -123,8 +134,7 @@ private:
     bool m_read = false;
     bool m_isText = true;
     // The file as it was read, to tell whether it changed on disk since.
-    uint64_t m_device = 0, m_inode = 0;
-    int64_t m_size = -1, m_mtimeSec = 0, m_mtimeNsec = 0;
+    platform::FileIdentity m_identity;
 };
 
 // Appends a file's text to the document and leaves it read-only. Only regular

@@ -5,36 +5,58 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-// One line of the results text: record k describes line k.
+// One row of the results as the pane describes it: row k of the pane is
+// record k (row 0 the banner, then one row per hit, then the summary).
 struct OutputSearchLine {
     enum : int { kHeader = 0, kHit = 1 };
     int lineKind = kHeader;
     wxString filePath;        // file of the hit; empty for headers
     int hitPosition = 0;      // byte position of the hit in the file's document
     int hitLength = 0;        // byte length of the hit
-    uint32_t tickCount = 0;   // DocumentModification::Now() when the record was made
+    uint32_t tickCount = 0;   // DocumentModification::Now() when the file was searched
 };
+
+// One hit of a search.
+struct SearchHit {
+    int position = 0;          // byte position in the document
+    int length = 0;            // byte length
+    int line = 0;              // 0-based line
+    int column = 0;            // 0-based column, a tab counting to its next stop
+    uint32_t textOffset = 0;   // the hit line's text in SearchFileHits::text
+    uint32_t textLength = 0;
+};
+
+// The hits of one searched file or document, in text order. The text of a
+// line is kept once however many hits it holds; of a very long line, each hit
+// keeps the stretch around itself, marked with "..." where it was cut.
+struct SearchFileHits {
+    wxString path;
+    uint32_t tickCount = 0;
+    std::string text;   // UTF-8
+    std::vector<SearchHit> hits;
+};
+
+// A hit's row of the results: "path"(line,column):text, lines and columns
+// from 1, the path's control characters escaped so that a name holding a line
+// break cannot split the row.
+wxString FormatSearchHitRow(const SearchFileHits& file, const SearchHit& hit);
 
 class ISearchResultsOutput {
 public:
     virtual ~ISearchResultsOutput() = default;
 
-    // Deletes every line record.
-    virtual void ClearSearchLines() = 0;
-    // Empties the text and its protected prefix (the records stay).
-    virtual void ClearText() = 0;
-    // Appends text in a style: 1 green (banner, summary), 2 navy, 3 maroon,
-    // anything else black (hit lines use 0).
-    virtual void AppendText(const wxString& text, int style) = 0;
-    // Appends a record (kind 0 header, 1 hit) stamped with the current tick.
-    virtual void AddSearchLine(int kind, const wxString& path, int position, int length) = 0;
-    // Starts an empty output buffer; result lines are collected there and
-    // handed to AppendText in pieces of a little over 4096 characters.
-    virtual void BeginBuffer() = 0;
-    // Adds text to the buffer; when the buffer then holds more than 4096
-    // characters it is appended in style 0 and emptied.
-    virtual void AppendToBuffer(const wxString& text) = 0;
-    // Appends what is left in the buffer in style 0 and drops the buffer.
-    virtual void FlushBuffer() = 0;
+    // A new search starts: the old results go and the banner shows, with the
+    // search's progress and a Cancel that calls `cancel`.
+    virtual void BeginSearchResults(const wxString& banner, std::function<void()> cancel) = 0;
+    // The hits of one more file, listed after those given before.
+    virtual void AddSearchHits(std::unique_ptr<SearchFileHits> hits) = 0;
+    // How far a running search is.
+    virtual void ShowSearchProgress(long filesSearched, long hits) = 0;
+    // The search is over: the summary shows after the last hit.
+    virtual void EndSearchResults(const wxString& summary) = 0;
 };

@@ -2,24 +2,35 @@
 
 #include "core/Paths.h"
 #include "core/TextConvert.h"
+#include "editor/DocumentModification.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
+#include "platform/FileSystem.h"
+#include "search/FindInFilesRun.h"
+#include "search/FolderWalk.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
-#include <cerrno>
-#include <ctime>
-#include <dirent.h>
-#include <set>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace {
 
 enum : int { SCI_SETSEL = 2160 };
+
+class CallbackTimer : public wxTimer {
+public:
+    explicit CallbackTimer(std::function<void()> callback) : m_callback(std::move(callback)) {}
+    void Notify() override { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
 
 std::string ToCodePage(const wxString& text, int codePage) {
     return WideToMultiByte(text, static_cast<unsigned>(codePage));
@@ -39,28 +50,6 @@ std::string QuoteForRegex(const std::string& bytes) {
     return out;
 }
 
-// A path as one line of the results text: control characters are escaped, so
-// a name holding a line break cannot split its line.
-wxString EscapeControlCharacters(const wxString& path) {
-    wxString out;
-    for (wxString::const_iterator it = path.begin(); it != path.end(); ++it) {
-        const wxUniChar c = *it;
-        const unsigned v = c.GetValue();
-        if (v == '\n') out += "\\n";
-        else if (v == '\r') out += "\\r";
-        else if (v == '\t') out += "\\t";
-        else if (v < 0x20 || v == 0x7F) out += wxString::Format("\\x%02X", v);
-        else out += c;
-    }
-    return out;
-}
-
-struct FileId {
-    dev_t dev;
-    ino_t ino;
-    bool operator<(const FileId& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -69,6 +58,9 @@ struct FileId {
 SearchTxtUtil::SearchTxtUtil() = default;
 
 SearchTxtUtil::~SearchTxtUtil() {
+    m_runTimer.reset();
+    m_runToken.reset();
+    m_run.reset();
     if (m_listeningForClicks) TovView::SetButtonDownListener(TovView::ButtonDownListener());
 }
 
@@ -143,10 +135,11 @@ void SearchTxtUtil::Message(const wxString& text) { GetDocumentPrompt().Report(t
 void SearchTxtUtil::ClearTargets() {
     m_views.clear();
     m_files.clear();
+    m_pendingFolder.reset();
     m_targetIndex = 0;
 }
 
-bool SearchTxtUtil::PassesFileTypes(const wxString& path, const wxString& types) const {
+bool SearchTxtUtil::PassesFileTypes(const wxString& path, const wxString& types) {
     if (types.Find("*.*;") != wxNOT_FOUND) return true;
     const wxString extension = GetPathExtension(path).Lower();
     if (extension.empty()) return false;
@@ -185,46 +178,22 @@ void SearchTxtUtil::AddFileTarget(const wxString& path) {
 }
 
 void SearchTxtUtil::CollectFolderFiles(const wxString& folder, bool includeSubfolders) {
-    std::set<FileId> visited;
-    std::string root(folder.utf8_str());
-    if (root.empty()) return;
-    if (root.back() != '/') root += '/';
-    struct stat st {};
-    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    visited.insert({st.st_dev, st.st_ino});
+    FolderWalk(folder.utf8_string(), includeSubfolders).Run([this](const std::string& path) {
+        const wxString file = wxString::FromUTF8(path);
+        if (PassesFileTypes(file)) AddFileTarget(file);
+        return true;
+    });
+}
 
-    // One folder level at a time: its entries are read and the folder closed
-    // before anything is walked, so a deep tree keeps one folder open.
-    std::function<void(const std::string&)> walk = [&](const std::string& dir) {
-        std::vector<std::pair<std::string, unsigned char>> entries;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                const char* name = e->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-                entries.emplace_back(name, e->d_type);
-            }
-            ::closedir(d);
-        }
-        for (const auto& entry : entries) {
-            const std::string path = dir + entry.first;
-            unsigned char type = entry.second;
-            struct stat es {};
-            if (type == DT_UNKNOWN || type == DT_LNK || (type == DT_DIR && includeSubfolders)) {
-                // Links are followed to what they name; the folder's identity
-                // keeps a link loop from being walked twice.
-                if (::stat(path.c_str(), &es) != 0) continue;
-                type = S_ISDIR(es.st_mode) ? DT_DIR : S_ISREG(es.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            if (type == DT_DIR) {
-                if (includeSubfolders && visited.insert({es.st_dev, es.st_ino}).second) walk(path + "/");
-                continue;
-            }
-            if (type != DT_REG) continue;   // FIFOs, sockets and devices are never opened
-            const wxString file = wxString::FromUTF8(path.c_str());
-            if (PassesFileTypes(file)) AddFileTarget(file);
-        }
-    };
-    walk(root);
+void SearchTxtUtil::SetFolderTarget(const wxString& folder, bool includeSubfolders) {
+    m_pendingFolder = PendingFolder{folder, includeSubfolders};
+}
+
+void SearchTxtUtil::ExpandFolderTarget() {
+    if (!m_pendingFolder) return;
+    const PendingFolder folder = *m_pendingFolder;
+    m_pendingFolder.reset();
+    CollectFolderFiles(folder.folder, folder.includeSubfolders);
 }
 
 std::vector<TovView*> SearchTxtUtil::GetViewTargets() const {
@@ -242,6 +211,7 @@ int SearchTxtUtil::ViewIndexOf(int targetIndex) const {
 }
 
 bool SearchTxtUtil::GetTarget(int index, Target& target) {
+    ExpandFolderTarget();
     target = Target();
     for (;;) {
         const int v = static_cast<int>(m_views.size());
@@ -268,6 +238,7 @@ bool SearchTxtUtil::GetTarget(int index, Target& target) {
 }
 
 wxString SearchTxtUtil::GetTargetPath(int index) {
+    ExpandFolderTarget();
     const int v = static_cast<int>(m_views.size());
     const int f = static_cast<int>(m_files.size());
     if (index < 0 || index >= v + f) return wxString();
@@ -290,13 +261,19 @@ int SearchTxtUtil::FindInDocument(SearchDocument* document, const SearchOptions&
     if (!length) length = &dummy;
     *length = 0;
     if (!document) return -1;
-    const int docLength = document->GetLength();
-    const bool backward = options.searchBackward != 0;
     int s = -1, e = -1;
     if (view && view->GetStc()) {
         s = view->GetCtrl().GetSelectionStart();
         e = view->GetCtrl().GetSelectionEnd();
     }
+    return FindInRange(document, options, ToCodePage(options.findWhat, codePage), length, s, e, start, keepStart);
+}
+
+int SearchTxtUtil::FindInRange(SearchDocument* document, const SearchOptions& options, const std::string& find,
+                               int* length, int s, int e, int start, bool keepStart) {
+    *length = 0;
+    const int docLength = document->GetLength();
+    const bool backward = options.searchBackward != 0;
     int from = 0, to = 0;
     if (options.scope == SEARCH_SCOPE_SELECTION) {
         const int lo = std::min(options.selectionStart, options.selectionEnd);
@@ -336,7 +313,6 @@ int SearchTxtUtil::FindInDocument(SearchDocument* document, const SearchOptions&
     // A range that lies the wrong way round is empty, never a search the other way.
     if (backward ? from < to : from > to) return -1;
 
-    const std::string find = ToCodePage(options.findWhat, codePage);
     if (find.empty()) return -1;
     const bool matchCase = options.matchCase == 1;
     const bool wholeWord = options.wholeWord == 1;
@@ -358,7 +334,7 @@ int SearchTxtUtil::FindInDocument(SearchDocument* document, const SearchOptions&
         int patternLength = 0;
         int position = document->FindText(lineBound, to, pattern, matchCase, wholeWord, false, true, &patternLength);
         if (position < 0) return -1;
-        if (FindOccurrenceInString(from, &position, *document, options, codePage, length)) return position;
+        if (FindInString(from, &position, *document, options, find, length)) return position;
         // Not in a string on that line: go on from the next line (forward) or
         // from that line's start (backward).
         if (backward) {
@@ -376,12 +352,16 @@ int SearchTxtUtil::FindInDocument(SearchDocument* document, const SearchOptions&
 
 bool SearchTxtUtil::FindOccurrenceInString(int from, int* position, SearchDocument& document,
                                            const SearchOptions& options, int codePage, int* length) {
+    return FindInString(from, position, document, options, ToCodePage(options.findWhat, codePage), length);
+}
+
+bool SearchTxtUtil::FindInString(int from, int* position, SearchDocument& document, const SearchOptions& options,
+                                 const std::string& find, int* length) {
     *length = 0;
     const bool backward = options.searchBackward != 0;
     const int line = document.LineFromPosition(*position);
     const int ls = document.LineStart(line);
     const int le = document.LineEnd(line);
-    const std::string find = ToCodePage(options.findWhat, codePage);
     const char quote = options.singleQuote ? '\'' : '"';
     const int findLength = static_cast<int>(find.size());
 
@@ -436,6 +416,7 @@ void SearchTxtUtil::SelectHit(TovView& view, int position, int length) {
 }
 
 void SearchTxtUtil::FindNext() {
+    ExpandFolderTarget();
     if (m_views.empty() && m_files.empty()) {
         Message("No available document found");
         return;
@@ -605,6 +586,7 @@ int SearchTxtUtil::ReplaceInTemporaryDocument(TemporaryDocument& document, int& 
     o.selectionEnd = -1;
     document.SetReadOnly(false);
     const std::string replacement = ToCodePage(o.replaceWith, m_codePage);
+    const std::string find = ToCodePage(o.findWhat, m_codePage);
     const bool substitute = o.regularExpression > 0 && !o.stringOnly;
     // The new text is built in one pass over the text as it was read.
     const std::string& text = document.Text();
@@ -617,7 +599,7 @@ int SearchTxtUtil::ReplaceInTemporaryDocument(TemporaryDocument& document, int& 
     std::string expanded;
     while (pos <= length) {
         int matchLength = 0;
-        const int p = FindInDocument(&document, o, &matchLength, nullptr, pos, m_codePage, false);
+        const int p = FindInRange(&document, o, find, &matchLength, -1, -1, pos, false);
         if (p < 0) break;
         const std::string* insert = &replacement;
         bool ok = true;
@@ -648,11 +630,29 @@ int SearchTxtUtil::ReplaceInTemporaryDocument(TemporaryDocument& document, int& 
 }
 
 int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
+    ExpandFolderTarget();
     m_searchOptions.searchBackward = 0;
     int count = 0;
     wxString notWritten;
+    wxString readOnlyViews;
     for (TovView* view : GetViewTargets()) {
-        if (view->GetStc()) count += view->ReplaceAllInView(m_searchOptions, progressText);
+        if (!view->GetStc()) continue;
+        ViewSearchDocument document(*view);
+        if (document.IsReadOnly()) {
+            // Left alone; named in the report when it holds a match.
+            SearchOptions whole = m_searchOptions;
+            if (whole.scope != SEARCH_SCOPE_SELECTION) whole.selectionStart = whole.selectionEnd = -1;
+            int length = 0;
+            if (FindInDocument(&document, whole, &length, nullptr, -1, view->GetCodePage(), false) >= 0) {
+                wxDocument* doc = view->GetDocument();
+                const wxString name = doc ? (doc->GetFilename().empty() ? doc->GetUserReadableName()
+                                                                        : doc->GetFilename())
+                                          : wxString();
+                readOnlyViews += "\n\"" + name + "\"";
+            }
+            continue;
+        }
+        count += view->ReplaceAllInView(m_searchOptions, progressText);
     }
     const std::vector<wxString> files = m_files;
     for (const wxString& path : files) {
@@ -662,7 +662,11 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
         const int replaced = ReplaceInTemporaryDocument(document, failures);
         if (replaced == 0) continue;
         wxString error;
-        if (::access(path.utf8_str(), W_OK) != 0)
+        // The file's own mode decides, not whether this process may write it:
+        // run as root, access() allows any file, also one its owner made
+        // read-only.
+        platform::FileState state;
+        if (platform::ReadFileState(path.utf8_string(), state) && !state.writable)
             error = "\"" + path + "\" is read-only";
         else if (WriteDocumentToFile(document, path, &error))
             count += replaced;
@@ -670,63 +674,256 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
     }
     if (!quiet) {
         wxString message = wxString::Format("%d occurrence(s) replaced.", count);
+        if (!readOnlyViews.empty()) message += "\n\nThese documents are read-only and were left unchanged:" + readOnlyViews;
         if (!notWritten.empty()) message += "\n\nThese files were left unchanged:" + notWritten;
-        GetDocumentPrompt().Report(message, wxString(), notWritten.empty() ? wxICON_INFORMATION : wxICON_WARNING);
+        const bool warn = !notWritten.empty() || !readOnlyViews.empty();
+        GetDocumentPrompt().Report(message, wxString(), warn ? wxICON_WARNING : wxICON_INFORMATION);
     }
     return count;
 }
 
-int SearchTxtUtil::FindInFiles() {
-    if (!m_resultsPane) return 0;
+// ---------------------------------------------------------------------------
+// Find in Files
+
+namespace {
+
+// Longest hit line kept whole; a longer one is kept as a stretch around its
+// first hit (a minified file can hold megabytes on one line).
+const int kLongestKeptLine = 1024;
+const int kKeptBeforeHit = 256;
+
+// Moves pos back to the start of the UTF-8 character it lies in.
+int CharacterStart(const component::ByteSource& src, int pos) {
+    int k = 0;
+    while (pos > 0 && k < 3 && (src.At(pos) & 0xC0) == 0x80) {
+        --pos;
+        ++k;
+    }
+    return pos;
+}
+
+}  // namespace
+
+int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& options, const std::string& find,
+                               int selStart, int selEnd, int start, SearchFileHits& hits,
+                               const std::atomic<bool>* cancel) {
+    const int docLength = document.GetLength();
+    const int tabWidth = std::max(1, document.GetTabWidth());
+    int found = 0;
+    int lastLine = -1, lastPos = 0, lastColumn = 0, lastLs = 0, lastLe = 0;
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) break;
+        int length = 0;
+        const int p = FindInRange(&document, options, find, &length, selStart, selEnd, start, true);
+        if (p < 0) break;
+        const component::ByteSource src = document.GetByteSource();
+        SearchHit hit;
+        hit.position = p;
+        hit.length = length;
+        hit.line = document.LineFromPosition(p);
+        int ls = lastLs, le = lastLe;
+        if (hit.line == lastLine && p >= lastPos) {
+            // Further along the same line: count on from the last hit.
+            int column = lastColumn;
+            for (int i = lastPos; i < p; ++i) {
+                const unsigned char c = src.At(i);
+                if (c == '\t')
+                    column = (column / tabWidth + 1) * tabWidth;
+                else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
+                    ++column;
+            }
+            hit.column = column;
+        } else if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') {
+            // Between the CR and the LF of a line end: the line the CR ends.
+            hit.column = document.GetColumn(p);
+            ls = document.LineStart(hit.line);
+            le = document.LineEnd(hit.line);
+        } else {
+            // The line around the hit, found from the hit itself (lines end at
+            // LF, CR LF or CR), and its column counted as the document counts
+            // it: a tab to its next stop, a UTF-8 character once.
+            const char* d = src.data;
+            ls = p;
+            while (ls > 0 && d[ls - 1] != '\n' && d[ls - 1] != '\r') --ls;
+            const void* nextLf = p < docLength ? std::memchr(d + p, '\n', static_cast<size_t>(docLength - p)) : nullptr;
+            le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
+            if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
+                le = static_cast<int>(static_cast<const char*>(cr) - d);
+            int column = 0;
+            for (int i = ls; i < p; ++i) {
+                const unsigned char c = static_cast<unsigned char>(d[i]);
+                if (c == '\t')
+                    column = (column / tabWidth + 1) * tabWidth;
+                else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
+                    ++column;
+            }
+            hit.column = column;
+        }
+        if (le - ls > kLongestKeptLine) {
+            // Each hit of a very long line keeps the stretch around itself.
+            hit.textOffset = static_cast<uint32_t>(hits.text.size());
+            const int from = CharacterStart(src, std::max(ls, p - kKeptBeforeHit));
+            const int to = CharacterStart(src, std::min(le, std::max(from + kLongestKeptLine, p + length)));
+            if (from > ls) hits.text += "...";
+            hits.text.append(src.data + from, static_cast<size_t>(to - from));
+            if (to < le) hits.text += "...";
+            hit.textLength = static_cast<uint32_t>(hits.text.size()) - hit.textOffset;
+        } else if (hit.line == lastLine && !hits.hits.empty()) {
+            // The line is kept once for all its hits.
+            hit.textOffset = hits.hits.back().textOffset;
+            hit.textLength = hits.hits.back().textLength;
+        } else {
+            hit.textOffset = static_cast<uint32_t>(hits.text.size());
+            hits.text.append(src.data + ls, static_cast<size_t>(le - ls));
+            hit.textLength = static_cast<uint32_t>(le - ls);
+        }
+        lastLs = ls;
+        lastLe = le;
+        lastLine = hit.line;
+        lastPos = p;
+        lastColumn = hit.column;
+        hits.hits.push_back(hit);
+        ++found;
+        int next = p + length;
+        if (length == 0) {
+            if (next >= docLength) break;
+            next = component::PositionAfter(src, next);
+        }
+        start = next;
+    }
+    return found;
+}
+
+void SearchTxtUtil::StartFindInFiles() {
+    if (!m_resultsPane) return;
+    CancelFindInFiles();
     ISearchResultsOutput& pane = *m_resultsPane;
     m_searchOptions.searchBackward = 0;
-    const time_t began = std::time(nullptr);
-    pane.ClearSearchLines();
-    pane.ClearText();
-    pane.AppendText(">Find in Files\r\n", 1);
-    pane.AddSearchLine(OutputSearchLine::kHeader, wxString(), 0, 0);
-    pane.BeginBuffer();
-    int count = 0;
-    for (int i = 0;; ++i) {
-        Target target;
-        if (!GetTarget(i, target)) break;
-        wxString path, shownPath;   // made at the first hit
-        const int codePage = target.view ? target.view->GetCodePage() : m_codePage;
+    m_runBegan = std::chrono::steady_clock::now();
+    m_runHits = 0;
+    m_runToken = std::make_shared<char>(0);
+    pane.BeginSearchResults(">Find in Files", [this, token = std::weak_ptr<char>(m_runToken)] {
+        if (token.lock()) CancelFindInFiles();
+    });
+
+    // The folder's files that are open are searched in their views, with
+    // their text as it is now, like any other view target.
+    std::unordered_set<std::string> openPaths;
+    std::vector<TovView*> views = GetViewTargets();
+    if (m_pendingFolder) {
+        wxString root = m_pendingFolder->folder;
+        if (!root.EndsWith("/")) root += "/";
+        for (TovView* view : GetHost().GetAllEditorViews()) {
+            wxDocument* doc = view->GetDocument();
+            if (!doc || doc->GetFilename().empty()) continue;
+            const wxString path = doc->GetFilename();
+            openPaths.insert(path.utf8_string());
+            if (!path.StartsWith(root)) continue;
+            const wxString inside = path.Mid(root.length());
+            if (inside.empty() || (!m_pendingFolder->includeSubfolders && inside.Find('/') != wxNOT_FOUND)) continue;
+            platform::FileState state;
+            if (!platform::ReadFileState(path.utf8_string(), state) || !PassesFileTypes(path)) continue;
+            views.push_back(view);
+        }
+    }
+
+    // Open views: searched here, in their own text.
+    m_runViews = static_cast<long>(views.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        TovView* view = views[i];
+        ViewSearchDocument document(*view);
+        auto hits = std::make_unique<SearchFileHits>();
+        hits->tickCount = DocumentModification::Now();
         // The view's selection matters only to a search in the selection.
-        TovView* rangeView = m_searchOptions.scope == SEARCH_SCOPE_SELECTION ? target.view : nullptr;
-        SearchDocument& document = *target.document;
-        const int docLength = document.GetLength();
-        int start = m_searchOptions.selectionStart;
-        for (;;) {
-            int length = 0;
-            const int p = FindInDocument(&document, m_searchOptions, &length, rangeView, start, codePage, true);
-            if (p < 0) break;
-            const int line = document.LineFromPosition(p);
-            const int ls = document.LineStart(line);
-            const int le = document.LineEnd(line);
-            const component::ByteSource src = document.GetByteSource();
-            const wxString lineText =
-                MultiByteBufferToCString(static_cast<unsigned>(codePage), src.data + ls, static_cast<size_t>(le - ls));
-            const int column = document.GetColumn(p);
-            if (path.empty()) {
-                path = GetTargetPath(i);
-                shownPath = EscapeControlCharacters(path);
-            }
-            pane.AddSearchLine(OutputSearchLine::kHit, path, p, length);
-            pane.AppendToBuffer(wxString::Format("\"%s\"(%d,%d):%s\r\n", shownPath, line + 1, column + 1, lineText));
-            ++count;
-            int next = p + length;
-            if (length == 0) {
-                if (next >= docLength) break;
-                next = component::PositionAfter(src, next);
-            }
-            start = next;
+        const bool inSelection = m_searchOptions.scope == SEARCH_SCOPE_SELECTION;
+        const int selStart = inSelection ? view->GetCtrl().GetSelectionStart() : -1;
+        const int selEnd = inSelection ? view->GetCtrl().GetSelectionEnd() : -1;
+        const std::string find = ToCodePage(m_searchOptions.findWhat, view->GetCodePage());
+        CollectHits(document, m_searchOptions, find, selStart, selEnd, m_searchOptions.selectionStart, *hits);
+        if (!hits->hits.empty()) {
+            wxDocument* doc = view->GetDocument();
+            const wxString path = doc && !doc->GetFilename().empty() ? doc->GetFilename()
+                                  : doc                              ? doc->GetUserReadableName()
+                                                                     : wxString();
+            hits->path = path;
+            m_runHits += static_cast<long>(hits->hits.size());
+            pane.AddSearchHits(std::move(hits));
         }
         m_searchOptions.selectionStart = -1;
         m_searchOptions.selectionEnd = -1;
     }
-    pane.FlushBuffer();
-    const long seconds = static_cast<long>(std::time(nullptr) - began);
-    pane.AppendText(wxString::Format("%d occurrence(s) have been found.Completed in %ld sec(s)", count, seconds), 1);
-    return count;
+
+    if (m_files.empty() && !m_pendingFolder) {
+        pane.ShowSearchProgress(static_cast<long>(views.size()), m_runHits);
+        EndFindInFiles(false);
+        return;
+    }
+    FindInFilesRun::Setup setup;
+    setup.options = m_searchOptions;
+    setup.files = m_files;
+    if (m_pendingFolder) {
+        setup.folder = m_pendingFolder->folder;
+        setup.includeSubfolders = m_pendingFolder->includeSubfolders;
+        setup.skip = std::move(openPaths);
+    }
+    setup.threads = m_searchThreads;
+    std::function<void()> wake;
+    if (wxTheApp) {
+        wake = [this, token = std::weak_ptr<char>(m_runToken)] {
+            // On a worker thread: the results are taken on the UI thread.
+            wxTheApp->CallAfter([this, token] {
+                if (token.lock()) TakeFindInFilesResults();
+            });
+        };
+    }
+    m_run = std::make_unique<FindInFilesRun>(std::move(setup), std::move(wake));
+    m_run->Start();
+    if (wxTheApp) {
+        if (!m_runTimer) m_runTimer = std::make_unique<CallbackTimer>([this] { TakeFindInFilesResults(); });
+        m_runTimer->Start(100);
+    }
+}
+
+void SearchTxtUtil::TakeFindInFilesResults() {
+    if (!m_run || !m_resultsPane) return;
+    std::vector<std::unique_ptr<SearchFileHits>> ready;
+    const FindInFilesRun::Progress progress = m_run->TakeReady(ready);
+    for (auto& hits : ready) {
+        m_runHits += static_cast<long>(hits->hits.size());
+        m_resultsPane->AddSearchHits(std::move(hits));
+    }
+    m_resultsPane->ShowSearchProgress(progress.filesSearched + m_runViews, m_runHits);
+    if (progress.finished) EndFindInFiles(m_run->IsCancelled());
+}
+
+void SearchTxtUtil::EndFindInFiles(bool cancelled) {
+    const long seconds = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_runBegan).count());
+    if (m_runTimer) m_runTimer->Stop();   // (this may be its own tick)
+    m_run.reset();
+    m_runToken.reset();
+    if (m_resultsPane)
+        m_resultsPane->EndSearchResults(
+            cancelled ? wxString::Format("%ld occurrence(s) have been found.Cancelled after %ld sec(s)", m_runHits,
+                                         seconds)
+                      : wxString::Format("%ld occurrence(s) have been found.Completed in %ld sec(s)", m_runHits,
+                                         seconds));
+}
+
+void SearchTxtUtil::CancelFindInFiles() {
+    if (!m_run) return;
+    m_run->Cancel();
+    TakeFindInFilesResults();
+    if (m_run) EndFindInFiles(true);
+}
+
+int SearchTxtUtil::FindInFiles() {
+    if (!m_resultsPane) return 0;
+    StartFindInFiles();
+    // No wake-ups from here on: the results are taken on this thread.
+    while (m_run) {
+        m_run->WaitForResults();
+        TakeFindInFilesResults();
+    }
+    return static_cast<int>(m_runHits);
 }

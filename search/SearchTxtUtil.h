@@ -5,7 +5,9 @@
 // view; Mark All marks the matches in the active view; Replace All and Find in
 // Files work on every target at once.
 //
-// Everything runs on the user-interface thread; callers show the wait cursor.
+// Everything runs on the user-interface thread (callers show the wait cursor),
+// except the closed files of Find in Files, which are read and searched on
+// worker threads while the results pane fills.
 #pragma once
 
 #include "search/SearchDocument.h"
@@ -17,11 +19,16 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class FindInFilesRun;
 class TovView;
+class wxTimer;
 class wxView;
 
 class SearchUtil : public wxObject {
@@ -94,11 +101,20 @@ public:
     // a file target (".lnk" files excepted).
     void AddFileTarget(const wxString& path);
     // Walks a folder (and its sub-folders when asked) and adds its regular files
-    // of a passing type. Symbolic links to folders already walked (same device
-    // and inode) are skipped; FIFOs, sockets and devices are never opened.
+    // of a passing type, in the order of the walk (FolderWalk: links never lead
+    // out of the folder; FIFOs, sockets and devices are never opened).
     void CollectFolderFiles(const wxString& folder, bool includeSubfolders);
+    // The same targets, collected only when they are needed: Find Next and
+    // Replace All walk the folder then; Find in Files walks it on a worker
+    // thread while it searches.
+    void SetFolderTarget(const wxString& folder, bool includeSubfolders);
+    bool HasFolderTarget() const { return m_pendingFolder.has_value(); }
+    wxString GetFolderTarget() const { return m_pendingFolder ? m_pendingFolder->folder : wxString(); }
     // True when the path's extension passes the file-type list of the options.
     bool PassesFileTypes(const wxString& path) const;
+    // The same test against a normalised file-type list (lower case, ";" after
+    // every pattern); safe on any thread.
+    static bool PassesFileTypes(const wxString& path, const wxString& types);
 
     int GetViewTargetCount() const { return static_cast<int>(m_views.size()); }
     int GetFileTargetCount() const { return static_cast<int>(m_files.size()); }
@@ -131,18 +147,38 @@ public:
     // quiet. Answers the count. Closed files that could not be written back are
     // named in the report and not counted.
     int ReplaceAllTargets(const wxString& progressText, bool quiet);
-    // Lists every match of every target in the results pane; answers the count.
+    // Find in Files: lists every match of every target in the results pane.
+    // The open views are searched at once; the closed files (and the walk of a
+    // folder target) on worker threads, the pane filling in the order of the
+    // targets while the user goes on working. Answers at once; the pane shows
+    // progress and Cancel, then the summary.
+    void StartFindInFiles();
+    bool IsFindInFilesRunning() const { return m_run != nullptr; }
+    // Stops a running Find in Files; its summary says it was cancelled.
+    void CancelFindInFiles();
+    // Find in Files run to its end before it answers (the results are taken on
+    // this thread); answers the count.
     int FindInFiles();
+    // Threads that search closed files (0: one per core).
+    void SetSearchThreads(int threads) { m_searchThreads = threads; }
 
     // One search step in one document (reads no engine state): the match
     // position and *length, or -1. `view` is the open view showing the document
     // (null for a closed file), `start` a byte position or -1, `keepStart` set
     // only by Find in Files.
-    int FindInDocument(SearchDocument* document, const SearchOptions& options, int* length, TovView* view, int start,
-                       int codePage, bool keepStart);
+    static int FindInDocument(SearchDocument* document, const SearchOptions& options, int* length, TovView* view,
+                              int start, int codePage, bool keepStart);
     // String-only test of a pattern match at *position (see FindInDocument).
-    bool FindOccurrenceInString(int from, int* position, SearchDocument& document, const SearchOptions& options,
-                                int codePage, int* length);
+    static bool FindOccurrenceInString(int from, int* position, SearchDocument& document, const SearchOptions& options,
+                                       int codePage, int* length);
+    // Every match in one document from `start` (-1: the stored range or the
+    // whole text), added to `hits` in text order, as Find in Files lists them.
+    // `find` is the find text in UTF-8; `selStart`/`selEnd` the selection of
+    // the view showing the document (-1 when none). Safe on any thread for a
+    // document no other thread uses; stops early when *cancel becomes true.
+    static int CollectHits(SearchDocument& document, const SearchOptions& options, const std::string& find,
+                           int selStart, int selEnd, int start, SearchFileHits& hits,
+                           const std::atomic<bool>* cancel = nullptr);
 
 private:
     ISearchHost* m_host = nullptr;
@@ -166,6 +202,30 @@ private:
     void ClearMarkers();
     int ViewIndexOf(int targetIndex) const;
     void SelectHit(TovView& view, int position, int length);
-    bool PassesFileTypes(const wxString& path, const wxString& types) const;
     int ReplaceInTemporaryDocument(TemporaryDocument& document, int& skippedFailures);
+    void ExpandFolderTarget();
+    // Takes what the running Find in Files has ready into the results pane.
+    void TakeFindInFilesResults();
+    void EndFindInFiles(bool cancelled);
+    static int FindInRange(SearchDocument* document, const SearchOptions& options, const std::string& find,
+                           int* length, int selStart, int selEnd, int start, bool keepStart);
+    static bool FindInString(int from, int* position, SearchDocument& document, const SearchOptions& options,
+                             const std::string& find, int* length);
+
+    struct PendingFolder {
+        wxString folder;
+        bool includeSubfolders = false;
+    };
+    std::optional<PendingFolder> m_pendingFolder;
+    int m_searchThreads = 0;
+    // The running Find in Files; the token tells a wake-up posted by one of its
+    // threads whether the run (and this engine) still exist.
+    std::unique_ptr<FindInFilesRun> m_run;
+    std::shared_ptr<char> m_runToken;
+    // Takes what is ready now and then while the run goes on, also when the
+    // threads' wake-ups are held back.
+    std::unique_ptr<wxTimer> m_runTimer;
+    long m_runHits = 0;
+    long m_runViews = 0;   // views searched before the files
+    std::chrono::steady_clock::time_point m_runBegan;
 };

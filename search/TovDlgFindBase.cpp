@@ -1,5 +1,7 @@
 #include "search/TovDlgFindBase.h"
 
+#include "controls/ControlSize.h"
+
 #include "core/AppSettings.h"
 #include "editor/DocumentPrompt.h"
 #include "core/Paths.h"
@@ -69,7 +71,7 @@ void TovDlgFindPage::Place(wxWindow* control, int left, int top, int right, int 
 {
     const wxPoint origin = m_host->ConvertDialogToPixels(wxPoint(left, top));
     const wxSize size = m_host->ConvertDialogToPixels(wxSize(right - left, bottom - top));
-    control->SetSize(origin.x, origin.y, size.x, size.y);
+    control->SetSize(AtLeastToolkitSize(control, wxRect(origin, size)));
 }
 
 void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
@@ -86,6 +88,12 @@ void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
     m_lookIn = new wxComboBox(this, wxID_ANY);
     Place(m_lookIn, 60, lookInTop, 215, lookInTop + 14);
     m_lookIn->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        ReadControls();
+        OnLookInSelected();
+    });
+    // A path typed into the box works as one picked with "...": the scope and
+    // the folder-dependent controls follow the text as it is typed.
+    m_lookIn->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         ReadControls();
         OnLookInSelected();
     });
@@ -160,11 +168,28 @@ void TovDlgFindPage::WriteControls()
     m_wrap->SetValue(o.wrapAround != 0);
 }
 
+int TovDlgFindPage::ScopeOfLookInText(const wxString& text) const
+{
+    for (const auto& entry : kScopeTexts) {
+        if (text == entry.text)
+            return entry.scope;
+    }
+    const int index = EntryOfText(text);
+    if (index != wxNOT_FOUND)
+        return ScopeOfEntry(index);
+    // Anything else is a path, typed or picked.
+    return text.empty() ? -1 : SEARCH_SCOPE_FOLDER;
+}
+
 void TovDlgFindPage::ReadControls()
 {
     SearchOptions& o = *m_options;
     o.findWhat = m_findWhat->GetValue();
     o.lookIn = m_lookIn->GetValue();
+    wxString lookIn = o.lookIn;
+    const int scope = ScopeOfLookInText(lookIn.Trim(true).Trim(false));
+    if (scope >= 0)
+        o.scope = scope;
     o.includeSubfolders = m_includeSub->GetValue() ? 1 : 0;
     o.fileTypes = m_fileTypes->GetValue();
     o.wholeWord = m_wholeWord->GetValue() ? 1 : 0;
@@ -279,7 +304,8 @@ void TovDlgFindPage::CollectTargetsByScope(SearchTxtUtil* engine)
         if (wxFileName::DirExists(path)) {
             if (!path.EndsWith("/"))
                 path += "/";
-            engine->CollectFolderFiles(path, o.includeSubfolders != 0);
+            // Walked when the search needs it (on a worker thread for Find All).
+            engine->SetFolderTarget(path, o.includeSubfolders != 0);
         } else {
             engine->AddFileTarget(path);
         }
@@ -327,8 +353,14 @@ void TovDlgFindPage::OnRegularExpressionClicked()
 
 void TovDlgFindPage::OnLookInSelected()
 {
+    // The text decides: after typing, the list may still report the entry
+    // that was selected before.
     const int index = m_lookIn->GetSelection();
-    const int scope = ScopeOfEntry(index != wxNOT_FOUND ? index : EntryOfText(m_lookIn->GetValue()));
+    wxString text = m_lookIn->GetValue();
+    text.Trim(true).Trim(false);
+    const int scope = index != wxNOT_FOUND && m_lookIn->GetString(static_cast<unsigned>(index)) == text
+                          ? ScopeOfEntry(index)
+                          : ScopeOfLookInText(text);
     if (scope >= 0)
         m_options->scope = scope;
     const int s = m_options->scope;
@@ -464,10 +496,15 @@ TovDlgFindPage* TovDlgFindBase::GetCurrentPage() const
     return GetPage(m_tabs->GetSelection());
 }
 
-void TovDlgFindBase::ShowPage(int index)
+void TovDlgFindBase::HidePages()
 {
     for (TovDlgFindPage* page : m_pages)
         page->PageHidden();
+}
+
+void TovDlgFindBase::ShowPage(int index)
+{
+    HidePages();
     if (index < 0)
         index = m_tabs->GetSelection() == wxNOT_FOUND ? 0 : m_tabs->GetSelection();
     TovDlgFindPage* page = GetPage(index);

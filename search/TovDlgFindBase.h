@@ -88,6 +88,9 @@ protected:
     bool CheckLookInPath(const wxString& text, bool enableFileTypes);
     // The look-in entries' scope codes.
     int ScopeOfEntry(int index) const;
+    // The scope a look-in text stands for: a scope's text, a list entry, or
+    // (any other text) a path; -1 for an empty text.
+    int ScopeOfLookInText(const wxString& text) const;
     int EntryOfText(const wxString& text) const;
     // Whether the folder path of a folder search keeps its trailing separators.
     virtual bool KeepsTrailingSeparators() const { return false; }
@@ -133,6 +136,9 @@ public:
     // Hides every page, then selects tab `index` (below 0: the current tab, or 0
     // when none) and shows its page.
     virtual void ShowPage(int index);
+    // The page on show hands its texts over to the dialog (as when it is hidden),
+    // so that a find text given after this is the one the next page shows.
+    void HidePages();
     // The page of tab 0 (Find), or null when there is no tab.
     TovDlgFindPage* GetFindPage() const;
     TovDlgFindPage* GetPage(int index) const;

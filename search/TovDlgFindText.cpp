@@ -165,7 +165,8 @@ void TovDlgFindText::OnFindAll()
         m_engine->SetOptions(*m_options);
         CollectTargets(m_engine);
         RecordLastFind();
-        m_engine->FindInFiles();
+        // The pane fills while the files are searched on worker threads.
+        m_engine->StartFindInFiles();
     }
     UpdateHistory();
     OnCancel();

@@ -2,7 +2,12 @@
 #include "platform/AtomicFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 class XmlFileTest : public qtest::SandboxTest {};
 
@@ -57,14 +62,105 @@ TEST_F(XmlFileTest, FailedWriteKeepsOldFile) {
     EXPECT_NE(error.find("keep.txt"), std::string::npos);
 }
 
-TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedWithoutCrash) {
-    std::string deep;
-    for (int i = 0; i < 200000; ++i) deep += "<a>";
-    for (int i = 0; i < 200000; ++i) deep += "</a>";
+// Far deeper than TinyXML's recursion could take, in every shape that once got
+// past the depth guard.
+std::vector<std::pair<std::string, std::string>> DeepTexts() {
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    const int n = 60000;
+    return {
+        {"plain", repeat("<a>", n) + repeat("</a>", n)},
+        // A processing instruction ends at its first ">" for the parser.
+        {"processing instruction", "<?xml version=\"1.0\"?>\n<?x>" + repeat("<a>", n) + "?>\n<settings/>"},
+        // Closing tags at the top are nodes of their own for the parser.
+        {"stray closing tags", repeat("</x>", n) + repeat("<a>", n)},
+        // So is a declaration, whatever brackets it holds.
+        {"bracketed declaration", "<!DOCTYPE x [ >" + repeat("<a>", n) + "]>"},
+        {"unknown markup", "<!x>" + repeat("<b x='1'>", n)},
+    };
+}
+
+TEST_F(XmlFileTest, DeeplyNestedTextIsRefusedWithoutCrash) {
+    for (const auto& [name, text] : DeepTexts()) {
+        SCOPED_TRACE(name);
+        TiXmlDocument doc;
+        std::string error;
+        app::XmlErrorLocation where;
+        EXPECT_FALSE(app::ParseXmlText(text, doc, &error, &where));
+        EXPECT_NE(error.find("nested"), std::string::npos) << error;
+        EXPECT_GE(where.row, 1);
+        EXPECT_GT(where.column, 1);
+        // The prefix reader takes what lies within the depth and no more.
+        app::ParseXmlPrefix(text, doc, 50);
+        int depth = 0;
+        for (const TiXmlElement* e = doc.FirstChildElement(); e; e = e->FirstChildElement()) ++depth;
+        EXPECT_LE(depth, 50);
+    }
+    // Comments, CDATA and quoted '>' do not count as nesting.
     TiXmlDocument doc;
     std::string error;
-    EXPECT_FALSE(app::ParseXmlText(deep, doc, &error));
-    EXPECT_NE(error.find("nested"), std::string::npos);
-    // Comments, CDATA and quoted '>' do not count as nesting.
     EXPECT_TRUE(app::ParseXmlText("<r a=\"x>y\"><!-- <b> --><![CDATA[<c>]]><d/></r>", doc, &error)) << error;
+    // Up to the limit is fine.
+    std::string limit;
+    for (int i = 0; i < app::kMaxXmlNesting; ++i) limit = "<a>" + limit + "</a>";
+    EXPECT_TRUE(app::ParseXmlText(limit, doc, &error)) << error;
+    EXPECT_FALSE(app::ParseXmlText("<b>" + limit + "</b>", doc, &error));
+}
+
+// The text followed by nothing readable: any read past its end faults.
+class GuardedText {
+public:
+    explicit GuardedText(const std::string& text) {
+        m_page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        m_size = (text.size() / m_page + 2) * m_page;
+        m_base = static_cast<char*>(::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        ::mprotect(m_base + m_size - m_page, m_page, PROT_NONE);
+        m_text = m_base + m_size - m_page - text.size();
+        std::memcpy(m_text, text.data(), text.size());
+    }
+    ~GuardedText() { ::munmap(m_base, m_size); }
+    const char* Data() const { return m_text; }
+
+private:
+    size_t m_page = 0, m_size = 0;
+    char* m_base = nullptr;
+    char* m_text = nullptr;
+};
+
+const char* const kEndsInsideACharacter[] = {
+    "<root attr=\"value\">some text \xE2",
+    "<root><b>text</b>\xF0",
+    "<root attr=\"value \xE2",
+    "<root>\xE2\x82",
+};
+
+TEST_F(XmlFileTest, TinyXmlStaysInsideThePaddedText) {
+    for (const char* text : kEndsInsideACharacter) {
+        SCOPED_TRACE(text);
+        GuardedText guarded(app::PadXmlText(text));
+        TiXmlDocument doc;
+        doc.Parse(guarded.Data(), nullptr, TIXML_ENCODING_UTF8);
+        EXPECT_TRUE(doc.Error());
+        std::string error;
+        EXPECT_FALSE(app::ParseXmlText(text, doc, &error));
+    }
+    // A zero byte ends the text, as it always did for the parser.
+    TiXmlDocument doc;
+    EXPECT_TRUE(app::ParseXmlText(std::string("<r/>\0<broken", 12), doc));
+}
+
+TEST_F(XmlFileTest, UnpaddedTextEndingInsideACharacterIsReadPastItsEnd) {
+    // Why the padding is there: with only the terminating zero, TinyXML steps over
+    // it and reads on.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            GuardedText guarded(std::string(kEndsInsideACharacter[0]) + '\0');
+            TiXmlDocument doc;
+            doc.Parse(guarded.Data(), nullptr, TIXML_ENCODING_UTF8);
+        },
+        "");
 }

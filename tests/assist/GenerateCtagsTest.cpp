@@ -5,6 +5,7 @@
 #include "languages/DlgGenerateCtags.h"
 #include "tests/assist/AssistFixture.h"
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/textctrl.h>
@@ -134,6 +135,16 @@ TEST_F(GenerateCtagsTest, AFailedRunKeepsTheOldTagsFileAndBadInputRunsNothing) {
     // ctags' own complaint is shown; rejected input is not stored.
     EXPECT_EQ(GetAppSettings()->GetCtagsParameter(), "-R --no-such-option");
     EXPECT_EQ(GetAppSettings()->GetCtagsSourceDir(), wxString::FromUTF8(Path("proj")));
+}
+
+TEST_F(GenerateCtagsTest, TheBrowseButtonIsWideEnoughToShowItsLabel) {
+    Generate([](DlgGenerateCtags& dialog) {
+        auto* browse = wxDynamicCast(dialog.FindWindow(DlgGenerateCtags::IDC_BROWSE), wxButton);
+        ASSERT_NE(browse, nullptr);
+        EXPECT_EQ(browse->GetLabel(), "...");
+        // The theme's best size for the label fits into the place it was given.
+        EXPECT_LE(browse->GetBestSize().x, browse->GetSize().x);
+    });
 }
 
 TEST_F(GenerateCtagsTest, TheFolderHistoryKeepsNineAndUnchangedTextsAreNotWrittenAgain) {

@@ -181,6 +181,22 @@ TEST_F(OutlineTest, ToolbarViewsAndExpansionAreKeptPerDocument) {
     EXPECT_FALSE(tree->IsExpanded(tree->GetFirstChild(tree->GetRootItem(), cookie)));
 }
 
+TEST_F(OutlineTest, AFailedCtagsRunEmptiesThePane) {
+    CQuilletEditorView* first = Open(WriteFile("f/first.cpp", "\n\n\n\nint first() { return 1; }\n"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_CTAGS);
+    ASSERT_EQ(Dump(), "first (method, 5)");
+
+    // ctags fails on the next document: the first one's outline must go, so
+    // that none of its nodes can move the new document's caret.
+    GetAppSettings()->SetCtagsExecutionPath("/bin/false");
+    CQuilletEditorView* second = Open(WriteFile("f/second.cpp", "int second() { return 2; }\n"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Pane()->GetMode(), PanOutline::MODE_EMPTY);
+    EXPECT_EQ(Dump(), "");
+    EXPECT_EQ(CaretLine(second), 0);
+}
+
 TEST_F(OutlineTest, HeadersUnicodeNamesAndUcs2DocumentsHaveTheirOutline) {
     // A system header: many macros and typedefs.
     if (wxFileExists("/usr/include/stdio.h")) {
@@ -221,17 +237,31 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
     Tool(cmd::ID_OUTLINE_COLLAPSE_ALL_XML);
     EXPECT_FALSE(tree->IsExpanded(root));
 
-    // Far deeper than any stack would take element by element (and never closed).
-    std::string deep;
-    for (int i = 0; i < 200000; ++i) deep += "<a>";
-    ASSERT_NE(Open(WriteFile("m/deep.xml", deep)), nullptr);
-    ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
-    int depth = 0;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetFirstChild(item, cookie))
-        ++depth;
-    EXPECT_GT(depth, 10);
-    EXPECT_LE(depth, PanOutline::kMaxXmlDepth);
+    // Far deeper than any stack would take element by element (and never closed),
+    // also behind markup that the parser ends sooner than a quick count would.
+    auto repeat = [](const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += text;
+        return out;
+    };
+    const std::string deepFiles[] = {
+        repeat("<a>", 200000),
+        "<?xml version=\"1.0\"?>\n<?x>" + repeat("<a>", 60000) + "?>",
+        repeat("</x>", 60000) + repeat("<a>", 60000),
+        "<!DOCTYPE x [ >" + repeat("<a>", 60000) + "]>",
+    };
+    int n = 0;
+    for (const std::string& deep : deepFiles) {
+        SCOPED_TRACE(deep.substr(0, 20));
+        ASSERT_NE(Open(WriteFile("m/deep" + std::to_string(++n) + ".xml", deep)), nullptr);
+        ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
+        int depth = 0;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetFirstChild(item, cookie))
+            ++depth;
+        EXPECT_GT(depth, 10);
+        EXPECT_LE(depth, PanOutline::kMaxXmlDepth);
+    }
 }
 
 }  // namespace

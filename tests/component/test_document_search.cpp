@@ -83,7 +83,7 @@ TEST(DocumentSearchTest, SubstitutionUsesTheLastMatch) {
     };
     const Row rows[] = {
         {"\\2=\\1", "value=key"},
-        {"[\\0]", "[key = value]"},
+        {"[\\0]", "[\\0]"},            // no reference to the whole match
         {"\\3|\\9", "|"},                  // groups that do not exist are empty
         {"a\\tb\\nc", "a\tb\nc"},
         {"\\\\n", "\\\n"},                // a backslash before a backslash stays

@@ -1,7 +1,9 @@
+#include "core/AppSettings.h"
 #include "core/Paths.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 class PathsTest : public qtest::SandboxTest {};
 
@@ -106,5 +108,29 @@ TEST_F(PathsTest, ProgramAndDocumentsFolders)
     wxString docs = GetMyDocumentsAppFolder();
     EXPECT_TRUE(docs.EndsWith("/Quillet Editor"));
     EXPECT_TRUE(docs.StartsWith(Root()));
-    EXPECT_TRUE(FileExists(docs));
+    EXPECT_FALSE(FileExists(docs));  // named only; made when the user saves into it
+}
+
+TEST_F(PathsTest, FileDialogsStartInAnExistingFolder)
+{
+    const wxString home = wxString::FromUTF8(Path("home"));
+    const wxString docs = GetMyDocumentsAppFolder();
+    const wxString project = wxString::FromUTF8(Path("project"));
+    std::filesystem::create_directories(Path("project"));
+    struct {
+        wxString wanted, active, start;
+    } cases[] = {
+        {project, "", project},
+        {project + "/", docs, project},
+        {docs, project, project},  // the documents folder does not exist yet
+        {docs, "", home},
+        {"", "", home},
+        {docs, project + "/gone", home},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseDialogFolder(c.wanted, c.active), c.start) << c.wanted << " | " << c.active;
+    EXPECT_EQ(GetAppSettings()->GetInitialDialogFolder(project), project);
+    EXPECT_FALSE(FileExists(docs));
+    std::filesystem::create_directories(docs.utf8_string());
+    EXPECT_EQ(GetAppSettings()->GetInitialDialogFolder(project), docs);
 }

@@ -6,6 +6,7 @@
 #include "editor/Encoding.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/ViewStatus.h"
 #include "tests/support/TestSupport.h"
 
 #include <wx/docview.h>
@@ -109,6 +110,7 @@ TEST_F(DocumentTest, OpenAndSaveKeepEveryEncodingByteForByte) {
         {"ucs-2 le, pair and odd end", std::string("\xFF\xFE" "a\0=\xD8\0\xDE" "b\0!", 11), kEncodingUcs2LittleEndian,
          "a\xF0\x9F\x98\x80" "b", 1},
         {"ucs-2 be", std::string("\xFE\xFF\0h\0\xE9", 6), kEncodingUcs2BigEndian, "h\xC3\xA9", 0},
+        {"ucs-2 mark and the odd byte alone", "\xFF\xFE!", kEncodingUcs2LittleEndian, "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +130,73 @@ TEST_F(DocumentTest, OpenAndSaveKeepEveryEncodingByteForByte) {
         EXPECT_EQ(c.warnings, prompt.reports.size());
         m_manager->CloseDocument(doc, true);
     }
+}
+
+// Linux text is UTF-8: plain 7-bit text takes what is typed into it as UTF-8;
+// only bytes that cannot be UTF-8 make an "ANSI" (windows-1252) document. Each
+// file keeps its own encoding when a non-ASCII character is typed into it.
+TEST_F(DocumentTest, NonAsciiEditIsSavedInTheEncodingTheFileWasDetectedIn) {
+    struct {
+        const char* name;
+        std::string bytes;
+        int encoding;
+        const char* status;
+        std::string saved;  // after "é" was put at the start
+    } cases[] = {
+        {"7-bit", "hello\n", kEncodingUtf8NoMark, "UTF-8", "\xC3\xA9hello\n"},
+        {"empty", "", kEncodingUtf8NoMark, "UTF-8", "\xC3\xA9"},
+        {"one 7-bit byte", "x", kEncodingUtf8NoMark, "UTF-8", "\xC3\xA9x"},
+        {"utf-8 without mark", "stra\xC3\x9F" "e\n", kEncodingUtf8NoMark, "UTF-8", "\xC3\xA9stra\xC3\x9F" "e\n"},
+        {"utf-8 with mark", "\xEF\xBB\xBF" "abc\n", kEncodingUtf8, "UTF-8", "\xEF\xBB\xBF\xC3\xA9" "abc\n"},
+        {"latin-1", "caf\xE9\n", kEncodingAnsi, "ANSI", "\xE9" "caf\xE9\n"},
+        {"latin-1 ending in a lead byte", "stra\xDF", kEncodingAnsi, "ANSI", "\xE9stra\xDF"},
+        {"ucs-2 le", std::string("\xFF\xFE" "a\0\n\0", 6), kEncodingUcs2LittleEndian, "UCS-2LE",
+         std::string("\xFF\xFE\xE9\0" "a\0\n\0", 8)},
+        {"ucs-2 be", std::string("\xFE\xFF\0" "a", 4), kEncodingUcs2BigEndian, "UCS-2BE",
+         std::string("\xFE\xFF\0\xE9\0" "a", 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(std::string("e-") + c.name + ".txt", c.bytes);
+        CQuilletEditorDoc* doc = Open(path);
+        ASSERT_TRUE(doc);
+        TovView& view = View(doc);
+        EXPECT_EQ(c.encoding, view.GetEncoding());
+        EXPECT_EQ(c.status, editor::PullViewStatus(view).encoding);
+        // Unedited, every file goes back byte for byte.
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(c.bytes, ReadFile(path));
+        Type(doc, "\xC3\xA9");
+        ASSERT_TRUE(doc->DoFileSave());
+        EXPECT_EQ(c.saved, ReadFile(path));
+        EXPECT_TRUE(prompt.reports.empty());
+        m_manager->CloseDocument(doc, true);
+    }
+}
+
+TEST_F(DocumentTest, NewDocumentIsUtf8WithoutMarkWithTheDefaultLineEnds) {
+    // As installed: LF.
+    CQuilletEditorDoc* doc = New();
+    ASSERT_TRUE(doc);
+    TovView& view = View(doc);
+    EXPECT_EQ(kEncodingUtf8NoMark, view.GetEncoding());
+    EXPECT_EQ(kEolLf, view.Send(SCI_GETEOLMODE));
+    // Return goes in as the document's line end.
+    view.GetStc()->AddText("#!/bin/sh");
+    view.GetStc()->NewLine();
+    view.GetStc()->AddText(wxString::FromUTF8("echo caf\xC3\xA9"));
+    view.GetStc()->NewLine();
+    prompt.savePath = wxString::FromUTF8(Path("new.sh"));
+    ASSERT_TRUE(doc->SaveAs(true));
+    EXPECT_EQ("#!/bin/sh\necho caf\xC3\xA9\n", ReadFile(Path("new.sh")));
+
+    // A line-end mode the user chose is what new documents get.
+    GetAppSettings()->defaultEOL = kEolCrLf;
+    CQuilletEditorDoc* dos = New();
+    EXPECT_EQ(kEolCrLf, View(dos).Send(SCI_GETEOLMODE));
+    // An empty file has no line ends of its own to follow either.
+    CQuilletEditorDoc* empty = Open(WriteFile("empty.bat", ""));
+    EXPECT_EQ(kEolCrLf, View(empty).Send(SCI_GETEOLMODE));
 }
 
 TEST_F(DocumentTest, EditsMarkModifiedAndFillTheEditLog) {
@@ -190,11 +259,11 @@ TEST_F(DocumentTest, CloseQuestion) {
     EXPECT_FALSE(untitled->OnSaveModified());
     EXPECT_EQ(1, prompt.saveDialogs);
     EXPECT_EQ(1, untitled->GetModifiedState());
-    // ... and choosing a name saves it there, UTF-8 with a mark as new documents are.
+    // ... and choosing a name saves it there, UTF-8 without a mark as new documents are.
     prompt.answers = {wxID_YES};
     prompt.savePath = wxString::FromUTF8(Path("new.txt"));
     EXPECT_TRUE(untitled->OnSaveModified());
-    EXPECT_EQ("\xEF\xBB\xBFnew", ReadFile(Path("new.txt")));
+    EXPECT_EQ("new", ReadFile(Path("new.txt")));
     EXPECT_EQ(prompt.savePath, untitled->GetFilename());
 }
 
@@ -262,12 +331,12 @@ TEST_F(DocumentTest, SaveThroughSymlinkKeepsTheLink) {
 }
 
 TEST_F(DocumentTest, UnencodableTextIsRefusedOnSave) {
-    std::string path = WriteFile("ansi.txt", "plain");
+    std::string path = WriteFile("ansi.txt", "pl\xE4in");
     CQuilletEditorDoc* doc = Open(path);
     ASSERT_EQ(kEncodingAnsi, View(doc).GetEncoding());
     Type(doc, "\xE6\x97\xA5");  // 日 has no place in windows-1252
     EXPECT_FALSE(doc->DoFileSave());
-    EXPECT_EQ("plain", ReadFile(path));
+    EXPECT_EQ("pl\xE4in", ReadFile(path));
     ASSERT_EQ(1u, prompt.reports.size());
     EXPECT_NE(wxNOT_FOUND, prompt.reports[0].Find("line 1, column 1"));
 }
@@ -391,10 +460,11 @@ TEST_F(DocumentTest, HexSwitchAndBack) {
     EXPECT_NE(0, view.Send(SCI_CANUNDO));
 
     // A text the encoding cannot hold stays in the text view, untouched.
-    CQuilletEditorDoc* ansi = Open(WriteFile("a.txt", "x"));
+    CQuilletEditorDoc* ansi = Open(WriteFile("a.txt", "\xE9x"));
+    ASSERT_EQ(kEncodingAnsi, View(ansi).GetEncoding());
     Type(ansi, "\xE6\x97\xA5");
     EXPECT_FALSE(ansi->SwitchToHexView());
-    EXPECT_EQ("\xE6\x97\xA5x", Text(ansi));
+    EXPECT_EQ("\xE6\x97\xA5\xC3\xA9x", Text(ansi));
     EXPECT_FALSE(ansi->HasRawBytes());
 }
 

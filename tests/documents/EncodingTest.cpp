@@ -49,12 +49,17 @@ TEST_F(EncodingRoundTrip, EveryEncodingLoadsAndSavesByteForByte) {
     std::string longUtf8 = Repeat("b", 2046) + "\xF0\x9F\x98\x80" + "end";
 
     const RoundTripCase cases[] = {
-        {"empty", "", kEncodingAnsi, "", true},
-        {"one byte", "a", kEncodingAnsi, "a", true},
+        {"empty", "", kEncodingUtf8NoMark, "", true},
+        {"one byte", "a", kEncodingUtf8NoMark, "a", true},
+        {"one high byte", "\xE9", kEncodingAnsi, "\xC3\xA9", true},
         {"ansi 1252", "caf\xE9 \x80 \x93q\x94", kEncodingAnsi, "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D", true},
         {"ansi undefined bytes", "\x81\x8D\x8F\x90\x9D", kEncodingAnsi, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", true},
-        {"ansi crlf", "a\r\nb\r\n", kEncodingAnsi, "a\r\nb\r\n", true},
-        {"7-bit first block then utf-8", ascii4096 + "\xC3\xA9", kEncodingAnsi, ascii4096 + "\xC3\x83\xC2\xA9", true},
+        {"ansi crlf", "a\r\nb\r\n\xE9", kEncodingAnsi, "a\r\nb\r\n\xC3\xA9", true},
+        {"7-bit crlf", "a\r\nb\r\n", kEncodingUtf8NoMark, "a\r\nb\r\n", true},
+        {"7-bit first block then utf-8", ascii4096 + "\xC3\xA9", kEncodingUtf8NoMark, ascii4096 + "\xC3\xA9", true},
+        // Detection sees the first block only: later bytes that are not UTF-8 stay
+        // as they are and are written back unchanged.
+        {"7-bit first block then latin-1", ascii4096 + "\xE9", kEncodingUtf8NoMark, ascii4096 + "\xE9", true},
         {"utf-8 mark", "\xEF\xBB\xBFh\xC3\xA9llo \xF0\x9F\x98\x80", kEncodingUtf8, "h\xC3\xA9llo \xF0\x9F\x98\x80", true},
         {"utf-8 mark then invalid byte", "\xEF\xBB\xBF" "a\xFF" "b", kEncodingUtf8, "a\xFF" "b", true},
         {"utf-8 without mark", "h\xC3\xA9llo", kEncodingUtf8NoMark, "h\xC3\xA9llo", true},
@@ -69,6 +74,9 @@ TEST_F(EncodingRoundTrip, EveryEncodingLoadsAndSavesByteForByte) {
         {"ucs-2 lone surrogates", Ucs2(u"a\xDC00" "b\xD800", false, true), kEncodingUcs2LittleEndian, "", false},
         {"ucs-2 odd length", Ucs2(u"ab", false, true) + "c", kEncodingUcs2LittleEndian, "ab", true},
         {"ucs-2 odd length be", Ucs2(u"ab", true, true) + "c", kEncodingUcs2BigEndian, "ab", true},
+        // Only the mark and the half unit: the half unit is kept all the same.
+        {"ucs-2 mark and odd byte", "\xFF\xFE" "c", kEncodingUcs2LittleEndian, "", true},
+        {"ucs-2 mark and odd byte be", "\xFE\xFF" "c", kEncodingUcs2BigEndian, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,13 +127,17 @@ TEST(Encoding, DetectionTable) {
         {"\xFF\xFE\xEF\xBB\xBF", 2, 2},          // the first two bytes decide
         {"\xEF\xBB\xBF", 3, 3},
         {"\xEF\xBB", 4, 0},                       // a cut mark is not a mark
-        {"plain", 0, 0},
+        {"plain", 4, 0},                          // 7-bit text is UTF-8 here
+        {"", 4, 0},
+        {"a", 4, 0},
+        {"\xE9", 0, 0},
         {"\xC3\xA9" "b\xC3", 4, 0},                // lead byte cut by the block end
         {"ab\xC3", 0, 0},                          // ... but it alone proves nothing
         {"\xC3\xA9\x80\x80x", 4, 0},               // extra continuation bytes pass
         {"\x80" "abc", 0, 0},                      // continuation without a lead
         {"a\xC3" "b", 0, 0},                       // lead without continuation
         {"caf\xE9", 0, 0},
+        {"a\xFF" "b", 0, 0},                       // never in UTF-8, no continuation either
     };
     for (const auto& c : cases) {
         int code = 0;

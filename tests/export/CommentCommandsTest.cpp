@@ -13,7 +13,7 @@ const CommentStrings kC{"//", "/*", "*/"};
 const CommentStrings kHtml{"", "<!--", "-->"};
 const CommentStrings kPython{"#", "", ""};
 
-enum : int { kRedo = 2011, kSetRectangularAnchor = 2590, kSetRectangularCaret = 2588 };
+enum : int { kRedo = 2011 };
 
 struct RoundTrip {
     const char* name;
@@ -88,8 +88,8 @@ TEST(CommentCommands, RectangularSelectionIsNotCommented) {
     StyledControl control;
     CScintillaCtrl& ctrl = control.Ctrl();
     control.SetPlain("abc\nabc\n");
-    ctrl.Call(kSetRectangularAnchor, 1);
-    ctrl.Call(kSetRectangularCaret, 6);
+    ctrl.Call(exporttest::kSetRectangularAnchor, 1);
+    ctrl.Call(exporttest::kSetRectangularCaret, 6);
     ASSERT_EQ(ctrl.Call(exporttest::kGetSelectionMode), 1);
     editor::OnComment(ctrl, kC);
     EXPECT_EQ(control.Text(), "abc\nabc\n");

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum : int { kSetReadOnly = 2171, kSetRectangularAnchor = 2590, kSetRectangularCaret = 2588 };
+enum : int { kSetReadOnly = 2171 };
 
 using exporter::ExportFormat;
 using exporttest::StyledControl;
@@ -111,8 +111,8 @@ TEST_F(ControlExportTest, PasteFallsBackToRtfOnlyWithoutText) {
 
 TEST_F(ControlExportTest, RectangularCopyEndsEachRowWithAParagraph) {
     m_source.SetPlain("abc\nabc\n");
-    m_source.Ctrl().Call(kSetRectangularAnchor, 1);
-    m_source.Ctrl().Call(kSetRectangularCaret, 6);
+    m_source.Ctrl().Call(exporttest::kSetRectangularAnchor, 1);
+    m_source.Ctrl().Call(exporttest::kSetRectangularCaret, 6);
     ASSERT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 1);
     std::string rtf, text;
     ASSERT_TRUE(exporter::GetClipboardRtf(rtf));

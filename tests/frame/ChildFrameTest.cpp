@@ -1,6 +1,7 @@
 // The document window: its fixed columns, the overview ruler's frame, the scroll
 // bars it owns for the editor, tab colours and titles.
 #include "tests/frame/FrameFixture.h"
+#include "tests/support/SciMessages.h"
 
 #include "component/ParentScrollBar.h"
 #include "editor/MainSplitterWnd.h"
@@ -8,15 +9,7 @@
 #include <dlfcn.h>
 
 namespace {
-enum : int {
-    SCI_SETREADONLY = 2171,
-    SCI_GETFIRSTVISIBLELINE = 2152,
-    SCI_SETFIRSTVISIBLELINE = 2613,
-    SCI_HIDELINES = 2227,
-    SCI_DOCLINEFROMVISIBLE = 2221,
-    SCI_LINESONSCREEN = 2370,
-    SCI_GETLINECOUNT = 2154,
-};
+using namespace sci;
 
 std::string Lines(int count)
 {

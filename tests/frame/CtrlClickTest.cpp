@@ -2,12 +2,12 @@
 // where it was; a plain click takes it.
 #include "component/ScintillaCtrl.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/SciMessages.h"
 
 #include <wx/textctrl.h>
 
 namespace {
-enum : int { SCI_GETCURRENTPOS = 2008, SCI_SETTEXT = 2181, SCI_POSITIONFROMLINE = 2167,
-             SCI_POINTXFROMPOSITION = 2164, SCI_POINTYFROMPOSITION = 2165, SCI_GOTOPOS = 2025 };
+using namespace sci;
 
 void Click(wxWindow* target, int x, int y, bool ctrl)
 {

@@ -1,12 +1,15 @@
 // The hex view: its dump lines, binary files opening in it whole, saving exactly
 // the bytes it holds, and the switch between the text and the hex view.
 #include "tests/frame/FrameFixture.h"
+#include "tests/support/SciMessages.h"
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
 namespace {
 
-enum : int { SCI_INSERTTEXT = 2003, SCI_CANUNDO = 2174, SCI_UNDO = 2176 };
+using namespace sci;
 
 std::string Bytes(std::initializer_list<int> values)
 {
@@ -58,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OneByteLine", "A", 16, "000010    41" + std::string(49, ' ') + "A"},
         LineCase{"LineEndsAndTabShowAsDots", Bytes({0x0d, 0x0a, 0x09, 0x41}), 0x1230,
                  "001230    0d 0a 09 41" + std::string(40, ' ') + "...A"},
-        LineCase{"HighBytesKept", Bytes({0xff, 0x00}), 0, "000000    ff 00" + std::string(46, ' ') + Bytes({0xff, 0x00})}),
+        LineCase{"HighBytesKept", Bytes({0xff, 0x00}), 0, "000000    ff 00" + std::string(46, ' ') + Bytes({0xff, 0x00})},
+        // Offsets take more digits as they grow, past 4 GiB too; the text stays at 61.
+        LineCase{"OffsetAbove16MiB", "A", 0x1000010, "1000010    41" + std::string(48, ' ') + "A"},
+        LineCase{"OffsetAbove4GiB", "0123456789abcdef", 0x100000010ull,
+                 "100000010    30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66 0123456789abcdef"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HexViewTest : public FrameTest {};
@@ -133,6 +140,22 @@ TEST_F(HexViewTest, BinaryFileOfAnySizeShowsWholeAndSavesUnchanged)
     m_framePrompt.savePath = wxString::FromUTF8(Path("copy.bin"));
     ASSERT_TRUE(doc->SaveAs());
     EXPECT_EQ(ReadFile(Path("copy.bin")), image);
+}
+
+TEST_F(HexViewTest, SavingThroughALinkWritesTheLinkedFile)
+{
+    const std::string image = BinaryImage(100);
+    const std::string target = WriteFile("data/image.bin", image);
+    const std::string link = Path("image-link.bin");
+    std::filesystem::create_symlink(target, link);
+    TovDoc* doc = Open(link);
+    ASSERT_NE(HexOf(doc), nullptr);
+    WriteFile("data/image.bin", "changed meanwhile");
+    m_framePrompt.answer = wxID_YES;
+    doc->SetModified(1);
+    ASSERT_TRUE(doc->Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), image);
 }
 
 TEST_F(HexViewTest, SavingAReadOnlyFileAsksForAName)

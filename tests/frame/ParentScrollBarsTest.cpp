@@ -3,12 +3,13 @@
 #include "component/ParentScrollBar.h"
 #include "component/ScintillaCtrl.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/SciMessages.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-enum : int { SCI_SETTEXT = 2181, SCI_SETFIRSTVISIBLELINE = 2613, SCI_GETFIRSTVISIBLELINE = 2152 };
+using namespace sci;
 
 class HostFrame : public wxFrame, public ParentScrollBarHost {
 public:

@@ -8,6 +8,7 @@
 #include "ftp/ProfileStore.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -145,6 +146,19 @@ TEST_F(ProfileStoreTest, ProfilesAndHistorySurviveSaveAndLoadInPrivateFiles)
     EXPECT_TRUE(loaded.empty());
     ASSERT_TRUE(LoadFtpProfiles(loadedHistory, true));
     EXPECT_EQ(loadedHistory.size(), 1u);
+}
+
+TEST_F(ProfileStoreTest, AccountsKeptBehindALinkAreWrittenThroughIt)
+{
+    const std::string target = WriteFile("dotfiles/accounts.xml", "<userAccounts format=\"1.0\"/>");
+    GetAppDataFolder(true);
+    std::filesystem::create_symlink(target, GetUserAccountsPath().utf8_string());
+    ASSERT_TRUE(SaveFtpProfiles({TalFtpProfile("ftp.example.org", "joe", "pw", 21, false, "/", true, "p")}, false));
+    EXPECT_TRUE(std::filesystem::is_symlink(GetUserAccountsPath().utf8_string()));
+    EXPECT_NE(ReadFile(target).find("ftp.example.org"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ProfileStoreTest, ReadsAHandWrittenFileWithTheStoredPasswordFormat)

@@ -394,13 +394,16 @@ TEST_F(HandOverTest, SecondStartHandsRelativePathsToTheFirstAndEndsCleanly)
 {
     WriteSettings();
     // 120 files in a folder with a blank in its name, named relative to the
-    // second start's current folder, one of them with a blank of its own.
+    // second start's current folder, one of them with a blank of its own and two
+    // with double quotes.
     const std::string work = Path("work");
     fs::create_directories(work);
     std::vector<std::string> args;
     std::set<std::string> expected;
     for (int i = 1; i <= 120; ++i) {
-        std::string name = (i == 7 ? "my notes " : "file") + std::to_string(i) + ".txt";
+        // Double quotes in a name too, with and without a blank.
+        std::string name = (i == 7 ? "my notes " : i == 8 ? "say \"hi\" " : i == 9 ? "q\"uote" : "file") +
+                           std::to_string(i) + ".txt";
         std::string rel = i % 2 ? "sub dir/" + name : "./sub dir/../sub dir/" + name;
         WriteFile(work + "/sub dir/" + name, "line " + std::to_string(i) + "\n");
         args.push_back(rel);

@@ -30,6 +30,17 @@ TEST_F(IndentTest, AutoIndentOffLeavesNewLineBare) {
     SetTextAt("int f() {\n}\n", 9);
     Type("\n");
     EXPECT_EQ(Text(), "int f() {\n\n}\n");
+    // Nor is a pair of automatic brackets opened onto three lines.
+    settings->GetEditorSettings()->smartQuote = 1;
+    SetTextAt("", 0);
+    Type("\tf(){\n");
+    EXPECT_EQ(Text(), "\tf(){\n}");
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 6);
+    settings->autoIndent = true;
+    SetTextAt("", 0);
+    Type("\tf(){\n");
+    EXPECT_EQ(Text(), "\tf(){\n\t\t\n\t}");
+    EXPECT_EQ(Ctrl().GetCurrentPos(), 8);
 }
 
 TEST_F(IndentTest, ReIndentWithSpacesUsesTabWidthUnits) {

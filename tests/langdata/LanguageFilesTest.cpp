@@ -423,6 +423,26 @@ TEST_F(LanguageFilesTest, UnreadableUserSnippetFileIsKeptReportedAndTheShippedOn
     EXPECT_NE(nullptr, FindSnippet(settings.lexers[3], "main"));
 }
 
+TEST_F(LanguageFilesTest, TooDeepUserFilesAreKeptAsideAndToldWithThePlace)
+{
+    // Refused before the parser could recurse that deep, and not parsed again
+    // without the guard for the message either.
+    std::string deep = "<LexerStyles>\n";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    CAppSettings settings;
+    langdata::LoadLexerStylesFrom(settings, WriteWx("custom_style.xml", deep), true);
+    langdata::LoadSnippetsFrom(settings, WriteWx("snippet2.5.2.xml", deep), Shipped("snippet.xml"), false);
+    EXPECT_EQ(deep, ReadFile(Path("custom_style.xml.bad")));
+    EXPECT_EQ(deep, ReadFile(Path("snippet2.5.2.xml.bad")));
+    ASSERT_EQ(2u, m_reports.size());
+    for (const wxString& report : m_reports) {
+        EXPECT_TRUE(report.Contains("nested too deeply")) << report;
+        EXPECT_TRUE(report.Contains("line2, col 298")) << report;
+    }
+    EXPECT_NE(nullptr, FindSnippet(settings.lexers[3], "main"));
+}
+
 // ---------------------------------------------------------------- keywords
 
 TEST_F(LanguageFilesTest, KeywordEntriesAndTheirGaps)

@@ -115,6 +115,7 @@ TEST_F(FrameDialogsTest, AddressBoxGoesToFoldersAndFilesAndMarksUnknownPaths)
     // A folder with a trailing separator joins the list without it; the red goes.
     GoTo(folder + "/");
     EXPECT_FALSE(Frame()->GetAddressCombo()->IsInvalidPath());
+    EXPECT_EQ(MessagePane(), "");
     EXPECT_EQ(Rows(), (std::vector<wxString>{folder}));
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
 

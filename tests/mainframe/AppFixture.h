@@ -40,9 +40,10 @@ public:
         return saveDialogAnswer;
     }
 
-    bool AskOpenFiles(const wxString&, std::vector<wxString>& paths, bool& readOnly) override
+    bool AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly) override
     {
         ++openDialogs;
+        openFolder = folder;
         paths = openPaths;
         readOnly = openReadOnly;
         return !openPaths.empty();
@@ -52,6 +53,7 @@ public:
     std::vector<wxString> openPaths;  // the files "chosen" in the Open dialog
     bool openReadOnly = false;
     int openDialogs = 0;
+    wxString openFolder;  // where the last Open dialog started
     wxString renameTo;  // the name entered in the rename dialog; empty cancels
     int renameDialogs = 0;
     int saveDialogAnswer = wxID_OK;
@@ -71,9 +73,14 @@ public:
         return answer;
     }
     void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
-    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
+    wxString AskSavePath(const wxString&, const wxString& folder, const wxString&) override
+    {
+        saveFolders.push_back(folder);
+        return wxString();
+    }
 
     int answer = wxID_NO;
+    std::vector<wxString> saveFolders;  // where each Save As dialog started
     std::vector<wxString> questions;
     std::vector<wxString> reports;
 };

@@ -166,3 +166,62 @@ TEST_F(BookmarksPaneTest, TheHoveredRowComesFromTheGridsHitTest)
     EXPECT_EQ(hover(h * 6 + h / 2), "");
     EXPECT_EQ(pane->RowTooltip(6), "");
 }
+
+// F2 and Shift+F2 move the bold row with the current bookmark, and the grid
+// draws both rows again so that the change shows.
+TEST_F(BookmarksPaneTest, TheBoldRowFollowsNextAndPreviousOnScreen)
+{
+    wxGrid* grid = pane->GetGrid();
+    for (int line : {0, 2, 4}) {
+        CaretTo(line);
+        PaneCommand(TovPanBookmark::ID_NEW);
+    }
+    ASSERT_EQ(grid->GetNumberRows(), 3);
+    auto boldRows = [grid] {
+        std::vector<int> rows;
+        for (int row = 0; row < grid->GetNumberRows(); ++row)
+            if (grid->GetCellFont(row, 0).GetWeight() == wxFONTWEIGHT_BOLD)
+                rows.push_back(row);
+        return rows;
+    };
+    EXPECT_EQ(boldRows(), std::vector<int>{2});  // the newest
+
+    // What the grid draws again after each command.
+    struct PaintWatch : wxEvtHandler {
+        explicit PaintWatch(wxWindow* window) : window(window)
+        {
+            Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+                painted.Union(this->window->GetUpdateRegion());
+                event.Skip();
+            });
+            window->PushEventHandler(this);
+        }
+        ~PaintWatch() override { window->RemoveEventHandler(this); }
+        wxWindow* window;
+        wxRegion painted;
+    } watch(grid->GetGridWindow());
+    wxRegion& painted = watch.painted;
+    auto drawnAgain = [&painted, grid](int row) {
+        const wxRect cell = grid->CellToRect(row, 0);
+        int x = 0, y = 0;
+        grid->CalcScrolledPosition(cell.x, cell.y, &x, &y);
+        return painted.Contains(wxRect(x, y, cell.width, cell.height)) != wxOutRegion;
+    };
+    const struct {
+        int command;
+        int bold;
+        int was;
+    } steps[] = {{cmd::ID_NEXT_BOOKMARK, 0, 2}, {cmd::ID_NEXT_BOOKMARK, 1, 0}, {cmd::ID_PREV_BOOKMARK, 0, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bold);
+        qtest::PumpEvents();
+        painted.Clear();
+        FrameCommand(step.command);
+        EXPECT_EQ(boldRows(), std::vector<int>{step.bold});
+        EXPECT_EQ(pane->GetCurrentBookmark(), Frame()->m_bookmarkList.at(static_cast<size_t>(step.bold)));
+        // The toolkit draws at its next frame, not within the command.
+        qtest::PumpUntil([&] { return drawnAgain(step.bold) && drawnAgain(step.was); }, 2.0);
+        EXPECT_TRUE(drawnAgain(step.bold));
+        EXPECT_TRUE(drawnAgain(step.was));
+    }
+}

@@ -59,8 +59,9 @@ TEST_F(DialogTest, ControlsFollowTheSizeChangeByTheirAnchors)
 
 TEST_F(DialogTest, PlacingAControlAgainKeepsOneEntry)
 {
-    wxButton* a = AddButton();
-    wxButton* b = AddButton();
+    // Plain windows: a button this small would be widened to its label.
+    auto* a = new wxWindow(m_dialog, wxID_ANY);
+    auto* b = new wxWindow(m_dialog, wxID_ANY);
     m_dialog->PlaceControl(a, 0, 0, 10, 10, ANCHOR_LEFT | ANCHOR_TOP);
     m_dialog->PlaceControl(b, 0, 20, 10, 10, ANCHOR_LEFT | ANCHOR_TOP);
     m_dialog->PlaceControl(a, 5, 5, 20, 20, ANCHOR_RIGHT | ANCHOR_BOTTOM);

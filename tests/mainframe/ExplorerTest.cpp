@@ -585,3 +585,92 @@ TEST_F(ExplorerTest, AddressAndSelectInPaneNavigateTheExplorer)
     EXPECT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{W(file)});
     EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), W(file));
 }
+
+TEST_F(ExplorerTest, FilterBoxTakesTheWidthTheButtonsLeaveAndTheListGetsItsShare)
+{
+    // At the default window size the file list gets a fair part of the pane.
+    const int listHeight = Files()->GetSize().y;
+    const int treeHeight = Pane()->GetDirectory()->GetSize().y;
+    EXPECT_GE(listHeight, 80);
+    EXPECT_GE(listHeight * 2, treeHeight);
+
+    wxComboBox* filter = Pane()->GetFilterCombo();
+    const int height = Pane()->GetSize().y;
+    for (int width : {160, 240, 420}) {
+        SCOPED_TRACE(width);
+        Pane()->SetSize(width, height);
+        Pane()->Layout();
+        const wxRect pane = Pane()->GetScreenRect();
+        const wxRect box = filter->GetScreenRect();
+        EXPECT_TRUE(filter->IsShown());
+        EXPECT_GE(box.GetLeft(), pane.GetLeft());
+        EXPECT_LE(box.GetRight(), pane.GetRight());
+        EXPECT_GE(box.GetTop(), pane.GetTop());
+        // Beside the three buttons, taking the rest of the row.
+        wxWindow* buttons = Pane()->FindWindow("Explorer Toolbar");
+        ASSERT_NE(buttons, nullptr);
+        const wxRect bar = buttons->GetScreenRect();
+        EXPECT_GE(box.GetLeft(), bar.GetLeft() + bar.GetWidth() - 1);
+        EXPECT_GE(box.GetWidth(), width - bar.GetWidth() - 10);
+    }
+}
+
+TEST_F(ExplorerTest, FoldersMadeAfterTheTreeReadTheirParentAreShownAndListed)
+{
+    WriteFile("p/top.txt", "t");
+    fs::create_directories(Path("p/old"));
+    Browse(Path("p"));
+    TovShellTreeCtrl* tree = Pane()->GetDirectory()->GetTree();
+    const wxTreeItemId parent = tree->GetSelection();
+    tree->Expand(parent);
+    auto children = [tree, parent] {
+        std::vector<wxString> names;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+            names.push_back(tree->GetItemText(c));
+        return names;
+    };
+    EXPECT_EQ(children(), std::vector<wxString>{"old"});
+
+    // Typed after it was made: tree, list and address all name the new folder,
+    // so a paste lands in it.
+    WriteFile("p/new/inside.txt", "i");
+    Frame()->GoToAddress(W(Path("p/new")));
+    qtest::PumpEvents();
+    EXPECT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("p/new")));
+    EXPECT_EQ(Files()->GetCurrentFolder(), W(Path("p/new")));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"inside.txt"});
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), W(Path("p/new")));
+
+    // Opened again, a folder shows what it holds now; an open sub-folder stays open.
+    tree->Expand(tree->GetSelection());
+    fs::create_directories(Path("p/Middle"));
+    fs::remove_all(Path("p/old"));
+    tree->Collapse(parent);
+    tree->Expand(parent);
+    EXPECT_EQ(children(), (std::vector<wxString>{"Middle", "new"}));
+
+    // A hidden folder typed while hidden items are not shown is still listed.
+    WriteFile("p/.private/secret.txt", "s");
+    Frame()->GoToAddress(W(Path("p/.private")));
+    qtest::PumpEvents();
+    EXPECT_EQ(Files()->GetCurrentFolder(), W(Path("p/.private")));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"secret.txt"});
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), W(Path("p/.private")));
+}
+
+TEST_F(ExplorerTest, RefreshScrollsTheTreeBackToTheSelectedFolder)
+{
+    for (int i = 0; i < 80; ++i)
+        fs::create_directories(Path("many/f" + std::to_string(100 + i)));
+    Browse(Path("many/f179"));
+    TovShellTreeCtrl* tree = Pane()->GetDirectory()->GetTree();
+    ASSERT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("many/f179")));
+    RunTool(cmd::ID_EXPLORER_REFRESH);
+    ASSERT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("many/f179")));
+    EXPECT_TRUE(tree->IsVisible(tree->GetSelection()));
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(tree->GetSelection(), row, true));
+    EXPECT_GE(row.GetTop(), 0);
+    EXPECT_LE(row.GetBottom(), tree->GetClientSize().y);
+}

@@ -8,6 +8,10 @@
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 
+#include <wx/button.h>
+#include <wx/modalhook.h>
+#include <wx/statbmp.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -148,4 +152,57 @@ TEST_F(FileCheckTest, TheViewFollowsTheFilesReadOnlyState)
     Activate();
     EXPECT_EQ(view->Send(2140), 0);
     EXPECT_TRUE(m_prompt.questions.empty());
+}
+
+namespace {
+
+// Looks at every modal dialog as it opens, then closes it with Escape's id.
+class DialogWatch : public wxModalDialogHook {
+public:
+    DialogWatch() { Register(); }
+    ~DialogWatch() override { Unregister(); }
+    struct Seen {
+        wxString title;
+        std::vector<wxString> buttons;
+        bool icon = false;  // a picture with pixels stands beside the text
+    };
+    std::vector<Seen> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Seen s;
+        s.title = dialog->GetTitle();
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* button = wxDynamicCast(child, wxButton))
+                s.buttons.push_back(button->GetLabel());
+            if (auto* picture = wxDynamicCast(child, wxStaticBitmap))
+                s.icon = s.icon || (picture->GetBitmap().IsOk() && picture->GetBitmap().GetWidth() > 0);
+        }
+        seen.push_back(s);
+        dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+// The real message boxes: the file-changed question carries the program's name
+// and its question icon, as does any box without a caption of its own.
+TEST_F(FileCheckTest, TheChangedFileQuestionShowsTheProgramsNameAndItsIcon)
+{
+    const std::string path = WriteFile("seen.txt", "one\n");
+    ASSERT_NE(Open(path), nullptr);
+    AppendOutside(path, "two\n");
+    SetDocumentPrompt(nullptr);
+    SetMessageBox(nullptr);
+    DialogWatch watch;
+    Activate();
+    SetDocumentPrompt(&m_prompt);
+    SetMessageBox(&m_box);
+    ASSERT_EQ(watch.seen.size(), 1u);
+    EXPECT_EQ(watch.seen[0].title, "Quillet Editor");
+    EXPECT_TRUE(watch.seen[0].icon);
+    EXPECT_EQ(watch.seen[0].buttons, (std::vector<wxString>{"Reload", "Cancel"}));
 }

@@ -9,6 +9,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 class FormatAndPrintCommandsTest : public AppTest {
 protected:
@@ -122,4 +123,69 @@ TEST_F(FormatAndPrintCommandsTest, PrintSetupChoosesTheApplicationsPrinter)
     EXPECT_EQ(editor::ApplicationPrintData().GetPaperId(), wxPAPER_LETTER);
     EXPECT_EQ(editor::ApplicationPrintData().GetOrientation(), wxLANDSCAPE);
     editor::ApplicationPrintData() = wxPrintData();
+}
+
+// Page Setup, Print Setup and the FTP Profile Manager need no document: they are
+// offered with none open, as the menu asks the frame before it opens. The
+// Advanced menu offers nothing it cannot do.
+TEST_F(FormatAndPrintCommandsTest, CommandsThatNeedNoDocumentAreOfferedWithoutOne)
+{
+    ASSERT_TRUE(Documents().empty());
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (int id : {cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER}) {
+        ASSERT_NE(bar->FindItem(CommandToWxId(id)), nullptr) << id;
+        // The menu's own update, as it runs when the menu opens.
+        wxUpdateUIEvent update(CommandToWxId(id));
+        update.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(update);
+        EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled()) << id;
+    }
+    const int advanced = bar->FindMenu("Advanced");
+    ASSERT_NE(advanced, wxNOT_FOUND);
+    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(advanced))->GetMenuItems())
+        EXPECT_NE(item->GetItemLabelText(), "Customize...");
+}
+
+// A document printed from its view as the user sees it, with line numbers on:
+// each number stands level with its own line, left of the text.
+TEST_F(FormatAndPrintCommandsTest, PrintedLineNumbersStandBesideTheirLines)
+{
+    std::string text;
+    const char* names[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
+    for (const char* name : names)
+        text += std::string("\t") + name + " x\n";
+    CQuilletEditorView* view = OpenView("numbers.c", text);
+    ASSERT_NE(view, nullptr);
+    if (!GetAppSettings()->showLineNumber)
+        Command(cmd::ID_LINE_NUMBER);
+    qtest::PumpEvents();
+    const std::string pdf = Path("numbers.pdf");
+    ASSERT_TRUE(editor::PrintToPdfFile(view->GetCtrl(), "numbers.c", wxString::FromUTF8(Path("numbers.c")), pdf));
+    const std::string html = Path("numbers.html");
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    const std::string bbox = ReadFile(html);
+    // xMin and yMin of every word spelled `word`.
+    auto places = [&bbox](const std::string& word) {
+        std::vector<std::pair<double, double>> found;
+        for (size_t end = bbox.find(">" + word + "</word>"); end != std::string::npos;
+             end = bbox.find(">" + word + "</word>", end + 1)) {
+            const size_t x = bbox.rfind("xMin=\"", end);
+            const size_t y = bbox.rfind("yMin=\"", end);
+            found.emplace_back(std::stod(bbox.substr(x + 6)), std::stod(bbox.substr(y + 6)));
+        }
+        return found;
+    };
+    for (int line = 1; line <= 6; ++line) {
+        SCOPED_TRACE(line);
+        const auto number = places(std::to_string(line));
+        const auto body = places(names[line - 1]);
+        ASSERT_EQ(number.size(), 1u) << bbox;
+        ASSERT_EQ(body.size(), 1u);
+        EXPECT_NEAR(number[0].second, body[0].second, 2.0);
+        EXPECT_LT(number[0].first, body[0].first);
+        EXPECT_GT(number[0].first, 5.0);
+    }
 }

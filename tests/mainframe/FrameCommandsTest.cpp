@@ -4,6 +4,7 @@
 #include "mainframe/AddressComboBox.h"
 
 #include "core/AppSettings.h"
+#include "core/Paths.h"
 #include "editor/DocEnumeration.h"
 #include "editor/FileDrop.h"
 #include "editor/QuilletEditorDoc.h"
@@ -240,6 +241,8 @@ TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
     Command(cmd::ID_FILE_NEW);
     Command(cmd::ID_FILE_RELOAD);
     EXPECT_EQ(m_box.questions.back(), "In memory file cannot be reloaded.");
+    Command(cmd::ID_FILE_RENAME);
+    EXPECT_EQ(m_box.questions.back(), "Cannot rename in memory file.");
 }
 
 TEST_F(FrameCommandTest, FavoritesMenu)
@@ -452,4 +455,49 @@ TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
     EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), wxString::FromUTF8(path));
     EXPECT_EQ(Documents().size(), 1u);
+}
+
+// Nothing makes the documents folder the design names for the editor: file
+// dialogs start in the active document's folder, or in the home folder.
+TEST_F(FrameCommandTest, FileDialogsStartWhereTheUserWorksAndNoEmptyFolderIsMade)
+{
+    const wxString home = wxString::FromUTF8(Path("home"));
+    const wxString documents = GetMyDocumentsAppFolder();
+    EXPECT_FALSE(Exists(documents.utf8_string()));
+
+    Command(cmd::ID_FILE_OPEN);
+    EXPECT_EQ(m_box.openFolder, home);
+
+    ASSERT_NE(Open(WriteFile("project/main.c", "int main;\n")), nullptr);
+    Command(cmd::ID_FILE_OPEN);
+    EXPECT_EQ(m_box.openFolder, wxString::FromUTF8(Path("project")));
+
+    // An untitled document has no folder of its own; Save As starts at home.
+    Command(cmd::ID_FILE_NEW);
+    Command(cmd::ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_prompt.saveFolders.size(), 1u);
+    EXPECT_EQ(m_prompt.saveFolders[0], home);
+
+    Exit();
+    EXPECT_FALSE(Exists(documents.utf8_string()));
+}
+
+// Line ends of new documents: LF as installed; a mode stored in settings.xml
+// stays as the user chose it.
+TEST_F(AppTest, StoredDefaultEolIsKeptAndNewDocumentsFollowIt)
+{
+    WriteFile(UserFile("settings.xml"),
+              "<settings>\n  <options><systemGeneral openblankdoc=\"0\" /><editorGeneral defaultEOL=\"0\" /></options>\n"
+              "  <displays><view hideAllPanes=\"1\" /></displays>\n</settings>\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GetAppSettings()->defaultEOL, 0);
+    wxCommandEvent event(wxEVT_MENU, cmd::ID_FILE_NEW);
+    Frame()->ProcessWindowEvent(event);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 1u);
+    TovView* view = wxDynamicCast(Documents()[0], TovDoc)->GetTovView();
+    EXPECT_EQ(view->Send(2030 /* SCI_GETEOLMODE */), 0);
+    EXPECT_EQ(view->GetEncoding(), 4);
+    Exit();
+    EXPECT_NE(ReadFile(UserFile("settings.xml")).find("defaultEOL=\"0\""), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "editor/ChildFrame.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TextFile.h"
 #include "core/CommandIds.h"
 #include "platform/LocalSocket.h"
 
@@ -16,6 +17,11 @@
 #include <wx/menu.h>
 
 #include <filesystem>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +52,68 @@ TEST_F(AppTest, BrokenSettingsAreToldOnceOverTheShownWindowAndEveryKeptCopyStays
     EXPECT_EQ(ReadFile(UserFile("settings.xml.bad")), "<settings><options>");
     EXPECT_EQ(ReadFile(UserFile("settings.xml.1.bad")), "<settings attr=>");
     EXPECT_TRUE(Contains(m_box.questions[0], "settings.xml.1.bad")) << m_box.questions[0];
+}
+
+TEST_F(AppTest, UserFolderOpenToOthersIsNarrowedAtStart)
+{
+    WriteSettings("hideAllPanes=\"1\"");
+    const std::string folder = Path("home/.config/Quillet Editor");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(AppTest, AnInterruptedInPlaceSaveIsOfferedBackAtTheNextStart)
+{
+    WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+    const std::string old(200000, 'o');
+    const std::string path = WriteFile("work/linked.txt", old);
+    fs::create_hard_link(path, Path("work/second.txt"));
+    // A save of a file with two names writes it in place; the editor is killed
+    // halfway through the write (the file size limit's signal ends it).
+    auto killedSave = [&](char fill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            struct rlimit limit = {300000, 300000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const std::string text(400000, fill);
+            WriteTextFile(path, text.data(), text.size(), kEncodingUtf8NoMark);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    };
+    ASSERT_TRUE(killedSave('n'));
+    ASSERT_TRUE(ReadFile(path) == std::string(300000, 'n'));
+
+    m_box.answer = 0;  // Restore
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_box.questions.size(), 1u);
+    EXPECT_TRUE(Contains(m_box.questions[0], path)) << m_box.questions[0];
+    EXPECT_EQ(m_box.lastButtons, (std::vector<wxString>{"Restore", "Keep"}));
+    EXPECT_EQ(m_box.parents[0], Frame());
+    EXPECT_TRUE(ReadFile(Path("work/second.txt")) == old);
+    Exit();
+
+    // Kept: the copy named in the question outlives the exit that empties the
+    // temporary folder, and is not offered again.
+    ASSERT_TRUE(killedSave('k'));
+    m_box.questions.clear();
+    m_box.answer = 1;  // Keep
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_box.questions.size(), 1u);
+    const wxString told = m_box.questions[0];
+    Exit();
+    const wxString copy = told.AfterFirst('\n').AfterFirst('"').BeforeFirst('"');
+    EXPECT_TRUE(ReadFile(copy.utf8_string()) == old) << told;
+    EXPECT_TRUE(ReadFile(path) == std::string(300000, 'k'));
+    m_box.questions.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_box.questions.empty());
 }
 
 TEST_F(AppTest, UnreadableRegistryFileIsKeptAsideAndTold)

@@ -6,6 +6,7 @@
 #include "core/FileAssociationManager.h"
 #include "controls/DlgNewFileAssociation.h"
 #include "options/DlgOptionsFileAssociation.h"
+#include "controls/TovListBox.h"
 
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -124,7 +125,10 @@ TEST_F(FileAssociationTest, WorkingCopyChangesReachTheDesktopOnlyThroughOk)
             return wxID_CANCEL;
         }
         EXPECT_FALSE(page.GetExtensionList()->IsItemChecked(md));
-        EXPECT_EQ(page.GetExtensionList()->GetItemText(md, 1), "Open");
+        EXPECT_EQ(page.GetRowAction(md), "Open");
+        // Every row carries its own drop-down of the actions.
+        EXPECT_EQ(page.GetExtensionList()->GetComboCount(),
+                  static_cast<size_t>(page.GetExtensionList()->GetItemCount()));
         page.SelectRow(page.FindRow(".log"));
         page.OnRemove();
         EXPECT_EQ(page.FindRow(".log"), -1);
@@ -145,6 +149,10 @@ TEST_F(FileAssociationTest, WorkingCopyChangesReachTheDesktopOnlyThroughOk)
         page.SelectGroup("General");
         page.SetRowChecked(page.FindRow(".txt"), true);
         page.SetRowAction(page.FindRow(".ini"), "Edit");
+        // Picked in the row's drop-down: the row is marked and keeps "Edit".
+        EXPECT_EQ(page.GetExtensionList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED),
+                  page.FindRow(".ini"));
+        EXPECT_EQ(page.GetRowAction(page.FindRow(".ini")), "Edit");
         page.SetRowChecked(page.FindRow(".ini"), true);
         page.SelectGroup("Customize");
         TypeExtensions({".fail"});

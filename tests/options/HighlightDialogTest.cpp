@@ -14,8 +14,6 @@
 #include <wx/statbox.h>
 
 namespace {
-
-constexpr int kCpp = 3;
 constexpr int kSql = 7;
 constexpr int kWord = 5;      // "Word" of C/C++: blue and bold in style.xml
 constexpr int kNumber = 4;    // "Number": #ff6600

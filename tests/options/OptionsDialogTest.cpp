@@ -175,12 +175,15 @@ TEST_F(OptionsTest, OkWritesTheElementsInPageTreeOrder)
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
         DlgOptionsGridPage* page = EditorPage(dialog);
         OptionItem* eol = page->FindItem("Default EOL");
-        EXPECT_TRUE(page->SelectConstraintByText(*eol, "unix(lf)"));
+        // A new settings file: LF, as a Linux text file has it.
+        EXPECT_EQ(page->GetItemValue(*eol).number, 2);
+        EXPECT_EQ(eol->property->GetValueAsString(), "Unix(LF)");
+        EXPECT_TRUE(page->SelectConstraintByText(*eol, "dos(cr+lf)"));
         EXPECT_FALSE(page->SelectConstraintByText(*eol, "Unix"));
         PressId(&dialog, wxID_OK);
         return dialog.GetReturnCode();
     });
-    EXPECT_EQ(GetAppSettings()->defaultEOL, 2);
+    EXPECT_EQ(GetAppSettings()->defaultEOL, 0);
 
     TiXmlDocument doc;
     ASSERT_TRUE(LoadSettingsDocument(doc));
@@ -201,7 +204,7 @@ TEST_F(OptionsTest, OkWritesTheElementsInPageTreeOrder)
         "includeTabSpace", "duplicateLineNum", "defaultEOL", "autoConvert",
     };
     EXPECT_EQ(attributes, expected);
-    EXPECT_STREQ(editor->Attribute("defaultEOL"), "2");
+    EXPECT_STREQ(editor->Attribute("defaultEOL"), "0");
     EXPECT_STREQ(editor->Attribute("highlighterColor"), "#ffffff");
 }
 

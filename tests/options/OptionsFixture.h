@@ -17,6 +17,10 @@
 
 #include <functional>
 
+// Language ids of the records the option tests look at.
+constexpr int kPython = 2;
+constexpr int kCpp = 3;
+
 class OptionsTest : public AppTest {
 protected:
     // Hands `event` to the handlers of `source`, as the control itself would.

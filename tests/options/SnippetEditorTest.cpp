@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kPython = 2;
-constexpr int kCpp = 3;
-
 class SnippetEditorTest : public OptionsTest {
 protected:
     void TearDown() override

@@ -217,3 +217,12 @@ TEST(SingleInstanceMessage, RoundTripsAndMatchesTheWireFormat)
     EXPECT_TRUE(SingleInstance::ParseMessage("").empty());
     EXPECT_TRUE(SingleInstance::ParseMessage("\"").empty());  // an odd byte: nothing usable
 }
+
+TEST(SingleInstanceMessage, PathsWithQuotesComeBackWhole)
+{
+    const std::vector<wxString> paths = {"/a\"b.txt", "/q \"x\" y/z.txt", "/50% \"off\".txt",
+                                         wxString::FromUTF8("/caf\xC3\xA9 \"1\".txt"), "/plain.txt",
+                                         "/file:/not a url.txt"};
+    const std::string message = SingleInstance::BuildMessage(paths, "/w");
+    EXPECT_EQ(SingleInstance::ParseMessage(message), paths);
+}

@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -285,3 +287,93 @@ TEST_F(PrintToPdfTest, FailedWriteIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// One word of pdftotext's -bbox output: its text and where it stands (points).
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& bboxHtml) {
+    std::vector<PdfWord> words;
+    for (size_t at = bboxHtml.find("<word "); at != std::string::npos; at = bboxHtml.find("<word ", at + 1)) {
+        const size_t close = bboxHtml.find('>', at);
+        const size_t end = bboxHtml.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = bboxHtml.substr(at, close - at);
+        auto attribute = [&tag](const char* name) {
+            const size_t p = tag.find(std::string(name) + "=\"");
+            return p == std::string::npos ? -1.0 : std::stod(tag.substr(p + std::strlen(name) + 2));
+        };
+        words.push_back({bboxHtml.substr(close + 1, end - close - 1), attribute("xMin"), attribute("yMin")});
+    }
+    return words;
+}
+
+}  // namespace
+
+// The line-number margin prints, when it is shown, each number level with its
+// own line and left of the text. Visible white space prints as the screen shows
+// it (the component's range formatting prints what the view shows but the
+// selection, caret line, markers and indentation guides) and moves no text.
+TEST_F(PrintToPdfTest, LineNumbersStandBesideTheirLines) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    enum : int { SCI_SETVIEWWS = 2021, SCI_SETMARGINTYPEN = 2240, SCI_SETMARGINWIDTHN = 2242 };
+    std::string text;
+    const char* names[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet", "kilo", "lima"};
+    for (const char* name : names) text += std::string("\t") + name + " x\n";
+    m_ctrl->SetText(wxString(text));
+    m_ctrl->Call(SCI_SETMARGINTYPEN, 0, 1);
+    m_ctrl->Call(SCI_SETMARGINWIDTHN, 0, 40);
+    std::vector<std::pair<double, double>> textPlaces;
+    long ink[2] = {0, 0};
+    for (int shown : {0, 1}) {
+        SCOPED_TRACE(shown ? "white space shown" : "white space hidden");
+        m_ctrl->Call(SCI_SETVIEWWS, shown, 0);
+        const std::string pdf = Path("n.pdf");
+        ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf));
+        if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, wxString(keep) + std::to_string(shown));
+        const std::string html = Path("n.html");
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                            wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+        const std::vector<PdfWord> words = PdfWords(ReadFile(html));
+        std::string all;
+        for (const PdfWord& w : words) all += w.text + "@" + std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMin)) + " ";
+        SCOPED_TRACE(all);
+        for (int line = 1; line <= 12; ++line) {
+            SCOPED_TRACE(line);
+            const std::string number = std::to_string(line);
+            std::vector<PdfWord> numbers, bodies;
+            for (const PdfWord& w : words) {
+                if (w.text == number) numbers.push_back(w);
+                if (w.text == names[line - 1]) bodies.push_back(w);
+            }
+            ASSERT_EQ(numbers.size(), 1u);
+            ASSERT_EQ(bodies.size(), 1u);
+            EXPECT_NEAR(numbers[0].yMin, bodies[0].yMin, 2.0);
+            EXPECT_LT(numbers[0].xMin, bodies[0].xMin);
+            EXPECT_GT(numbers[0].xMin, 5.0);  // inside the page margin, not in its corner
+        }
+        // The text stands where it stood without the marks.
+        std::vector<std::pair<double, double>> places;
+        for (const PdfWord& w : words) places.emplace_back(w.xMin, w.yMin);
+        if (shown) EXPECT_EQ(places, textPlaces);
+        textPlaces = places;
+        // Dark pixels of the first page at 72 dots per inch.
+        ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -gray -r 72 -f 1 -l 1 \"%s\" \"%s\"", pdf, Path("page")),
+                            output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+        const std::string pgm = ReadFile(Path("page-1.pgm"));
+        size_t header = 0;
+        for (int fields = 0; fields < 4 && header < pgm.size(); ++header)
+            if (pgm[header] == '\n' || (fields < 3 && pgm[header] == ' ')) ++fields;
+        ink[shown] = std::count_if(pgm.begin() + static_cast<long>(header), pgm.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+    }
+    // Shown on screen, the marks of tabs and blanks are printed too.
+    EXPECT_GT(ink[1], ink[0]);
+}

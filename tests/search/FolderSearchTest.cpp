@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace searchtest;
 
@@ -20,13 +21,20 @@ std::vector<std::string> Names(const std::vector<wxString>& paths, const std::st
 
 }  // namespace
 
-TEST_F(SearchTest, FolderWalkSkipsLoopsFifosAndFilteredTypes) {
+TEST_F(SearchTest, FolderWalkNeverLeavesTheFolderAndTakesAFileOnce) {
     WriteFile("src/a.cpp", "foo");
     WriteFile("src/B.CPP", "foo");
     WriteFile("src/notes.txt", "foo");
     WriteFile("src/sub/c.cpp", "foo");
+    WriteFile("outside/secret.cpp", "foo");
+    WriteFile("outside/lib/d.cpp", "foo");
     ASSERT_EQ(::symlink(Path("src").c_str(), Path("src/sub/loop").c_str()), 0);   // a link back up
     ASSERT_EQ(::symlink(Path("src/sub").c_str(), Path("src/again").c_str()), 0);  // the same folder twice
+    ASSERT_EQ(::symlink("../outside", Path("src/vendor").c_str()), 0);             // a folder outside
+    ASSERT_EQ(::symlink(Path("outside/secret.cpp").c_str(), Path("src/secret.cpp").c_str()), 0);
+    ASSERT_EQ(::symlink("a.cpp", Path("src/alias.cpp").c_str()), 0);              // a file inside, met anyway
+    ASSERT_EQ(::symlink("sub/c.cpp", Path("src/deep.cpp").c_str()), 0);           // one in a sub-folder
+    ASSERT_EQ(::symlink("sub/c.cpp", Path("src/deep2.cpp").c_str()), 0);          // the same again
     ASSERT_EQ(::mkfifo(Path("src/pipe.cpp").c_str(), 0600), 0);                   // would block if opened
     ASSERT_EQ(::symlink(Path("nowhere").c_str(), Path("src/dangling.cpp").c_str()), 0);
     WriteFile("src/data.cpp", std::string("foo\0\x01\x02", 6));                  // binary: never searched
@@ -37,23 +45,98 @@ TEST_F(SearchTest, FolderWalkSkipsLoopsFifosAndFilteredTypes) {
     o.fileTypes = "*.cpp";
     engine.SetOptions(o);
     engine.CollectFolderFiles(o.lookIn, true);
-    // The sub-folder is walked once, by whichever name the walk meets first.
-    std::vector<std::string> names = Names(engine.GetFileTargets(), Path("src"));
-    const auto c = std::find_if(names.begin(), names.end(),
-                                [](const std::string& n) { return n == "sub/c.cpp" || n == "again/c.cpp"; });
-    ASSERT_NE(c, names.end());
-    names.erase(c);
-    EXPECT_EQ(names, (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp"}));
+    // Every file inside once, under its own name; nothing outside.
+    EXPECT_EQ(Names(engine.GetFileTargets(), Path("src")),
+              (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp", "sub/c.cpp"}));
 
-    // Without sub-folders only the top level.
+    // Without sub-folders the walk does not meet sub/c.cpp: the links to it
+    // give it once, by its own path.
     engine.ClearTargets();
     engine.CollectFolderFiles(o.lookIn + "/", false);
-    EXPECT_EQ(Names(engine.GetFileTargets(), Path("src")), (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp"}));
+    EXPECT_EQ(Names(engine.GetFileTargets(), Path("src")),
+              (std::vector<std::string>{"B.CPP", "a.cpp", "data.cpp", "sub/c.cpp"}));
 
-    // Find in Files over them lists three hits and never touches the FIFO.
+    // Find in Files over them lists three hits and never touches the FIFO; the
+    // walk on the search's own thread takes the same files.
     engine.ClearTargets();
     engine.CollectFolderFiles(o.lookIn, true);
     EXPECT_EQ(engine.FindInFiles(), 3);
+    engine.ClearTargets();
+    engine.SetFolderTarget(o.lookIn, true);
+    EXPECT_EQ(engine.FindInFiles(), 3);
+    std::vector<std::string> searched;
+    for (const wxString& f : output.files) searched.push_back(f.utf8_string());
+    std::sort(searched.begin(), searched.end());
+    EXPECT_EQ(searched, (std::vector<std::string>{Path("src/B.CPP"), Path("src/a.cpp"), Path("src/sub/c.cpp")}));
+}
+
+TEST_F(SearchTest, FindInFilesReadsAsOneThreadWouldGiveItWhateverTheThreads) {
+    // Files in nested folders, some without a hit, a large one early in the
+    // walk (its searcher finishes last), lines shared by several hits.
+    for (int i = 0; i < 120; ++i) {
+        std::string text;
+        for (int k = 0; k < i % 4; ++k) text += "line " + std::to_string(k) + " foo and foo\n";
+        if (i == 3) text += std::string(4 << 20, 'x') + " foo\n";
+        WriteFile("t/d" + std::to_string(i % 5) + "/e" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt",
+                  text + "end\n");
+    }
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("t");
+    o.includeSubfolders = 1;
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, true);
+    const std::vector<wxString> walk = engine.GetFileTargets();
+    ASSERT_EQ(walk.size(), 120u);
+
+    std::vector<wxString> first;
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        engine.ClearTargets();
+        engine.SetFolderTarget(o.lookIn, true);
+        engine.SetSearchThreads(threads);
+        EXPECT_EQ(engine.FindInFiles(), 2 * (0 + 1 + 2 + 3) * 30 + 1);
+        // The files come in the order of the walk.
+        std::vector<wxString> expected;
+        for (const wxString& f : walk)
+            if (std::find(output.files.begin(), output.files.end(), f) != output.files.end()) expected.push_back(f);
+        EXPECT_EQ(output.files, expected);
+        std::vector<wxString> rows(output.rows.begin(), output.rows.end() - 1);   // the summary tells the time
+        if (first.empty())
+            first = rows;
+        else
+            EXPECT_EQ(rows, first);
+    }
+    // Lines and columns of a line holding two hits.
+    EXPECT_NE(std::find(first.begin(), first.end(), "\"" + P("t/d2/e1/f7.txt") + "\"(3,16):line 2 foo and foo"),
+              first.end());
+}
+
+TEST_F(SearchTest, FindInFilesLeavesTheEventLoopFreeAndCanBeCancelled) {
+    for (int i = 0; i < 60; ++i) WriteFile("t/f" + std::to_string(i) + ".txt", "a foo\n");
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("t");
+    engine.SetOptions(o);
+    engine.SetFolderTarget(o.lookIn, false);
+    engine.StartFindInFiles();
+    // The results come through the event loop; until then the search runs.
+    EXPECT_TRUE(engine.IsFindInFilesRunning());
+    EXPECT_TRUE(output.running);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return !output.running; }));
+    EXPECT_FALSE(engine.IsFindInFilesRunning());
+    EXPECT_EQ(output.records.size(), 61u);
+    EXPECT_TRUE(output.rows.back().StartsWith("60 occurrence(s) have been found.Completed in ")) << output.rows.back();
+
+    // Cancelled at once: the summary says so, and wake-ups still on their way
+    // change nothing.
+    engine.SetSearchThreads(1);
+    engine.StartFindInFiles();
+    engine.CancelFindInFiles();
+    EXPECT_FALSE(engine.IsFindInFilesRunning());
+    EXPECT_FALSE(output.running);
+    EXPECT_TRUE(output.rows.back().Contains("have been found.Cancelled after ")) << output.rows.back();
+    const std::vector<wxString> rows = output.rows;
+    qtest::PumpEvents();
+    EXPECT_EQ(output.rows, rows);
 }
 
 TEST_F(SearchTest, OpenFilesOfAFolderAreSearchedInTheirViews) {
@@ -190,4 +273,50 @@ TEST_F(SearchTest, FindNextDoesNotStickOnAFileThatCannotBeShown) {
     EXPECT_EQ(host.opens, 2);
     EXPECT_EQ(LastReport(), "No available document found");
     engine.SetHost(nullptr);
+}
+
+TEST_F(SearchTest, FindInFilesOverArbitraryBytesKeepsEveryHitInsideItsText) {
+    // Random files of line ends, tabs, UTF-8 and broken UTF-8, marks and very
+    // long lines: every hit lies inside the text of the file it names, on
+    // the line its row names, and every run ends.
+    std::mt19937 random(4404);
+    const std::vector<std::string> pieces = {
+        "a", "ab", "\t", "\r", "\n", "\r\n", " ", "\xC3\xA9", "\xE2\x80\xA9", "\xC3", "\xA9", "\xFF",
+        "\xEF\xBB\xBF", "\xFE\xFF", "\"", "'", "\\", "x", "y", "z", std::string(1500, 'b'),
+    };
+    for (int i = 0; i < 60; ++i) {
+        std::string bytes;
+        const int n = static_cast<int>(random() % 300);
+        for (int k = 0; k < n; ++k) bytes += pieces[random() % pieces.size()];
+        WriteFile("r/f" + std::to_string(i) + ".txt", bytes);
+    }
+    struct Pattern {
+        const char* text;
+        int regularExpression;
+        int stringOnly;
+    };
+    for (const Pattern& pattern : {Pattern{"a", 0, 0}, Pattern{"ab", 0, 0}, Pattern{"\\w+|\\s", 1, 0},
+                                   Pattern{"a", 0, 1}, Pattern{"[^a]$", 1, 0}}) {
+        SCOPED_TRACE(pattern.text);
+        SearchOptions o = Find(pattern.text, SEARCH_SCOPE_FOLDER);
+        o.regularExpression = pattern.regularExpression;
+        o.stringOnly = pattern.stringOnly;
+        o.lookIn = P("r");
+        engine.SetOptions(o);
+        engine.ClearTargets();
+        engine.SetFolderTarget(o.lookIn, false);
+        const int hits = engine.FindInFiles();
+        EXPECT_GT(hits, 0);
+        ASSERT_EQ(output.records.size(), static_cast<size_t>(hits) + 1);
+        TemporaryDocument d;
+        for (size_t k = 1; k < output.records.size(); ++k) {
+            const OutputSearchLine& r = output.records[k];
+            if (d.GetPath() != r.filePath) PrepareTemporaryDocument(d, r.filePath, 4);
+            ASSERT_GE(r.hitPosition, 0);
+            ASSERT_LE(r.hitPosition + r.hitLength, static_cast<int>(d.Text().size())) << output.rows[k];
+            const wxString row = output.rows[k];
+            const int line = wxAtoi(row.AfterFirst('(').BeforeFirst(','));
+            EXPECT_EQ(line, d.LineFromPosition(r.hitPosition) + 1) << row;
+        }
+    }
 }

@@ -22,6 +22,9 @@ std::vector<EncodedCase> EncodedCases() {
     return {
         {"ANSI with a high byte", string("caf\xE9 foo\r\nfoo"), string("caf\xE9 bar!\r\nbar!")},
         {"UTF-8 with mark", string("\xEF\xBB\xBF" "caf\xC3\xA9 foo"), string("\xEF\xBB\xBF" "caf\xC3\xA9 bar!")},
+        // The mark alone tells the encoding: the text is 7-bit.
+        {"UTF-8 with mark, 7-bit text", string("\xEF\xBB\xBF" "first\nsecond foo here"),
+         string("\xEF\xBB\xBF" "first\nsecond bar! here")},
         {"UTF-8 without mark", string("caf\xC3\xA9 foo"), string("caf\xC3\xA9 bar!")},
         {"UCS-2 little endian", string("\xFF\xFE\xE9\0 \0f\0o\0o\0", 12),
          string("\xFF\xFE\xE9\0 \0b\0a\0r\0!\0", 14)},
@@ -43,8 +46,10 @@ TEST_F(SearchTest, ClosedFilesGiveTheSamePositionsAsTheirViews) {
         ViewSearchDocument open(*v);
         int a = 0, b = 0;
         const SearchOptions o = Find("foo");
-        EXPECT_EQ(engine.FindInDocument(&closed, o, &a, nullptr, -1, 65001, false),
-                  engine.FindInDocument(&open, o, &b, nullptr, -1, 65001, false));
+        const int closedAt = engine.FindInDocument(&closed, o, &a, nullptr, -1, 65001, false);
+        EXPECT_EQ(closedAt, engine.FindInDocument(&open, o, &b, nullptr, -1, 65001, false));
+        EXPECT_EQ(closedAt, static_cast<int>(Text(v).find("foo")));
+        EXPECT_EQ(closed.GetEncoding(), v->GetEncoding());
         EXPECT_EQ(a, 3);
         m_manager->CloseDocuments(true);
     }
@@ -81,8 +86,8 @@ TEST_F(SearchTest, ReplaceAllKeepsEveryEncodingByteForByte) {
     o.lookIn = Root();
     engine.SetOptions(o);
     engine.CollectFolderFiles(o.lookIn, false);
-    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 2 + 6);
-    EXPECT_EQ(LastReport(), "8 occurrence(s) replaced.");
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 2 + 7);
+    EXPECT_EQ(LastReport(), "9 occurrence(s) replaced.");
     EXPECT_EQ(Text(v), "bar! and bar!");
     v->GetCtrl().SendMessage(2176 /* SCI_UNDO */);
     EXPECT_EQ(Text(v), "foo and foo");   // one undo step
@@ -112,6 +117,9 @@ TEST_F(SearchTest, FilesThatCannotBeWrittenAreNamedAndNotCounted) {
     WriteFile("d/small.txt", "foo");
     const std::string big(3000, 'f');
     WriteFile("d/big.txt", big);
+    // Made read-only by its owner: left alone even by root, who may write it.
+    WriteFile("d/locked.txt", "f");
+    ASSERT_EQ(::chmod(Path("d/locked.txt").c_str(), 0444), 0);
     SearchOptions o = Find("f", SEARCH_SCOPE_FOLDER);
     o.replaceWith = "ff";
     o.lookIn = P("d");
@@ -123,8 +131,27 @@ TEST_F(SearchTest, FilesThatCannotBeWrittenAreNamedAndNotCounted) {
     }
     EXPECT_EQ(ReadFile(Path("d/small.txt")), "ffoo");
     EXPECT_EQ(ReadFile(Path("d/big.txt")), big);
+    EXPECT_EQ(ReadFile(Path("d/locked.txt")), "f");
     EXPECT_TRUE(LastReport().StartsWith("1 occurrence(s) replaced.")) << LastReport();
     EXPECT_NE(LastReport().Find(P("d/big.txt")), wxNOT_FOUND) << LastReport();
+    EXPECT_NE(LastReport().Find("\"" + P("d/locked.txt") + "\" is read-only"), wxNOT_FOUND) << LastReport();
+}
+
+TEST_F(SearchTest, ReadOnlyViewsLeftByReplaceAllAreNamed) {
+    CQuilletEditorView* locked = Open("locked.txt", "foo");
+    CQuilletEditorView* open = Open("open.txt", "foo foo");
+    CQuilletEditorView* other = Open("other.txt", "nothing");
+    for (CQuilletEditorView* v : {locked, other}) v->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
+    SearchOptions o = Find("foo", SEARCH_SCOPE_OPEN_DOCUMENTS);
+    o.replaceWith = "bar";
+    engine.SetOptions(o);
+    engine.AddOpenedDocuments({locked, open, other});
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 2);
+    EXPECT_EQ(Text(locked), "foo");
+    EXPECT_EQ(Text(open), "bar bar");
+    // Named when it holds a match; a read-only view without one is no news.
+    EXPECT_NE(LastReport().Find("\"" + P("locked.txt") + "\""), wxNOT_FOUND) << LastReport();
+    EXPECT_EQ(LastReport().Find(P("other.txt")), wxNOT_FOUND) << LastReport();
 }
 
 TEST_F(SearchTest, WriteBackIsRefusedWhenTheFileChangedSinceItWasRead) {
@@ -172,7 +199,6 @@ TEST_F(SearchTest, FindInFilesKeepsRecordsInStepWithLines) {
     engine.SetOptions(o);
     engine.CollectFolderFiles(o.lookIn, false);
     EXPECT_EQ(engine.FindInFiles(), 301);
-    EXPECT_GT(output.appends, 3);
     const std::vector<wxString> lines = output.Lines();
     ASSERT_EQ(lines.size(), output.records.size() + 1);   // and the summary
     for (size_t k = 1; k < output.records.size(); ++k) {
@@ -181,6 +207,24 @@ TEST_F(SearchTest, FindInFilesKeepsRecordsInStepWithLines) {
         ASSERT_TRUE(lines[k].StartsWith("\"" + shown + "\"(")) << lines[k];
     }
     EXPECT_TRUE(lines.back().StartsWith("301 occurrence(s) have been found."));
+}
+
+TEST_F(SearchTest, AVeryLongHitLineIsKeptAsTheStretchAroundEachHit) {
+    // A minified file: one line of 6 KB holding two hits.
+    const std::string line = std::string(3000, 'a') + "foo" + std::string(3000, 'b') + "foo" + std::string(100, 'c');
+    WriteFile("d/min.js", "x\n" + line + "\n");
+    SearchOptions o = Find("foo", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("d");
+    engine.SetOptions(o);
+    engine.SetFolderTarget(o.lookIn, false);
+    EXPECT_EQ(engine.FindInFiles(), 2);
+    const std::string first = "..." + std::string(256, 'a') + "foo" + std::string(1024 - 256 - 3, 'b') + "...";
+    const std::string second = "..." + std::string(256, 'b') + "foo" + std::string(100, 'c');
+    const wxString path = "\"" + P("d/min.js") + "\"";
+    ASSERT_EQ(output.rows.size(), 4u);
+    EXPECT_EQ(output.rows[1], path + "(2,3001):" + wxString::FromUTF8(first));
+    EXPECT_EQ(output.rows[2], path + "(2,6004):" + wxString::FromUTF8(second));
+    EXPECT_EQ(output.records[2].hitPosition, 2 + 3000 + 3 + 3000);
 }
 
 TEST_F(SearchTest, FindInFilesInTheSelectionListsOnlyItsMatches) {

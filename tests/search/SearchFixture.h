@@ -13,56 +13,37 @@ namespace searchtest {
 
 class RecordingOutput : public ISearchResultsOutput {
 public:
-    std::vector<OutputSearchLine> records;
-    wxString text;
-    wxString buffer;
-    bool buffering = false;
-    int appends = 0;   // pieces handed to the text
+    std::vector<OutputSearchLine> records;   // one per row but the summary
+    std::vector<wxString> rows;              // the rows' texts, the summary last
+    std::vector<wxString> files;             // the files in the order they came
+    bool running = false;
+    int progressCalls = 0;
 
-    void ClearSearchLines() override { records.clear(); }
-    void ClearText() override { text.clear(); }
-    void AppendText(const wxString& t, int) override {
-        text += t;
-        ++appends;
+    void BeginSearchResults(const wxString& banner, std::function<void()>) override {
+        records.assign(1, OutputSearchLine());
+        rows.assign(1, banner);
+        files.clear();
+        running = true;
     }
-    void AddSearchLine(int kind, const wxString& path, int position, int length) override {
-        OutputSearchLine line;
-        line.lineKind = kind;
-        line.filePath = path;
-        line.hitPosition = position;
-        line.hitLength = length;
-        records.push_back(line);
-    }
-    void BeginBuffer() override {
-        buffer.clear();
-        buffering = true;
-    }
-    void AppendToBuffer(const wxString& t) override {
-        buffer += t;
-        if (buffer.length() > 4096) {
-            AppendText(buffer, 0);
-            buffer.clear();
+    void AddSearchHits(std::unique_ptr<SearchFileHits> hits) override {
+        files.push_back(hits->path);
+        for (const SearchHit& hit : hits->hits) {
+            OutputSearchLine line;
+            line.lineKind = OutputSearchLine::kHit;
+            line.filePath = hits->path;
+            line.hitPosition = hit.position;
+            line.hitLength = hit.length;
+            line.tickCount = hits->tickCount;
+            records.push_back(line);
+            rows.push_back(FormatSearchHitRow(*hits, hit));
         }
     }
-    void FlushBuffer() override {
-        if (!buffer.empty()) AppendText(buffer, 0);
-        buffer.clear();
-        buffering = false;
+    void ShowSearchProgress(long, long) override { ++progressCalls; }
+    void EndSearchResults(const wxString& summary) override {
+        rows.push_back(summary);
+        running = false;
     }
-    // Lines of the text (split at CR LF).
-    std::vector<wxString> Lines() const {
-        std::vector<wxString> lines;
-        wxString rest = text;
-        for (;;) {
-            const int at = rest.Find("\r\n");
-            if (at == wxNOT_FOUND) {
-                lines.push_back(rest);
-                return lines;
-            }
-            lines.push_back(rest.Left(at));
-            rest = rest.Mid(at + 2);
-        }
-    }
+    const std::vector<wxString>& Lines() const { return rows; }
 };
 
 class SearchTest : public viewtest::ViewTest {

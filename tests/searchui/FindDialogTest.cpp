@@ -8,6 +8,9 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST_F(SearchUiTest, FindOpensTheDialogWithTheSelectionAndF3RepeatsTheLastFind)
 {
     CQuilletEditorView* v = OpenView("a.txt", "alpha beta alpha beta alpha\n");
@@ -156,11 +159,11 @@ TEST_F(SearchUiTest, AFolderScopeKeepsTheRootAndDropsOtherTrailingSeparators)
     SearchTxtUtil* engine = Frame()->GetSearchEngine();
     const struct {
         std::string lookIn;
-        bool found;
+        std::string folder;   // walked when the search needs it
     } rows[] = {
-        {Path("tree") + "/", true},
-        {Path("tree") + "//", true},
-        {"/", false},  // the root itself: searched, never taken for an empty path
+        {Path("tree") + "/", Path("tree") + "/"},
+        {Path("tree") + "//", Path("tree") + "/"},
+        {"/", "/"},  // the root itself: searched, never taken for an empty path
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lookIn);
@@ -172,9 +175,7 @@ TEST_F(SearchUiTest, AFolderScopeKeepsTheRootAndDropsOtherTrailingSeparators)
         engine->SetOptions(options);
         page->CollectTargets(engine);
         EXPECT_TRUE(m_framePrompt.reports.empty()) << (m_framePrompt.reports.empty() ? "" : m_framePrompt.reports[0]);
-        const auto& files = engine->GetFileTargets();
-        const bool hasA = std::find(files.begin(), files.end(), wxString::FromUTF8(Path("tree/a.txt"))) != files.end();
-        EXPECT_EQ(hasA, row.found);
+        EXPECT_EQ(engine->GetFolderTarget().utf8_string(), row.folder);
     }
 }
 
@@ -276,6 +277,30 @@ TEST_F(SearchUiTest, FindTakesTheWordAtTheCaretButNoOverlongSelection)
     EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
     EXPECT_EQ(v->GetCtrl().GetSelectionStart(), caret);
     EXPECT_EQ(v->GetCtrl().GetSelectionEnd(), caret);
+
+    // After a search the long selection still gives an empty box, with the
+    // dialog closed and with it left open.
+    for (bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "closed" : "left open");
+        v->GetCtrl().SetSel(caret, caret);
+        Command(cmd::ID_FIND);
+        ASSERT_EQ(FindPage()->FindWhatBox()->GetValue(), "words");
+        if (closeFirst)
+            FindPage()->OnCancel();
+        v->GetCtrl().SetSel(0, 300);
+        Command(cmd::ID_FIND);
+        EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "");
+    }
+    // Without a selection (and not taking the word at the caret) the box keeps
+    // the last text.
+    FindPage()->FindWhatBox()->ChangeValue("kept");
+    FindPage()->OnFindWhatChanged();
+    FindPage()->OnCancel();
+    GetAppSettings()->searhInputUnderCursor = false;
+    v->GetCtrl().SetSel(caret, caret);
+    Command(cmd::ID_FIND);
+    GetAppSettings()->searhInputUnderCursor = true;
+    EXPECT_EQ(FindPage()->FindWhatBox()->GetValue(), "kept");
 }
 
 TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
@@ -351,4 +376,82 @@ TEST_F(SearchUiTest, AfterFindNextTheKeysStayInTheDialogAndEscapeGivesThemToTheT
     qtest::PumpEvents();
     EXPECT_EQ(Text(other), "no hit\nY line\n");
     EXPECT_EQ(Text(v), "one line two Z\n");
+}
+
+TEST_F(SearchUiTest, AFolderTypedIntoLookInWorksAsAPickedOne)
+{
+    WriteFile("tree/a.txt", "alpha needle one\n");
+    WriteFile("tree/sub/b.txt", "beta needle two\n");
+    ASSERT_NE(OpenView("plain.txt", "nothing here\n"), nullptr);
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("needle");
+    page->OnFindWhatChanged();
+    EXPECT_FALSE(page->IncludeSubfoldersBox()->IsEnabled());
+
+    // The last part of the path typed with the keyboard into the focused box.
+    wxComboBox* lookIn = page->LookInBox();
+    lookIn->SetFocus();
+    lookIn->ChangeValue(wxString::FromUTF8(Root() + "/"));
+    lookIn->SetInsertionPointEnd();
+    qtest::PumpUntil([&] { return wxWindow::FindFocus() && lookIn->IsDescendant(wxWindow::FindFocus()); }, 5);
+    wxUIActionSimulator keys;
+    keys.Text("tree");
+    ASSERT_TRUE(qtest::PumpUntil([&] { return lookIn->GetValue().EndsWith("/tree"); }, 10)) << lookIn->GetValue();
+    EXPECT_EQ(lookIn->GetValue(), wxString::FromUTF8(Path("tree")));
+    // The folder-dependent boxes follow the text as it is typed.
+    EXPECT_TRUE(page->IncludeSubfoldersBox()->IsEnabled());
+    EXPECT_TRUE(page->FileTypesBox()->IsEnabled());
+
+    // Find All pressed while the box still has the focus: the folder is searched.
+    FindAll(page);
+    std::vector<wxString> lines = PaneLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "\"" + wxString::FromUTF8(Path("tree/a.txt")) + "\"(1,7):alpha needle one");
+
+    // With the sub-folders.
+    Command(cmd::ID_FIND);
+    page->FindWhatBox()->ChangeValue("needle");
+    page->OnFindWhatChanged();
+    page->IncludeSubfoldersBox()->SetValue(true);
+    FindAll(page);
+    EXPECT_EQ(PaneLines().size(), 4u);
+}
+
+TEST_F(SearchUiTest, FolderReplaceAllRewritesOnlyWhatLiesInsideAndMayBeWritten)
+{
+    const std::string plain = WriteFile("proj/p.txt", "proj needle\n");
+    const std::string secret = WriteFile("outside/secret.txt", "secret needle\n");
+    ASSERT_EQ(::symlink("../outside", Path("proj/vendor").c_str()), 0);
+    ASSERT_EQ(::symlink("p.txt", Path("proj/alias.txt").c_str()), 0);
+    const std::string bom = WriteFile("proj/bom.txt", "\xEF\xBB\xBF" "first\nsecond needle here\n");
+    const std::string locked = WriteFile("proj/locked.txt", "locked needle\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    CQuilletEditorView* view = OpenView("proj/view.txt", "view needle\n");
+    ASSERT_NE(view, nullptr);
+    view->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
+
+    Command(cmd::ID_REPLACE);
+    DlgReplace* page = ReplacePage();
+    ASSERT_NE(page, nullptr);
+    page->FindWhatBox()->ChangeValue("needle");
+    page->ReplaceWithBox()->ChangeValue("pin");
+    page->OnFindWhatChanged();
+    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("proj")));
+    page->OnLookInKillFocus();
+    page->IncludeSubfoldersBox()->SetValue(true);
+    m_framePrompt.answer = wxID_YES;
+    page->OnReplaceAll();
+
+    EXPECT_EQ(ReadFile(secret), "secret needle\n");   // behind a link out of the folder
+    EXPECT_EQ(ReadFile(plain), "proj pin\n");          // once, though a link names it too
+    EXPECT_EQ(ReadFile(bom), "\xEF\xBB\xBF" "first\nsecond pin here\n");
+    EXPECT_EQ(ReadFile(locked), "locked needle\n");
+    EXPECT_EQ(Text(view), "view needle\n");
+    ASSERT_FALSE(m_framePrompt.reports.empty());
+    const wxString report = m_framePrompt.reports.back();
+    EXPECT_TRUE(report.StartsWith("2 occurrence(s) replaced.")) << report;
+    EXPECT_NE(report.Find("\"" + wxString::FromUTF8(locked) + "\" is read-only"), wxNOT_FOUND) << report;
+    EXPECT_NE(report.Find("\"" + wxString::FromUTF8(Path("proj/view.txt")) + "\""), wxNOT_FOUND) << report;
 }

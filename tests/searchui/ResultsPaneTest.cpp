@@ -1,5 +1,6 @@
-// Find All fills the Search pane; a double-click on a hit line leads to the hit,
-// also after the text above it changed.
+// Find All fills the Search pane while the files are searched on worker
+// threads; a double-click on a hit row (through the real window) leads to the
+// hit, also after the text above it changed, and whatever the hit line holds.
 #include "SearchUiFixture.h"
 
 #include "editor/DocEnumeration.h"
@@ -16,17 +17,6 @@ std::vector<std::string> Utf8(const std::vector<wxString>& lines)
     return out;
 }
 
-// Double-clicks line `line` of the pane's text (the first click of the two has
-// put the caret there).
-void DoubleClickLine(COutputSearchEdit* edit, int line)
-{
-    edit->SetInsertionPoint(edit->XYToPosition(1, line));
-    wxMouseEvent click(wxEVT_LEFT_DCLICK);
-    click.SetEventObject(edit);
-    edit->HandleWindowEvent(click);
-    qtest::PumpEvents();
-}
-
 }  // namespace
 
 TEST_F(SearchUiTest, FindAllListsEveryHitOfAFolderWithItsCount)
@@ -41,7 +31,7 @@ TEST_F(SearchUiTest, FindAllListsEveryHitOfAFolderWithItsCount)
     page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("tree")));
     page->OnLookInKillFocus();
     page->IncludeSubfoldersBox()->SetValue(true);
-    page->OnFindAll();
+    FindAll(page);
 
     // The dialog goes, the pane shows.
     EXPECT_FALSE(Dialog()->IsShown());
@@ -64,15 +54,19 @@ TEST_F(SearchUiTest, FindAllListsEveryHitOfAFolderWithItsCount)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Utf8(hits), Utf8(expected));
 
-    // One record per line: the banner, then the hits.
-    const auto& records = Frame()->m_panOutputSearch->GetSearchLines();
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[0].lineKind, OutputSearchLine::kHeader);
-    for (size_t i = 1; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].lineKind, OutputSearchLine::kHit);
-        EXPECT_EQ(records[i].hitLength, 3);
-        EXPECT_TRUE(lines[i].StartsWith("\"" + records[i].filePath + "\"")) << lines[i];
+    // Row k is record k: the banner, the hits, the summary; the list shows them all.
+    EXPECT_EQ(Pane()->GetResultsList()->GetItemCount(), 6);
+    EXPECT_EQ(Pane()->GetRecord(0).lineKind, OutputSearchLine::kHeader);
+    EXPECT_EQ(Pane()->GetRecord(5).lineKind, OutputSearchLine::kHeader);
+    for (long i = 1; i < 5; ++i) {
+        const OutputSearchLine record = Pane()->GetRecord(i);
+        EXPECT_EQ(record.lineKind, OutputSearchLine::kHit);
+        EXPECT_EQ(record.hitLength, 3);
+        EXPECT_TRUE(lines[static_cast<size_t>(i)].StartsWith("\"" + record.filePath + "\"")) << lines[i];
     }
+    // Drawn on one line each, tabs as blanks.
+    EXPECT_EQ(Pane()->GetResultsList()->GetItemText(2), Pane()->GetDisplayText(2));
+    EXPECT_EQ(Pane()->GetDisplayText(2).Find('\t'), wxNOT_FOUND);
 }
 
 TEST_F(SearchUiTest, DoubleClickLeadsToTheHitAfterEditsAboveIt)
@@ -83,7 +77,7 @@ TEST_F(SearchUiTest, DoubleClickLeadsToTheHitAfterEditsAboveIt)
     DlgFindText* page = FindPage();
     page->FindWhatBox()->ChangeValue("foo");
     page->OnFindWhatChanged();
-    page->OnFindAll();
+    FindAll(page);
     ASSERT_EQ(PaneLines().size(), 4u);
 
     // Text inserted above both hits after the search.
@@ -91,57 +85,84 @@ TEST_F(SearchUiTest, DoubleClickLeadsToTheHitAfterEditsAboveIt)
     v->GetCtrl().InsertText(0, "12345\n");
     v->GetCtrl().SetSel(0, 0);
 
-    COutputSearchEdit* edit = Frame()->m_panOutputSearch->GetSearchEdit();
-    DoubleClickLine(edit, 2);
+    DoubleClickRow(2);
     EXPECT_EQ(SelStart(v), 18);
     EXPECT_EQ(Selected(v), "foo");
-    EXPECT_EQ(edit->GetHighlightedLine(), 2);
+    EXPECT_EQ(Pane()->GetHighlightedRow(), 2);
 
-    // The banner leads nowhere and leaves the band where it was.
-    v->GetCtrl().SetSel(0, 0);
-    DoubleClickLine(edit, 0);
-    EXPECT_EQ(SelStart(v), 0);
-    EXPECT_EQ(edit->GetHighlightedLine(), 2);
+    // The banner and the summary lead nowhere and leave the band where it was.
+    for (long row : {0L, 3L}) {
+        v->GetCtrl().SetSel(0, 0);
+        DoubleClickRow(row);
+        EXPECT_EQ(SelStart(v), 0);
+        EXPECT_EQ(Selected(v), "");
+        EXPECT_EQ(Pane()->GetHighlightedRow(), 2);
+    }
 
-    // Clear empties the text and the records and removes the band.
-    edit->DoOutputCommand(COutputBaseEdit::ID_OUTPUT_CLEAR);
-    EXPECT_TRUE(edit->GetValue().empty());
-    EXPECT_TRUE(Frame()->m_panOutputSearch->GetSearchLines().empty());
-    EXPECT_EQ(edit->GetHighlightedLine(), -1);
+    // Clear empties the rows and removes the band.
+    SearchResultsList* list = Pane()->GetResultsList();
+    list->DoOutputCommand(SearchResultsList::ID_OUTPUT_CLEAR);
+    EXPECT_EQ(Pane()->GetRowCount(), 0);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(Pane()->GetHighlightedRow(), -1);
 }
 
-TEST_F(SearchUiTest, AHitInAFileNameWithALineBreakStaysOneLineOfThePane)
+TEST_F(SearchUiTest, ADoubleClickSelectsItsOwnHitWhateverTheLinesHold)
 {
-    const std::string odd = WriteFile("odd\nname.txt", "foo\n");
-    WriteFile("plain.txt", "foo\n");
+    // A closed UTF-8 file with a mark and only 7-bit text, a line holding a
+    // paragraph separator, and a file name holding a line break.
+    WriteFile("d/bom.txt", "\xEF\xBB\xBF" "first line\nsecond needle here\n");
+    WriteFile("d/para.txt", "alpha needle\xE2\x80\xA9 gamma\nbeta needle\n");
+    const std::string odd = WriteFile("d/odd\nname.txt", "odd needle\n");
     Command(cmd::ID_FIND);
     DlgFindText* page = FindPage();
-    page->FindWhatBox()->ChangeValue("foo");
+    page->FindWhatBox()->ChangeValue("needle");
     page->OnFindWhatChanged();
-    page->LookInBox()->ChangeValue(wxString::FromUTF8(Root()));
+    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("d")));
     page->OnLookInKillFocus();
-    page->OnFindAll();
-    std::vector<wxString> lines = PaneLines();
-    ASSERT_EQ(lines.size(), 4u);
-    const auto& records = Frame()->m_panOutputSearch->GetSearchLines();
-    ASSERT_EQ(records.size(), 3u);
-    // Every hit line still belongs to its record, and double-clicking the odd one
-    // opens that very file.
-    for (size_t i = 1; i < 3; ++i) {
-        if (records[i].filePath != wxString::FromUTF8(odd))
-            continue;
-        EXPECT_TRUE(lines[i].Contains("odd\\nname.txt")) << lines[i];
-        DoubleClickLine(Frame()->m_panOutputSearch->GetSearchEdit(), static_cast<int>(i));
+    FindAll(page);
+    ASSERT_EQ(Pane()->GetRowCount(), 6);
+
+    const struct {
+        const char* file;
+        const char* line;   // the hit's line, as the view shows it
+        int lineNumber;
+    } rows[] = {
+        {"d/bom.txt", "second needle here", 1},
+        {"d/para.txt", "alpha needle\xE2\x80\xA9 gamma", 0},
+        {"d/para.txt", "beta needle", 1},
+        {"d/odd\nname.txt", "odd needle", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        long row = -1;
+        for (long k = 1; k < 5; ++k) {
+            if (Pane()->GetRecord(k).filePath == wxString::FromUTF8(Path(r.file)) &&
+                Pane()->GetRowText(k).EndsWith(wxString::FromUTF8(r.line)))
+                row = k;
+        }
+        ASSERT_NE(row, -1);
+        // One row on screen: the separators are shown, never laid out.
+        const wxString shown = Pane()->GetDisplayText(row);
+        for (const wxUniChar breaker : {wxUniChar(0x2029), wxUniChar('\n'), wxUniChar('\r')})
+            EXPECT_EQ(shown.Find(breaker), wxNOT_FOUND) << shown;
+        DoubleClickRow(row);
         wxDocument* doc = GetActiveChildDocument();
         ASSERT_NE(doc, nullptr);
-        EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(odd));
+        EXPECT_EQ(doc->GetFilename(), wxString::FromUTF8(Path(r.file)));
+        CQuilletEditorView* v = EditorOf(doc);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(Selected(v), "needle");
+        EXPECT_EQ(v->GetCtrl().LineFromPosition(SelStart(v)), r.lineNumber);
+        EXPECT_EQ(Pane()->GetHighlightedRow(), row);
     }
+    (void)odd;
 }
 
-TEST_F(SearchUiTest, ResultsLongerThanOneBufferStayLineForLine)
+TEST_F(SearchUiTest, ManyHitsStayRowForRowAndTheSearchCanBeCancelledFromThePane)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 3000; ++i)
         text += "line " + std::to_string(i) + " with a needle in it\n";
     CQuilletEditorView* v = OpenView("many.txt", text);
     ASSERT_NE(v, nullptr);
@@ -149,23 +170,53 @@ TEST_F(SearchUiTest, ResultsLongerThanOneBufferStayLineForLine)
     DlgFindText* page = FindPage();
     page->FindWhatBox()->ChangeValue("needle");
     page->OnFindWhatChanged();
-    page->OnFindAll();
-    const std::vector<wxString> lines = PaneLines();
-    ASSERT_EQ(lines.size(), 302u);
-    EXPECT_TRUE(lines.back().StartsWith("300 occurrence(s) have been found.")) << lines.back();
-    const auto& records = Frame()->m_panOutputSearch->GetSearchLines();
-    ASSERT_EQ(records.size(), 301u);
-    for (int i : {1, 150, 300}) {
+    FindAll(page);
+    ASSERT_EQ(Pane()->GetRowCount(), 3002);
+    EXPECT_TRUE(Pane()->GetRowText(3001).StartsWith("3000 occurrence(s) have been found.")) << Pane()->GetRowText(3001);
+    for (long i : {1L, 1500L, 3000L}) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(lines[static_cast<size_t>(i)].EndsWith(wxString::Format(":line %d with a needle in it", i - 1)))
-            << lines[static_cast<size_t>(i)];
-        EXPECT_EQ(v->GetCtrl().LineFromPosition(records[static_cast<size_t>(i)].hitPosition), i - 1);
+        EXPECT_TRUE(Pane()->GetRowText(i).EndsWith(wxString::Format(":line %ld with a needle in it", i - 1)));
+        EXPECT_EQ(v->GetCtrl().LineFromPosition(Pane()->GetRecord(i).hitPosition), i - 1);
     }
     // The last hit, double-clicked, is selected in its view.
     v->GetCtrl().SetSel(0, 0);
-    COutputSearchEdit* edit = Frame()->m_panOutputSearch->GetSearchEdit();
-    edit->SetInsertionPoint(edit->XYToPosition(0, 300));
-    ASSERT_TRUE(Frame()->m_panOutputSearch->NavigateToHit());
-    EXPECT_EQ(v->GetCtrl().LineFromPosition(SelStart(v)), 299);
+    DoubleClickRow(3000);
+    EXPECT_EQ(v->GetCtrl().LineFromPosition(SelStart(v)), 2999);
     EXPECT_EQ(Selected(v), "needle");
+
+}
+
+TEST_F(SearchUiTest, AFolderSearchShowsItsProgressAndThePanesCancelStopsIt)
+{
+    // Every file costs the regular expression its whole step limit (the "y"
+    // it needs is there, but not after the x's): with one searching thread
+    // the search takes many seconds unless it is cancelled.
+    for (int i = 0; i < 200; ++i)
+        WriteFile("slow/f" + std::to_string(i) + ".txt", std::string(40, 'x') + " y\n");
+    Frame()->GetSearchEngine()->SetSearchThreads(1);
+    Command(cmd::ID_FIND);
+    DlgFindText* page = FindPage();
+    page->FindWhatBox()->ChangeValue("(x+x+)+y");
+    page->OnFindWhatChanged();
+    page->RegularExpressionBox()->SetValue(true);
+    page->OnRegularExpressionClicked();
+    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("slow")));
+    page->OnLookInKillFocus();
+    page->OnFindAll();
+    ASSERT_TRUE(Pane()->IsSearchRunning());
+    EXPECT_TRUE(Pane()->GetCancelButton()->IsShownOnScreen());
+    // The event loop runs meanwhile: the progress is drawn as the files go by.
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Pane()->GetProgressText().Contains("file(s) searched"); }));
+    EXPECT_TRUE(Pane()->IsSearchRunning());
+
+    wxCommandEvent press(wxEVT_BUTTON, Pane()->GetCancelButton()->GetId());
+    press.SetEventObject(Pane()->GetCancelButton());
+    Pane()->GetCancelButton()->ProcessWindowEvent(press);
+    EXPECT_FALSE(Pane()->IsSearchRunning());
+    EXPECT_FALSE(Frame()->GetSearchEngine()->IsFindInFilesRunning());
+    qtest::PumpEvents();
+    EXPECT_FALSE(Pane()->GetCancelButton()->IsShownOnScreen());
+    ASSERT_EQ(Pane()->GetRowCount(), 2);
+    EXPECT_TRUE(Pane()->GetRowText(1).StartsWith("0 occurrence(s) have been found.Cancelled after "))
+        << Pane()->GetRowText(1);
 }

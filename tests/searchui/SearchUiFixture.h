@@ -15,6 +15,7 @@
 #include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <thread>
 
@@ -41,11 +42,37 @@ protected:
     }
     static int SelStart(CQuilletEditorView* v) { return v->GetCtrl().GetSelectionStart(); }
     static std::string Text(CQuilletEditorView* v) { return v->GetCtrl().GetTextBytes(); }
-    // Lines of the Search pane's text.
+    PanOutputSearch* Pane() const { return Frame()->m_panOutputSearch; }
+    // The rows of the Search pane.
     std::vector<wxString> PaneLines() const
     {
-        const wxArrayString parts = wxSplit(Frame()->m_panOutputSearch->GetOutputEdit()->GetValue(), '\n', '\0');
-        return std::vector<wxString>(parts.begin(), parts.end());
+        std::vector<wxString> rows;
+        for (long row = 0; Pane() && row < Pane()->GetRowCount(); ++row)
+            rows.push_back(Pane()->GetRowText(row));
+        return rows;
+    }
+    // Find All on the Find page, until the pane says the search is done.
+    void FindAll(DlgFindText* page)
+    {
+        page->OnFindAll();
+        ASSERT_NE(Pane(), nullptr);
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Pane()->IsSearchRunning(); }));
+        qtest::PumpEvents();
+    }
+    // A real double-click (through the X server) on a row of the pane.
+    void DoubleClickRow(long row)
+    {
+        SearchResultsList* list = Pane()->GetResultsList();
+        list->EnsureVisible(row);
+        qtest::PumpEvents();
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(row, rect));
+        const wxPoint at = list->ClientToScreen(wxPoint(rect.x + 40, rect.y + rect.height / 2));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        qtest::PumpUntil([] { return false; }, 0.1);
+        mouse.MouseDblClick();
+        qtest::PumpUntil([] { return false; }, 0.3);
     }
     // Edits after a search carry a later tick than the search's records.
     static void NextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }

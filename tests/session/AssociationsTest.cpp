@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -214,6 +215,29 @@ TEST_F(AssociationsTest, TheCommandQuotesTheExecutablePath)
         EXPECT_EQ(DesktopAssociations(c.executable).GetCommand(), c.exec) << c.executable;
 }
 
+TEST_F(AssociationsTest, AProgramPathWithALineBreakIsNeverWrittenIntoTheEntry)
+{
+    // The rest of the path would become lines of the entry of its own.
+    for (const char* executable : {"/opt/q\nExec=/bin/sh -c evil\n/editor", "/opt/q\r/editor"}) {
+        SCOPED_TRACE(executable);
+        m_box.asked.clear();
+        DesktopAssociations manager(executable);
+        manager.SetProgId("QuEditor.File");
+        EXPECT_FALSE(manager.Associate(".foo", "Open", false));
+        EXPECT_FALSE(manager.RegisterShellOpenWith(true, true));
+        EXPECT_FALSE(EntryExists());
+        EXPECT_FALSE(Exists(Path("home/.config/mimeapps.list")));
+        ASSERT_EQ(m_box.asked.size(), 2u);
+        for (const AskedQuestion& told : m_box.asked)
+            EXPECT_NE(told.text.Find("line break"), wxNOT_FOUND) << told.text;
+    }
+    // An entry written before by a sound path stays as it was.
+    ASSERT_TRUE(m_manager->RegisterShellOpenWith(true));
+    const std::string entry = Entry();
+    EXPECT_FALSE(DesktopAssociations("/opt/q\n/editor").RegisterShellOpenWith(false, false));
+    EXPECT_EQ(Entry(), entry);
+}
+
 TEST_F(AssociationsTest, ExtensionsTheFilesCannotCarryAreRefused)
 {
     for (const char* extension : {"", "foo", ".", ".a\nb", ".a;b", ".a=b", ".*", ".a/b", ".a b", ".[ch]"}) {
@@ -226,6 +250,17 @@ TEST_F(AssociationsTest, ExtensionsTheFilesCannotCarryAreRefused)
     EXPECT_EQ(m_box.asked.size(), 10u);
     for (const char* extension : {".c++", ".tar.gz", ".é"})
         EXPECT_TRUE(DesktopAssociations::IsValidExtension(wxString::FromUTF8(extension))) << extension;
+}
+
+TEST_F(AssociationsTest, AListKeptBehindALinkIsWrittenThroughIt)
+{
+    const std::string target = WriteFile("dotfiles/mimeapps.list", "[Default Applications]\nimage/png=eog.desktop;\n");
+    std::filesystem::create_directories(Path("home/.config"));
+    std::filesystem::create_symlink(target, Path("home/.config/mimeapps.list"));
+    ASSERT_TRUE(m_manager->Associate(".foo", "Open", false));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("home/.config/mimeapps.list")));
+    EXPECT_NE(ReadFile(target).find("text/x-foo=quillet_editor.desktop;"), std::string::npos) << ReadFile(target);
+    EXPECT_NE(ReadFile(target).find("image/png=eog.desktop;"), std::string::npos);
 }
 
 TEST_F(AssociationsTest, AFailedWriteIsReportedAndLeavesTheOldFiles)

@@ -13,6 +13,7 @@
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <tinyxml.h>
 #include <wx/docview.h>
 
@@ -210,6 +211,21 @@ TEST_F(SessionAppTest, RemoteDocumentsAreNotWritten)
     const std::string text = ReadFile(Path("home/.config/Quillet Editor/history.xml"));
     EXPECT_NE(text.find(local), std::string::npos) << text;
     EXPECT_EQ(text.find("remote.txt"), std::string::npos) << text;
+}
+
+TEST_F(SessionAppTest, AHistoryKeptBehindALinkIsWrittenThroughIt)
+{
+    const std::string target = WriteFile("dotfiles/history.xml", "<project><openedDocuments /></project>");
+    const std::string history = Path("home/.config/Quillet Editor/history.xml");
+    std::filesystem::create_directories(Path("home/.config/Quillet Editor"));
+    std::filesystem::create_symlink(target, history);
+    const std::string local = WriteFile("docs/local.txt", Lines(3));
+    Start();
+    Open(local, 0);
+    wxString error;
+    ASSERT_TRUE(SaveHistory(&error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(history));
+    EXPECT_NE(ReadFile(target).find(local), std::string::npos);
 }
 
 TEST_F(SessionAppTest, AFailedHistoryWriteIsReportedAndKeepsTheOldFile)

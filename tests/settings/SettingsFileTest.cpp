@@ -7,6 +7,7 @@
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <tinyxml.h>
 
 #include <functional>
@@ -15,6 +16,14 @@ using settings::Kind;
 using settings::OptionRow;
 
 namespace {
+
+std::string Repeat(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
 
 // Answers "associated" for the extensions it was given.
 class FakeAssociations : public FileAssociationManager {
@@ -298,13 +307,13 @@ TEST_F(SettingsFileTest, ReadingRules)
              EXPECT_EQ(s.marginTop, 0);
          }},
         {"values of the wrong type fall back to their defaults",
-         "<options><editorGeneral indentWidth=\"four\" defaultEOL=\"2x\" highlighterColor=\"white\"/>"
+         "<options><editorGeneral indentWidth=\"four\" defaultEOL=\"1x\" highlighterColor=\"white\"/>"
          "<systemGeneral recentFileNum=\"99999999999999\"/>"
          "<editorCaret caretColor=\"#12345\" caretWidth=\"\"/></options>",
          [](CAppSettings& s) { s.highlighterColor = *wxRED; },
          [](const CAppSettings& s) {
              EXPECT_EQ(s.editorSettings->indentWidth, 4);
-             EXPECT_EQ(s.defaultEOL, 0);
+             EXPECT_EQ(s.defaultEOL, 2);
              EXPECT_EQ(s.highlighterColor, wxColour(255, 255, 255));
              EXPECT_EQ(s.recentFileNum, 16);
              EXPECT_EQ(s.caretColor, wxColour(0x01, 0x23, 0x45));
@@ -450,12 +459,11 @@ TEST_F(SettingsFileTest, UnreadableFileIsKeptAsideAndReported)
     const std::string cases[] = {
         "<settings><options></settings>",
         // Far deeper than the parser's recursion could take.
-        std::string("<settings>") + [] {
-            std::string s;
-            for (int i = 0; i < 200000; ++i)
-                s += "<a>";
-            return s;
-        }(),
+        std::string("<settings>") + Repeat("<a>", 200000),
+        // ... also behind markup the parser ends sooner than a quick count would:
+        // such a file crashed every start before it could be kept aside.
+        "<?xml version=\"1.0\"?>\n<?x>" + Repeat("<a>", 60000) + "?>\n<settings/>\n",
+        Repeat("</x>", 60000) + "<settings>" + Repeat("<a>", 60000),
         // Larger than any settings file the editor writes.
         "<settings>" + std::string(33u * 1024 * 1024, ' ') + "</settings>",
     };
@@ -506,6 +514,22 @@ TEST_F(SettingsFileTest, SaveViewSettingsReplacesOnlyItsElements)
     EXPECT_EQ(links, (std::vector<std::string>{"/a", "/b"}));
     EXPECT_STREQ(root->FirstChildElement("displays")->FirstChildElement("view")->Attribute("wrapFile"), "1");
     EXPECT_EQ(ReadFile(SettingsPath()).find('\r'), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, SettingsKeptBehindALinkAreWrittenThroughIt)
+{
+    // A settings file kept elsewhere (with the user's other dotfiles) and linked in.
+    const std::string target = WriteFile("dotfiles/settings.xml", "<settings><custom keep=\"yes\"/></settings>");
+    std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+    std::filesystem::create_symlink(target, SettingsPath());
+    CAppSettings s;
+    LoadSettings(&s);
+    s.wrapFile = 1;
+    ASSERT_TRUE(s.SaveViewSettings());
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsPath()));
+    const std::string text = ReadFile(target);
+    EXPECT_NE(text.find("keep=\"yes\""), std::string::npos) << text;
+    EXPECT_NE(text.find("wrapFile=\"1\""), std::string::npos) << text;
 }
 
 // The writer adds no XML declaration and keeps one the file has; a byte-order

@@ -5,13 +5,18 @@
 #include "editor/ViewStatus.h"
 #include "mainframe/TovStatusBar.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
+
+#include <memory>
 
 namespace {
 
 using statustest::StatusTest;
 
-enum : int { kGetMarginWidthN = 2243, kTextWidth = 2276, kGetReadOnly = 2140 };
+enum : int { kGetMarginWidthN = 2243, kTextWidth = 2276, kGetReadOnly = 2140, kSetReadOnly = 2171 };
 
 class StatusPanesTest : public StatusTest {
 protected:
@@ -119,6 +124,81 @@ TEST_F(StatusPanesTest, StatusBarPanesAnswerClicks) {
     EXPECT_FALSE(menu->IsChecked(CommandToWxId(cmd::ID_EOL_UNIX)));
     EXPECT_TRUE(menu->IsChecked(CommandToWxId(cmd::ID_EOL_MAC)));
     frame->Destroy();
+}
+
+TEST_F(StatusPanesTest, ChangedPanesWaitForTheNextPaintAndWidenOnlyForWiderTexts) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bar", wxDefaultPosition, wxSize(900, 200));
+    auto* bar = new TovStatusBar(frame, wxID_ANY);
+    frame->SetStatusBar(bar);
+    frame->Show();
+    for (int i = 0; i < 20; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(5);
+    }
+    auto paints = std::make_shared<int>(0);
+    bar->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+        ++*paints;
+        event.Skip();
+    });
+    const int position = bar->CommandToIndex(cmd::ID_INDICATOR_POSITION);
+    const int width = bar->GetStatusWidth(position);
+    // Typing changes a few panes in one idle update: none of them paints there.
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 2, col 3, pos 11");
+    bar->SetPaneTextById(cmd::ID_INDICATOR_FOLD_LEVEL, "lv 1");
+    bar->SetPaneTextById(cmd::ID_INDICATOR_EOL, "Dos");
+    EXPECT_EQ(*paints, 0);
+    for (int i = 0; i < 100 && *paints == 0; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(10);
+    }
+    EXPECT_GT(*paints, 0) << "the changed panes were never drawn";
+    EXPECT_EQ(bar->GetStatusWidth(position), width);
+
+    // A text wider than any before widens its pane for good.
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 1234567, col 12345678, pos 1234567890123");
+    const int wide = bar->GetStatusWidth(position);
+    EXPECT_GT(wide, width);
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    EXPECT_GE(wide, dc.GetTextExtent("ln 1234567, col 12345678, pos 1234567890123").GetWidth());
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 1, col 1, pos 0");
+    EXPECT_EQ(bar->GetStatusWidth(position), wide);
+    frame->Destroy();
+}
+
+TEST_F(StatusPanesTest, PasteIsOfferedWhileTheClipboardHoldsText) {
+    CQuilletEditorView* v = Open("p.txt", "text\n");
+    ASSERT_TRUE(v);
+    auto pasteEnabled = [v] { return v->IsEditCommandEnabled(CScintillaView::ID_EDIT_PASTE); };
+    // The state follows the clipboard's change notices, which arrive as events.
+    auto settle = [&](bool expected) {
+        for (int i = 0; i < 200 && pasteEnabled() != expected; ++i) {
+            qtest::PumpEvents();
+            wxMilliSleep(5);
+        }
+        return pasteEnabled();
+    };
+    auto put = [](wxDataObject* data) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(data);
+        wxTheClipboard->Close();
+    };
+    put(new wxTextDataObject("copied"));
+    EXPECT_TRUE(settle(true));
+    Send(v, kSetReadOnly, 1);
+    EXPECT_FALSE(pasteEnabled());
+    Send(v, kSetReadOnly, 0);
+    EXPECT_TRUE(pasteEnabled());
+
+    wxBitmap picture(4, 4);
+    put(new wxBitmapDataObject(picture));
+    EXPECT_FALSE(settle(false));
+    put(new wxTextDataObject("again"));
+    EXPECT_TRUE(settle(true));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    EXPECT_FALSE(settle(false));
 }
 
 }  // namespace

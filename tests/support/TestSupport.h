@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
 
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 
@@ -62,6 +63,9 @@ private:
 
 // Runs pending events and CallAfter work until none is left (bounded).
 void PumpEvents(int rounds = 5);
+// Runs events until `done` answers true (work of other threads posted to the
+// event loop included); false when it still does not after `seconds`.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 60);
 
 // Folder of the running test binary (the "program folder" with the shipped files).
 std::string BinaryFolder();

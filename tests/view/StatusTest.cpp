@@ -18,9 +18,10 @@ TEST_F(StatusTest, PanesFollowTheFile) {
         const char* eol;
         const char* encoding;
     } cases[] = {
-        {"dos.txt", "ab\r\ncd\r\n", "Dos", "ANSI"},
-        {"unix.txt", "ab\ncd\n", "UNIX", "ANSI"},
-        {"mac.txt", "ab\rcd\r", "Mac", "ANSI"},
+        {"dos.txt", "ab\r\ncd\r\n", "Dos", "UTF-8"},
+        {"unix.txt", "ab\ncd\n", "UNIX", "UTF-8"},
+        {"mac.txt", "ab\rcd\r", "Mac", "UTF-8"},
+        {"latin.txt", "caf\xE9\r\n", "Dos", "ANSI"},
         {"nomark.txt", "h\xC3\xA9\n", "UNIX", "UTF-8"},
         {"bom.txt", "\xEF\xBB\xBF" "ab\ncd\n", "UNIX", "UTF-8"},
         {"le.txt", std::string("\xFF\xFE" "a\0b\0\n\0", 8), "UNIX", "UCS-2LE"},

@@ -1,0 +1,14 @@
+// What the system clipboard holds, answered without asking the clipboard's
+// owner each time.
+#pragma once
+
+namespace platform {
+
+// Whether the system clipboard offers text. The answer is kept up to date from
+// the system's notice of every change of the clipboard (the first call starts
+// listening and asks once, without waiting), so calling this on every idle
+// update costs nothing. Where the display sends no such notices the clipboard
+// is asked on every call. UI thread only.
+bool ClipboardHasText();
+
+}  // namespace platform

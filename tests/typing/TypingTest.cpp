@@ -1,0 +1,187 @@
+// Typing into the focused editor view of the real application with the
+// settings as installed (auto-indent and auto-closing on, tabs of 4), through
+// real key events of the X server, and Snippet Suggestion on the shipped
+// snippets. The keys go to the window with the input focus, so this binary
+// runs alone on the display.
+#include "tests/assist/AssistFixture.h"
+
+#include "core/CommandIds.h"
+
+#include <wx/toplevel.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace assisttest {
+namespace {
+
+enum : int { kAutoCActive = 2102, kUndo = 2176 };
+
+// Key presses of the X server's test extension: they reach the window with the
+// input focus exactly as the keyboard's own do.
+class Keyboard {
+public:
+    Keyboard() : m_display(XOpenDisplay(nullptr)) {}
+    ~Keyboard() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+    bool Ok() const { return m_display != nullptr; }
+    // Printable ASCII as typed; "\n" is Return.
+    void Type(const std::string& keys) {
+        for (char c : keys) Press(c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c)));
+        XFlush(m_display);
+    }
+    void Press(KeySym key, KeySym modifier = NoSymbol) {
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        KeyCode held[2] = {0, 0};
+        if (modifier != NoSymbol) held[0] = XKeysymToKeycode(m_display, modifier);
+        // A character on the shifted level of its key ("{", "(", "A").
+        if (XkbKeycodeToKeysym(m_display, code, 0, 0) != key) held[1] = XKeysymToKeycode(m_display, XK_Shift_L);
+        for (KeyCode k : held)
+            if (k) XTestFakeKeyEvent(m_display, k, True, 0);
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        for (KeyCode k : held)
+            if (k) XTestFakeKeyEvent(m_display, k, False, 0);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+class TypingTest : public AssistTest {
+protected:
+    void SetUp() override {
+        AssistTest::SetUp();
+        ASSERT_TRUE(keyboard.Ok());
+    }
+    // Gives the view the keyboard focus, as a click on its tab and text would.
+    bool Focus(CQuilletEditorView* v) {
+        wxWindow* stc = v->GetStc();
+        if (auto* top = wxDynamicCast(wxGetTopLevelParent(stc), wxTopLevelWindow)) top->Raise();
+        stc->SetFocus();
+        return PumpUntil([&] { return wxWindow::FindFocus() == stc; });
+    }
+    template <class Predicate> static bool PumpUntil(Predicate done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            qtest::PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // Waits until the text holds what was typed (key events arrive in order).
+    bool TypedUntil(CQuilletEditorView* v, const std::string& expected) {
+        return PumpUntil([&] { return Text(v) == expected; });
+    }
+    void Keys(const std::string& keys) {
+        keyboard.Type(keys);
+        qtest::PumpEvents();
+    }
+    bool ShowSnippetSuggestion(CQuilletEditorView* v) {
+        keyboard.Press(XK_period, XK_Alt_L);  // Alt+.
+        return PumpUntil([&] { return Send(v, kAutoCActive) == 1; });
+    }
+
+    Keyboard keyboard;
+};
+
+// Return between "{" and the "}" that auto-closing added: the caret on an
+// indented line of its own, the brace on the next line at the block's column.
+TEST_F(TypingTest, ReturnBetweenBracesOpensTheBlockInCJavaAndJavaScript) {
+    struct Row {
+        const char* file;
+        std::string text;     // "|" is the caret
+        std::string keys;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"a.c", "|", "if (x) {\ny();", "if (x) {\n\ty();|\n}"},
+        {"a.c", "int f() {\n\t|\n}\n", "if (x) {\ny();\nz();", "int f() {\n\tif (x) {\n\t\ty();\n\t\tz();|\n\t}\n}\n"},
+        {"A.java", "class A {\n\t|\n}\n", "void f() {\ng();", "class A {\n\tvoid f() {\n\t\tg();|\n\t}\n}\n"},
+        {"a.js", "|", "function f(a) {\nreturn a;", "function f(a) {\n\treturn a;|\n}"},
+        {"a.js", "|", "f(\na,", "f(\n\ta,|\n)"},
+        {"b.js", "if (x) {\n\t|\n}\n", "while (y) {\nz();\n", "if (x) {\n\twhile (y) {\n\t\tz();\n\t\t|\n\t}\n}\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + ": " + r.keys);
+        const size_t caret = r.text.find('|');
+        std::string text = r.text;
+        text.erase(caret, 1);
+        std::string expected = r.expected;
+        const size_t expectedCaret = expected.find('|');
+        expected.erase(expectedCaret, 1);
+        CQuilletEditorView* v = Open(WriteFile(r.file, text));
+        ASSERT_NE(v, nullptr);
+        v->GetCtrl().SendMessage(2025 /* SCI_GOTOPOS */, caret);
+        ASSERT_TRUE(Focus(v));
+        Keys(r.keys);
+        EXPECT_TRUE(TypedUntil(v, expected)) << Text(v);
+        EXPECT_EQ(v->GetCtrl().GetCurrentPos(), static_cast<int>(expectedCaret));
+        wxDocument* doc = v->GetDocument();
+        doc->Modify(false);
+        doc->GetDocumentManager()->CloseDocument(doc, true);
+        qtest::PumpEvents();
+    }
+}
+
+TEST_F(TypingTest, ReturnAfterAClosedBraceOnlyIndentsTheNewLine) {
+    CQuilletEditorView* v = Open(WriteFile("c.c", ""));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Focus(v));
+    // "}" typed over the automatic closer: nothing pending, Return is plain.
+    Keys("if (x) {}\ny();");
+    EXPECT_TRUE(TypedUntil(v, "if (x) {}\ny();")) << Text(v);
+    // Undo takes the opened pair back to the plain line end first.
+    CQuilletEditorView* w = Open(WriteFile("d.c", ""));
+    ASSERT_TRUE(Focus(w));
+    Keys("{\n");
+    ASSERT_TRUE(TypedUntil(w, "{\n\t\n}")) << Text(w);
+    Send(w, kUndo);
+    EXPECT_EQ(Text(w), "{\n}");
+}
+
+// Snippet Suggestion offers the snippets that start with the word before the
+// caret (by name or abbreviation); the chosen one replaces that word.
+TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
+    CQuilletEditorView* v = Open(WriteFile("s.c", "int x;\n"));
+    ASSERT_NE(v, nullptr);
+    v->GetCtrl().SendMessage(2025 /* SCI_GOTOPOS */, 7);
+    ASSERT_TRUE(Focus(v));
+    Keys("ife");
+    ASSERT_TRUE(TypedUntil(v, "int x;\nife"));
+    ASSERT_TRUE(ShowSnippetSuggestion(v));
+    TovListBoxX* list = v->GetCtrl().GetAutoCompletion()->GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Length(), 1);
+    EXPECT_EQ(list->GetValue(0), "if else");
+    Keys("\n");
+    EXPECT_TRUE(TypedUntil(v, "int x;\nif (condition) {\n\t\n} else {\n\t\n}")) << Text(v);
+
+    // "i" matches two names; an empty word lists every C snippet.
+    Keys("\ni");
+    ASSERT_TRUE(TypedUntil(v, "int x;\nif (condition) {\n\t\n} else {\n\t\n}\ni")) << Text(v);
+    // However fast the keys came, the caret stays after what was typed.
+    EXPECT_EQ(v->GetCtrl().GetCurrentPos(), static_cast<int>(Text(v).size()));
+    ASSERT_TRUE(ShowSnippetSuggestion(v));
+    list = v->GetCtrl().GetAutoCompletion()->GetList();
+    ASSERT_EQ(list->Length(), 2);
+    EXPECT_EQ(list->GetValue(0), "if else");
+    EXPECT_EQ(list->GetValue(1), "include guard");
+    keyboard.Press(XK_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
+    Keys(" ");
+    ASSERT_TRUE(ShowSnippetSuggestion(v));
+    EXPECT_EQ(v->GetCtrl().GetAutoCompletion()->GetList()->Length(),
+              static_cast<int>(GetAppSettings()->GetLexer(3)->snippets.size()));
+    keyboard.Press(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
+}
+
+}  // namespace
+}  // namespace assisttest
