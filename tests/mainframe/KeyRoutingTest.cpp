@@ -123,19 +123,9 @@ TEST_F(KeyRoutingTest, EditingKeysInATextBoxEditTheBox)
         const char* name;
         std::function<wxTextEntry*(CMainFrame*)> open;  // gives the box its text, returns it
     };
+    // The rename cell first: it needs the bookmark, which a cut of the whole
+    // document would take away.
     const Box boxes[] = {
-        {"address box",
-         [](CMainFrame* frame) -> wxTextEntry* {
-             CAddressComboBox* box = frame->GetAddressCombo();
-             box->ChangeValue("/tmp/somewhere");
-             return box;
-         }},
-        {"incremental-search box",
-         [](CMainFrame* frame) -> wxTextEntry* {
-             CControlComboBoxIncSearch* box = frame->GetIncSearchBox();
-             box->ChangeValue("beta");
-             return box;
-         }},
         {"bookmark rename cell",
          [](CMainFrame* frame) -> wxTextEntry* {
              TovPanBookmark* pane = frame->m_panBookmark;
@@ -149,6 +139,18 @@ TEST_F(KeyRoutingTest, EditingKeysInATextBoxEditTheBox)
              auto* edit = wxDynamicCast(editor->GetWindow(), wxTextCtrl);
              editor->DecRef();
              return edit;
+         }},
+        {"address box",
+         [](CMainFrame* frame) -> wxTextEntry* {
+             CAddressComboBox* box = frame->GetAddressCombo();
+             box->ChangeValue("/tmp/somewhere");
+             return box;
+         }},
+        {"incremental-search box",
+         [](CMainFrame* frame) -> wxTextEntry* {
+             CControlComboBoxIncSearch* box = frame->GetIncSearchBox();
+             box->ChangeValue("beta");
+             return box;
          }},
     };
     for (const Box& box : boxes) {

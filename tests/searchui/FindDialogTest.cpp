@@ -345,9 +345,15 @@ TEST_F(SearchUiTest, AfterFindNextTheKeysStayInTheDialogAndEscapeGivesThemToTheT
     ASSERT_TRUE(platform::SendText(Dialog(), "line"));
     EXPECT_EQ(page->FindWhatBox()->GetValue(), "line");
 
+    // The keyboard focus stays in the dialog, on its Find Next button.
+    auto focusInDialog = [this] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && wxGetTopLevelParent(focus) == Dialog();
+    };
     ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
     qtest::PumpEvents();
     EXPECT_EQ(SelStart(v), 4);
+    EXPECT_TRUE(focusInDialog());
     ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
     qtest::PumpEvents();
     EXPECT_EQ(SelStart(v), 13);
@@ -370,6 +376,7 @@ TEST_F(SearchUiTest, AfterFindNextTheKeysStayInTheDialogAndEscapeGivesThemToTheT
     ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
     qtest::PumpEvents();
     EXPECT_EQ(Selected(other), "other");
+    EXPECT_TRUE(focusInDialog());
     ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_ESCAPE));
     qtest::PumpEvents();
     ASSERT_TRUE(platform::SendText(Frame(), "Y"));
