@@ -160,16 +160,25 @@ TEST_F(OptionsTest, EveryPageShowsSavesAndRereadsItsValues)
         EXPECT_TRUE(c.readBack(*GetAppSettings())) << c.element << " " << c.attribute;
 }
 
+namespace {
+
+// Switches and the items they make read-only while they are on.
+struct GoverningRule {
+    const char* page;
+    const char* governing;
+    const char* governed;
+};
+const GoverningRule kGoverningRules[] = {
+    {"Editor > Reformat", "Remove Blank Line", "Remove Duplicated Blank Line"},
+    {"System > Directories", "Use Default Root Path", "Customised Explorer Root Path"},
+};
+
+}  // namespace
+
 TEST_F(OptionsTest, ItemsFollowTheSwitchesThatGovernThem)
 {
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
-        struct Rule {
-            const char* page;
-            const char* governing;
-            const char* governed;
-        };
-        for (const Rule& r : {Rule{"Editor > Reformat", "Remove Blank Line", "Remove Duplicated Blank Line"},
-                              Rule{"System > Directories", "Use Default Root Path", "Customised Explorer Root Path"}}) {
+        for (const GoverningRule& r : kGoverningRules) {
             DlgOptionsGridPage* page = PageAt(dialog, r.page);
             OptionItem* governing = page->FindItem(r.governing);
             OptionItem* governed = page->FindItem(r.governed);
@@ -189,13 +198,7 @@ TEST_F(OptionsTest, ItemsFollowTheSwitchesThatGovernThem)
 TEST_F(OptionsTest, ChangesMadeInTheGridReachThePageAtOnce)
 {
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
-        struct Rule {
-            const char* page;
-            const char* governing;
-            const char* governed;
-        };
-        for (const Rule& r : {Rule{"Editor > Reformat", "Remove Blank Line", "Remove Duplicated Blank Line"},
-                              Rule{"System > Directories", "Use Default Root Path", "Customised Explorer Root Path"}}) {
+        for (const GoverningRule& r : kGoverningRules) {
             SCOPED_TRACE(r.page);
             DlgOptionsGridPage* page = PageAt(dialog, r.page);
             if (!page) {
