@@ -12,6 +12,7 @@
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFiles.h"
 #include "mainframe/TovPanBookmark.h"
+#include "search/PanOutputSearch.h"
 #include "platform/KeyInput.h"
 
 #include <wx/clipbrd.h>
@@ -229,6 +230,43 @@ TEST_F(KeyRoutingTest, ExplorerListKeysRunTheListsFileCommands)
     qtest::PumpEvents();
     EXPECT_EQ(view->GetStc()->GetCurrentLine(), 0);
     EXPECT_EQ(m_box.renameDialogs, 1);
+}
+
+// In the Search pane's rows, Ctrl+A selects every row and Ctrl+C copies the
+// selected ones, as the rows' context menu does; the document stays as it was.
+TEST_F(KeyRoutingTest, SearchPaneRowsTakeSelectAllAndCopy)
+{
+    Frame()->ShowPane(cmd::ID_PANE_ID_SEARCH);
+    PanOutputSearch* pane = Frame()->m_panOutputSearch;
+    ASSERT_NE(pane, nullptr);
+    auto hits = std::make_unique<SearchFileHits>();
+    hits->path = "/tmp/found.txt";
+    hits->text = "one hit\nanother hit\n";
+    hits->hits = {{4, 3, 0, 4, 0, 7}, {16, 3, 1, 8, 8, 11}};
+    pane->BeginSearchResults("Search \"hit\"", nullptr);
+    pane->AddSearchHits(std::move(hits));
+    pane->EndSearchResults("2 hits");
+    qtest::PumpEvents();
+    SearchResultsList* list = pane->GetResultsList();
+    ASSERT_EQ(list->GetItemCount(), 4);
+
+    Press(list, 'A', wxMOD_CONTROL);
+    EXPECT_EQ(list->GetSelectedItemCount(), 4);
+    ExpectDocumentUntouched("Ctrl+A");
+
+    for (long row = 0; row < 4; ++row)
+        list->SetItemState(row, row == 1 ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("before"));
+    wxTheClipboard->Close();
+    Press(list, 'C', wxMOD_CONTROL);
+    ExpectDocumentUntouched("Ctrl+C");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject copied;
+    wxTheClipboard->GetData(copied);
+    wxTheClipboard->Close();
+    EXPECT_EQ(copied.GetText(), pane->GetRowText(1));
+    EXPECT_NE(copied.GetText().Find("one hit"), wxNOT_FOUND) << copied.GetText();
 }
 
 // After File > New, from its shortcut or from the menu, typing goes into the
