@@ -80,7 +80,7 @@ void LineFoldData::Compact() {
 }
 
 void LineFoldData::AddToLine(Line& l, int delta) const {
-    if (l.hasStart)
+    if (l.start == Line::kStartPosition)
         l.startPos += delta;
     for (std::size_t i = 0; i < l.endCount; ++i)
         m_nodes[l.ends + i].value += delta;
@@ -108,8 +108,10 @@ bool LineFoldData::Grow(int line, int lineLimit) {
 
 int LineFoldData::GetFoldStartPos(int line) const {
     const Line* l = At(line);
-    if (!l || !l->hasStart)
+    if (!l || l->start == Line::kNoStart)
         return 0;
+    if (l->start == Line::kStartValue)
+        return l->startPos;
     return l->startPos + Shift(static_cast<std::size_t>(line));
 }
 
@@ -152,8 +154,9 @@ int LineFoldData::SetFoldStartPos(int line, int pos, int lineLimit) {
     const int previous = GetFoldStartPos(line);
     const std::size_t at = static_cast<std::size_t>(line);
     Line& l = Ref(at);
-    l.hasStart = pos != 0;   // 0 stands for "no fold start"
-    l.startPos = pos == 0 ? 0 : pos - Shift(at);
+    // 0 stands for "no fold start"; a negative value is no position either.
+    l.start = pos > 0 ? Line::kStartPosition : pos < 0 ? Line::kStartValue : Line::kNoStart;
+    l.startPos = pos > 0 ? pos - Shift(at) : pos;
     return previous;
 }
 
@@ -306,9 +309,10 @@ void LineFoldData::ShiftPositions(int pos, int delta, int fromLine) {
             value += delta;
     };
     Line& l = Ref(first);
-    if (l.hasStart && l.startPos > 0) {
+    if (l.start == Line::kStartPosition) {
         move(l.startPos);
-        l.hasStart = l.startPos != 0;
+        if (l.startPos == 0)
+            l.start = Line::kNoStart;
     }
     for (std::size_t i = 0; i < l.endCount; ++i)
         if (m_nodes[l.ends + i].value >= 0)

@@ -75,7 +75,11 @@ private:
         std::int32_t startPos = 0;   // raw: add the pending shift from the step line on
         std::uint32_t ends = 0;      // first of the line's nodes in m_nodes
         std::int16_t kind = 0;
-        bool hasStart = false;
+        // What startPos holds: nothing (the value 0), a position that moves with
+        // the text, or a value that is no position (the -1 a folder writes for a
+        // line that opens no fold) and is read back as written.
+        enum : std::uint8_t { kNoStart, kStartPosition, kStartValue };
+        std::uint8_t start = kNoStart;
         std::uint8_t endCount = 0;   // number of fold-end nodes
     };
     struct Node {

@@ -1254,6 +1254,32 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
     const int docLength = static_cast<int>(Direct(kGetLength));
     start = std::clamp(start, 0, docLength);
     end = std::clamp(end, start, docLength);
+    if (end > start && length > 0) {
+        // Only the part that differs is replaced: lines at either end of the
+        // range that keep their text keep their fold data and markers, which
+        // a deletion that ends at a line start (or starts at one) would take.
+        const char* old = GetRangePointer(start, end - start);
+        const std::size_t oldLength = static_cast<std::size_t>(end - start);
+        const std::size_t common = std::min(oldLength, length);
+        std::size_t prefix = 0;
+        while (prefix < common && old[prefix] == text[prefix])
+            ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < common - prefix && old[oldLength - 1 - suffix] == text[length - 1 - suffix])
+            ++suffix;
+        if (m_codePage == 65001) {
+            // Both ends of the replaced part stay on character boundaries.
+            const auto trail = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+            while (prefix > 0 && ((prefix < oldLength && trail(old[prefix])) || (prefix < length && trail(text[prefix]))))
+                --prefix;
+            while (suffix > 0 && trail(text[length - suffix]))
+                --suffix;
+        }
+        start += static_cast<int>(prefix);
+        end -= static_cast<int>(suffix);
+        text += prefix;
+        length -= prefix + suffix;
+    }
     const int inserted = static_cast<int>(length);
     if (end > start) {
         CScintillaCtrlAccess::Report(*this, kModBeforeDelete | kPerformedUser, start, end - start, 0);

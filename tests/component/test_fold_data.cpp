@@ -76,6 +76,34 @@ TEST_F(FoldDataTest, EditsOnTheSameLineMoveItsPositions) {
     EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDKIND, 6), 131);
 }
 
+// The -1 that a folder writes for a line opening no fold is no position: edits
+// above, on and below the line leave it as it is, whether or not the folder
+// comes back to the line.
+TEST_F(FoldDataTest, LinesOpeningNoFoldKeepTheirValueThroughEdits) {
+    Fill();
+    for (int line : {2, 3, 8, 9})
+        ctrl->SetFoldStartPos(line, -1);
+    auto expectMarks = [&](std::vector<int> lines) {
+        for (int line : lines)
+            EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDSTARTPOS, line), -1) << line;
+    };
+    ctrl->InsertText(1, "abc");                                  // typing on the first line
+    expectMarks({2, 3, 8, 9});
+    ctrl->InsertText(ctrl->PositionFromLine(3), "x");            // on a marked line
+    ctrl->GetControl()->DeleteRange(ctrl->PositionFromLine(5), 1);
+    expectMarks({2, 3, 8, 9});
+    ctrl->InsertText(ctrl->PositionFromLine(1), "new\n");        // a line above
+    expectMarks({3, 4, 9, 10});
+    ExpectLine(5, 4);
+    ctrl->SendMessage(kUndo);
+    ctrl->SendMessage(kUndo);
+    ctrl->SendMessage(kUndo);
+    ctrl->SendMessage(kUndo);
+    expectMarks({2, 3, 8, 9});
+    for (int orig = 4; orig <= 7; ++orig)
+        ExpectLine(orig, orig);
+}
+
 TEST_F(FoldDataTest, ControlsOnOneDocumentShareItsStore) {
     Fill();
     CScintillaCtrl second;

@@ -18,6 +18,16 @@ namespace {
 enum : int { kMarkerGet = 2046, kColourise = 4003 };
 constexpr int kBookmarkBit = 1 << 1;
 
+// Functions below the first screen, without tabs, runs of blanks or "alpha":
+// no command of the table changes them all, and no paint or styling after the
+// command reaches them, so their fold data is what the edit itself left.
+std::string FunctionsBelowTheScreen() {
+    std::string text;
+    for (int n = 0; n < 60; ++n)
+        text += "\nint f" + std::to_string(n) + "(void)\n{\nreturn " + std::to_string(n) + ";\n}\n";
+    return text;
+}
+
 // Lines 7 to 10 hold every tab, trailing blank and "alpha"; lines 2, 8 and 15
 // get bookmarks.
 const std::string kSource =
@@ -37,7 +47,8 @@ const std::string kSource =
     "int last(void)\n"
     "{\n"
     "    return 3;\n"
-    "}\n";
+    "}\n" +
+    FunctionsBelowTheScreen();
 
 std::string ReplaceEvery(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
