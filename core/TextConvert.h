@@ -24,6 +24,8 @@ constexpr unsigned CP_UTF8_CODEPAGE = 65001;
 
 // UTF-8
 std::string CStringToUtf8(const wxString& text);
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
 wxString Utf8ToCString(const char* text);
 wxString Utf8ToWide(const char* text);
 // `count` bytes; zero bytes inside become characters of the result.

@@ -20,7 +20,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(TovDoc, CScintillaDoc);
 
 namespace {
-enum : int { kGetReadOnly = 2140, kSetReadOnly = 2171, kGetDocPointer = 2357, kSetDocPointer = 2358 };
+enum : int { kSetSavePoint = 2014, kGetReadOnly = 2140, kSetReadOnly = 2171, kGetDocPointer = 2357, kSetDocPointer = 2358 };
 }
 
 int64_t GetFileWriteTimeOf(const wxString& path) {
@@ -195,6 +195,10 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
                             true);
             return false;
         }
+        // Saved like a local file: the text saved is the one an undo returns to
+        // as unmodified.
+        if (view && view->GetStc()) view->Send(kSetSavePoint);
+        SetDocumentSaved(true);
         SetModified(0);
         return true;
     }

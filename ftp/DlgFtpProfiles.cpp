@@ -328,10 +328,22 @@ void DlgFtpProfiles::FinishLabelEdit(long row, const wxString* text)
     if (changed) {
         m_profiles[index].SetProfileName(*text);
         m_modified = true;
+        // A rename of the profile on show changes its name only: what the user
+        // has typed (or unchecked) in its fields meanwhile stays there.
+        const bool keepFields = !m_adding && index == m_current;
         m_adding = false;
-        m_current = -1;
+        if (!keepFields)
+            m_current = -1;
         FillList();
-        SelectRow(RowOfIndex(index));
+        if (keepFields) {
+            long renamed = RowOfIndex(index);
+            m_list->SetItemState(renamed, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            m_list->EnsureVisible(renamed);
+            UpdateControlStates();
+        } else {
+            SelectRow(RowOfIndex(index));
+        }
     } else if (m_adding) {
         m_deleting = true;
         m_list->DeleteItem(row);

@@ -43,7 +43,152 @@ std::string TrimLineEnd(std::string text)
     return text;
 }
 
+// Raw bytes of a name that is not UTF-8 are held as U+10FF00 + the byte.
+constexpr wxUniChar::value_type kRawByteBase = 0x10FF00;
+
+bool IsRawByteChar(wxUniChar::value_type c)
+{
+    return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF;
+}
+
+// The code point of the UTF-8 sequence at `i` and its length, or 0 when the
+// bytes there are no valid sequence (overlong forms, surrogates and the code
+// points that stand for raw bytes count as invalid).
+size_t DecodeUtf8At(const std::string& bytes, size_t i, wxUniChar::value_type& code)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    unsigned char c = byte(i);
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    }
+    size_t length;
+    wxUniChar::value_type value;
+    wxUniChar::value_type minimum;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2, value = c & 0x1F, minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, value = c & 0x0F, minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, value = c & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) || IsRawByteChar(value))
+        return 0;
+    code = value;
+    return length;
+}
+
 }  // namespace
+
+FtpLimits& GetFtpLimits()
+{
+    static FtpLimits limits;
+    return limits;
+}
+
+// ---------------------------------------------------------------------------------
+// Remote names
+
+wxString RemoteNameFromBytes(const std::string& bytes)
+{
+    wxString name;
+    name.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        wxUniChar::value_type code = 0;
+        size_t length = DecodeUtf8At(bytes, i, code);
+        if (length == 0) {
+            name += wxUniChar(kRawByteBase + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            name += wxUniChar(code);
+            i += length;
+        }
+    }
+    return name;
+}
+
+std::string RemoteNameToBytes(const wxString& name)
+{
+    std::string bytes;
+    bytes.reserve(name.length());
+    for (wxUniChar c : name) {
+        wxUniChar::value_type value = c.GetValue();
+        if (IsRawByteChar(value))
+            bytes += static_cast<char>(value - kRawByteBase);
+        else
+            AppendUtf8(bytes, value);
+    }
+    return bytes;
+}
+
+bool IsRawRemoteName(const wxString& name)
+{
+    for (wxUniChar c : name) {
+        if (IsRawByteChar(c.GetValue()))
+            return true;
+    }
+    return false;
+}
+
+wxString RemoteDisplayName(const wxString& name)
+{
+    if (!IsRawRemoteName(name))
+        return name;
+    // Each segment of a path on its own: a UTF-8 folder stays readable above a
+    // file whose name is not.
+    wxString shown;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        wxString segment = name.substr(start, slash == wxString::npos ? wxString::npos : slash - start);
+        shown += IsRawRemoteName(segment) ? StdStringToCString(RemoteNameToBytes(segment), CP_ANSI) : segment;
+        if (slash == wxString::npos)
+            break;
+        shown += "/";
+        start = slash + 1;
+    }
+    return shown;
+}
+
+wxString FormatChmodMode(const wxString& permissions)
+{
+    if (permissions.length() < 10)
+        return wxString();
+    int mode = 0;
+    int special = 0;
+    for (int group = 0; group < 3; ++group) {
+        wxString bits = permissions.Mid(1 + 3 * group, 3);
+        int digit = 0;
+        if (bits[0] == 'r')
+            digit |= 4;
+        else if (bits[0] != '-')
+            return wxString();
+        if (bits[1] == 'w')
+            digit |= 2;
+        else if (bits[1] != '-')
+            return wxString();
+        wxUniChar x = bits[2];
+        if (x == 'x' || x == 's' || x == 't')
+            digit |= 1;
+        else if (x != '-' && x != 'S' && x != 'T')
+            return wxString();
+        if ((group < 2 && (x == 's' || x == 'S')) || (group == 2 && (x == 't' || x == 'T')))
+            special |= 4 >> group;
+        else if (x == 's' || x == 'S' || x == 't' || x == 'T')
+            return wxString();
+        mode = mode * 8 + digit;
+    }
+    return special ? wxString::Format("%d%03o", special, mode) : wxString::Format("%03o", mode);
+}
 
 // ---------------------------------------------------------------------------------
 // Lost links
@@ -153,6 +298,7 @@ struct FtpConnection::Impl {
     bool fileFailed = false;
     const std::string* upload = nullptr;
     size_t uploadOffset = 0;
+    bool listing = false;         // the buffer holds a listing read block by block
 
     // The control connection curl keeps after the last request (only valid while
     // curl is not running: it may close or replace it during a request).
@@ -233,7 +379,7 @@ wxString FtpConnection::UrlFor(const wxString& absolutePath, bool asFolder) cons
     // segment is percent-encoded so blanks, "#", "?" and "%" reach the server as
     // they are.
     std::string url = m_impl->baseUrl + "%2F";
-    std::string path = Utf8(absolutePath);
+    std::string path = RemoteNameToBytes(absolutePath);
     size_t start = 1;
     bool first = true;
     while (start < path.size()) {
@@ -274,12 +420,19 @@ size_t FtpConnection::OnWrite(char* data, size_t size, size_t count, void* self)
 {
     auto* impl = static_cast<FtpConnection*>(self)->m_impl.get();
     size_t bytes = size * count;
+    auto* connection = static_cast<FtpConnection*>(self);
+    connection->m_transferred += bytes;
     if (impl->sink == Sink::File) {
         if (!impl->file->Write(data, bytes)) {
             impl->fileFailed = true;
             return 0;  // stops the transfer
         }
         return bytes;
+    }
+    // A listing is handed out block by block; a file is kept whole, up to a bound.
+    if (!impl->listing && impl->buffer.size() + bytes > GetFtpLimits().fileBytes) {
+        connection->m_tooLarge = true;
+        return 0;
     }
     impl->buffer.append(data, bytes);
     return bytes;
@@ -294,7 +447,17 @@ size_t FtpConnection::OnRead(char* data, size_t size, size_t count, void* self)
     size_t n = std::min(left, size * count);
     std::copy_n(impl->upload->data() + impl->uploadOffset, n, data);
     impl->uploadOffset += n;
+    static_cast<FtpConnection*>(self)->m_transferred += n;
     return n;
+}
+
+int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal, std::int64_t)
+{
+    auto* connection = static_cast<FtpConnection*>(self);
+    std::int64_t total = downTotal > 0 ? downTotal : upTotal;
+    if (total > 0)
+        connection->m_expected = total;
+    return connection->AbortRequested() ? 1 : 0;
 }
 
 // Before anything is sent: a link the server has closed (or on which it sent an
@@ -346,12 +509,16 @@ bool FtpConnection::BeginRequest(const wxString& url)
     m_impl->fileFailed = false;
     m_impl->upload = nullptr;
     m_impl->uploadOffset = 0;
+    m_impl->listing = false;
     m_impl->finished = false;
     m_impl->result = CURLE_OK;
+    m_transferred = 0;
+    m_expected = -1;
+    m_tooLarge = false;
 
     curl_easy_setopt(easy, CURLOPT_URL, Utf8(url).c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(easy, CURLOPT_USERNAME, Utf8(m_user).c_str());
+    curl_easy_setopt(easy, CURLOPT_USERNAME, Utf8(m_loginUser).c_str());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, m_impl->password.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_impl->errorText);
@@ -370,6 +537,9 @@ bool FtpConnection::BeginRequest(const wxString& url)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpConnection::OnRead);
     curl_easy_setopt(easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &FtpConnection::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     return true;
 }
 
@@ -402,8 +572,15 @@ bool FtpConnection::RunTransfer(bool untilData)
         }
         if (untilData && !impl.buffer.empty())
             return true;
-        // curl's own time-outs end every request; the poll only waits for sockets.
-        curl_multi_poll(impl.multi, nullptr, 0, 200, nullptr);
+        if (AbortRequested()) {
+            // Stopped in the middle: curl closes the link, the next request logs in again.
+            FinishTransfer();
+            impl.result = CURLE_ABORTED_BY_CALLBACK;
+            return false;
+        }
+        // curl's own time-outs end every request; the poll waits for sockets and
+        // wakes often enough for a cancel to take effect at once.
+        curl_multi_poll(impl.multi, nullptr, 0, 50, nullptr);
     }
 }
 
@@ -466,6 +643,17 @@ bool FtpConnection::FailFromCurl(int curlCode)
     }
     if (m_impl->fileFailed)
         return Fail(ftperr::kExtendedError, "The local file could not be written.");
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK || AbortRequested())
+        return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+    if (m_tooLarge)
+        return Fail(ftperr::kLimitReached,
+                    wxString::Format("The file is larger than %llu MB, more than the editor takes from a server.",
+                                     static_cast<unsigned long long>(GetFtpLimits().fileBytes >> 20)));
+    if (curlCode == CURLE_PARTIAL_FILE) {
+        m_error.code = ftperr::kTransferCut;
+        m_error.message = "The transfer was cut: fewer bytes arrived than the file holds.";
+        return false;
+    }
     m_error.code = code;
     // A refusal shows the server's own words; anything else curl's description.
     m_error.message = code == ftperr::kExtendedError && !m_error.response.empty() ? m_error.response : curlText;
@@ -488,10 +676,13 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
         return Fail(ftperr::kNameNotResolved, "\"" + host + "\" is not a valid host name.");
     m_host = host;
     m_user = user;
+    // RFC 1635: a login without a name is the anonymous one, whose password is
+    // by custom a mail address of sorts.
+    m_loginUser = user.empty() ? wxString("anonymous") : user;
     m_port = port > 0 && port <= 65535 ? port : 21;
     m_passive = passive;
     m_timeOuts = timeOuts;
-    m_impl->password = Utf8(password);
+    m_impl->password = Utf8(user.empty() && password.empty() ? wxString("anonymous@") : password);
     m_impl->multi = curl_multi_init();
     m_impl->easy = curl_easy_init();
     if (!m_impl->multi || !m_impl->easy) {
@@ -570,7 +761,7 @@ bool FtpConnection::SendCommands(const std::vector<wxString>& commands, const wx
     // checked here, one per command, in order.
     curl_slist* quote = nullptr;
     for (const wxString& command : commands)
-        quote = curl_slist_append(quote, ("*" + Utf8(command)).c_str());
+        quote = curl_slist_append(quote, ("*" + RemoteNameToBytes(command)).c_str());
     curl_easy_setopt(m_impl->easy, CURLOPT_POSTQUOTE, quote);
     bool ok = Perform();
     curl_slist_free_all(quote);
@@ -627,12 +818,13 @@ std::unique_ptr<FtpDataStream> FtpConnection::OpenList(bool hidden, const wxStri
     wxString target = folder.empty() ? m_currentFolder : ResolveRemotePath(folder, m_currentFolder);
     std::string command = "LIST";
     if (!pattern.empty() && pattern != "*")
-        command += " " + Utf8(pattern);
+        command += " " + RemoteNameToBytes(pattern);
     else if (hidden)
         command += " -a";
     BeginRequest(UrlFor(target, true));
     curl_easy_setopt(m_impl->easy, CURLOPT_CUSTOMREQUEST, command.c_str());
     m_impl->sink = Sink::Buffer;
+    m_impl->listing = true;
     auto stream = std::make_unique<FtpDataStream>(this);
     if (!RunTransfer(true)) {
         FailFromCurl(m_impl->result);
@@ -682,19 +874,73 @@ void FtpConnection::EndStream(FtpDataStream& stream)
     }
 }
 
-bool FtpConnection::ReadFile(const wxString& path, std::string& bytes)
+bool FtpConnection::ConfirmLength(const wxString& absolutePath, std::uint64_t received, bool& confirmed)
+{
+    confirmed = false;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(m_impl->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    std::uint64_t expected = 0;
+    if (announced >= 0) {
+        // curl has checked it (a shorter transfer is its "partial file").
+        expected = static_cast<std::uint64_t>(announced);
+    } else {
+        // Neither SIZE nor the transfer reply told the length: the listing does.
+        size_t slash = absolutePath.rfind('/');
+        wxString folder = slash == 0 ? wxString("/") : absolutePath.substr(0, slash);
+        wxString name = absolutePath.substr(slash + 1);
+        FtpError error = m_error;
+        FtpListReader reader(this);
+        reader.SetAskLongListing(false);
+        bool found = false;
+        if (reader.StartList("*", true, folder) || reader.StartList("*", false, folder)) {
+            // Read to its end (bounded): a listing left half read costs the link.
+            while (reader.ParseListLine()) {
+                if (!found && reader.GetListRawName() == name && !reader.Entry().size.empty()) {
+                    found = true;
+                    expected = reader.GetListSize();
+                }
+            }
+        }
+        m_error = error;
+        if (!found)
+            return true;
+    }
+    confirmed = true;
+    if (expected == received)
+        return true;
+    m_error.Clear();
+    m_error.code = ftperr::kTransferCut;
+    m_error.message = wxString::Format("The transfer of \"%s\" was cut: %llu of %llu bytes arrived.",
+                                       RemoteDisplayName(absolutePath), static_cast<unsigned long long>(received),
+                                       static_cast<unsigned long long>(expected));
+    return false;
+}
+
+bool FtpConnection::ReadFile(const wxString& path, std::string& bytes, bool* confirmed)
 {
     bytes.clear();
+    if (confirmed)
+        *confirmed = false;
     if (!CheckName(path) || !CheckLink())
         return false;
-    BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
+    wxString target = ResolveRemotePath(path, m_currentFolder);
+    BeginRequest(UrlFor(target, false));
     m_impl->sink = Sink::Buffer;
     bool ok = Perform();
     if (ok)
         bytes.swap(m_impl->buffer);
     m_impl->buffer.clear();
     m_impl->sink = Sink::None;
-    return ok;
+    if (!ok)
+        return false;
+    bool checked = false;
+    if (!ConfirmLength(target, bytes.size(), checked)) {
+        bytes.clear();
+        return false;
+    }
+    if (confirmed)
+        *confirmed = checked;
+    return true;
 }
 
 bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
@@ -705,7 +951,8 @@ bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
     std::string why;
     if (!writer.Open(Utf8(localPath), &why))
         return Fail(ftperr::kExtendedError, Utf8ToCString(why.c_str()));
-    BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
+    wxString target = ResolveRemotePath(path, m_currentFolder);
+    BeginRequest(UrlFor(target, false));
     m_impl->sink = Sink::File;
     m_impl->file = &writer;
     bool ok = Perform();
@@ -713,6 +960,15 @@ bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
     m_impl->sink = Sink::None;
     if (!ok)
         return false;  // the writer drops what it wrote; the old local file stays
+    bool confirmed = false;
+    if (!ConfirmLength(target, m_transferred.load(), confirmed))
+        return false;
+    if (!confirmed) {
+        m_error.Clear();
+        return Fail(ftperr::kTransferCut, "The server did not tell the length of \"" + RemoteDisplayName(target) +
+                                              "\", so a cut transfer could not be told from a whole one; the "
+                                              "local file was not replaced.");
+    }
     if (!writer.Commit(&why))
         return Fail(ftperr::kExtendedError, Utf8ToCString(why.c_str()));
     return true;
@@ -733,26 +989,69 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     return ok;
 }
 
-bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes)
+bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace)
 {
+    if (inPlace)
+        inPlace->clear();
+    if (!CheckName(path))
+        return false;
     wxString target = ResolveRemotePath(path, m_currentFolder);
     size_t slash = target.rfind('/');
     wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
     wxString name = target.substr(slash + 1);
+
+    // The mode of the file replaced: a new file made under a temporary name gets
+    // the server's default mode, which may be wider than the old one.
+    wxString mode;
+    bool listed = false;
+    {
+        FtpListReader reader(this);
+        reader.SetAskLongListing(false);
+        if (reader.StartList("*", true, folder) ||
+            (!IsConnectionLost(m_error) && reader.StartList("*", false, folder))) {
+            listed = true;
+            while (reader.ParseListLine()) {
+                if (reader.GetListRawName() == name)
+                    mode = FormatChmodMode(reader.GetListPermissions());
+            }
+            listed = !reader.Error().Failed() && !reader.LimitReached();
+        } else {
+            listed = m_error.code == ftperr::kNoMoreFiles;
+        }
+        if (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled)
+            return false;
+    }
+    auto writeInPlace = [&](const wxString& why) {
+        if (inPlace)
+            *inPlace = why;
+        return PutFile(target, bytes);
+    };
+    if (!listed)
+        return writeInPlace("the folder could not be listed, so the file's mode was not known");
+
     static std::mt19937 random{std::random_device{}()};
     wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
-    if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+    auto dropTemporary = [&] {
         FtpError error = m_error;
         if (!IsConnectionLost(error))
             SendCommands({"DELE " + temporary}, folder);
         m_error = error;
+    };
+    if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+        dropTemporary();
         return false;
     }
+    if (!mode.empty() && !SendCommands({"SITE chmod " + mode + " " + temporary}, folder)) {
+        FtpError refusal = m_error;
+        dropTemporary();
+        if (IsConnectionLost(refusal) || refusal.code == ftperr::kCancelled) {
+            m_error = refusal;
+            return false;
+        }
+        return writeInPlace("the server refused to give the new copy the file's mode (" + refusal.response + ")");
+    }
     if (!SendCommands({"RNFR " + temporary, "RNTO " + name}, folder)) {
-        FtpError error = m_error;
-        if (!IsConnectionLost(error))
-            SendCommands({"DELE " + temporary}, folder);
-        m_error = error;
+        dropTemporary();
         return false;
     }
     return true;
@@ -775,7 +1074,7 @@ bool FtpConnection::ListNames(const wxString& folder, std::vector<wxString>& nam
     while (reader.ParseListLine()) {
         if (reader.IsDotsEntry())
             continue;
-        names.push_back(reader.GetListName());
+        names.push_back(reader.GetListRawName());
         if (isFolder)
             isFolder->push_back(reader.IsDirectoryEntry());
     }
@@ -783,5 +1082,8 @@ bool FtpConnection::ListNames(const wxString& folder, std::vector<wxString>& nam
         m_error = reader.Error();
         return false;
     }
+    // A name missing from a listing cut short proves nothing.
+    if (reader.LimitReached())
+        return SetError(ftperr::kLimitReached, reader.LimitMessage());
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +33,25 @@ constexpr int kConnectionReset = 12031;
 constexpr int kTransferInProgress = 12110;  // a listing is still being read
 constexpr int kFtpDropped = 12111;          // the server closed the link
 constexpr int kDisconnected = 12163;        // no connection
+constexpr int kCancelled = 1223;            // the user stopped it
+constexpr int kLimitReached = 1816;         // more than the editor takes from a server (see FtpLimits)
+constexpr int kTransferCut = 12152;         // fewer bytes arrived than the file holds, or the
+                                            // length could not be confirmed
 }  // namespace ftperr
+
+// What the editor takes from a server at most. A hostile or broken server
+// (an endless listing, a listing without line ends, a folder that holds itself)
+// stops at these bounds instead of filling the memory; the user is told.
+struct FtpLimits {
+    size_t listEntries = 100000;              // entries of one listing
+    std::uint64_t listBytes = 64ull << 20;    // bytes of one listing
+    size_t lineLength = 16 * 1024;            // one line of a listing
+    int treeDepth = 64;                       // levels below a folder deleted whole
+    size_t treeEntries = 100000;              // entries of a folder deleted whole
+    std::uint64_t fileBytes = 256ull << 20;   // a remote file read into memory
+};
+// The bounds in force (tests lower them).
+FtpLimits& GetFtpLimits();
 
 struct FtpError {
     int code = ftperr::kNone;
@@ -52,6 +71,22 @@ bool IsConnectionLost(const FtpError& error);
 
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
+
+// Remote names travel as the server's bytes. A name that is valid UTF-8 is held
+// as that text; every byte of one that is not is held as a private-use character
+// (U+10FF00 + the byte), so the name goes back to the server byte for byte.
+wxString RemoteNameFromBytes(const std::string& bytes);
+std::string RemoteNameToBytes(const wxString& name);
+// How a remote name (or path) is shown: itself, or, when the server's bytes are
+// not UTF-8, those bytes read in the ANSI code page.
+wxString RemoteDisplayName(const wxString& name);
+// True when the name holds bytes that are not UTF-8.
+bool IsRawRemoteName(const wxString& name);
+
+// The "SITE chmod" mode of a permission text ("-rwsr-xr-x" -> "4755"): three octal
+// digits, or four when set-user-id, set-group-id or sticky bits are set. Empty
+// when the text is no permission text.
+wxString FormatChmodMode(const wxString& permissions);
 
 // Joins remote paths: an absolute `path` stays, a relative one is put under
 // `folder`; "." and ".." segments and doubled slashes are resolved. The result
@@ -94,7 +129,8 @@ public:
     FtpConnection& operator=(const FtpConnection&) = delete;
 
     // Logs in. `port` 0 is the protocol's port 21. Passive mode unless `passive`
-    // is false (the server then connects back for data).
+    // is false (the server then connects back for data). An empty user name logs
+    // in as "anonymous".
     bool Connect(const wxString& host, const wxString& user, const wxString& password, int port, bool passive,
                  const FtpTimeOuts& timeOuts = FtpTimeOuts());
     // Sends QUIT and closes the link.
@@ -131,20 +167,40 @@ public:
     std::unique_ptr<FtpDataStream> OpenList(bool hidden, const wxString& folder = wxString(),
                                             const wxString& pattern = wxString());
 
-    // Whole remote file into memory.
-    bool ReadFile(const wxString& path, std::string& bytes);
+    // Whole remote file into memory (at most FtpLimits::fileBytes). The length is
+    // checked against what the server says the file holds (its SIZE, its transfer
+    // reply or its listing): fewer bytes fail with kTransferCut. `confirmed` tells
+    // whether the length could be checked at all; without it an unconfirmed
+    // length is accepted.
+    bool ReadFile(const wxString& path, std::string& bytes, bool* confirmed = nullptr);
     // Remote file to a local file: written to a temporary file beside it and
-    // renamed over it when complete, so a failed download leaves the old file.
+    // renamed over it only when complete and of a confirmed length, so a failed,
+    // cut or cancelled download leaves the old file.
     bool GetFile(const wxString& path, const wxString& localPath);
     // Bytes to a remote file (created or replaced).
     bool PutFile(const wxString& path, const std::string& bytes);
-    // Bytes to a remote file through a temporary name in the same folder, renamed
-    // over the target only when the upload completed: a broken upload leaves the
-    // old file whole.
-    bool PutFileReplacing(const wxString& path, const std::string& bytes);
+    // Bytes to a remote file through a temporary name in the same folder, given
+    // the mode the listing shows for the file it replaces and renamed over it
+    // only when the upload completed: a broken upload leaves the old file whole,
+    // and the file keeps its mode. Where the server refuses the mode (or the
+    // folder cannot be listed) the file is written in place instead, which keeps
+    // its mode; `inPlace` then tells why.
+    bool PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace = nullptr);
 
-    // The names in a folder ("." and ".." left out). False when it cannot be listed.
+    // The names in a folder ("." and ".." left out). False when it cannot be
+    // listed, or is longer than the bounds of FtpLimits.
     bool ListNames(const wxString& folder, std::vector<wxString>& names, std::vector<bool>* isFolder = nullptr);
+
+    // The request under way stops as soon as `*abort` is true (it may be set from
+    // another thread; null: never); it then fails with kCancelled.
+    void SetAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
+    bool AbortRequested() const { return m_abort && m_abort->load(); }
+    // Bytes moved by the current request, and the size the server announced for
+    // it (-1: unknown); other threads may read them.
+    std::uint64_t GetTransferred() const { return m_transferred.load(); }
+    std::int64_t GetExpectedSize() const { return m_expected.load(); }
+    // Records a failure found by code working over the connection.
+    bool SetError(int code, const wxString& message) { m_error.Clear(); return Fail(code, message); }
 
     const FtpError& LastError() const { return m_error; }
     // Replies of the server to the last call, one entry per final reply line.
@@ -154,6 +210,7 @@ public:
     wxString GetHost() const { return m_host; }
     wxString GetUser() const { return m_user; }
     int GetPort() const { return m_port; }
+    bool IsPassive() const { return m_passive; }
 
 private:
     friend class FtpDataStream;
@@ -171,6 +228,8 @@ private:
     bool CheckName(const wxString& text);
     bool ReadStream(FtpDataStream& stream, std::string& block, size_t maxBytes);
     void EndStream(FtpDataStream& stream);
+    // Checks the length of a download that curl could not check itself.
+    bool ConfirmLength(const wxString& absolutePath, std::uint64_t received, bool& confirmed);
 
     std::unique_ptr<Impl> m_impl;
     wxString m_host;
@@ -186,8 +245,15 @@ private:
     std::vector<std::string> m_replies;
     std::string m_partialReply;
     FtpDataStream* m_openStream = nullptr;
+    wxString m_loginUser;  // the user name sent ("anonymous" for an empty one)
+    const std::atomic<bool>* m_abort = nullptr;
+    std::atomic<std::uint64_t> m_transferred{0};
+    std::atomic<std::int64_t> m_expected{-1};
+    bool m_tooLarge = false;  // a download passed FtpLimits::fileBytes
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
+                          std::int64_t upNow);
 };

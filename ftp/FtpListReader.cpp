@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TextConvert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -94,6 +95,9 @@ bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wx
     m_position = 0;
     m_consumed = 0;
     m_asked = false;
+    m_entries = 0;
+    m_read = 0;
+    m_limitMessage.clear();
     m_error.Clear();
     m_finished = true;
     m_ended = true;
@@ -117,6 +121,9 @@ void FtpListReader::StartText(const std::string& text, size_t blockSize)
     m_position = 0;
     m_consumed = 0;
     m_asked = false;
+    m_entries = 0;
+    m_read = 0;
+    m_limitMessage.clear();
     m_error.Clear();
     m_finished = false;
     m_ended = false;
@@ -158,6 +165,7 @@ bool FtpListReader::ReadListBlock()
         return false;
     }
     m_buffer += block;
+    m_read += block.size();
     return true;
 }
 
@@ -169,18 +177,53 @@ bool FtpListReader::ConfirmLongList()
     if (m_consumed < kLongListingChars)
         return true;
     m_asked = true;
-    int answer = GetMessageBox().Ask("This directory contain too many files (approximately > 1000). List all of them?",
-                                     wxString(), wxICON_EXCLAMATION, {"List", "Cancel"});
+    if (m_askLong)
+        return m_askLong();
+    int answer = GetMessageBox().Ask(LongListingQuestion(), wxString(), wxICON_EXCLAMATION, {"List", "Cancel"});
     return answer == 0;
+}
+
+wxString FtpListReader::LongListingQuestion()
+{
+    return "This directory contain too many files (approximately > 1000). List all of them?";
+}
+
+bool FtpListReader::StopAtLimit(const wxString& message)
+{
+    m_limitMessage = message;
+    m_finished = true;
+    Close();
+    return false;
 }
 
 bool FtpListReader::ParseListLine()
 {
+    const FtpLimits& limits = GetFtpLimits();
+    size_t searched = m_position;  // no line end before here
     while (!m_finished) {
-        size_t end = m_buffer.find_first_of("\r\n", m_position);
+        if (m_entries >= limits.listEntries)
+            return StopAtLimit(wxString::Format("The listing was stopped after %zu entries.", m_entries));
+        size_t end = m_buffer.find_first_of("\r\n", std::max(searched, m_position));
         // A CR at the very end may be followed by an LF in the next block.
         bool needMore = end == std::string::npos || (m_buffer[end] == '\r' && end + 1 == m_buffer.size());
         if (needMore && !m_ended) {
+            // A line never ends, or the reply never does: both are bounded.
+            if (m_buffer.size() - m_position > limits.lineLength)
+                return StopAtLimit(wxString::Format("The server sent a listing line longer than %zu KB; the listing "
+                                                    "was stopped.",
+                                                    limits.lineLength / 1024));
+            if (m_read >= limits.listBytes) {
+                const std::uint64_t bytes = limits.listBytes;
+                return StopAtLimit(bytes >= (1u << 20)
+                                       ? wxString::Format("The listing was stopped after %llu MB.",
+                                                          static_cast<unsigned long long>(bytes >> 20))
+                                       : wxString::Format("The listing was stopped after %llu KB.",
+                                                          static_cast<unsigned long long>(bytes >> 10)));
+            }
+            // The next search starts where this one gave up (the buffer moves by
+            // the consumed part when a block is read).
+            size_t consumed = m_position;
+            searched = end == std::string::npos ? m_buffer.size() : end;
             if (!ConfirmLongList()) {
                 m_finished = true;
                 Close();
@@ -190,6 +233,7 @@ bool FtpListReader::ParseListLine()
                 m_finished = true;
                 return false;
             }
+            searched = searched >= consumed ? searched - consumed : 0;
             continue;
         }
         std::string line;
@@ -207,8 +251,11 @@ bool FtpListReader::ParseListLine()
             if (m_buffer[end] == '\r' && m_position < m_buffer.size() && m_buffer[m_position] == '\n')
                 ++m_position;
         }
-        if (ParseLine(line))
+        searched = m_position;
+        if (ParseLine(line)) {
+            ++m_entries;
             return true;
+        }
     }
     return false;
 }

@@ -57,8 +57,11 @@ public:
     const FtpListEntry& Entry() const { return m_entry; }
     const FtpError& Error() const { return m_error; }
 
-    // The name, as UTF-8 when it is valid UTF-8, else in the ANSI code page.
+    // The name as shown: UTF-8 when it is valid UTF-8, else in the ANSI code page.
     wxString GetListName() const;
+    // The name as the server sent it (see RemoteNameFromBytes): what goes back to
+    // the server.
+    wxString GetListRawName() const { return RemoteNameFromBytes(m_entry.name); }
     // The size digits followed by " bytes".
     wxString GetListSizeText() const;
     // The size as a number (64 bits; 0 when the column was empty).
@@ -78,8 +81,20 @@ public:
 
     // Whether to ask before going on with a very long listing (on by default).
     void SetAskLongListing(bool ask) { m_askLongListing = ask; }
+    // How to ask it (true: go on); by default the message box, which only the
+    // user-interface thread may show.
+    void SetLongListingQuestion(std::function<bool()> ask) { m_askLong = std::move(ask); }
+    // The listing stopped at a bound of FtpLimits (too many entries or bytes, a
+    // line too long); what was read before stays. The message says which.
+    bool LimitReached() const { return !m_limitMessage.empty(); }
+    const wxString& LimitMessage() const { return m_limitMessage; }
+    // Takes `entry` as the current entry, to show an entry read elsewhere.
+    void SetEntry(const FtpListEntry& entry) { m_entry = entry; }
     // The clock that dates entries shown with a time of day (tests).
     void SetNow(const wxDateTime& now) { m_now = now; }
+
+    // The question asked once a listing passes kLongListingChars.
+    static wxString LongListingQuestion();
 
     static constexpr size_t kBlockSize = 4095;
     static constexpr unsigned kLongListingChars = 100000;
@@ -87,6 +102,7 @@ public:
 private:
     bool ReadListBlock();
     bool ConfirmLongList();
+    bool StopAtLimit(const wxString& message);
     bool ParseLine(const std::string& line);
     void Close();
 
@@ -100,6 +116,10 @@ private:
     unsigned m_consumed = 0;
     bool m_asked = false;
     bool m_askLongListing = true;
+    std::function<bool()> m_askLong;
+    size_t m_entries = 0;        // entries handed out
+    std::uint64_t m_read = 0;    // bytes received
+    wxString m_limitMessage;
     FtpListEntry m_entry;
     FtpError m_error;
     wxDateTime m_now;

@@ -17,9 +17,9 @@ public:
     virtual void SetStatusText(const wxString& text) = 0;
     // The caption of the docking pane that holds `pane`.
     virtual void SetPaneTitle(wxWindow* pane, const wxString& title) = 0;
-    // The input box: `text` in and out; `password` hides the typed characters.
-    // False when cancelled.
-    virtual bool AskText(const wxString& prompt, bool password, wxString& text) = 0;
+    // The input box with `caption`: `text` in and out; `password` hides the typed
+    // characters. False when cancelled.
+    virtual bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) = 0;
     // A new name for an entry (a name only: no folder part). `name` in and out.
     // False when cancelled.
     virtual bool AskName(const wxString& caption, wxString& name) = 0;
@@ -48,7 +48,7 @@ class DefaultFtpPaneHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override;
     void SetPaneTitle(wxWindow* pane, const wxString& title) override;
-    bool AskText(const wxString& prompt, bool password, wxString& text) override;
+    bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override;
     bool AskName(const wxString& caption, wxString& name) override;
     bool AskPermissions(const wxString& name, wxString& permissions) override;
     wxString AskSavePath(const wxString& fileName) override;

@@ -12,6 +12,7 @@
 #include "ftp/FtpPaneHost.h"
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
+#include "controls/TovListBox.h"
 
 #include <wx/aui/aui.h>
 #include <wx/artprov.h>
@@ -22,8 +23,12 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -58,9 +63,9 @@ void DefaultFtpPaneHost::SetPaneTitle(wxWindow* pane, const wxString& title)
     }
 }
 
-bool DefaultFtpPaneHost::AskText(const wxString& prompt, bool password, wxString& text)
+bool DefaultFtpPaneHost::AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text)
 {
-    DlgInputBox dialog("FTP", prompt, text, password);
+    DlgInputBox dialog(caption, prompt, text, password);
     if (dialog.DoModal(wxTheApp ? wxTheApp->GetTopWindow() : nullptr) != wxID_OK)
         return false;
     text = dialog.GetText();
@@ -202,7 +207,8 @@ TalFtpProfileArray& PanFTP::History()
 }
 
 PanFTP::PanFTP(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
+      m_session(FtpSession::Get())
 {
     ++g_paneCount;
     if (!g_profilesLoaded) {
@@ -210,16 +216,27 @@ PanFTP::PanFTP(wxWindow* parent, wxWindowID id)
         LoadFtpProfiles(SavedProfiles(), false);
     }
     LoadFtpProfiles(History(), true);
+    m_session->SetPane(this);
     CreateControls();
 }
 
 PanFTP::~PanFTP()
 {
-    // The connection goes without a word (the frame disconnects before it closes).
-    m_connection.reset();
+    // The session stays with the documents that share it; without them it goes
+    // with the pane (the frame disconnects before it closes).
+    if (m_session->GetPane() == this) {
+        m_session->SetPane(nullptr);
+        m_session->SetHost(nullptr);
+    }
     if (--g_paneCount == 0)
         g_profilesLoaded = false;
     SaveFtpProfiles(History(), true);
+}
+
+void PanFTP::SetHost(IFtpPaneHost* host)
+{
+    m_host = host;
+    m_session->SetHost(host);
 }
 
 IFtpPaneHost& PanFTP::Host() const
@@ -246,8 +263,7 @@ void PanFTP::CreateControls()
     m_toolbar->AddTool(ID_FTP_CREATE_FILE, "Create File", icon(wxART_NEW), "Create File");
     m_toolbar->Realize();
 
-    m_locationCombo = new wxComboBox(this, ID_FTP_LOCATION_COMBO, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                     nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    m_locationCombo = new TovFtpLocationCombo(this, ID_FTP_LOCATION_COMBO);
 
     m_list = new wxListCtrl(this, ID_FTP_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxTAB_TRAVERSAL);
@@ -260,11 +276,14 @@ void PanFTP::CreateControls()
     m_images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
     m_list->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
 
+    // The combo sits on its own band below the toolbar, 10 pixels in and at most
+    // 500 pixels wide (OnSize).
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_toolbar, 0, wxEXPAND);
-    sizer->Add(m_locationCombo, 0, wxEXPAND | wxLEFT, 10);
+    sizer->AddSpacer(m_locationCombo->GetBestSize().y);
     sizer->Add(m_list, 1, wxEXPAND);
     SetSizer(sizer);
+    Bind(wxEVT_SIZE, &PanFTP::OnSize, this);
 
     Bind(wxEVT_TOOL, &PanFTP::OnDisconnect, this, ID_FTP_DISCONNECT);
     Bind(wxEVT_TOOL, &PanFTP::OnRefresh, this, ID_FTP_REFRESH);
@@ -287,8 +306,11 @@ void PanFTP::CreateControls()
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &PanFTP::OnListRightClick, this);
     m_list->Bind(wxEVT_KEY_DOWN, &PanFTP::OnListKeyDown, this);
     Bind(wxEVT_UPDATE_UI, &PanFTP::OnUpdateUi, this, ID_FTP_PANE_PROFILE_MANAGER, ID_FTP_DEFAULT_PATH);
-    m_locationCombo->Bind(wxEVT_TEXT_ENTER, &PanFTP::OnLocationEnter, this);
-    m_locationCombo->Bind(wxEVT_COMBOBOX, &PanFTP::OnLocationSelected, this);
+    // The location combo tells its owner of Enter, Escape and a folder picked
+    // from its list.
+    Bind(wxEVT_BUTTON, &PanFTP::OnLocationEnter, this, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLocationCancel(); }, wxID_CANCEL);
+    Bind(EVT_COMBO_SELCHANGED, &PanFTP::OnLocationSelected, this, ID_FTP_LOCATION_COMBO);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &PanFTP::OnListActivated, this);
     m_list->Bind(wxEVT_LIST_COL_CLICK, &PanFTP::OnHeaderClick, this);
     Bind(wxEVT_CHAR_HOOK, &PanFTP::OnCharHook, this);
@@ -324,14 +346,19 @@ void PanFTP::OnUpdateUi(wxUpdateUIEvent& event)
     }
 }
 
+void PanFTP::OnSize(wxSizeEvent&)
+{
+    Layout();
+    const int border = std::max(1, wxSystemSettings::GetMetric(wxSYS_BORDER_X, this));
+    const int width = std::max(20, std::min(500, GetClientSize().x - 2 * border) - 10);
+    const int top = m_toolbar->GetRect().GetBottom() + 1;
+    m_locationCombo->SetSize(10, top, width, m_locationCombo->GetBestSize().y);
+}
+
 void PanFTP::OnCharHook(wxKeyEvent& event)
 {
     wxWindow* focus = wxWindow::FindFocus();
     bool inCombo = focus && (focus == m_locationCombo || focus->GetParent() == m_locationCombo);
-    if (inCombo && event.GetKeyCode() == WXK_ESCAPE) {
-        OnLocationCancel();
-        return;
-    }
     // Tab moves between the location combo and the list.
     if (inCombo && event.GetKeyCode() == WXK_TAB) {
         m_locationCombo->SelectNone();
@@ -350,86 +377,204 @@ int PanFTP::GetSelectedRow() const
 
 namespace {
 
-struct ListRow {
-    wxString name;
-    wxString date;
-    wxString size;
-    wxString permissions;
-    bool folder;
+// What the worker brings back of a listing.
+struct Listing {
+    std::vector<FtpListEntry> entries;
+    bool started = false;
+    bool hiddenRefused = false;  // "LIST -a" refused, the plain listing worked
+    bool plainFailed = false;    // both refused
+    wxString limit;              // why the listing stopped early
+    FtpError error;
 };
+
+// On the worker: the listing of the connection's current folder.
+bool ReadListing(FtpConnection& connection, FtpSession& session, bool showHidden, bool plainFailed, Listing& out)
+{
+    FtpListReader reader(&connection);
+    reader.SetLongListingQuestion([&session] {
+        return session.Ask(FtpListReader::LongListingQuestion(), wxICON_EXCLAMATION, {"List", "Cancel"}) == 0;
+    });
+    out.started = reader.StartList("*", showHidden);
+    const FtpError& refusal = connection.LastError();
+    if (!out.started && showHidden && !plainFailed && !IsConnectionLost(refusal) &&
+        refusal.code != ftperr::kCancelled) {
+        out.started = reader.StartList("*", false);
+        out.hiddenRefused = out.started;
+        out.plainFailed = !out.started;
+    }
+    if (!out.started) {
+        out.error = connection.LastError();
+        return out.error.code == ftperr::kNoMoreFiles;
+    }
+    while (reader.ParseListLine()) {
+        if (!reader.IsDotsEntry())
+            out.entries.push_back(reader.Entry());
+    }
+    out.limit = reader.LimitMessage();
+    if (reader.Error().Failed()) {
+        out.error = reader.Error();
+        return false;
+    }
+    return true;
+}
+
+// A name that is not UTF-8 and shows like another one: its bytes written out.
+wxString EscapedRemoteName(const wxString& raw)
+{
+    wxString shown;
+    for (unsigned char byte : RemoteNameToBytes(raw)) {
+        if (byte >= 0x80)
+            shown += wxString::Format("\\x%02X", byte);
+        else
+            shown += wxUniChar(byte);
+    }
+    return shown;
+}
 
 }  // namespace
 
+wxString PanFTP::GetRowName(long row) const
+{
+    wxString shown = m_list->GetItemText(row, 0);
+    auto it = m_rawNames.find(shown);
+    return it == m_rawNames.end() ? shown : it->second;
+}
+
+long PanFTP::FindRowByName(const wxString& name) const
+{
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        if (GetRowName(row) == name)
+            return row;
+    }
+    return -1;
+}
+
 bool PanFTP::ListRemoteDirectory(const wxString& folder, bool noAutoReconnect)
 {
-    if (!m_connection || m_busy)
+    FtpSession& session = *m_session;
+    if (!session.IsConnected() || session.IsBusy())
         return false;
     wxBusyCursor wait;
-    if (!folder.empty() && !m_connection->SetCurrentDirectory(folder)) {
+    const wxString shown = RemoteDisplayName(folder);
+    auto enter = [&session, &folder, &shown] {
+        return session.Run("Opening " + shown,
+                           [folder](FtpConnection& connection) { return connection.SetCurrentDirectory(folder); });
+    };
+    if (!folder.empty() && !enter()) {
+        if (session.WasCancelled()) {
+            Host().SetStatusText("Change directory to \"" + shown + "\" cancelled.");
+            return false;
+        }
         bool retried = false;
-        if (!noAutoReconnect && m_autoReconnect && IsConnectionLost(m_connection->LastError())) {
-            if (!ReconnectFtp(this, false))
+        if (!noAutoReconnect && session.GetAutoReconnect() && IsConnectionLost(GetConnection()->LastError())) {
+            if (!ReconnectFtp(session, false))
                 return false;
-            retried = m_connection->SetCurrentDirectory(folder);
+            retried = enter();
         }
         if (!retried) {
-            ShowFtpError(this, "Change directory to \"" + folder + "\" failed");
+            ShowFtpError(session, "Change directory to \"" + shown + "\" failed");
             return false;
         }
     }
 
-    FtpListReader reader(m_connection.get());
-    bool started = reader.StartList("*", m_showHidden);
-    if (!started && m_showHidden && !m_plainListingFailed && !IsConnectionLost(m_connection->LastError())) {
-        started = reader.StartList("*", false);
-        if (started) {
-            m_hiddenSupported = false;
-            m_plainListingFailed = false;
-            m_showHidden = false;
-            GetMessageBox().Report("This connection does not support showing hidden files.", wxICON_EXCLAMATION);
-        } else {
-            m_hiddenSupported = true;
-            m_plainListingFailed = true;
-        }
+    Listing listing;
+    const bool showHidden = m_showHidden;
+    const bool plainFailed = m_plainListingFailed;
+    FtpSession* owner = &session;
+    bool ok = session.Run("Listing " + (folder.empty() ? RemoteDisplayName(GetConnection()->GetCurrentDirectory())
+                                                       : shown),
+                          [owner, showHidden, plainFailed, &listing](FtpConnection& connection) {
+                              return ReadListing(connection, *owner, showHidden, plainFailed, listing);
+                          });
+    if (listing.hiddenRefused) {
+        m_hiddenSupported = false;
+        m_plainListingFailed = false;
+        m_showHidden = false;
+        GetMessageBox().Report("This connection does not support showing hidden files.", wxICON_EXCLAMATION);
+    } else if (listing.plainFailed) {
+        m_hiddenSupported = true;
+        m_plainListingFailed = true;
     }
-    std::vector<ListRow> rows;
-    if (!started && m_connection->LastError().code != ftperr::kNoMoreFiles) {
-        ShowFtpError(this, "FindFile()");
+    if (!ok) {
+        // The rows shown stay as they were: a broken listing replaces nothing.
+        if (listing.error.code == ftperr::kCancelled)
+            Host().SetStatusText("Listing cancelled.");
+        else if (!listing.started)
+            ShowFtpError(session, "FindFile()");
+        else
+            ReportFtpFailure(session, "List directory failed.", &listing.error);
         return false;
     }
-    if (started) {
-        while (reader.ParseListLine()) {
-            if (reader.IsDotsEntry())
-                continue;
-            bool isFolder = reader.IsDirectoryEntry();
-            rows.push_back({reader.GetListName(), reader.FormatListDate(),
-                            isFolder ? wxString() : reader.GetListSizeText(), reader.GetListPermissions(), isFolder});
-        }
-        if (reader.Error().Failed()) {
-            // The rows shown stay as they were: a broken listing replaces nothing.
-            FtpError error = reader.Error();
-            ReportFtpFailure(this, "List directory failed.", &error);
-            return false;
+    FillList(listing.entries);
+    if (!listing.limit.empty()) {
+        Host().SetStatusText(listing.limit);
+        GetMessageBox().Report("The listing of \"" + RemoteDisplayName(GetConnection()->GetCurrentDirectory()) +
+                                   "\" is incomplete. " + listing.limit,
+                               wxICON_WARNING);
+    }
+    return true;
+}
+
+void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
+{
+    // Folders follow ".." in arrival order, then the files.
+    std::vector<const FtpListEntry*> order;
+    FtpListReader shown(nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const FtpListEntry& entry : entries) {
+            shown.SetEntry(entry);
+            if (shown.IsDirectoryEntry() == (pass == 0))
+                order.push_back(&entry);
         }
     }
-
+    // A name that is UTF-8 shows as itself; one that is not shows read as ANSI,
+    // or as its bytes written out where that would look like another name.
+    std::set<wxString> taken = {".."};
+    for (const FtpListEntry& entry : entries) {
+        shown.SetEntry(entry);
+        if (!IsRawRemoteName(shown.GetListRawName()))
+            taken.insert(shown.GetListRawName());
+    }
+    m_rawNames.clear();
     m_list->Freeze();
     m_list->DeleteAllItems();
     long dots = m_list->InsertItem(0, "..", 0);
     m_list->SetItemData(dots, 1);
-    // Folders follow ".." in arrival order, then the files.
-    long folders = 0;
-    for (const ListRow& row : rows) {
-        long at = row.folder ? 1 + folders++ : m_list->GetItemCount();
-        long item = m_list->InsertItem(at, row.name, row.folder ? 0 : 1);
-        m_list->SetItemData(item, row.folder ? 1 : 0);
-        m_list->SetItem(item, 1, row.date);
-        m_list->SetItem(item, 2, row.size);
-        m_list->SetItem(item, 3, row.permissions);
+    for (const FtpListEntry* entry : order) {
+        shown.SetEntry(*entry);
+        const bool folder = shown.IsDirectoryEntry();
+        const wxString raw = shown.GetListRawName();
+        wxString name = raw;
+        if (IsRawRemoteName(raw)) {
+            name = shown.GetListName();
+            if (!taken.insert(name).second)
+                name = EscapedRemoteName(raw);
+            m_rawNames[name] = raw;
+        }
+        long item = m_list->InsertItem(m_list->GetItemCount(), name, folder ? 0 : 1);
+        m_list->SetItemData(item, folder ? 1 : 0);
+        m_list->SetItem(item, 1, shown.FormatListDate());
+        m_list->SetItem(item, 2, folder ? wxString() : shown.GetListSizeText());
+        m_list->SetItem(item, 3, shown.GetListPermissions());
     }
     m_list->Thaw();
     m_list->Refresh();
-    return true;
+}
+
+namespace {
+
+// The location combo's entries keep the folder as the server names it.
+class FolderData : public wxClientData {
+public:
+    explicit FolderData(const wxString& folder) : folder(folder) {}
+    wxString folder;
+};
+
+}  // namespace
+
+void PanFTP::ShowFolderInCombo(const wxString& folder)
+{
+    m_locationCombo->SetValue(RemoteDisplayName(folder));
 }
 
 void PanFTP::SetCurrentFolder(const wxString& folder)
@@ -437,13 +582,14 @@ void PanFTP::SetCurrentFolder(const wxString& folder)
     wxString normal = folder;
     NormalizeRemoteFolder(normal);
     m_currentFolder = normal;
+    const wxString shown = RemoteDisplayName(normal);
     for (unsigned i = 0; i < m_locationCombo->GetCount(); ++i) {
-        if (m_locationCombo->GetString(i).IsSameAs(normal, false)) {
+        if (m_locationCombo->GetString(i).IsSameAs(shown, false)) {
             m_locationCombo->Delete(i);
             break;
         }
     }
-    m_locationCombo->Insert(normal, 0);
+    m_locationCombo->Insert(shown, 0, new FolderData(normal));
     m_locationCombo->SetSelection(0);
     if (m_list->GetItemCount() > 0) {
         m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -463,7 +609,7 @@ void PanFTP::GoToFolder(const wxString& folder, bool force)
 
 void PanFTP::RefreshCurrentFolder(bool selectFirst)
 {
-    m_locationCombo->SetValue(m_currentFolder);
+    ShowFolderInCombo(m_currentFolder);
     ListRemoteDirectory(m_currentFolder, false);
     if (selectFirst)
         SelectListRow(true);
@@ -475,7 +621,7 @@ void PanFTP::RefreshIfInCurrentFolder(const wxString& remotePath, wxWindow* focu
     wxString folderPart = slash == wxString::npos ? wxString() : remotePath.substr(0, slash + 1);
     wxString shown = m_currentFolder == "/" ? m_currentFolder : m_currentFolder + "/";
     if (folderPart.IsSameAs(shown, false)) {
-        m_locationCombo->SetValue(m_currentFolder);
+        ShowFolderInCombo(m_currentFolder);
         ListRemoteDirectory(m_currentFolder, false);
     }
     if (focus)
@@ -491,7 +637,7 @@ void PanFTP::SelectRemoteFile(const wxString& remotePath)
     long mark = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (mark >= 0)
         m_list->SetItemState(mark, 0, wxLIST_STATE_SELECTED);
-    long row = m_list->FindItem(-1, name);
+    long row = FindRowByName(name);
     if (row >= 0) {
         m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -548,21 +694,21 @@ void PanFTP::OnRefresh(wxCommandEvent&)
 void PanFTP::OnShowHidden(wxCommandEvent&)
 {
     m_showHidden = m_hiddenSupported ? !m_showHidden : false;
-    m_locationCombo->SetValue(m_currentFolder);
+    ShowFolderInCombo(m_currentFolder);
     ListRemoteDirectory(m_currentFolder, false);
     SelectListRow(true);
 }
 
 void PanFTP::OnDefaultPath(wxCommandEvent&)
 {
-    wxString target = m_currentProfile.GetDefaultRemotePath();
+    wxString target = GetCurrentProfile().GetDefaultRemotePath();
     if (target.empty())
-        target = m_homeFolder;
+        target = GetHomeFolder();
     if (target != m_currentFolder) {
         if (ListRemoteDirectory(target, false))
             SetCurrentFolder(target);
     } else {
-        m_locationCombo->SetValue(m_currentFolder);
+        ShowFolderInCombo(m_currentFolder);
     }
 }
 
@@ -727,7 +873,7 @@ void PanFTP::OnOpen(wxCommandEvent&)
     long row = GetCommandRow();
     if (row < 0 || !IsConnected() || GetSelectedRows().size() != 1)
         return;
-    wxString name = m_list->GetItemText(row, 0);
+    wxString name = GetRowName(row);
     if (IsFolderRow(m_list, row)) {
         wxString folder = JoinRemotePath(name, m_currentFolder);
         if (ListRemoteDirectory(folder, false))
@@ -738,13 +884,16 @@ void PanFTP::OnOpen(wxCommandEvent&)
     if (!docTemplate)
         return;
     // The document reconnects, when it must, to the folder its file came from.
-    m_currentProfile.SetLastWorkingDir(m_currentFolder);
-    OpenRemoteDocument(docTemplate, JoinRemotePath(name, m_currentFolder), true, false, m_currentProfile, this);
+    CurrentProfile().SetLastWorkingDir(m_currentFolder);
+    OpenRemoteDocument(docTemplate, JoinRemotePath(name, m_currentFolder), true, false, GetCurrentProfile(), this);
 }
 
 void PanFTP::OnLocationEnter(wxCommandEvent&)
 {
     wxString text = m_locationCombo->GetValue();
+    // The folder shown is the server's own (its name may not be UTF-8).
+    if (text == RemoteDisplayName(m_currentFolder))
+        text = m_currentFolder;
     if (!text.StartsWith("/"))
         text = JoinRemotePath(text, m_currentFolder);
     NormalizeRemoteFolder(text);
@@ -752,9 +901,10 @@ void PanFTP::OnLocationEnter(wxCommandEvent&)
         return;
     if (ListRemoteDirectory(text, false)) {
         SetCurrentFolder(text);
+        m_locationCombo->SelectNone();
         SelectListRow(true);
     } else {
-        m_locationCombo->SetValue(IsConnected() ? m_currentFolder : wxString());
+        m_locationCombo->SetValue(IsConnected() ? RemoteDisplayName(m_currentFolder) : wxString());
         m_locationCombo->SetFocus();
     }
 }
@@ -764,191 +914,263 @@ void PanFTP::OnLocationSelected(wxCommandEvent&)
     int selection = m_locationCombo->GetSelection();
     if (selection == wxNOT_FOUND)
         return;
-    wxString text = m_locationCombo->GetString(selection);
-    if (text != m_currentFolder)
-        GoToFolder(text, true);
+    auto* data = dynamic_cast<FolderData*>(m_locationCombo->GetClientObject(selection));
+    wxString folder = data ? data->folder : m_locationCombo->GetString(selection);
+    if (folder != m_currentFolder)
+        GoToFolder(folder, true);
 }
 
 void PanFTP::OnLocationCancel()
 {
-    m_locationCombo->SetValue(IsConnected() ? m_currentFolder : wxString());
+    m_locationCombo->SetValue(IsConnected() ? RemoteDisplayName(m_currentFolder) : wxString());
     m_locationCombo->SetFocus();
 }
 
 // ---- Connection operations ------------------------------------------------------------------
 
-wxString GetRemoteCurrentDirectory(PanFTP* pane, const wxString& fallback)
+wxString GetRemoteCurrentDirectory(FtpSession& session, const wxString& fallback)
 {
-    FtpConnection* connection = pane->GetConnection();
+    FtpConnection* connection = session.GetConnection();
     if (!connection)
         return fallback;
     wxString folder = connection->GetCurrentDirectory();
     return folder.empty() ? fallback : folder;
 }
 
-bool IsConnectionAlive(PanFTP* pane)
+wxString GetRemoteCurrentDirectory(PanFTP* pane, const wxString& fallback)
 {
-    return pane->GetConnection() && pane->GetConnection()->IsAlive();
+    return GetRemoteCurrentDirectory(pane->GetSession(), fallback);
 }
 
-bool NeedsReconnect(PanFTP* pane)
+bool IsConnectionAlive(FtpSession& session)
 {
-    return pane->GetAutoReconnect() && !IsConnectionAlive(pane);
+    return session.IsConnected() &&
+           session.Run("Checking the connection", [](FtpConnection& connection) { return connection.IsAlive(); });
+}
+
+bool IsConnectionAlive(PanFTP* pane)
+{
+    return IsConnectionAlive(pane->GetSession());
+}
+
+bool NeedsReconnect(FtpSession& session)
+{
+    return session.GetAutoReconnect() && !IsConnectionAlive(session) && !session.WasCancelled();
+}
+
+bool EnsureFtpConnection(FtpSession& session)
+{
+    if (!session.IsConnected())
+        return false;
+    if (!session.GetAutoReconnect() || IsConnectionAlive(session))
+        return true;
+    // A check the user cancelled is no dead link: the operation just ends.
+    return !session.WasCancelled() && ReconnectFtp(session, true);
 }
 
 bool EnsureFtpConnection(PanFTP* pane)
 {
-    if (!pane->IsConnected())
-        return false;
-    if (NeedsReconnect(pane))
-        return ReconnectFtp(pane, true);
-    return true;
+    return EnsureFtpConnection(pane->GetSession());
+}
+
+bool ConnectFtpProfile(FtpSession& session, const TalFtpProfile& profile, bool useLastFolder, bool isReconnect,
+                       bool skipListing)
+{
+    TalFtpProfile copy = profile;  // the session's own profile may be the one passed
+    int port = copy.GetPortNumber();
+    bool passwordKnown = isReconnect || copy.savePassword;
+    wxString startFolder = useLastFolder ? copy.GetLastWorkingDir() : wxString();
+    bool ok = ConnectFtp(session, copy.GetHostName(), copy.GetUserName(), copy.GetPassword(), port, copy.passiveMode,
+                         copy.GetDefaultRemotePath(), passwordKnown, copy.GetProfileName(), startFolder, skipListing,
+                         copy.savePassword);
+    if (ok && !isReconnect)
+        session.SetAutoReconnect(g_ftpAutoReconnect);
+    return ok;
 }
 
 bool ConnectFtpProfile(PanFTP* pane, const TalFtpProfile& profile, bool useLastFolder, bool isReconnect,
                        bool skipListing)
 {
-    TalFtpProfile copy = profile;  // the pane's own profile may be the one passed
-    int port = copy.GetPortNumber();
-    bool passwordKnown = isReconnect || copy.savePassword;
-    wxString startFolder = useLastFolder ? copy.GetLastWorkingDir() : wxString();
-    bool ok = ConnectFtp(pane, copy.GetHostName(), copy.GetUserName(), copy.GetPassword(), port, copy.passiveMode,
-                         copy.GetDefaultRemotePath(), passwordKnown, copy.GetProfileName(), startFolder, skipListing,
-                         copy.savePassword);
-    if (ok && !isReconnect)
-        pane->SetAutoReconnect(g_ftpAutoReconnect);
-    return ok;
+    return ConnectFtpProfile(pane->GetSession(), profile, useLastFolder, isReconnect, skipListing);
 }
 
-bool ConnectFtp(PanFTP* pane, const wxString& host, const wxString& user, wxString password, int port, bool passive,
-                const wxString& defaultRemotePath, bool passwordKnown, const wxString& profileName,
+bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user, wxString password, int port,
+                bool passive, const wxString& defaultRemotePath, bool passwordKnown, const wxString& profileName,
                 wxString startFolder, bool skipListing, bool savePassword)
 {
-    if (pane->m_busy)
+    if (session.IsBusy())
         return false;
     if (startFolder.empty())
         startFolder = defaultRemotePath;
-    if (pane->IsConnected()) {
+    if (session.IsConnected()) {
         if (GetMessageBox().Ask("Current connection will be disconnected. Continue?", wxString(), wxICON_QUESTION,
                                 {"Disconnect", "Cancel"}) != 0)
             return false;
-        DisconnectFtp(pane, false);
+        DisconnectFtp(session, false);
     }
-    pane->m_homeFolder = "/";
+    session.SetHomeFolder("/");
     if (!passwordKnown && !user.empty()) {
         wxString entered;
-        if (!pane->Host().AskText("Enter password for " + user + "@" + host + ":", true, entered))
+        if (!session.Host().AskText("FTP", "Enter password for " + user + "@" + host + ":", true, entered))
             return false;
         password = entered;
     }
-    pane->Host().SetStatusText(wxString::Format("Connecting to FTP server %s@%s", user, host));
+    IFtpPaneHost& ui = session.Host();
+    ui.SetStatusText(wxString::Format("Connecting to FTP server %s@%s", user, host));
     {
         wxBusyCursor wait;
         auto connection = std::make_unique<FtpConnection>();
-        pane->m_busy = true;
-        bool connected = connection->Connect(host, user, password, port, passive);
-        pane->m_busy = false;
+        bool connected = session.RunWith(*connection, "Connecting to " + host,
+                                         [host, user, password, port, passive](FtpConnection& link) {
+                                             return link.Connect(host, user, password, port, passive);
+                                         });
         if (!connected) {
             FtpError error = connection->LastError();
-            ReportFtpFailure(pane, wxString::Format("Failed to connect FTP server %s@%s", user, host), &error);
+            ReportFtpFailure(session, wxString::Format("Failed to connect FTP server %s@%s", user, host), &error);
             return false;
         }
-        pane->m_connection = std::move(connection);
-        pane->m_homeFolder = GetRemoteCurrentDirectory(pane, "/");
-        if (!skipListing) {
+        session.SetConnection(std::move(connection));
+        session.SetHomeFolder(GetRemoteCurrentDirectory(session, "/"));
+        PanFTP* pane = session.GetPane();
+        if (pane && !skipListing) {
             if (pane->ListRemoteDirectory(startFolder, true)) {
-                wxString current = startFolder.empty()         ? pane->m_homeFolder
+                wxString current = startFolder.empty()         ? session.GetHomeFolder()
                                    : startFolder.StartsWith("/") ? startFolder
-                                                                 : GetRemoteCurrentDirectory(pane, "/");
+                                                                 : GetRemoteCurrentDirectory(session, "/");
                 pane->SetCurrentFolder(current);
-            } else if (pane->IsConnected()) {
+            } else if (session.IsConnected()) {
                 pane->ListRemoteDirectory("/", true);
                 pane->SetCurrentFolder("/");
             }
         }
-        pane->Host().SetStatusText(wxString::Format("Connected to FTP server %s@%s", user, host));
+        ui.SetStatusText(wxString::Format("Connected to FTP server %s@%s", user, host));
     }
     // A reconnection keeps the profile's own choice: a password the user chose not
     // to save is never saved because the pane knew it.
-    pane->m_currentProfile = TalFtpProfile(host, user, password, port, passive, defaultRemotePath,
-                                           passwordKnown && savePassword, profileName);
-    pane->Host().SetPaneTitle(pane, "FTP - " + (profileName.empty() ? wxString("?") : profileName));
-    pane->SelectListRow(true);
+    session.CurrentProfile() = TalFtpProfile(host, user, password, port, passive, defaultRemotePath,
+                                             passwordKnown && savePassword, profileName);
+    if (PanFTP* pane = session.GetPane()) {
+        ui.SetPaneTitle(pane, "FTP - " + (profileName.empty() ? wxString("?") : profileName));
+        pane->SelectListRow(true);
+    }
     return true;
 }
 
-void DisconnectFtp(PanFTP* pane, bool reportErrors)
+void DisconnectFtp(FtpSession& session, bool reportErrors)
 {
     (void)reportErrors;  // closing never fails here: QUIT goes out with the link
-    pane->m_list->DeleteAllItems();
-    if (pane->m_connection) {
-        {
-            wxBusyCursor wait;
-            pane->m_connection->Close();
-        }
-        pane->m_connection.reset();
-        pane->Host().SetStatusText("Disconnected from FTP server.");
-        if (!pane->m_currentProfile.GetProfileName().empty()) {
-            pane->m_currentProfile.SetLastWorkingDir(pane->m_currentFolder);
+    PanFTP* pane = session.GetPane();
+    if (pane)
+        pane->GetList()->DeleteAllItems();
+    if (session.IsConnected()) {
+        // QUIT goes out on the worker; nobody waits for the answer.
+        session.CloseLater(session.TakeConnection());
+        if (pane)
+            session.Host().SetStatusText("Disconnected from FTP server.");
+        TalFtpProfile& current = session.CurrentProfile();
+        if (!current.GetProfileName().empty()) {
+            if (pane)
+                current.SetLastWorkingDir(pane->GetCurrentFolder());
             TalFtpProfileArray& history = PanFTP::History();
             for (auto it = history.begin(); it != history.end(); ++it) {
-                if (it->GetProfileName() == pane->m_currentProfile.GetProfileName()) {
+                if (it->GetProfileName() == current.GetProfileName()) {
                     history.erase(it);
                     break;
                 }
             }
-            history.insert(history.begin(), pane->m_currentProfile);
+            history.insert(history.begin(), current);
         }
     }
-    pane->m_currentFolder = "/";
-    pane->m_hiddenSupported = true;
-    pane->m_plainListingFailed = false;
-    pane->m_locationCombo->Clear();
-    pane->m_locationCombo->SetValue(wxString());
-    pane->Host().SetPaneTitle(pane, "FTP");
+    if (pane)
+        pane->OnDisconnected();
+}
+
+void DisconnectFtp(PanFTP* pane, bool reportErrors)
+{
+    DisconnectFtp(pane->GetSession(), reportErrors);
+}
+
+void PanFTP::OnDisconnected()
+{
+    m_currentFolder = "/";
+    m_hiddenSupported = true;
+    m_plainListingFailed = false;
+    m_rawNames.clear();
+    m_locationCombo->Clear();
+    m_locationCombo->SetValue(wxString());
+    Host().SetPaneTitle(this, "FTP");
+}
+
+bool ReconnectFtp(FtpSession& session, bool changeBack)
+{
+    PanFTP* pane = session.GetPane();
+    const wxString folder = pane ? pane->GetCurrentFolder() : GetRemoteCurrentDirectory(session, "/");
+    std::unique_ptr<FtpConnection> old = session.TakeConnection();
+    if (!ConnectFtpProfile(session, session.GetCurrentProfile(), true, true, true)) {
+        session.SetConnection(std::move(old));
+        return false;
+    }
+    if (changeBack && !session.Run("Opening " + RemoteDisplayName(folder), [folder](FtpConnection& connection) {
+            return connection.SetCurrentDirectory(folder);
+        })) {
+        ShowFtpError(session, "Cannot change back to directory \"" + RemoteDisplayName(folder) +
+                                  "\" after reconnection.");
+        session.CloseLater(session.TakeConnection());
+        session.SetConnection(std::move(old));
+        return false;
+    }
+    session.CloseLater(std::move(old));
+    return true;
 }
 
 bool ReconnectFtp(PanFTP* pane, bool changeBack)
 {
-    std::unique_ptr<FtpConnection> old = std::move(pane->m_connection);
-    if (!ConnectFtpProfile(pane, pane->m_currentProfile, true, true, true)) {
-        pane->m_connection = std::move(old);
-        return false;
-    }
-    if (changeBack && !pane->m_connection->SetCurrentDirectory(pane->m_currentFolder)) {
-        ShowFtpError(pane, "Cannot change back to directory \"" + pane->m_currentFolder + "\" after reconnection.");
-        pane->m_connection = std::move(old);
-        return false;
-    }
-    old.reset();
-    return true;
+    return ReconnectFtp(pane->GetSession(), changeBack);
 }
 
-void ShowFtpError(PanFTP* pane, const wxString& text)
+void ShowFtpError(FtpSession& session, const wxString& text)
 {
     wxString message = text;
-    if (FtpConnection* connection = pane->GetConnection()) {
+    if (FtpConnection* connection = session.GetConnection()) {
         const FtpError& error = connection->LastError();
+        if (error.code == ftperr::kCancelled) {
+            session.Host().SetStatusText(text + " (cancelled)");
+            return;
+        }
         if (error.code == ftperr::kExtendedError && !error.response.empty())
             message = error.response;
-        else if (!pane->GetAutoReconnect() && IsConnectionLost(error.code, wxString()))
+        else if (!session.GetAutoReconnect() && IsConnectionLost(error.code, wxString()))
             message = "Connection timeout.";
         else if (error.Failed() && !error.message.empty())
             message = error.message;
     }
-    pane->Host().SetStatusText(text);
+    session.Host().SetStatusText(text);
+    GetMessageBox().Report(message, wxICON_ERROR);
+}
+
+void ShowFtpError(PanFTP* pane, const wxString& text)
+{
+    ShowFtpError(pane->GetSession(), text);
+}
+
+void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error)
+{
+    if (!error || !error->Failed()) {
+        ShowFtpError(session, text);
+        return;
+    }
+    if (error->code == ftperr::kCancelled) {
+        session.Host().SetStatusText(text + " (cancelled)");
+        return;
+    }
+    session.Host().SetStatusText(text);
+    wxString message = !error->message.empty() ? error->message : error->response;
+    if (message.empty())
+        message = text;
     GetMessageBox().Report(message, wxICON_ERROR);
 }
 
 void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error)
 {
-    if (!error || !error->Failed()) {
-        ShowFtpError(pane, text);
-        return;
-    }
-    pane->Host().SetStatusText(text);
-    wxString message = !error->message.empty() ? error->message : error->response;
-    if (message.empty())
-        message = text;
-    GetMessageBox().Report(message, wxICON_ERROR);
+    ReportFtpFailure(pane->GetSession(), text, error);
 }

@@ -1,21 +1,25 @@
-// The FTP pane: the remote folder browser, and the one FTP connection of the
-// editor, which remote documents borrow.
+// The FTP pane: the remote folder browser over the editor's FTP session, which
+// the documents opened from it share (FtpSession).
 //
-// All server work is synchronous under the busy cursor. The saved profiles and
-// the history of connections are shared by every pane and live in
-// user_accounts.xml.
+// Every exchange with the server runs on the session's worker while the window
+// stays alive, with progress and Cancel once it takes more than a moment. The
+// saved profiles and the history of connections are shared by every pane and
+// live in user_accounts.xml.
 #pragma once
 
 #include "ftp/FtpConnection.h"
+#include "ftp/FtpListReader.h"
 #include "ftp/FtpProfile.h"
+#include "ftp/FtpSession.h"
 
 #include <wx/panel.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class IFtpPaneHost;
-class wxComboBox;
+class TovFtpLocationCombo;
 class wxListCtrl;
 class wxListEvent;
 class wxToolBar;
@@ -26,17 +30,19 @@ public:
     PanFTP(wxWindow* parent, wxWindowID id);
     ~PanFTP() override;
 
-    void SetHost(IFtpPaneHost* host) { m_host = host; }
+    void SetHost(IFtpPaneHost* host);
     IFtpPaneHost& Host() const;
 
     // ---- Connection -------------------------------------------------------------
-    FtpConnection* GetConnection() const { return m_connection.get(); }
-    bool IsConnected() const { return m_connection != nullptr; }
-    const TalFtpProfile& GetCurrentProfile() const { return m_currentProfile; }
-    TalFtpProfile& CurrentProfile() { return m_currentProfile; }
-    bool GetAutoReconnect() const { return m_autoReconnect; }
-    void SetAutoReconnect(bool on) { m_autoReconnect = on; }
-    wxString GetHomeFolder() const { return m_homeFolder; }
+    FtpSession& GetSession() const { return *m_session; }
+    const std::shared_ptr<FtpSession>& GetSessionPtr() const { return m_session; }
+    FtpConnection* GetConnection() const { return m_session->GetConnection(); }
+    bool IsConnected() const { return m_session->IsConnected(); }
+    const TalFtpProfile& GetCurrentProfile() const { return m_session->GetCurrentProfile(); }
+    TalFtpProfile& CurrentProfile() { return m_session->CurrentProfile(); }
+    bool GetAutoReconnect() const { return m_session->GetAutoReconnect(); }
+    void SetAutoReconnect(bool on) { m_session->SetAutoReconnect(on); }
+    wxString GetHomeFolder() const { return m_session->GetHomeFolder(); }
 
     // ---- Listing and navigation -------------------------------------------------
     wxString GetCurrentFolder() const { return m_currentFolder; }
@@ -54,7 +60,12 @@ public:
     bool IsHiddenSupported() const { return m_hiddenSupported; }
 
     wxListCtrl* GetList() const { return m_list; }
-    wxComboBox* GetLocationCombo() const { return m_locationCombo; }
+    TovFtpLocationCombo* GetLocationCombo() const { return m_locationCombo; }
+    // The name of a row as the server knows it (the list shows names that are
+    // not UTF-8 read in the ANSI code page).
+    wxString GetRowName(long row) const;
+    // The row of the entry the server calls `name`, or -1.
+    long FindRowByName(const wxString& name) const;
 
     // ---- Commands (also reached through the toolbar and the list) -------------------
     void OnProfileManager(wxCommandEvent& event);
@@ -70,6 +81,8 @@ public:
     void OnLocationSelected(wxCommandEvent& event);
     // Esc in the location combo.
     void OnLocationCancel();
+    // Shows `folder` as the location combo's text.
+    void ShowFolderInCombo(const wxString& folder);
 
     // Entries (list commands on the selected rows).
     void OnNewFolder(wxCommandEvent& event);
@@ -100,12 +113,10 @@ public:
     static TalFtpProfileArray& SavedProfiles();
     static TalFtpProfileArray& History();
 
-private:
-    friend bool ConnectFtp(PanFTP*, const wxString&, const wxString&, wxString, int, bool, const wxString&, bool,
-                           const wxString&, wxString, bool, bool);
-    friend void DisconnectFtp(PanFTP*, bool);
-    friend bool ReconnectFtp(PanFTP*, bool);
+    // The session's connection went: the pane shows no folder.
+    void OnDisconnected();
 
+private:
     friend bool ApplyItemName(PanFTP*, const wxString&, long);
 
     void CreateControls();
@@ -119,52 +130,66 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnHeaderClick(wxListEvent& event);
 
+    void OnSize(wxSizeEvent& event);
+    // The rows of a listing, folders after "..", then files, in arrival order.
+    void FillList(const std::vector<FtpListEntry>& entries);
+
     IFtpPaneHost* m_host = nullptr;
+    std::shared_ptr<FtpSession> m_session;
     wxToolBar* m_toolbar = nullptr;
-    wxComboBox* m_locationCombo = nullptr;
+    TovFtpLocationCombo* m_locationCombo = nullptr;
     wxListCtrl* m_list = nullptr;
     std::unique_ptr<wxImageList> m_images;
+    // The names shown in the list that differ from the server's names.
+    std::map<wxString, wxString> m_rawNames;
 
-    TalFtpProfile m_currentProfile;
-    std::unique_ptr<FtpConnection> m_connection;
     wxString m_currentFolder = "/";
-    wxString m_homeFolder = "/";
     bool m_creating = false;
     wxString m_editedName;  // the old name of the entry being renamed
     bool m_sortAscending[4] = {true, true, true, true};  // the next click on each header
     bool m_showHidden = false;
     bool m_hiddenSupported = true;
     bool m_plainListingFailed = false;
-    bool m_autoReconnect = false;
-    bool m_busy = false;  // a server exchange is running: no second one starts inside it
 };
 
 // Runs the FTP Profile Manager over the main window; its Connect connects `pane`.
 void RunFtpProfileManager(PanFTP* pane);
 
 // ---- Connection operations ----------------------------------------------------------
+// Each works on the session; the pane that shows it (if any) follows. The forms
+// taking a pane work on the pane's session.
 
 // Connects with a saved profile or a history entry. `useLastFolder` starts in the
 // profile's last working folder (else its default path); a reconnection knows
 // the password and keeps the profile's own choice about saving it.
+bool ConnectFtpProfile(FtpSession& session, const TalFtpProfile& profile, bool useLastFolder, bool isReconnect,
+                       bool skipListing);
 bool ConnectFtpProfile(PanFTP* pane, const TalFtpProfile& profile, bool useLastFolder, bool isReconnect,
                        bool skipListing);
-bool ConnectFtp(PanFTP* pane, const wxString& host, const wxString& user, wxString password, int port, bool passive,
-                const wxString& defaultRemotePath, bool passwordKnown, const wxString& profileName,
+bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user, wxString password, int port,
+                bool passive, const wxString& defaultRemotePath, bool passwordKnown, const wxString& profileName,
                 wxString startFolder, bool skipListing, bool savePassword);
+void DisconnectFtp(FtpSession& session, bool reportErrors);
 void DisconnectFtp(PanFTP* pane, bool reportErrors);
 // Replaces a dead connection by a new one with the current profile; with
 // `changeBack` the new one enters the folder that was current.
+bool ReconnectFtp(FtpSession& session, bool changeBack);
 bool ReconnectFtp(PanFTP* pane, bool changeBack);
+wxString GetRemoteCurrentDirectory(FtpSession& session, const wxString& fallback);
 wxString GetRemoteCurrentDirectory(PanFTP* pane, const wxString& fallback);
+bool IsConnectionAlive(FtpSession& session);
 bool IsConnectionAlive(PanFTP* pane);
-bool NeedsReconnect(PanFTP* pane);
+bool NeedsReconnect(FtpSession& session);
 // The reconnect check made before every remote operation: true when the
 // operation may go on.
+bool EnsureFtpConnection(FtpSession& session);
 bool EnsureFtpConnection(PanFTP* pane);
 
-// Error reports: the status bar says `text`; the message box says what went wrong.
+// Error reports: the status bar says `text`; the message box says what went
+// wrong. A call the user cancelled is only noted in the status bar.
+void ShowFtpError(FtpSession& session, const wxString& text);
 void ShowFtpError(PanFTP* pane, const wxString& text);
+void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error);
 void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error);
 
 // ---- Entries ------------------------------------------------------------------------
@@ -173,12 +198,10 @@ void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error)
 // the server. False when it did not happen (reported; a created row is removed).
 bool ApplyItemName(PanFTP* pane, const wxString& newName, long row);
 // Deletes a remote folder with everything in it, depth first. Symbolic links are
-// deleted as links, never followed.
+// deleted as links, never followed. The whole tree is listed before anything is
+// deleted: a tree deeper or larger than the bounds of FtpLimits (a server that
+// shows a folder inside itself) is left as it is and the error says why.
 bool DeleteRemoteTree(PanFTP* pane, const wxString& folder);
-// The "SITE chmod" mode of a permission text ("-rwsr-xr-x" -> "4755"): three octal
-// digits, or four when set-user-id, set-group-id or sticky bits are set. Empty
-// when the text is no permission text.
-wxString FormatChmodMode(const wxString& permissions);
 
 // Compares two rows of the FTP list for sorting. `data` is 1 for a folder, 0 for
 // a file and 2 for the ".." row; `type` is 1 whole numbers (the digits of the

@@ -7,6 +7,7 @@
 #include "core/CommandIds.h"
 #include "ftp/FtpListReader.h"
 #include "ftp/FtpPaneHost.h"
+#include "controls/TovListBox.h"
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
@@ -15,27 +16,32 @@
 namespace {
 
 struct RemoteEntry {
-    wxString name;
-    bool folder;  // a real folder: links are not
+    wxString name;  // as the server names it
+    bool folder;    // a real folder: links are not
 };
 
-// The entries of a remote folder, hidden ones included where the server lists
-// them. False when it cannot be listed.
+// On the worker: the entries of a remote folder, hidden ones included where the
+// server lists them. False when it cannot be listed, or only in part (the
+// connection's error says why).
 bool ListEntries(FtpConnection& connection, const wxString& folder, std::vector<RemoteEntry>& entries)
 {
     entries.clear();
     FtpListReader reader(&connection);
     reader.SetAskLongListing(false);
     bool started = reader.StartList("*", true, folder);
-    if (!started && !IsConnectionLost(connection.LastError()))
+    if (!started && !IsConnectionLost(connection.LastError()) && connection.LastError().code != ftperr::kCancelled)
         started = reader.StartList("*", false, folder);
     if (!started)
         return connection.LastError().code == ftperr::kNoMoreFiles;
     while (reader.ParseListLine()) {
         if (!reader.IsDotsEntry())
-            entries.push_back({reader.GetListName(), reader.Entry().permissions[0] == 'd'});
+            entries.push_back({reader.GetListRawName(), reader.Entry().permissions[0] == 'd'});
     }
-    return !reader.Error().Failed();
+    if (reader.Error().Failed())
+        return false;
+    if (reader.LimitReached())
+        return connection.SetError(ftperr::kLimitReached, reader.LimitMessage());
+    return true;
 }
 
 bool HasEntry(const std::vector<RemoteEntry>& entries, const wxString& name)
@@ -47,15 +53,57 @@ bool HasEntry(const std::vector<RemoteEntry>& entries, const wxString& name)
     return false;
 }
 
-// Removes a file or a whole folder at an absolute path.
-bool RemoveRemote(PanFTP* pane, const wxString& path, bool folder)
-{
-    return folder ? DeleteRemoteTree(pane, path) : pane->GetConnection()->Remove(path);
-}
-
 wxString AbsoluteFolder(const wxString& folder)
 {
     return folder == "/" ? folder : folder + "/";
+}
+
+// On the worker: every entry below `path`, children before their folder, so
+// that deleting them in this order empties each folder before it goes. Nothing
+// is deleted here: a tree that passes the bounds is refused whole.
+bool CollectRemoteTree(FtpConnection& connection, const wxString& path, int depth,
+                       std::vector<RemoteEntry>& order)
+{
+    const FtpLimits& limits = GetFtpLimits();
+    if (depth > limits.treeDepth)
+        return connection.SetError(ftperr::kLimitReached,
+                                   wxString::Format("\"%s\" holds folders nested more than %d levels deep (a server "
+                                                    "may show a folder inside itself); nothing was deleted.",
+                                                    RemoteDisplayName(path), limits.treeDepth));
+    std::vector<RemoteEntry> entries;
+    if (!ListEntries(connection, path, entries))
+        return false;
+    for (const RemoteEntry& entry : entries) {
+        if (connection.AbortRequested())
+            return connection.SetError(ftperr::kCancelled, "The transfer was cancelled.");
+        if (order.size() >= limits.treeEntries)
+            return connection.SetError(ftperr::kLimitReached,
+                                       wxString::Format("\"%s\" holds more than %zu entries; nothing was deleted.",
+                                                        RemoteDisplayName(path), limits.treeEntries));
+        const wxString child = AbsoluteFolder(path) + entry.name;
+        if (entry.folder && !CollectRemoteTree(connection, child, depth + 1, order))
+            return false;
+        order.push_back({child, entry.folder});
+    }
+    return true;
+}
+
+// On the worker: deletes a folder and everything in it.
+bool DeleteTree(FtpConnection& connection, const wxString& path)
+{
+    if (path == "/")
+        return connection.SetError(ftperr::kExtendedError, "The root folder is not deleted.");
+    std::vector<RemoteEntry> order;
+    if (!CollectRemoteTree(connection, path, 1, order))
+        return false;
+    // Files (and links, which are never followed) before the folders that hold them.
+    for (const RemoteEntry& entry : order) {
+        if (connection.AbortRequested())
+            return connection.SetError(ftperr::kCancelled, "The transfer was cancelled.");
+        if (!(entry.folder ? connection.RemoveDirectory(entry.name) : connection.Remove(entry.name)))
+            return false;
+    }
+    return connection.RemoveDirectory(path);
 }
 
 }  // namespace
@@ -190,6 +238,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
     pane->m_creating = false;
     wxBusyCursor wait;
     wxListCtrl* list = pane->m_list;
+    FtpSession& session = pane->GetSession();
     auto dropCreated = [&] {
         if (creating)
             list->DeleteItem(row);
@@ -198,34 +247,54 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
         dropCreated();
         return false;
     }
-    FtpConnection* connection = pane->GetConnection();
-    std::vector<RemoteEntry> entries;
-    if (ListEntries(*connection, pane->GetCurrentFolder(), entries) && HasEntry(entries, newName)) {
+    const wxString folder = pane->GetCurrentFolder();
+    const wxString oldName = pane->m_editedName;
+    bool exists = false;
+    session.Run("Looking up " + RemoteDisplayName(newName), [folder, newName, &exists](FtpConnection& connection) {
+        std::vector<RemoteEntry> entries;
+        exists = ListEntries(connection, folder, entries) && HasEntry(entries, newName);
+        return true;
+    });
+    if (session.WasCancelled()) {
+        dropCreated();
+        return false;
+    }
+    if (exists) {
         ShowFtpError(pane, "A file with the same name exist.");
         dropCreated();
         return false;
     }
     if (creating) {
-        bool folder = list->GetItemData(row) != 0;
-        bool ok = folder ? connection->CreateDirectory(newName) : connection->PutFile(newName, std::string());
+        bool folderRow = list->GetItemData(row) != 0;
+        const wxString path = JoinRemotePath(newName, folder);
+        bool ok = session.Run(folderRow ? "Creating folder" : "Creating file",
+                              [folderRow, path](FtpConnection& connection) {
+                                  return folderRow ? connection.CreateDirectory(path)
+                                                   : connection.PutFile(path, std::string());
+                              });
         if (!ok) {
-            FtpError error = connection->LastError();
-            ReportFtpFailure(pane, folder ? "Create directory failed." : "Create file failed.", &error);
+            FtpError error = pane->GetConnection()->LastError();
+            ReportFtpFailure(pane, folderRow ? "Create directory failed." : "Create file failed.", &error);
             dropCreated();
             return false;
         }
         pane->RefreshCurrentFolder(false);
         return true;
     }
-    if (!connection->Rename(pane->m_editedName, newName)) {
+    // The names are the folder's shown, wherever the server's own current folder is.
+    if (!session.Run("Renaming " + RemoteDisplayName(oldName), [oldName, newName, folder](FtpConnection& connection) {
+            return connection.SendCommands({"RNFR " + oldName, "RNTO " + newName}, folder);
+        })) {
         ShowFtpError(pane, "Rename failed.");
         return false;
     }
-    list->SetItemText(row, newName);
-    wxString oldPath = JoinRemotePath(pane->m_editedName, pane->GetCurrentFolder());
+    list->SetItemText(row, RemoteDisplayName(newName));
+    if (RemoteDisplayName(newName) != newName)
+        pane->m_rawNames[RemoteDisplayName(newName)] = newName;
+    wxString oldPath = JoinRemotePath(oldName, folder);
     if (auto* doc = wxDynamicCast(pane->Host().FindRemoteDocument(pane->GetCurrentProfile(), oldPath, false), TovDoc)) {
         if (doc->IsRemote())
-            doc->SetPathName(JoinRemotePath(newName, pane->GetCurrentFolder()), true);
+            doc->SetPathName(JoinRemotePath(newName, folder), true);
     }
     pane->Host().DocumentsChanged();
     return true;
@@ -236,13 +305,13 @@ void PanFTP::OnRename(wxCommandEvent&)
     long row = GetCommandRow();
     if (row < 0 || !IsConnected())
         return;
-    m_editedName = m_list->GetItemText(row, 0);
+    m_editedName = GetRowName(row);
     if (!m_creating && m_editedName == "..") {
         GetMessageBox().Report("Cannot rename this item.", wxICON_WARNING);
         return;
     }
-    wxString name = m_editedName;
-    if (Host().AskName("Rename", name) && name != m_editedName) {
+    wxString name = m_list->GetItemText(row, 0);
+    if (Host().AskName("Rename", name) && name != m_list->GetItemText(row, 0)) {
         if (name.empty() || name.find_first_of("/\\") != wxString::npos)
             GetMessageBox().Report("A name may not be empty or contain \"/\" or \"\\\".", wxICON_ERROR);
         else
@@ -255,25 +324,12 @@ void PanFTP::OnRename(wxCommandEvent&)
 
 bool DeleteRemoteTree(PanFTP* pane, const wxString& folder)
 {
-    FtpConnection* connection = pane->GetConnection();
-    if (!connection)
+    FtpSession& session = pane->GetSession();
+    if (!session.IsConnected())
         return false;
-    wxString path = ResolveRemotePath(folder, pane->GetCurrentFolder());
-    if (path == "/")
-        return false;
-    std::vector<RemoteEntry> entries;
-    if (!ListEntries(*connection, path, entries))
-        return false;
-    // Files (and links, which are never followed) first, then the sub-folders.
-    for (const RemoteEntry& entry : entries) {
-        if (!entry.folder && !connection->Remove(AbsoluteFolder(path) + entry.name))
-            return false;
-    }
-    for (const RemoteEntry& entry : entries) {
-        if (entry.folder && !DeleteRemoteTree(pane, AbsoluteFolder(path) + entry.name))
-            return false;
-    }
-    return connection->RemoveDirectory(path);
+    const wxString path = ResolveRemotePath(folder, pane->GetCurrentFolder());
+    return session.Run("Deleting " + RemoteDisplayName(path),
+                       [path](FtpConnection& connection) { return DeleteTree(connection, path); });
 }
 
 void PanFTP::OnDelete(wxCommandEvent&)
@@ -294,15 +350,25 @@ void PanFTP::OnDelete(wxCommandEvent&)
         if (!EnsureFtpConnection(this))
             return;
         for (long row : rows) {
-            wxString name = m_list->GetItemText(row, 0);
+            wxString name = GetRowName(row);
+            wxString shown = m_list->GetItemText(row, 0);
             bool folder = m_list->GetItemData(row) != 0;
-            bool ok = name != ".." && RemoveRemote(this, JoinRemotePath(name, m_currentFolder), folder);
+            bool ok = false;
+            if (name == "..")
+                GetConnection()->SetError(ftperr::kExtendedError, wxString());
+            else if (folder)
+                ok = DeleteRemoteTree(this, name);
+            else
+                ok = m_session->Run("Deleting " + shown, [path = JoinRemotePath(name, m_currentFolder)](
+                                                               FtpConnection& connection) {
+                    return connection.Remove(path);
+                });
             if (!ok) {
                 ShowFtpError(this, folder ? wxString::Format("Cannot delete directory \"%s\" or some items in the "
                                                              "directory. Delete operation failed.",
-                                                             name)
+                                                             shown)
                                           : wxString::Format("Cannot delete file \"%s\". Delete operation failed.",
-                                                             name));
+                                                             shown));
                 break;
             }
         }
@@ -318,9 +384,11 @@ void PanFTP::OnMove(wxCommandEvent&)
     if (rows.empty() || !IsConnected())
         return;
     wxString source = AbsoluteFolder(m_currentFolder);
-    wxString destination = source;
-    if (!Host().AskText("Enter destination:", false, destination) || destination.empty())
+    wxString destination = RemoteDisplayName(source);
+    if (!Host().AskText("Move To", "Enter destination:", false, destination) || destination.empty())
         return;
+    if (destination == RemoteDisplayName(source))
+        destination = source;
     if (!destination.StartsWith("/"))
         destination = source + destination;
     destination = AbsoluteFolder(ResolveRemotePath(destination, "/"));
@@ -336,12 +404,17 @@ void PanFTP::OnMove(wxCommandEvent&)
         fail(wxString());
         return;
     }
-    FtpConnection* connection = GetConnection();
+    FtpSession& session = *m_session;
     std::vector<RemoteEntry> existing;
-    ListEntries(*connection, destination, existing);
+    session.Run("Listing " + RemoteDisplayName(destination), [destination, &existing](FtpConnection& connection) {
+        return ListEntries(connection, destination, existing);
+    });
+    if (session.WasCancelled())
+        return;
     bool yesToAll = false;
     for (long row : rows) {
-        wxString name = m_list->GetItemText(row, 0);
+        wxString name = GetRowName(row);
+        wxString shown = m_list->GetItemText(row, 0);
         if (name == "..")
             continue;
         bool folder = m_list->GetItemData(row) != 0;
@@ -363,8 +436,8 @@ void PanFTP::OnMove(wxCommandEvent&)
                 wxString question = folder ? wxString::Format("Directory \"%s\" already exists. Overwrite?\n\n(Remark: "
                                                               "All files and subdirectories in destination will be "
                                                               "removed.)",
-                                                              name)
-                                           : wxString::Format("File \"%s\" already exists. Overwrite?", name);
+                                                              shown)
+                                           : wxString::Format("File \"%s\" already exists. Overwrite?", shown);
                 int answer = GetMessageBox().Ask(question, wxString(), wxICON_QUESTION,
                                                  {"Overwrite", "Yes to All", "Skip", "Cancel"});
                 if (answer == 2)
@@ -380,29 +453,38 @@ void PanFTP::OnMove(wxCommandEvent&)
             fail(wxString());
             return;
         }
-        connection = GetConnection();
         // An existing target is put aside, not deleted, until the move succeeded.
-        wxString aside;
-        if (exists) {
-            aside = destination + "." + name + ".replaced";
-            if (!connection->Rename(to, aside)) {
-                fail(connection->LastError().response);
-                RefreshCurrentFolder(true);
-                return;
+        wxString aside = exists ? destination + "." + name + ".replaced" : wxString();
+        wxString reply;
+        bool asideLeft = false;
+        bool moved = session.Run("Moving " + shown, [=, &reply, &asideLeft](FtpConnection& connection) {
+            if (!aside.empty() && !connection.Rename(to, aside)) {
+                reply = connection.LastError().response;
+                return false;
             }
-        }
-        if (!connection->Rename(from, to)) {
-            wxString reply = connection->LastError().response;
-            if (!aside.empty())
-                connection->Rename(aside, to);
-            fail(reply);
+            if (!connection.Rename(from, to)) {
+                reply = connection.LastError().response;
+                if (!aside.empty())
+                    connection.Rename(aside, to);
+                return false;
+            }
+            if (!aside.empty() && !(folder ? DeleteTree(connection, aside) : connection.Remove(aside))) {
+                asideLeft = true;
+                reply = connection.LastError().response.empty() ? connection.LastError().message
+                                                                : connection.LastError().response;
+            }
+            return true;
+        });
+        if (!moved) {
+            if (!session.WasCancelled())
+                fail(reply);
             RefreshCurrentFolder(true);
             return;
         }
-        if (!aside.empty() && !RemoveRemote(this, aside, folder))
-            fail(connection->LastError().response);
+        if (asideLeft)
+            fail(reply);
         if (!folder) {
-            if (auto* doc = wxDynamicCast(Host().FindRemoteDocument(m_currentProfile, from, false), TovDoc)) {
+            if (auto* doc = wxDynamicCast(Host().FindRemoteDocument(GetCurrentProfile(), from, false), TovDoc)) {
                 if (doc->IsRemote())
                     doc->SetPathName(to, true);
             }
@@ -419,18 +501,21 @@ void PanFTP::OnDownload(wxCommandEvent&)
     long row = GetCommandRow();
     if (row <= 0 || !IsConnected() || m_list->GetItemData(row) != 0)
         return;
-    wxString name = m_list->GetItemText(row, 0);
-    wxString local = Host().AskSavePath(name);
+    wxString name = GetRowName(row);
+    wxString local = Host().AskSavePath(m_list->GetItemText(row, 0));
     if (local.empty())
         return;
     wxString remote = JoinRemotePath(name, m_currentFolder);
     wxBusyCursor wait;
     if (!EnsureFtpConnection(this))
         return;
-    FtpConnection* connection = GetConnection();
-    if (!connection->GetFile(remote, local)) {
-        FtpError error = connection->LastError();
-        ReportFtpFailure(this, "Failed to save file \"" + remote + "\" from FTP server.", &error);
+    // The local file is replaced only by a whole, confirmed copy: a failed, cut
+    // or cancelled download leaves it as it was.
+    if (!m_session->Run("Downloading " + RemoteDisplayName(remote), [remote, local](FtpConnection& connection) {
+            return connection.GetFile(remote, local);
+        })) {
+        FtpError error = GetConnection()->LastError();
+        ReportFtpFailure(this, "Failed to save file \"" + RemoteDisplayName(remote) + "\" from FTP server.", &error);
         return;
     }
     if (auto* doc = wxDynamicCast(Host().FindDocument(local, false), TovDoc)) {
@@ -442,46 +527,15 @@ void PanFTP::OnDownload(wxCommandEvent&)
 
 // ---- Permissions --------------------------------------------------------------------------------
 
-wxString FormatChmodMode(const wxString& permissions)
-{
-    if (permissions.length() < 10)
-        return wxString();
-    int mode = 0;
-    int special = 0;
-    for (int group = 0; group < 3; ++group) {
-        wxString bits = permissions.Mid(1 + 3 * group, 3);
-        int digit = 0;
-        if (bits[0] == 'r')
-            digit |= 4;
-        else if (bits[0] != '-')
-            return wxString();
-        if (bits[1] == 'w')
-            digit |= 2;
-        else if (bits[1] != '-')
-            return wxString();
-        wxUniChar x = bits[2];
-        if (x == 'x' || x == 's' || x == 't')
-            digit |= 1;
-        else if (x != '-' && x != 'S' && x != 'T')
-            return wxString();
-        if ((group < 2 && (x == 's' || x == 'S')) || (group == 2 && (x == 't' || x == 'T')))
-            special |= 4 >> group;
-        else if (x == 's' || x == 'S' || x == 't' || x == 'T')
-            return wxString();
-        mode = mode * 8 + digit;
-    }
-    return special ? wxString::Format("%d%03o", special, mode) : wxString::Format("%03o", mode);
-}
-
 void PanFTP::OnChangePermissions(wxCommandEvent&)
 {
     long row = GetCommandRow();
     if (row <= 0 || !IsConnected())
         return;
     wxString permissions = m_list->GetItemText(row, 3);
-    wxString name = m_list->GetItemText(row, 0);
+    wxString name = GetRowName(row);
     wxString changed = permissions;
-    if (!Host().AskPermissions(name, changed) || changed == permissions)
+    if (!Host().AskPermissions(m_list->GetItemText(row, 0), changed) || changed == permissions)
         return;
     // A dialog that edits only read, write and execute keeps the special bits the
     // entry had: "SITE chmod" always sends the whole mode.
@@ -504,7 +558,9 @@ void PanFTP::OnChangePermissions(wxCommandEvent&)
     wxBusyCursor wait;
     if (!EnsureFtpConnection(this))
         return;
-    if (!GetConnection()->Chmod(mode, name)) {
+    if (!m_session->Run("Changing permissions", [mode, name, folder = m_currentFolder](FtpConnection& connection) {
+            return connection.SendCommands({"SITE chmod " + mode + " " + name}, folder);
+        })) {
         FtpError error = GetConnection()->LastError();
         ReportFtpFailure(this, "Change file permissions failed.", &error);
         return;

@@ -8,75 +8,105 @@
 #include "ftp/FtpConnection.h"
 #include "ftp/FtpPaneHost.h"
 #include "ftp/PanFTP.h"
+#include "ftp/FtpSession.h"
 
 #include <wx/docview.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
 
-RealRemoteDocumentInfo::RealRemoteDocumentInfo(PanFTP* pane, const TalFtpProfile& profile)
-    : m_pane(pane), m_connectionId(pane && pane->GetConnection() ? pane->GetConnection()->GetId() : 0),
+RealRemoteDocumentInfo::RealRemoteDocumentInfo(std::shared_ptr<FtpSession> session, const TalFtpProfile& profile)
+    : m_session(std::move(session)),
+      m_connectionId(m_session && m_session->GetConnection() ? m_session->GetConnection()->GetId() : 0),
       m_profile(profile)
 {
 }
 
-FtpConnection* RealRemoteDocumentInfo::GetConnection()
+FtpSession* RealRemoteDocumentInfo::GetConnection()
 {
-    if (!m_pane)
+    if (!m_session || m_session->IsBusy())
         return nullptr;
-    if (FtpConnection* connection = m_pane->GetConnection()) {
-        const TalFtpProfile& current = m_pane->GetCurrentProfile();
+    FtpSession& session = *m_session;
+    if (FtpConnection* connection = session.GetConnection()) {
+        const TalFtpProfile& current = session.GetCurrentProfile();
         bool serves = (connection->GetId() == m_connectionId &&
                        current.GetProfileName() == m_profile.GetProfileName()) ||
                       current.IsSameServer(m_profile);
         if (serves) {
             m_connectionId = connection->GetId();
-            if (m_pane->GetAutoReconnect() && !IsConnectionAlive(m_pane)) {
-                if (!ReconnectFtp(m_pane, true))
+            if (session.GetAutoReconnect() && !IsConnectionAlive(session)) {
+                if (session.WasCancelled() || !ReconnectFtp(session, true))
                     return nullptr;
-                m_connectionId = m_pane->GetConnection()->GetId();
+                m_connectionId = session.GetConnection()->GetId();
             }
-            return m_pane->GetConnection();
+            return &session;
         }
     }
     if (GetMessageBox().Ask("The document's connection closed. Reconnect?", wxString(), wxICON_QUESTION,
                             {"Reconnect", "Cancel"}) != 0)
         return nullptr;
-    DisconnectFtp(m_pane, false);
-    if (!ConnectFtpProfile(m_pane, m_profile, true, false, false))
+    DisconnectFtp(session, false);
+    if (!ConnectFtpProfile(session, m_profile, true, false, false))
         return nullptr;
-    m_connectionId = m_pane->GetConnection()->GetId();
-    return m_pane->GetConnection();
+    m_connectionId = session.GetConnection()->GetId();
+    return &session;
 }
 
 bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::string& bytes, wxString& error)
 {
-    FtpConnection* connection = GetConnection();
-    if (!connection) {
+    m_unconfirmed = false;
+    FtpSession* session = GetConnection();
+    if (!session) {
         error = "The connection to the FTP server is closed.";
         return false;
     }
-    if (!connection->ReadFile(remotePath, bytes)) {
-        error = connection->LastError().message;
+    bool confirmed = false;
+    if (!session->Run("Opening " + RemoteDisplayName(remotePath),
+                      [remotePath, &bytes, &confirmed](FtpConnection& connection) {
+                          return connection.ReadFile(remotePath, bytes, &confirmed);
+                      })) {
+        error = session->GetConnection()->LastError().message;
         return false;
+    }
+    if (!confirmed) {
+        // Nothing told how long the file is: a cut transfer would look the same.
+        m_unconfirmed = true;
+        GetMessageBox().Report("The server did not tell the length of \"" + RemoteDisplayName(remotePath) +
+                                   "\", so it cannot be told whether all of it arrived. The document may be "
+                                   "incomplete; it is opened read-only.",
+                               wxICON_WARNING);
     }
     return true;
 }
 
 bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error)
 {
-    FtpConnection* connection = GetConnection();
-    if (!connection) {
+    FtpSession* session = GetConnection();
+    if (!session) {
         error = "The connection to the FTP server is closed.";
         return false;
     }
     // Uploaded under a temporary name and renamed over the file: a broken upload
-    // never leaves the server with half a file.
-    if (!connection->PutFileReplacing(remotePath, bytes)) {
-        error = connection->LastError().message;
+    // never leaves the server with half a file, and the file keeps its mode.
+    wxString inPlace;
+    if (!session->Run("Saving " + RemoteDisplayName(remotePath),
+                      [remotePath, &bytes, &inPlace](FtpConnection& connection) {
+                          return connection.PutFileReplacing(remotePath, bytes, &inPlace);
+                      })) {
+        error = session->GetConnection()->LastError().message;
         return false;
     }
-    m_pane->RefreshIfInCurrentFolder(remotePath, nullptr);
+    if (!inPlace.empty()) {
+        const wxString text = "\"" + RemoteDisplayName(remotePath) + "\" was written in place: " + inPlace + ".";
+        session->Host().SetStatusText(text);
+        if (!m_toldInPlace) {
+            m_toldInPlace = true;
+            GetMessageBox().Report(text + "\nAn interrupted save can leave the file incomplete on the server.",
+                                   wxICON_INFORMATION);
+        }
+    }
+    if (PanFTP* pane = session->GetPane())
+        pane->RefreshIfInCurrentFolder(remotePath, nullptr);
     return true;
 }
 
@@ -100,7 +130,10 @@ IFtpFileConnection::Lookup FtpFileOperations::FindFile(const wxString& remotePat
         folder = "/";
     const wxString name = remotePath.AfterLast('/');
     std::vector<wxString> names;
-    if (!m_connection || !m_connection->ListNames(folder, names)) {
+    if (!m_session || !m_session->Run("Looking up " + RemoteDisplayName(remotePath),
+                                      [folder, &names](FtpConnection& connection) {
+                                          return connection.ListNames(folder, names);
+                                      })) {
         m_failed = true;
         return Lookup::Failed;
     }
@@ -109,7 +142,9 @@ IFtpFileConnection::Lookup FtpFileOperations::FindFile(const wxString& remotePat
 
 bool FtpFileOperations::RenameFile(const wxString& from, const wxString& to)
 {
-    if (m_connection && m_connection->Rename(from, to))
+    if (m_session && m_session->Run("Renaming " + RemoteDisplayName(from), [from, to](FtpConnection& connection) {
+            return connection.Rename(from, to);
+        }))
         return true;
     m_failed = true;
     return false;
@@ -117,7 +152,10 @@ bool FtpFileOperations::RenameFile(const wxString& from, const wxString& to)
 
 bool FtpFileOperations::RemoveFile(const wxString& remotePath)
 {
-    if (m_connection && m_connection->Remove(remotePath))
+    if (m_session && m_session->Run("Deleting " + RemoteDisplayName(remotePath),
+                                    [remotePath](FtpConnection& connection) {
+                                        return connection.Remove(remotePath);
+                                    }))
         return true;
     m_failed = true;
     return false;
@@ -137,7 +175,8 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
         GetMessageBox().Report("Failed to create empty document.", wxICON_ERROR);
         return nullptr;
     }
-    tovDoc->SetRemoteInfo(std::make_shared<RealRemoteDocumentInfo>(pane, profile));
+    auto info = std::make_shared<RealRemoteDocumentInfo>(pane->GetSessionPtr(), profile);
+    tovDoc->SetRemoteInfo(info);
     tovDoc->SetPathName(remotePath, true);
     bool opened;
     {
@@ -150,7 +189,9 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
         tovDoc->DeleteAllViews();
         return nullptr;
     }
-    if (readOnly) {
+    // A file whose length could not be confirmed may be cut short: saving it back
+    // would cut the server's copy too.
+    if (readOnly || info->WasLastReadUnconfirmed()) {
         if (TovView* view = tovDoc->GetTovView()) {
             if (view->GetStc())
                 view->GetStc()->SetReadOnly(true);
@@ -172,10 +213,14 @@ bool SaveDocumentToFtp(PanFTP* pane, wxDocument* document)
     }
     if (!doc || !doc->GetTovView())
         return false;
+    FtpSession& session = pane->GetSession();
     wxString source = doc->GetFilename().empty() ? doc->GetTitle() : doc->GetFilename();
     wxString path = JoinRemotePath(source.AfterLast('/'), pane->GetCurrentFolder());
-    if (!pane->Host().AskText("Enter file path on FTP:", false, path))
+    wxString typed = RemoteDisplayName(path);
+    if (!pane->Host().AskText("FTP", "Enter file path on FTP:", false, typed))
         return false;
+    if (typed != RemoteDisplayName(path))
+        path = typed;
     if (!path.StartsWith("/")) {
         GetMessageBox().Report("Absolute file path is required", wxICON_WARNING);
         return false;
@@ -190,22 +235,42 @@ bool SaveDocumentToFtp(PanFTP* pane, wxDocument* document)
     if (!EnsureFtpConnection(pane))
         return false;
     wxString folder = path.BeforeLast('/');
-    std::vector<wxString> names;
-    if (pane->GetConnection()->ListNames(folder.empty() ? wxString("/") : folder, names) &&
-        std::find(names.begin(), names.end(), path.AfterLast('/')) != names.end()) {
+    if (folder.empty())
+        folder = "/";
+    const wxString name = path.AfterLast('/');
+    bool exists = false;
+    bool listed = session.Run("Looking up " + RemoteDisplayName(path), [folder, name, &exists](FtpConnection& c) {
+        std::vector<wxString> names;
+        if (!c.ListNames(folder, names))
+            return false;
+        exists = std::find(names.begin(), names.end(), name) != names.end();
+        return true;
+    });
+    if (session.WasCancelled())
+        return false;
+    // A folder whose listing is cut short cannot show that the name is free.
+    if (!listed && session.GetConnection()->LastError().code == ftperr::kLimitReached) {
+        FtpError failure = session.GetConnection()->LastError();
+        ReportFtpFailure(pane, "Failed to save file \"" + RemoteDisplayName(path) + "\" to FTP server.", &failure);
+        return false;
+    }
+    if (exists) {
         if (GetMessageBox().Ask("The file already exist. Overwrites it?", wxString(), wxICON_QUESTION,
                                 {"Overwrite", "Cancel"}) != 0)
             return false;
         if (!EnsureFtpConnection(pane))
             return false;
     }
-    FtpConnection* connection = pane->GetConnection();
-    if (!connection->PutFileReplacing(path, bytes)) {
-        FtpError failure = connection->LastError();
-        ReportFtpFailure(pane, "Failed to save file \"" + path + "\" to FTP server.", &failure);
+    wxString inPlace;
+    if (!session.Run("Saving " + RemoteDisplayName(path), [path, &bytes, &inPlace](FtpConnection& connection) {
+            return connection.PutFileReplacing(path, bytes, &inPlace);
+        })) {
+        FtpError failure = session.GetConnection()->LastError();
+        ReportFtpFailure(pane, "Failed to save file \"" + RemoteDisplayName(path) + "\" to FTP server.", &failure);
         return false;
     }
     pane->RefreshIfInCurrentFolder(path, nullptr);
-    pane->Host().SetStatusText("File saved to FTP server as \"" + path + "\".");
+    pane->Host().SetStatusText("File saved to FTP server as \"" + RemoteDisplayName(path) + "\"." +
+                               (inPlace.empty() ? wxString() : " It was written in place: " + inPlace + "."));
     return true;
 }

@@ -7,34 +7,42 @@
 #include "ftp/FtpProfile.h"
 
 #include <cstdint>
+#include <memory>
 
 class FtpConnection;
+class FtpSession;
 class PanFTP;
 class wxDocTemplate;
 class wxDocument;
 
-// The link of a remote document: the pane whose connection it borrows, and its
-// own copy of the profile it was opened with (later changes to the profile do not
-// reach it).
+// The link of a remote document: the FTP session it shares with the pane, and
+// its own copy of the profile it was opened with (later changes to the profile
+// do not reach it). Reading and saving go through the session's worker; the
+// pane need not exist.
 class RealRemoteDocumentInfo : public RemoteDocumentInfo {
 public:
-    RealRemoteDocumentInfo(PanFTP* pane, const TalFtpProfile& profile);
+    RealRemoteDocumentInfo(std::shared_ptr<FtpSession> session, const TalFtpProfile& profile);
 
-    // A live connection to the document's server: the pane's, when it serves this
-    // server (reconnected when it died and the pane reconnects automatically);
-    // otherwise the user is asked whether to reconnect the pane to the document's
-    // server. Null when there is none.
-    FtpConnection* GetConnection();
+    // The session, when its connection serves the document's server
+    // (reconnected when it died and automatic reconnection is on); otherwise the
+    // user is asked whether to reconnect the session to the document's server.
+    // Null when there is no connection.
+    FtpSession* GetConnection();
 
     bool ReadRemoteFile(const wxString& remotePath, std::string& bytes, wxString& error) override;
     bool WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error) override;
 
     const TalFtpProfile& GetProfile() const { return m_profile; }
+    FtpSession& GetSession() const { return *m_session; }
+    // The last read could not confirm that the whole file arrived.
+    bool WasLastReadUnconfirmed() const { return m_unconfirmed; }
 
 private:
-    PanFTP* m_pane;
+    std::shared_ptr<FtpSession> m_session;
     std::uint64_t m_connectionId = 0;  // the connection last used (ids are never reused)
     TalFtpProfile m_profile;
+    bool m_unconfirmed = false;
+    bool m_toldInPlace = false;
 };
 
 // The server link of `doc` when it is a document opened from an FTP server.
@@ -49,7 +57,8 @@ bool IsRemoteDocumentOf(wxDocument* doc, const TalFtpProfile& server, const wxSt
 // cancelled dialog.
 class FtpFileOperations : public IFtpFileConnection {
 public:
-    explicit FtpFileOperations(FtpConnection* connection) : m_connection(connection) {}
+    // Over the session's connection (none: every request fails).
+    explicit FtpFileOperations(FtpSession* session) : m_session(session) {}
 
     Lookup FindFile(const wxString& remotePath) override;
     bool RenameFile(const wxString& from, const wxString& to) override;
@@ -58,7 +67,7 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    FtpConnection* m_connection;
+    FtpSession* m_session;
     bool m_failed = false;
 };
 

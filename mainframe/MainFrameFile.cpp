@@ -332,7 +332,7 @@ void CMainFrame::RenameRemoteDocument(TovDoc* doc)
 {
     const wxString path = doc->GetFilename();
     RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
-    FtpConnection* connection = info ? info->GetConnection() : nullptr;
+    FtpSession* connection = info ? info->GetConnection() : nullptr;
     if (!connection) {
         GetMessageBox().Report("Rename file failed.", wxICON_WARNING);
         return;
@@ -364,7 +364,7 @@ void CMainFrame::DeleteActiveDocument()
     if (doc->IsRemote()) {
         const wxString path = doc->GetFilename();
         RealRemoteDocumentInfo* info = GetRemoteDocumentInfo(doc);
-        FtpConnection* connection = info ? info->GetConnection() : nullptr;
+        FtpSession* connection = info ? info->GetConnection() : nullptr;
         FtpFileOperations operations(connection);
         if (!connection || !DeleteFtpFile(&operations, path))
             return;

@@ -5,6 +5,7 @@
 #include "controls/CustomItemSpin.h"
 
 #include <wx/propgrid/advprops.h>
+#include <wx/combo.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
 
@@ -193,7 +194,19 @@ void DlgOptionsGridPage::BuildGrid()
     }
     if (!m_categories.empty())
         m_grid->SelectProperty(m_categories.front().property);
-    m_grid->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent&) { UpdateModifiedMarks(); });
+    // The grid sends its events on behalf of its manager: they reach the manager
+    // and its parents, never the grid's own handlers.
+    manager->Bind(wxEVT_PG_CHANGED, [this](wxPropertyGridEvent& event) {
+        UpdateModifiedMarks();
+        event.Skip();
+    });
+    // Escape with a drop-down of the grid open closes the drop-down only; the
+    // dialog would take it for its Cancel.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && DismissGridPopup())
+            return;
+        event.Skip();
+    });
     UpdateModifiedMarks();
 }
 
@@ -392,6 +405,15 @@ void DlgOptionsGridPage::SetItemReadOnly(OptionItem& item, bool readOnly)
 bool DlgOptionsGridPage::IsItemReadOnly(const OptionItem& item) const
 {
     return item.property && item.property->HasFlag(wxPG_PROP_READONLY);
+}
+
+bool DlgOptionsGridPage::DismissGridPopup()
+{
+    auto* combo = m_grid ? wxDynamicCast(m_grid->GetEditorControl(), wxComboCtrl) : nullptr;
+    if (!combo || !combo->IsPopupShown())
+        return false;
+    combo->Dismiss();
+    return true;
 }
 
 void DlgOptionsGridPage::UpdateModifiedMarks()

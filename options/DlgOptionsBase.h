@@ -133,6 +133,8 @@ public:
     void SetItemReadOnly(OptionItem& item, bool readOnly);
     bool IsItemReadOnly(const OptionItem& item) const;
     bool IsCategoryModified(int category) const;
+    // Closes a drop-down list of the grid that is open; false when none is.
+    bool DismissGridPopup();
 
     // Attribute helpers for pages' tables.
     static OptionItem::Value FromBool(bool value);

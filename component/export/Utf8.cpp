@@ -1,5 +1,7 @@
 #include "component/export/Utf8.h"
 
+#include "core/TextConvert.h"
+
 namespace exporter {
 
 uint32_t DecodeUtf8(const std::string& text, size_t pos, size_t& length) {
@@ -27,21 +29,7 @@ uint32_t DecodeUtf8(const std::string& text, size_t pos, size_t& length) {
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    ::AppendUtf8(out, cp);
 }
 
 bool IsLegalXmlChar(uint32_t cp) {

@@ -173,6 +173,92 @@ TEST(FtpListParser, LongListingIsQuestionedOnceAndCancelStopsIt)
     }
 }
 
+// A hostile or broken server cannot make a listing grow without end: a line
+// that never ends, an endless reply and a huge one all stop at a bound, keep
+// what came before and say why.
+TEST(FtpListParser, BoundsStopHostileListings)
+{
+    auto lines = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "-rw-r--r--   1 owner group  10 Jan 15 12:00 file" + std::to_string(i) + "\r\n";
+        return text;
+    };
+    constexpr size_t kSome = ~size_t(0);
+    struct {
+        const char* what;
+        std::string listing;
+        size_t entries, bytes, line;  // the bounds
+        size_t expected;              // entries read; kSome: some, not all
+        const char* message;          // part of the limit message; empty: none
+    } rows[] = {
+        {"within the bounds", lines(100), 1000, 1 << 20, 1024, 100, ""},
+        {"no line ends at all", std::string(64 * 1024, 'x'), 1000, 1 << 20, 1024, 0, "longer than 1 KB"},
+        {"a line without end after good ones", lines(3) + std::string(64 * 1024, 'x'), 1000, 1 << 20, 1024, 3,
+         "longer than 1 KB"},
+        {"too many entries", lines(5000), 1000, 1 << 20, 1024, 1000, "after 1000 entries"},
+        {"too many bytes", lines(5000), 100000, 64 * 1024, 1024, kSome, "after 64 KB"},
+    };
+    for (const auto& row : rows) {
+        qtest::ScopedFtpLimits limits;
+        limits->listEntries = row.entries;
+        limits->listBytes = row.bytes;
+        limits->lineLength = row.line;
+        FtpListReader reader(nullptr);
+        reader.SetAskLongListing(false);
+        reader.StartText(row.listing);
+        size_t read = 0;
+        while (reader.ParseListLine())
+            ++read;
+        if (row.expected == kSome) {
+            EXPECT_GT(read, 0u) << row.what;
+            EXPECT_LT(read, 5000u) << row.what;
+        } else {
+            EXPECT_EQ(read, row.expected) << row.what;
+        }
+        EXPECT_EQ(reader.LimitReached(), *row.message != 0) << row.what;
+        EXPECT_NE(reader.LimitMessage().find(row.message), wxString::npos) << row.what << ": " << reader.LimitMessage();
+        EXPECT_FALSE(reader.ParseListLine()) << row.what << ": a stopped listing stays stopped";
+    }
+}
+
+// Names travel as the server's bytes: what is not UTF-8 is shown in the ANSI
+// code page but sent back byte for byte.
+TEST(FtpRemoteNames, RawBytesGoBackUnchanged)
+{
+    struct {
+        std::string bytes;
+        const char* shown;  // UTF-8
+        bool raw;
+    } rows[] = {
+        {"plain.txt", "plain.txt", false},
+        {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt", false},
+        {"caf\xE9.txt", "caf\xC3\xA9.txt", true},
+        {"\xC3\xA9t\xE9", "\xC3\x83\xC2\xA9t\xC3\xA9", true},   // mixed: the whole name reads as ANSI
+        {"\xF4\x8F\xBF\xBF", nullptr, true},                // a code point that stands for raw bytes
+        {"\xC0\xAF", nullptr, true},                          // an overlong "/"
+        {"\xED\xA0\x80", nullptr, true},                      // a UTF-16 surrogate
+    };
+    for (const auto& row : rows) {
+        wxString name = RemoteNameFromBytes(row.bytes);
+        EXPECT_EQ(RemoteNameToBytes(name), row.bytes) << row.bytes;
+        EXPECT_EQ(IsRawRemoteName(name), row.raw) << row.bytes;
+        EXPECT_FALSE(name.utf8_string().empty()) << row.bytes;
+        if (row.shown) {
+            EXPECT_EQ(RemoteDisplayName(name), wxString::FromUTF8(row.shown)) << row.bytes;
+        }
+    }
+    // A path shows each part on its own.
+    EXPECT_EQ(RemoteDisplayName(wxString::FromUTF8("/caf\xC3\xA9/") + RemoteNameFromBytes("\xE9t\xE9")),
+              wxString::FromUTF8("/caf\xC3\xA9/\xC3\xA9t\xC3\xA9"));
+
+    FtpListReader reader(nullptr);
+    reader.StartText("-rw-r--r-- 1 joe users 3 Feb 29  2024 caf\xE9.txt\n");
+    ASSERT_TRUE(reader.ParseListLine());
+    EXPECT_EQ(reader.GetListName(), wxString::FromUTF8("caf\xC3\xA9.txt"));
+    EXPECT_EQ(RemoteNameToBytes(reader.GetListRawName()), "caf\xE9.txt");
+}
+
 TEST(FtpListParser, MonthNamesAndLinkTargets)
 {
     EXPECT_EQ(ListMonthNumber("jan"), 1);

@@ -1,191 +1,15 @@
 // The FTP pane end to end against a real server: connecting with profiles,
 // listing and navigating, remote documents edited and saved back, reconnecting
 // after the server dropped the link.
-#include "tests/support/FtpTestServer.h"
-#include "FtpTestSupport.h"
+#include "FtpPaneFixture.h"
 
-#include "core/AppSettings.h"
-#include "core/Paths.h"
-#include "editor/DocumentPrompt.h"
-#include "editor/TovDoc.h"
-#include "editor/TovView.h"
-#include "core/CommandIds.h"
-#include "ftp/FtpPaneHost.h"
-#include "ftp/PanFTP.h"
-#include "ftp/ProfileStore.h"
-#include "ftp/RemoteDocument.h"
-#include "tests/support/TestSupport.h"
+#include "controls/TovListBox.h"
 
-#include <wx/combobox.h>
-#include <wx/docview.h>
-#include <wx/listctrl.h>
-
-#include <filesystem>
-#include <thread>
+#include <sys/stat.h>
 
 namespace {
 
-class RecordingHost : public IFtpPaneHost {
-public:
-    void SetStatusText(const wxString& text) override { status.push_back(text); }
-    void SetPaneTitle(wxWindow*, const wxString& text) override { title = text; }
-    bool AskText(const wxString& prompt, bool password, wxString& text) override
-    {
-        prompts.push_back(prompt);
-        passwordPrompt = password;
-        if (!answerPassword)
-            return false;
-        if (password)
-            text = typedPassword;
-        else if (!typedText.empty())
-            text = typedText;
-        return true;
-    }
-    bool AskName(const wxString& caption, wxString& name) override
-    {
-        nameCaptions.push_back(caption);
-        if (names.empty())
-            return false;
-        name = names.front();
-        names.erase(names.begin());
-        return true;
-    }
-    bool AskPermissions(const wxString&, wxString& text) override
-    {
-        shownPermissions = text;
-        if (permissions.empty())
-            return false;
-        text = permissions;
-        return true;
-    }
-    wxString AskSavePath(const wxString&) override { return savePath; }
-    wxDocument* FindDocument(const wxString& path, bool activate) override
-    {
-        return GetDefaultFtpPaneHost().FindDocument(path, activate);
-    }
-    wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath, bool activate) override
-    {
-        return GetDefaultFtpPaneHost().FindRemoteDocument(server, remotePath, activate);
-    }
-    void DocumentsChanged() override { ++documentChanges; }
-    wxDocTemplate* GetRemoteTemplate() override { return GetDefaultFtpPaneHost().GetRemoteTemplate(); }
-
-    std::vector<wxString> status;
-    std::vector<wxString> prompts;
-    wxString title;
-    bool passwordPrompt = false;
-    bool answerPassword = true;
-    wxString typedPassword = "secret";
-    wxString typedText;  // the input box's answer; empty: the text it was given
-    int documentChanges = 0;
-    std::vector<wxString> names;  // answers of AskName, in order; none left: cancel
-    std::vector<wxString> nameCaptions;
-    wxString permissions;         // answer of AskPermissions; empty: cancel
-    wxString shownPermissions;
-    wxString savePath;            // answer of AskSavePath
-};
-
-class RecordingDocumentPrompt : public IDocumentPrompt {
-public:
-    RecordingDocumentPrompt() { SetDocumentPrompt(this); }
-    ~RecordingDocumentPrompt() override { SetDocumentPrompt(nullptr); }
-    int Ask(const wxString& message, const wxString&, long, const wxString&, const wxString&) override
-    {
-        reports.push_back(message);
-        return wxID_NO;
-    }
-    void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
-    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
-    std::vector<wxString> reports;
-};
-
-class FtpPaneTest : public qtest::SandboxTest {
-protected:
-    void SetUp() override
-    {
-        SandboxTest::SetUp();
-        m_root = Path("served");
-        std::filesystem::create_directories(m_root + "/pub/empty");
-        std::filesystem::create_directories(m_root + "/pub/docs");
-        WriteFile("served/pub/notes.txt", "first line\nsecond line\n");
-        WriteFile("served/pub/a.txt", "a");
-        m_manager = qtest::NewEditorDocManager();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "FTP test");
-        m_pane = new PanFTP(m_frame, wxID_ANY);
-        m_pane->SetHost(&m_host);
-        g_ftpAutoReconnect = true;
-    }
-
-    void TearDown() override
-    {
-        if (m_manager) {
-            for (wxDocument* doc : m_manager->GetDocumentsVector()) {
-                doc->Modify(false);
-                doc->DeleteAllViews();
-            }
-        }
-        m_frame->Destroy();
-        qtest::PumpEvents();
-        delete m_manager;
-        m_server.reset();
-        SandboxTest::TearDown();
-    }
-
-    bool StartServer(const std::vector<std::string>& options = {})
-    {
-        m_server = std::make_unique<qtest::FtpTestServer>(m_root, options);
-        if (!m_server->Started())
-            ADD_FAILURE() << m_server->Failure();
-        return m_server->Started();
-    }
-
-    TalFtpProfile Profile(const wxString& name, bool savePassword = true)
-    {
-        TalFtpProfile profile("127.0.0.1", "tester", savePassword ? "secret" : "", m_server->Port(), true, "/pub",
-                              savePassword, name);
-        return profile;
-    }
-
-    std::vector<wxString> Rows() const
-    {
-        std::vector<wxString> rows;
-        wxListCtrl* list = m_pane->GetList();
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            rows.push_back(list->GetItemText(i, 0) + (list->GetItemData(i) ? "/" : ""));
-        return rows;
-    }
-
-    void SelectRow(const wxString& name)
-    {
-        wxListCtrl* list = m_pane->GetList();
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->SetItemState(i, list->GetItemText(i, 0) == name ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-    }
-
-    void Open(const wxString& name)
-    {
-        SelectRow(name);
-        wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
-        m_pane->OnOpen(open);
-    }
-
-    void DropLinkOnServer()
-    {
-        ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QDROP"}));
-        for (int i = 0; i < 100 && m_server->Log().find("(dropped)") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    std::string m_root;
-    std::unique_ptr<qtest::FtpTestServer> m_server;
-    wxDocManager* m_manager = nullptr;
-    wxFrame* m_frame = nullptr;
-    PanFTP* m_pane = nullptr;
-    RecordingHost m_host;
-    qtest::AnsweringMessageBox m_box;
-    RecordingDocumentPrompt m_prompt;
-};
+class FtpPaneTest : public qtest::FtpPaneFixture {};
 
 TEST_F(FtpPaneTest, ConnectListAndNavigate)
 {
@@ -201,28 +25,37 @@ TEST_F(FtpPaneTest, ConnectListAndNavigate)
     EXPECT_EQ(m_pane->GetList()->GetItemText(4, 2), "23 bytes");
     EXPECT_EQ(m_pane->GetList()->GetItemText(4, 3).Left(1), "-");
 
-    // A relative folder typed in the location combo.
-    m_pane->GetLocationCombo()->SetValue("empty");
-    wxCommandEvent enter(wxEVT_TEXT_ENTER);
-    m_pane->OnLocationEnter(enter);
+    // The location combo is the pane's own: a relative folder typed into it and
+    // Enter pressed there.
+    TovFtpLocationCombo* combo = m_pane->GetLocationCombo();
+    ASSERT_TRUE(combo);
+    TypeIntoCombo("empty", [&] { return m_pane->GetCurrentFolder() == "/pub/empty"; });
+    EXPECT_EQ(combo->GetPosition().x, 10);
+    EXPECT_LE(combo->GetSize().x, 500);
     EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub/empty");
     EXPECT_EQ(Rows(), (std::vector<wxString>{"../"})) << "an empty folder still shows \"..\"";
-    EXPECT_EQ(m_pane->GetLocationCombo()->GetString(0), "/pub/empty");
+    EXPECT_EQ(combo->GetString(0), "/pub/empty");
 
     // ".." opens the parent; a missing folder is reported and changes nothing.
     Open("..");
     EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
-    m_pane->GetLocationCombo()->SetValue("/nowhere");
-    m_pane->OnLocationEnter(enter);
+    TypeIntoCombo("/nowhere", [&] { return !m_box.texts.empty(); });
     EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
-    EXPECT_EQ(m_pane->GetLocationCombo()->GetValue(), "/pub");
+    EXPECT_EQ(combo->GetValue(), "/pub");
     ASSERT_FALSE(m_box.texts.empty());
     EXPECT_EQ(m_host.status.back(), "Change directory to \"/nowhere\" failed");
 
+    // Escape puts the current folder back.
+    combo->ChangeValue("/typed/half");
+    PressInCombo([](TovFtpLocationCombo* target) { qtest::PressKey(target, WXK_ESCAPE); },
+                 [&] { return combo->GetValue() == "/pub"; });
+    EXPECT_EQ(combo->GetValue(), "/pub");
+
     // The combo's list brings back a folder shown before.
-    m_pane->GetLocationCombo()->SetSelection(m_pane->GetLocationCombo()->FindString("/pub/empty"));
-    wxCommandEvent selected(wxEVT_COMBOBOX);
-    m_pane->OnLocationSelected(selected);
+    combo->SetSelection(combo->FindString("/pub/empty"));
+    wxCommandEvent selected(wxEVT_COMBOBOX, combo->GetId());
+    selected.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(selected);
     EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub/empty");
 }
 
@@ -318,6 +151,24 @@ TEST_F(FtpPaneTest, RemoteDocumentIsEditedAndSavedBack)
     EXPECT_EQ(files, 2u) << "no temporary file is left behind";
 }
 
+// The connection belongs to the session the pane and the documents share: a
+// remote document saves through it after the pane's window has gone.
+TEST_F(FtpPaneTest, ARemoteDocumentSavesWithoutThePanesWindow)
+{
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    Open("a.txt");
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector().at(0), TovDoc);
+    ASSERT_TRUE(doc);
+    m_pane->Destroy();
+    m_pane = nullptr;
+    qtest::PumpEvents();
+    doc->GetTovView()->GetStc()->AppendText("b");
+    ASSERT_TRUE(doc->DoFileSave()) << (m_prompt.reports.empty() ? wxString() : m_prompt.reports.back());
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "ab");
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(FtpPaneTest, DocumentOfAnotherServerAsksToReconnect)
 {
     ASSERT_TRUE(StartServer());
@@ -410,6 +261,8 @@ TEST_F(FtpPaneTest, MoveDownloadAndPermissions)
     SelectRow("a.txt");
     m_pane->OnMove(command);  // the input box answers with the text it was given
     EXPECT_EQ(m_box.texts.back(), "No change.");
+    EXPECT_EQ(m_host.captions.back(), "Move To");
+    EXPECT_EQ(m_host.prompts.back(), "Enter destination:");
 
     // A refused rename keeps both files and says so with the server's words.
     ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QREFUSE RNTO"}));
@@ -474,6 +327,49 @@ TEST(FtpPermissions, ChmodModes)
 #include <wx/textctrl.h>
 
 namespace {
+
+// A rename changes the profile's name only: what was changed in its fields just
+// before stays and is what OK keeps.
+TEST_F(FtpPaneTest, RenamingAProfileKeepsTheEditsMadeBeforeIt)
+{
+    PanFTP::SavedProfiles() = {TalFtpProfile("ftp.example.org", "joe", "secret", 21, false, "/www", true, "Work")};
+    auto* dialog = new DlgFtpProfiles(m_frame, m_pane);
+    ASSERT_EQ(dialog->GetCurrentIndex(), 0);
+    EXPECT_EQ(dialog->PasswordEdit()->GetValue(), "secret");
+
+    // "Save password" unchecked by a click: the password goes.
+    wxCheckBox* save = dialog->SavePasswordBox();
+    save->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, save->GetId());
+    click.SetEventObject(save);
+    click.SetInt(0);
+    save->GetEventHandler()->ProcessEvent(click);
+    dialog->HostEdit()->SetValue("ftp.example.net");
+
+    // Renamed in the list: the label edit ends as the list control ends it.
+    wxListEvent ended(wxEVT_LIST_END_LABEL_EDIT, dialog->GetList()->GetId());
+    ended.SetEventObject(dialog->GetList());
+    ended.m_itemIndex = 0;
+    ended.m_item.SetText("Office");
+    dialog->GetList()->GetEventHandler()->ProcessEvent(ended);
+    qtest::PumpEvents();
+    ASSERT_EQ(dialog->GetWorkingProfiles()[0].GetProfileName(), "Office");
+    EXPECT_FALSE(save->GetValue());
+    EXPECT_EQ(dialog->PasswordEdit()->GetValue(), "");
+    EXPECT_EQ(dialog->HostEdit()->GetValue(), "ftp.example.net");
+
+    ASSERT_TRUE(dialog->Apply());
+    TalFtpProfileArray stored;
+    ASSERT_TRUE(LoadFtpProfiles(stored, false));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].GetProfileName(), "Office");
+    EXPECT_FALSE(stored[0].savePassword);
+    EXPECT_EQ(stored[0].GetPassword(), "");
+    EXPECT_EQ(stored[0].GetHostName(), "ftp.example.net");
+    EXPECT_EQ(ReadFile(GetUserAccountsPath().utf8_string()).find("password="), std::string::npos);
+    dialog->Destroy();
+    PanFTP::SavedProfiles().clear();
+}
 
 TEST_F(FtpPaneTest, ProfileManagerEditsTheProfilesAndConnects)
 {
@@ -679,6 +575,134 @@ TEST_F(FtpPaneTest, HiddenEntriesSwitchOffWhereTheServerRefusesThem)
     EXPECT_TRUE(m_pane->GetShowHidden());
     std::vector<wxString> rows = Rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), ".profile"), rows.end());
+    PanFTP::History().clear();
+}
+
+}  // namespace
+
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TovDoc* DocumentOf(wxDocManager* manager, const wxString& path)
+{
+    for (wxDocument* doc : manager->GetDocumentsVector()) {
+        if (doc->GetFilename() == path)
+            return wxDynamicCast(doc, TovDoc);
+    }
+    return nullptr;
+}
+
+// Saving a remote file keeps its mode on the server, and moves the document's
+// saved state as a local save does.
+TEST_F(FtpPaneTest, ARemoteSaveKeepsTheModeAndMovesTheSavedState)
+{
+    ASSERT_TRUE(StartServer());
+    WriteFile("served/pub/private.conf", "secret=1\n");
+    WriteFile("served/pub/run.sh", "#!/bin/sh\n");
+    chmod((m_root + "/pub/private.conf").c_str(), 0600);
+    chmod((m_root + "/pub/run.sh").c_str(), 0755);
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    for (const auto& [name, mode] : {std::pair<const char*, unsigned>{"private.conf", 0600}, {"run.sh", 0755}}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        TovDoc* doc = DocumentOf(m_manager, wxString("/pub/") + name);
+        ASSERT_TRUE(doc);
+        wxStyledTextCtrl* stc = doc->GetTovView()->GetStc();
+        const wxString loaded = stc->GetText();
+        stc->AppendText("# edited\n");
+        ASSERT_TRUE(doc->DoFileSave()) << (m_prompt.reports.empty() ? wxString() : m_prompt.reports.back());
+        EXPECT_EQ(ReadFile(m_root + "/pub/" + name), (loaded + "# edited\n").utf8_string());
+        EXPECT_EQ(ModeOf(m_root + "/pub/" + name), mode);
+        EXPECT_FALSE(doc->IsModified());
+        // Back to the loaded text: no longer what the server keeps.
+        stc->Undo();
+        EXPECT_EQ(stc->GetText(), loaded);
+        EXPECT_TRUE(doc->IsModified());
+        stc->Redo();
+        EXPECT_FALSE(doc->IsModified());
+    }
+    EXPECT_EQ(Names(m_root + "/pub"), (std::vector<std::string>{"a.txt", "docs", "empty", "notes.txt",
+                                                                 "private.conf", "run.sh"}));
+
+    // A server that refuses to set modes: the file is written in place, which
+    // keeps its mode, and the user is told once.
+    ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QREFUSE SITE CHMOD"}));
+    TovDoc* doc = DocumentOf(m_manager, "/pub/private.conf");
+    ASSERT_TRUE(doc);
+    m_box.texts.clear();
+    for (const char* line : {"one\n", "two\n"}) {
+        doc->GetTovView()->GetStc()->AppendText(line);
+        ASSERT_TRUE(doc->DoFileSave());
+    }
+    EXPECT_EQ(ReadFile(m_root + "/pub/private.conf"), "secret=1\n# edited\none\ntwo\n");
+    EXPECT_EQ(ModeOf(m_root + "/pub/private.conf"), 0600u);
+    ASSERT_EQ(m_box.texts.size(), 1u);
+    EXPECT_NE(m_box.texts[0].find("\"/pub/private.conf\" was written in place"), wxString::npos) << m_box.texts[0];
+    EXPECT_NE(m_host.status.back().find("written in place"), wxString::npos);
+    EXPECT_EQ(Names(m_root + "/pub").size(), 6u) << "no temporary file is left";
+    PanFTP::History().clear();
+}
+
+TEST_F(FtpPaneTest, AnEmptyUserNameLogsInAsAnonymous)
+{
+    ASSERT_TRUE(StartServer({"--anonymous"}));
+    TalFtpProfile anonymous("127.0.0.1", "", "", m_server->Port(), true, "/pub", false, "Public");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, anonymous, false, false, false))
+        << (m_box.texts.empty() ? wxString() : m_box.texts.back());
+    EXPECT_TRUE(m_host.prompts.empty()) << "no password is asked for";
+    EXPECT_NE(m_server->Log().find("USER anonymous\n"), std::string::npos) << m_server->Log();
+    EXPECT_EQ(Rows().size(), 5u);
+    PanFTP::History().clear();
+}
+
+// Names that are not UTF-8 are shown read as the ANSI code page and sent back as
+// the server's own bytes; one that shows like another name shows its bytes.
+TEST_F(FtpPaneTest, NamesThatAreNotUtf8GoBackAsTheServersBytes)
+{
+    ASSERT_TRUE(StartServer());
+    WriteFile("served/pub/caf\xE9.txt", "latin-1 name");
+    WriteFile("served/pub/caf\xC3\xA9.txt", "utf-8 name");
+    WriteFile("served/pub/d\xE9l.txt", "to delete");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    std::vector<wxString> rows = Rows();
+    auto shows = [&](const wxString& name) { return std::find(rows.begin(), rows.end(), name) != rows.end(); };
+    EXPECT_TRUE(shows(wxString::FromUTF8("caf\xC3\xA9.txt")));
+    EXPECT_TRUE(shows("caf\\xE9.txt")) << "the name that shows like the UTF-8 one";
+    EXPECT_TRUE(shows(wxString::FromUTF8("d\xC3\xA9l.txt")));
+
+    Open("caf\\xE9.txt");
+    Open(wxString::FromUTF8("caf\xC3\xA9.txt"));
+    std::vector<std::string> texts;
+    for (wxDocument* doc : m_manager->GetDocumentsVector())
+        texts.push_back(wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc()->GetText().utf8_string());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"latin-1 name", "utf-8 name"}));
+
+    wxCommandEvent command(wxEVT_MENU);
+    SelectRow("caf\\xE9.txt");
+    m_host.names = {"renamed.txt"};
+    m_pane->OnRename(command);
+    SelectRow(wxString::FromUTF8("d\xC3\xA9l.txt"));
+    m_box.answer = 0;
+    m_pane->OnDelete(command);
+    EXPECT_EQ(Names(m_root + "/pub"), (std::vector<std::string>{"a.txt", "caf\xC3\xA9.txt", "docs", "empty",
+                                                                 "notes.txt", "renamed.txt"}));
     PanFTP::History().clear();
 }
 

@@ -46,7 +46,7 @@ TEST_F(FtpPromptsTest, QuestionsRunTheSharedDialogs)
     });
 
     wxString password;
-    ASSERT_TRUE(m_host.AskText("Password:", true, password));
+    ASSERT_TRUE(m_host.AskText("FTP", "Password:", true, password));
     EXPECT_EQ(password, "secret");
 
     wxString name = "old.txt";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/MessageBoxes.h"
+#include "ftp/FtpConnection.h"
 
 #include <vector>
 
@@ -28,6 +29,17 @@ public:
     int answer = 0;
     std::vector<wxString> texts;
     std::vector<wxString> lastButtons;
+};
+
+// Lowers the bounds of the FTP layer for one test and puts them back after it.
+class ScopedFtpLimits {
+public:
+    ScopedFtpLimits() : m_saved(GetFtpLimits()) {}
+    ~ScopedFtpLimits() { GetFtpLimits() = m_saved; }
+    FtpLimits* operator->() { return &GetFtpLimits(); }
+
+private:
+    FtpLimits m_saved;
 };
 
 }  // namespace qtest

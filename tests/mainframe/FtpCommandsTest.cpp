@@ -25,7 +25,7 @@ namespace {
 // The frame's own host, except that the input box answers without a dialog.
 class AnsweringHost : public DefaultFtpPaneHost {
 public:
-    bool AskText(const wxString&, bool, wxString& text) override
+    bool AskText(const wxString&, const wxString&, bool, wxString& text) override
     {
         if (!answer.empty())
             text = answer;

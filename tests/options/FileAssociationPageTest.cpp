@@ -14,7 +14,9 @@
 #include <deque>
 #include <set>
 
-namespace {
+// Named, not anonymous: the fixture below holds one and is itself shared with
+// the test classes gtest derives from it.
+namespace file_association_test {
 
 // Records every change asked of the desktop's store; ".fail" cannot be associated.
 class RecordingAssociations : public FileAssociationManager {
@@ -56,7 +58,9 @@ public:
     bool refuseShell = false;
 };
 
-}  // namespace
+}  // namespace file_association_test
+
+using file_association_test::RecordingAssociations;
 
 class FileAssociationTest : public OptionsTest {
 protected:

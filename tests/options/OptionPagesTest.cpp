@@ -7,6 +7,10 @@
 
 #include "core/FileAssociationManager.h"
 
+#include "tests/support/ToolkitKeys.h"
+
+#include <wx/combo.h>
+
 namespace {
 
 using Value = OptionItem::Value;
@@ -156,16 +160,25 @@ TEST_F(OptionsTest, EveryPageShowsSavesAndRereadsItsValues)
         EXPECT_TRUE(c.readBack(*GetAppSettings())) << c.element << " " << c.attribute;
 }
 
+namespace {
+
+// Switches and the items they make read-only while they are on.
+struct GoverningRule {
+    const char* page;
+    const char* governing;
+    const char* governed;
+};
+const GoverningRule kGoverningRules[] = {
+    {"Editor > Reformat", "Remove Blank Line", "Remove Duplicated Blank Line"},
+    {"System > Directories", "Use Default Root Path", "Customised Explorer Root Path"},
+};
+
+}  // namespace
+
 TEST_F(OptionsTest, ItemsFollowTheSwitchesThatGovernThem)
 {
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
-        struct Rule {
-            const char* page;
-            const char* governing;
-            const char* governed;
-        };
-        for (const Rule& r : {Rule{"Editor > Reformat", "Remove Blank Line", "Remove Duplicated Blank Line"},
-                              Rule{"System > Directories", "Use Default Root Path", "Customised Explorer Root Path"}}) {
+        for (const GoverningRule& r : kGoverningRules) {
             DlgOptionsGridPage* page = PageAt(dialog, r.page);
             OptionItem* governing = page->FindItem(r.governing);
             OptionItem* governed = page->FindItem(r.governed);
@@ -176,6 +189,91 @@ TEST_F(OptionsTest, ItemsFollowTheSwitchesThatGovernThem)
             EXPECT_TRUE(page->IsItemReadOnly(*governed)) << r.governed;
         }
         return wxID_CANCEL;
+    });
+}
+
+// What the user changes in a grid reaches the page at once: the items it
+// governs follow, and a value changed back to its original is no longer drawn
+// as changed. The grid changes the values itself and sends its own events.
+TEST_F(OptionsTest, ChangesMadeInTheGridReachThePageAtOnce)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        for (const GoverningRule& r : kGoverningRules) {
+            SCOPED_TRACE(r.page);
+            DlgOptionsGridPage* page = PageAt(dialog, r.page);
+            if (!page) {
+                ADD_FAILURE() << "no page";
+                return wxID_CANCEL;
+            }
+            OptionItem* governing = page->FindItem(r.governing);
+            OptionItem* governed = page->FindItem(r.governed);
+            wxPropertyGrid* grid = page->GetGrid();
+            EXPECT_TRUE(grid->IsPropertyEnabled(governing->property));
+            EXPECT_TRUE(page->IsItemReadOnly(*governed));
+
+            EXPECT_TRUE(grid->ChangePropertyValue(governing->property, wxVariant(false)));
+            EXPECT_FALSE(page->IsItemReadOnly(*governed)) << "switching it off frees the item at once";
+            EXPECT_TRUE(governing->property->HasFlag(wxPG_PROP_MODIFIED)) << "drawn in bold";
+
+            EXPECT_TRUE(grid->ChangePropertyValue(governing->property, wxVariant(true)));
+            EXPECT_TRUE(page->IsItemReadOnly(*governed));
+            EXPECT_FALSE(governing->property->HasFlag(wxPG_PROP_MODIFIED)) << "back to its value: not bold";
+        }
+
+        // The explorer root path, once free, takes a typed path.
+        DlgOptionsGridPage* folders = PageAt(dialog, "System > Directories");
+        OptionItem* custom = folders->FindItem("Customised Explorer Root Path");
+        wxPropertyGrid* grid = folders->GetGrid();
+        EXPECT_TRUE(grid->ChangePropertyValue(folders->FindItem("Use Default Root Path")->property, wxVariant(false)));
+        EXPECT_TRUE(grid->ChangePropertyValue(custom->property, wxVariant(wxString("/srv/www"))));
+        EXPECT_EQ(folders->GetItemValue(*custom).text, "/srv/www");
+        EXPECT_TRUE(custom->property->HasFlag(wxPG_PROP_MODIFIED));
+        return wxID_CANCEL;
+    });
+}
+
+// Escape pressed on the keyboard while a drop-down of the grid is open closes
+// the drop-down, not the dialog; the next Escape is the dialog's Cancel.
+TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        dialog.Show();
+        DlgOptionsGridPage* page = PageAt(dialog, "Editor > Reformat");
+        OptionItem* item = page ? page->FindItem("Space Tab Conversion") : nullptr;
+        if (!item) {
+            ADD_FAILURE() << "no item";
+            return wxID_CANCEL;
+        }
+        wxPropertyGrid* grid = page->GetGrid();
+        grid->SelectProperty(item->property, true);
+        auto* dropDown = wxDynamicCast(grid->GetEditorControl(), wxComboCtrl);
+        if (!dropDown) {
+            ADD_FAILURE() << "the list item has no drop-down editor";
+            return wxID_CANCEL;
+        }
+        dropDown->SetFocus();
+        dropDown->ShowPopup();
+        auto settle = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 100 && !done(); ++i) {
+                qtest::PumpEvents();
+                wxMilliSleep(10);
+            }
+        };
+        settle([&] { return dropDown->IsPopupShown(); });
+        EXPECT_TRUE(dropDown->IsPopupShown());
+
+        qtest::PressKey(dropDown, WXK_ESCAPE);
+        settle([&] { return !dropDown->IsPopupShown() || !dialog.IsShown(); });
+        EXPECT_FALSE(dropDown->IsPopupShown());
+        EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
+
+        // Elsewhere in the dialog, Escape is its Cancel.
+        dialog.GetTree()->SetFocus();
+        qtest::PumpEvents();
+        qtest::PressKey(dialog.GetTree(), WXK_ESCAPE);
+        settle([&] { return !dialog.IsShown(); });
+        EXPECT_FALSE(dialog.IsShown());
+        return dialog.GetReturnCode();
     });
 }
 

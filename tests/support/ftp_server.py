@@ -7,17 +7,90 @@ terminated. Options make it behave like the servers the editor must cope with:
   --empty-450       answers LIST of an empty folder with "450 No files found"
   --drop-on CMD     answers the command CMD with "421 Timeout." and closes the link
   --log FILE        appends every command line received (passwords masked)
+Hostile behaviours, for the client's bounds and its Cancel ("hostile" entries are
+the files and folders whose names begin with "hostile"):
+  --trickle         sends LIST and RETR of hostile entries at a few bytes a second
+  --no-size         does not know the SIZE command
+  --no-list-sizes   leaves the size column of its listings empty
+  --cut-retr        RETR sends half of the file and still reports success
+  --endless-retr    RETR of a hostile file never ends
+  --endless-list    LIST of a hostile folder never ends
+  --list-no-eol     LIST of a hostile folder sends data without line ends, forever
+  --loop-folder     every folder lists a folder "loop" that is the folder itself
+  --anonymous       also serves the anonymous user (any password)
+Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
 "421 Connection timed out", as a server does with an idle client.
 """
 import argparse
 import os
+import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+class EndlessProducer(object):
+    """Listing lines (or, without line ends, one endless line) that never end."""
+
+    def __init__(self, line_ends=True):
+        self.line_ends = line_ends
+        self.count = 0
+
+    def more(self):
+        if not self.line_ends:
+            return b"x" * 16384
+        lines = []
+        for _ in range(200):
+            self.count += 1
+            lines.append(b"-rw-r--r--   1 owner group  10 Jan 15 12:00 file%09d\r\n" % self.count)
+        return b"".join(lines)
+
+
+class BytesProducer(object):
+    def __init__(self, data):
+        self.data = data
+
+    def more(self):
+        data, self.data = self.data[:65536], self.data[65536:]
+        return data
+
+
+class TrickleProducer(object):
+    """Hands its data out a few bytes at a time (the data handler paces them)."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def more(self):
+        data, self.data = self.data[:4], self.data[4:]
+        return data
+
+
+class TrickleDTPHandler(ThrottledDTPHandler):
+    """Paced only while the control channel sends a hostile entry."""
+    auto_sized_buffers = False
+
+    @property
+    def write_limit(self):
+        return 4 if getattr(self.cmd_channel, "trickling", False) else 0
+
+
+def is_hostile(path):
+    return os.path.basename(path.rstrip("/")).startswith("hostile")
+
+
+class LoopFS(AbstractedFS):
+    """Every folder holds a folder "loop", which is the folder itself."""
+
+    def ftp2fs(self, ftppath):
+        parts = [p for p in self.ftpnorm(ftppath).split("/") if p and p != "loop"]
+        return AbstractedFS.ftp2fs(self, "/" + "/".join(parts))
+
 
 
 def main():
@@ -29,22 +102,38 @@ def main():
     parser.add_argument("--empty-450", action="store_true")
     parser.add_argument("--drop-on", default="")
     parser.add_argument("--log", default="")
+    parser.add_argument("--trickle", action="store_true")
+    parser.add_argument("--no-list-sizes", action="store_true")
+    parser.add_argument("--no-size", action="store_true")
+    parser.add_argument("--cut-retr", action="store_true")
+    parser.add_argument("--endless-retr", action="store_true")
+    parser.add_argument("--endless-list", action="store_true")
+    parser.add_argument("--list-no-eol", action="store_true")
+    parser.add_argument("--loop-folder", action="store_true")
+    parser.add_argument("--anonymous", action="store_true")
     options = parser.parse_args()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
+    if options.anonymous:
+        authorizer.add_anonymous(options.root, perm="elradfmwMT")
 
     class TestHandler(FTPHandler):
         proto_cmds = dict(FTPHandler.proto_cmds)
         proto_cmds["SITE QDROP"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDROP")
         proto_cmds["SITE QREFUSE"] = dict(perm=None, auth=True, arg=True, help="Syntax: SITE QREFUSE CMD")
+        if options.no_size:
+            del proto_cmds["SIZE"]
         refused = set()
+        unicode_errors = "surrogateescape"
 
         def pre_process_command(self, line, cmd, arg):
             if options.log:
                 logged = "PASS ****" if cmd == "PASS" else line
-                with open(options.log, "a") as log:
+                with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if cmd == "SITE" and arg:
+                cmd = "SITE %s" % arg.split(" ")[0].upper()
             if options.drop_on and cmd == options.drop_on:
                 self.respond("421 Timeout.")
                 self.close_when_done()
@@ -52,6 +141,7 @@ def main():
             if cmd in TestHandler.refused:
                 self.respond("550 Refused by the test.")
                 return
+            cmd = line.split(" ")[0].upper()
             if options.refuse_list_a and cmd == "LIST" and (arg or "").startswith("-a"):
                 self.respond("501 Option not supported.")
                 return
@@ -61,7 +151,47 @@ def main():
             if options.empty_450 and os.path.isdir(path) and not os.listdir(path):
                 self.respond("450 No files found.")
                 return
+            self.trickling = False
+            hostile = is_hostile(path)
+            if (options.endless_list or options.list_no_eol) and hostile:
+                self.push_dtp_data(EndlessProducer(not options.list_no_eol), isproducer=True, cmd="LIST")
+                return path
+            if (options.loop_folder or options.no_list_sizes or (options.trickle and hostile)) \
+                    and os.path.isdir(path):
+                listing = sorted(self.run_as_current_user(self.fs.listdir, path))
+                lines = list(self.fs.format_list(path, listing))
+                if options.loop_folder:
+                    lines.append(b"drwxr-xr-x   2 owner group  4096 Jan 15 12:00 loop\r\n")
+                if options.no_list_sizes:
+                    lines = [re.sub(rb"^(\S+\s+\d+\s+\S+\s+\S+)\s+\d+ ", rb"\1  ", line) for line in lines]
+                if options.trickle and hostile:
+                    self.trickling = True
+                    self.push_dtp_data(TrickleProducer(b"".join(lines)), isproducer=True, cmd="LIST")
+                else:
+                    self.push_dtp_data(b"".join(lines), cmd="LIST")
+                return path
             return FTPHandler.ftp_LIST(self, path)
+
+        def ftp_RETR(self, file):
+            self.trickling = False
+            hostile = is_hostile(file)
+            if options.endless_retr and hostile:
+                self.push_dtp_data(EndlessProducer(False), isproducer=True, cmd="RETR")
+                return file
+            if options.cut_retr or (options.trickle and hostile):
+                try:
+                    with open(file, "rb") as f:
+                        data = f.read()
+                except OSError as err:
+                    self.respond("550 %s." % err.strerror)
+                    return
+                if options.cut_retr:
+                    self.push_dtp_data(BytesProducer(data[:len(data) // 2]), isproducer=True, cmd="RETR")
+                else:
+                    self.trickling = True
+                    self.push_dtp_data(TrickleProducer(data), isproducer=True, cmd="RETR")
+                return file
+            return FTPHandler.ftp_RETR(self, file)
 
         def ftp_SITE_QREFUSE(self, line):
             TestHandler.refused.clear()
@@ -82,6 +212,10 @@ def main():
             self.ioloop.call_later(0.2, drop, _errback=self.handle_error)
 
     TestHandler.authorizer = authorizer
+    if options.trickle:
+        TestHandler.dtp_handler = TrickleDTPHandler
+    if options.loop_folder:
+        TestHandler.abstracted_fs = LoopFS
     TestHandler.auth_failed_timeout = 0.05
     TestHandler.passive_ports = None
     TestHandler.permit_foreign_addresses = False

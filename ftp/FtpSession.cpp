@@ -1,0 +1,484 @@
+#include "ftp/FtpSession.h"
+
+#include "core/MessageBoxes.h"
+#include "ftp/FtpPaneHost.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/eventfilter.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+int g_progressDelay = 300;
+wxDialog* g_progressWindow = nullptr;
+
+std::weak_ptr<FtpSession>& TheSession()
+{
+    static std::weak_ptr<FtpSession> session;
+    return session;
+}
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool IsInputEvent(wxEventType type)
+{
+    return type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK ||
+           type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_UP || type == wxEVT_MIDDLE_DCLICK ||
+           type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP || type == wxEVT_RIGHT_DCLICK ||
+           type == wxEVT_AUX1_DOWN || type == wxEVT_AUX1_UP || type == wxEVT_AUX2_DOWN || type == wxEVT_AUX2_UP ||
+           type == wxEVT_MOUSEWHEEL || type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU || type == wxEVT_BUTTON ||
+           type == wxEVT_TOOL || type == wxEVT_TOOL_DROPDOWN || type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP ||
+           type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK || type == wxEVT_LIST_ITEM_ACTIVATED ||
+           type == wxEVT_TEXT_ENTER || type == wxEVT_COMBOBOX;
+}
+
+wxString SizeText(std::uint64_t bytes)
+{
+    if (bytes < 10 * 1024)
+        return wxString::Format("%llu bytes", static_cast<unsigned long long>(bytes));
+    if (bytes < 10 * 1024 * 1024)
+        return wxString::Format("%llu KB", static_cast<unsigned long long>(bytes / 1024));
+    return wxString::Format("%llu MB", static_cast<unsigned long long>(bytes / (1024 * 1024)));
+}
+
+// What a call shows once it has run for a moment: what it does, how far it is,
+// and Cancel.
+class FtpProgressDialog : public wxDialog {
+public:
+    FtpProgressDialog(wxWindow* parent, const wxString& caption, std::function<void()> onCancel)
+        : wxDialog(parent, wxID_ANY, "FTP", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
+          m_onCancel(std::move(onCancel))
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_text = new wxStaticText(this, wxID_ANY, caption + "...", wxDefaultPosition, wxSize(320, -1),
+                                  wxST_ELLIPSIZE_MIDDLE);
+        m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(320, -1));
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        sizer->Add(m_text, 0, wxEXPAND | wxALL, 10);
+        sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+        sizer->Add(cancel, 0, wxALIGN_RIGHT | wxALL, 10);
+        SetSizerAndFit(sizer);
+        SetEscapeId(wxID_CANCEL);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancelled(); }, wxID_CANCEL);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            Cancelled();
+            event.Veto();
+        });
+        CentreOnParent();
+    }
+
+    void ShowProgress(const wxString& text, int percent)
+    {
+        if (m_text->GetLabel() != text)
+            m_text->SetLabel(text);
+        if (percent < 0)
+            m_gauge->Pulse();
+        else
+            m_gauge->SetValue(percent);
+    }
+
+private:
+    void Cancelled()
+    {
+        if (m_onCancel)
+            m_onCancel();
+        if (wxWindow* cancel = FindWindow(wxID_CANCEL))
+            cancel->Disable();
+        m_text->SetLabel(m_text->GetLabel() + " (cancelling)");
+    }
+
+    std::function<void()> m_onCancel;
+    wxStaticText* m_text;
+    wxGauge* m_gauge;
+};
+
+}  // namespace
+
+// ---- The worker thread ------------------------------------------------------------------
+
+class FtpSession::Worker {
+public:
+    Worker() : m_thread([this] { Loop(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_all();
+    }
+
+    // The question the worker waits on (guarded by `mutex`).
+    struct Question {
+        unsigned serial = 0;
+        wxString text;
+        long icon = 0;
+        std::vector<wxString> buttons;
+        bool pending = false;
+        bool answered = false;
+        int answer = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable answered;
+    Question question;
+
+private:
+    void Loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// ---- What the worker posts back -----------------------------------------------------------
+
+namespace {
+enum { kWorkerDone = 1, kWorkerQuestion = 2 };
+}
+
+class FtpSession::Events : public wxEvtHandler {
+public:
+    explicit Events(FtpSession& session) : m_session(session)
+    {
+        Bind(wxEVT_THREAD, [this](wxThreadEvent& event) {
+            if (event.GetId() == kWorkerDone)
+                m_session.OnWorkerDone();
+            else if (event.GetId() == kWorkerQuestion)
+                m_session.OnQuestion();
+        });
+    }
+
+private:
+    FtpSession& m_session;
+};
+
+// ---- Waiting for the worker -----------------------------------------------------------------
+
+// The wait of one call: a nested event loop that ends when the worker is done,
+// the progress window, and the filter that keeps the user's input away from
+// everything else meanwhile.
+class FtpSession::Wait : public wxEventFilter {
+public:
+    Wait(FtpSession& session, FtpConnection& connection, const wxString& caption)
+        : m_session(session), m_connection(connection), m_caption(caption), m_start(NowMs())
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+
+    ~Wait() override
+    {
+        wxEvtHandler::RemoveFilter(this);
+        if (m_dialog) {
+            g_progressWindow = nullptr;
+            m_dialog->Destroy();
+        }
+        // What was held back is done now that the call has returned.
+        for (auto& [handler, call] : m_heldCalls) {
+            if (handler)
+                handler->QueueEvent(call);
+            else
+                delete call;
+        }
+        for (auto& [window, force] : m_heldCloses) {
+            if (!window || !wxTheApp)
+                continue;
+            wxWeakRef<wxWindow> ref = window;
+            const bool forced = force;
+            wxTheApp->CallAfter([ref, forced] {
+                if (ref)
+                    ref->Close(forced);
+            });
+        }
+    }
+
+    void Run()
+    {
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        timer.Start(30);
+        // The work refers to the caller's data: the wait ends only when it is
+        // done, whatever else ends the loop (a window quitting its own).
+        while (!m_session.m_done) {
+            wxGUIEventLoop loop;
+            m_loop = &loop;
+            loop.Run();
+            m_loop = nullptr;
+        }
+        timer.Stop();
+    }
+
+    // The worker is done: the loop ends (when a window of its own runs a loop
+    // inside this one, the timer ends it once that loop has returned).
+    void Finish()
+    {
+        if (m_loop && m_loop->IsRunning() && wxEventLoopBase::GetActive() == m_loop)
+            m_loop->Exit();
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_session.m_asking)
+            return Event_Skip;
+        const wxEventType type = event.GetEventType();
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        const bool inProgress = window && m_dialog && wxGetTopLevelParent(window) == m_dialog;
+        if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION) {
+            if (inProgress)
+                return Event_Skip;
+            auto& close = static_cast<wxCloseEvent&>(event);
+            m_session.Cancel();
+            if (type == wxEVT_CLOSE_WINDOW && window)
+                m_heldCloses.emplace_back(window, !close.CanVeto());
+            if (close.CanVeto())
+                close.Veto();
+            return Event_Processed;
+        }
+        if ((type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK) &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+            m_session.Cancel();
+            return Event_Processed;
+        }
+        if (IsInputEvent(type))
+            return inProgress ? Event_Skip : static_cast<int>(Event_Processed);
+        // Idle work and calls deferred to the event loop wait until the call is
+        // over: they may start what the call must not meet half done.
+        if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI)
+            return Event_Processed;
+        if (type == wxEVT_ASYNC_METHOD_CALL) {
+            if (auto* handler = wxDynamicCast(event.GetEventObject(), wxEvtHandler)) {
+                m_heldCalls.emplace_back(wxWeakRef<wxEvtHandler>(handler), event.Clone());
+                return Event_Processed;
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    void Tick()
+    {
+        if (m_session.m_done) {
+            Finish();
+            return;
+        }
+        if (m_session.m_asking || NowMs() - m_start < g_progressDelay)
+            return;
+        if (!m_dialog) {
+            wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+            m_dialog = new FtpProgressDialog(parent, m_caption, [this] { m_session.Cancel(); });
+            g_progressWindow = m_dialog;
+            m_dialog->Show();
+        }
+        std::uint64_t done = m_connection.GetTransferred();
+        std::int64_t total = m_connection.GetExpectedSize();
+        int percent = total > 0 ? static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total)) : -1;
+        wxString text = m_caption + "...";
+        if (done > 0)
+            text += " " + SizeText(done);
+        if (m_session.m_abort)
+            text += " (cancelling)";
+        m_dialog->ShowProgress(text, percent);
+    }
+
+    FtpSession& m_session;
+    FtpConnection& m_connection;
+    wxString m_caption;
+    std::int64_t m_start;
+    wxEventLoopBase* m_loop = nullptr;
+    FtpProgressDialog* m_dialog = nullptr;
+    std::vector<std::pair<wxWeakRef<wxWindow>, bool>> m_heldCloses;
+    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_heldCalls;
+};
+
+// ---- The session ----------------------------------------------------------------------------
+
+FtpSession::FtpSession() : m_worker(std::make_unique<Worker>()), m_events(std::make_unique<Events>(*this)) {}
+
+FtpSession::~FtpSession()
+{
+    // Pending closes are done before the worker goes.
+    if (m_connection)
+        CloseLater(std::move(m_connection));
+    m_worker.reset();
+}
+
+std::shared_ptr<FtpSession> FtpSession::Get()
+{
+    std::shared_ptr<FtpSession> session = TheSession().lock();
+    if (!session) {
+        session = std::make_shared<FtpSession>();
+        TheSession() = session;
+    }
+    return session;
+}
+
+IFtpPaneHost& FtpSession::Host() const
+{
+    return m_host ? *m_host : GetDefaultFtpPaneHost();
+}
+
+void FtpSession::CloseLater(std::unique_ptr<FtpConnection> connection)
+{
+    if (!connection)
+        return;
+    std::shared_ptr<FtpConnection> closing(connection.release());
+    m_worker->Post([closing] { closing->Close(); });
+}
+
+bool FtpSession::Run(const wxString& caption, const std::function<bool(FtpConnection&)>& work)
+{
+    if (!m_connection)
+        return false;
+    return RunWith(*m_connection, caption, work);
+}
+
+bool FtpSession::RunWith(FtpConnection& connection, const wxString& caption,
+                         const std::function<bool(FtpConnection&)>& work)
+{
+    if (m_running) {
+        // One call at a time: a call made from inside another is refused.
+        connection.SetError(ftperr::kTransferInProgress, "The FTP connection is busy with another transfer.");
+        return false;
+    }
+    m_running = true;
+    m_cancelled = false;
+    m_abort = false;
+    m_done = false;
+    connection.SetAbortFlag(&m_abort);
+    bool result = false;
+    m_worker->Post([this, &connection, &work, &result] {
+        result = work(connection);
+        m_done = true;
+        wxQueueEvent(m_events.get(), new wxThreadEvent(wxEVT_THREAD, kWorkerDone));
+    });
+    {
+        Wait wait(*this, connection, caption);
+        m_wait = &wait;
+        wait.Run();
+        m_wait = nullptr;
+    }
+    connection.SetAbortFlag(nullptr);
+    m_cancelled = m_abort;
+    m_running = false;
+    if (m_cancelled && result) {
+        // Done before the cancel arrived: the work stands.
+        m_cancelled = false;
+    }
+    return result;
+}
+
+void FtpSession::OnWorkerDone()
+{
+    if (m_wait)
+        m_wait->Finish();
+}
+
+void FtpSession::Cancel()
+{
+    if (!m_running)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_abort = true;
+    }
+    m_worker->answered.notify_all();
+}
+
+int FtpSession::Ask(const wxString& text, long icon, const std::vector<wxString>& buttons)
+{
+    const int refused = buttons.empty() ? 0 : static_cast<int>(buttons.size()) - 1;
+    std::unique_lock<std::mutex> lock(m_worker->mutex);
+    Worker::Question& question = m_worker->question;
+    ++question.serial;
+    question.text = text;
+    question.icon = icon;
+    question.buttons = buttons;
+    question.pending = true;
+    question.answered = false;
+    wxQueueEvent(m_events.get(), new wxThreadEvent(wxEVT_THREAD, kWorkerQuestion));
+    m_worker->answered.wait(lock, [&] { return question.answered || m_abort.load(); });
+    question.pending = false;
+    return question.answered ? question.answer : refused;
+}
+
+void FtpSession::OnQuestion()
+{
+    unsigned serial;
+    wxString text;
+    long icon;
+    std::vector<wxString> buttons;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        Worker::Question& question = m_worker->question;
+        if (!question.pending || question.answered)
+            return;
+        serial = question.serial;
+        text = question.text;
+        icon = question.icon;
+        buttons = question.buttons;
+    }
+    m_asking = true;
+    int answer = GetMessageBox().Ask(text, wxString(), icon, buttons);
+    m_asking = false;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        Worker::Question& question = m_worker->question;
+        if (question.pending && question.serial == serial) {
+            question.answer = answer;
+            question.answered = true;
+        }
+    }
+    m_worker->answered.notify_all();
+}
+
+wxDialog* FtpSession::GetProgressWindow()
+{
+    return g_progressWindow;
+}
+
+void FtpSession::SetProgressDelay(int milliseconds)
+{
+    g_progressDelay = std::max(0, milliseconds);
+}
