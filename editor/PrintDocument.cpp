@@ -9,6 +9,7 @@
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/dcprint.h>
 #include <wx/graphics.h>
 #include <wx/printdlg.h>
 
@@ -33,6 +34,20 @@ struct RangeToFormat {
         long cpMin, cpMax;
     } chrg;
 };
+
+// The context the component lays out and draws a page on. The printer's own
+// context (GTK's) draws text on a solid background at the page's top left
+// corner, and the component draws its line numbers so (all but the first, drawn
+// before any text switched the mode): it gets a graphics context over the
+// printer's surface instead, as the print preview and PDF files have. Null when
+// `dc` is no printer or offers no such context.
+std::unique_ptr<wxGCDC> GraphicsOverPrinter(wxDC& dc) {
+    auto* printer = wxDynamicCast(&dc, wxPrinterDC);
+    if (!printer) return nullptr;
+    auto graphics = std::make_unique<wxGCDC>(*printer);
+    if (!graphics->IsOk() || !graphics->GetGraphicsContext()) return nullptr;
+    return graphics;
+}
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -71,11 +86,13 @@ void CQuilletPrintout::Paginate() {
     }
     // Without the printer's context yet (print preview), lay out on a screen context.
     std::unique_ptr<wxMemoryDC> screen;
-    wxDC* dc = GetDC();
-    if (!dc) {
+    wxDC* device = GetDC();
+    if (!device) {
         screen = std::make_unique<wxMemoryDC>();
-        dc = screen.get();
+        device = screen.get();
     }
+    const std::unique_ptr<wxGCDC> graphics = GraphicsOverPrinter(*device);
+    wxDC* dc = graphics ? graphics.get() : device;
     // Pages start at the line of the first character (the component prints whole
     // lines); a page inside a line longer than a page starts after the rows of
     // that line already printed.
@@ -87,7 +104,7 @@ void CQuilletPrintout::Paginate() {
     for (int page = 1;; ++page) {
         const int line = m_pageLines.back();
         const int skip = m_pageSkips.back();
-        const int next = PrintPage(*dc, page, line, skip, false);
+        const int next = PrintPage(*dc, device, page, line, skip, false);
         if (next >= m_end) break;
         const int nextLine = m_ctrl.LineFromPosition(next);
         int nextSkip = 0;
@@ -188,7 +205,9 @@ bool CQuilletPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page)) return false;
     const size_t at = static_cast<size_t>(page) - 1;
-    PrintPage(*dc, page, m_pageLines[at], m_pageSkips[at], true);
+    // Made for each page: the printer prepares its surface's units as the page starts.
+    const std::unique_ptr<wxGCDC> graphics = GraphicsOverPrinter(*dc);
+    PrintPage(graphics ? *graphics : *dc, dc, page, m_pageLines[at], m_pageSkips[at], true);
     return true;
 }
 
@@ -231,7 +250,7 @@ wxRect CQuilletPrintout::LogicalPage() {
     return wxRect(0, 0, pageX * screenX / printerX, pageY * screenY / printerY);
 }
 
-int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw) {
+int CQuilletPrintout::PrintPage(wxDC& dc, const wxDC* device, int page, int line, int skipRows, bool draw) {
     ScaleDC(dc);
     const wxRect pageRect = LogicalPage();
     int screenX = 0, screenY = 0;
@@ -262,10 +281,10 @@ int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool
     m_pageRect = pageRect;
     m_textArea = printable;
     m_textHeight = printable.GetBottom() - printable.GetTop();
-    // Rows are measured on the context that lays them out (printer, preview or PDF).
-    if (m_lineHeight <= 0 || m_lineHeightDc != &dc) {
+    // Rows are measured on the device that lays them out (printer, preview or PDF).
+    if (m_lineHeight <= 0 || m_lineHeightDc != device) {
         m_lineHeight = MeasureLineHeight(dc, pageRect, printable, line);
-        m_lineHeightDc = &dc;
+        m_lineHeightDc = device;
     }
     return FormatRows(dc, pageRect, printable, line, skipRows, draw);
 }

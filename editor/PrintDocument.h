@@ -41,7 +41,8 @@ public:
 private:
     // Lays out (and with `draw`, draws) the page that starts `skipRows` rows into
     // `line`; returns where the next page begins.
-    int PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw);
+    // `dc` draws; `device` is the printout's own context behind it.
+    int PrintPage(wxDC& dc, const wxDC* device, int page, int line, int skipRows, bool draw);
     int FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows, bool draw);
     int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
     int RowsBefore(wxDC& dc, int line, int pos, int rows);

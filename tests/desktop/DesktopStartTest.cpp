@@ -5,10 +5,13 @@
 // dialog opens the help on a fresh start.
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +28,15 @@ using Clock = std::chrono::steady_clock;
 // reaped when it goes out of scope.
 class Child {
 public:
-    Child(const std::vector<std::string>& argv, const std::string& display, const std::string& errorsFile = {})
+    Child(const std::vector<std::string>& argv, const std::string& display, const std::string& errorsFile = {},
+          const std::string& folder = {})
     {
         m_pid = ::fork();
         if (m_pid == 0) {
             if (!display.empty())
                 ::setenv("DISPLAY", display.c_str(), 1);
+            if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+                ::_exit(126);
             const int out = ::open(errorsFile.empty() ? "/dev/null" : errorsFile.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out >= 0) {
@@ -74,8 +80,52 @@ bool OnPath(const char* program)
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class DesktopStartTest : public qtest::SandboxTest {
+class DesktopTest : public qtest::SandboxTest {
 protected:
+    void TearDown() override
+    {
+        m_editor.reset();
+        m_manager.reset();
+        m_server.reset();
+        qtest::SandboxTest::TearDown();
+    }
+
+    // An X server of its own at 1280 x 900 with openbox, and the editor on it
+    // opening `file`, started in `folder` (the sandbox when empty), its output
+    // going to `errors`. False when any of them did not come up.
+    ::testing::AssertionResult StartDesktop(const std::string& file, const std::string& errors,
+                                            const std::string& folder = {})
+    {
+        for (const char* program : {"Xvfb", "openbox", "xdotool"})
+            if (!OnPath(program))
+                return ::testing::AssertionFailure() << program << " is not installed (make deps installs it)";
+        // The X server picks a free display and writes its number to the pipe.
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return ::testing::AssertionFailure() << "no pipe";
+        m_server = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]),
+                                                                    "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
+                                           std::string());
+        ::close(pipeFds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipeFds[0]);
+        if (number.empty())
+            return ::testing::AssertionFailure() << "the X server did not start";
+        m_display = ":" + number;
+        m_manager = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"}, m_display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        m_editor = std::make_unique<Child>(std::vector<std::string>{qtest::BinaryFolder() + "/quillet_editor", file},
+                                           m_display, errors, folder.empty() ? Root() : folder);
+        const std::string name = file.substr(file.rfind('/') + 1);
+        m_main = WaitForWindow("^Quillet Editor - " + name);
+        if (m_main.empty())
+            return ::testing::AssertionFailure() << "the editor's window did not come up: " << ReadFile(errors);
+        return ::testing::AssertionSuccess();
+    }
+
     // Runs xdotool on our display; its output, or empty on failure.
     std::string XDo(const std::string& arguments)
     {
@@ -118,37 +168,18 @@ protected:
         XDo("key --delay 80 " + keys);
     }
 
+    std::unique_ptr<Child> m_server, m_manager, m_editor;
     std::string m_display;
     std::string m_main;
 };
 
+using DesktopStartTest = DesktopTest;
+
 TEST_F(DesktopStartTest, NoToolkitWarningsAtStartOrInTheDialogsAndF1OpensTheHelp)
 {
-    for (const char* program : {"Xvfb", "openbox", "xdotool"})
-        ASSERT_TRUE(OnPath(program)) << program << " is not installed (make deps installs it)";
-
-    // The X server picks a free display and writes its number to the pipe.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    Child server({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x900x24", "-nolisten",
-                  "tcp"},
-                 std::string());
-    ::close(pipeFds[1]);
-    std::string number;
-    char c = 0;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(pipeFds[0]);
-    ASSERT_FALSE(number.empty()) << "the X server did not start";
-    m_display = ":" + number;
-    Child manager({"openbox", "--sm-disable"}, m_display);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
     const std::string file = WriteFile("start.c", "int main(void)\n{\n    return 0;\n}\n");
     const std::string errors = Path("editor-errors.txt");
-    Child editor({qtest::BinaryFolder() + "/quillet_editor", file}, m_display, errors);
-    m_main = WaitForWindow("^Quillet Editor - start.c");
-    ASSERT_FALSE(m_main.empty()) << ReadFile(errors);
+    ASSERT_TRUE(StartDesktop(file, errors));
 
     // Advanced > Configuration..., by the keyboard.
     KeysToMain("alt+a c");
@@ -196,7 +227,7 @@ TEST_F(DesktopStartTest, NoToolkitWarningsAtStartOrInTheDialogsAndF1OpensTheHelp
     // Closed as the window manager closes it.
     XDo("windowactivate --sync " + m_main);
     XDo("key alt+F4");
-    EXPECT_TRUE(editor.Stop(0, std::chrono::milliseconds(10000)));
+    EXPECT_TRUE(m_editor->Stop(0, std::chrono::milliseconds(10000)));
 
     std::vector<std::string> complaints;
     size_t at = 0;
@@ -211,6 +242,105 @@ TEST_F(DesktopStartTest, NoToolkitWarningsAtStartOrInTheDialogsAndF1OpensTheHelp
         at = end + 1;
     }
     EXPECT_TRUE(complaints.empty()) << text;
+}
+
+// File > Print as a user prints, with View > Line Number on: the toolkit's print
+// dialog, its "Print to File" printer (a PDF file in the folder the editor was
+// started in), and the printer's own drawing context. Every printed number
+// stands level with its line, left of its text, on both pages; with View > Tabs
+// and Spaces on, the marks print too and move no text.
+TEST_F(DesktopTest, PrintedLineNumbersStandBesideTheirLines)
+{
+    // Words without digits, so that a number on the page can only be a line number.
+    auto name = [](int line) { return std::string("w") + char('a' + line / 26) + char('a' + line % 26); };
+    const int lines = 70;
+    std::string text;
+    for (int line = 1; line <= lines; ++line)
+        text += "\t" + name(line) + " x y\n";
+    const std::string file = WriteFile("numbers.c", text);
+    const std::string folder = Path("prints");
+    WriteFile("prints/.keep", "");
+    const std::string errors = Path("editor-errors.txt");
+    ASSERT_TRUE(StartDesktop(file, errors, folder));
+    KeysToMain("alt+v n");  // View > Line Number
+
+    // Prints through the dialog: the first printer of the list (the file printer
+    // when the machine has no other), to its file. The file's words, or none.
+    const std::string pdf = folder + "/output.pdf";
+    auto print = [&]() {
+        std::remove(pdf.c_str());
+        KeysToMain("ctrl+p");
+        const std::string dialog = WaitForWindow("^Print$");
+        if (dialog.empty())
+            return std::vector<qtest::PdfWord>();
+        XDo("windowactivate --sync " + dialog);
+        XDo("key --delay 200 Tab Down Return");
+        EXPECT_TRUE(WaitUntilGone("^Print$"));
+        // The editor prints as the dialog closes: wait for the file's end mark.
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::string content = Exists(pdf) ? ReadFile(pdf) : std::string();
+            if (content.find("%%EOF", content.size() < 16 ? 0 : content.size() - 16) != std::string::npos)
+                break;
+        }
+        return qtest::PdfWords(pdf);
+    };
+
+    std::vector<qtest::PdfWord> wordsBefore;
+    long inkBefore = 0;
+    for (int marks : {0, 1}) {
+        SCOPED_TRACE(marks ? "tabs and spaces shown" : "tabs and spaces hidden");
+        if (marks)
+            KeysToMain("alt+v t");  // View > Tabs and Spaces
+        const std::vector<qtest::PdfWord> words = print();
+        ASSERT_FALSE(words.empty()) << "nothing printed to " << pdf << "\n" << ReadFile(errors);
+        std::string all;
+        for (const qtest::PdfWord& w : words)
+            all += w.text + "@" + std::to_string(w.page) + ":" + std::to_string(int(w.xMin)) + "," +
+                   std::to_string(int(w.yMin)) + " ";
+        SCOPED_TRACE(all);
+        int pages = 0;
+        std::vector<double> rightEdges;
+        for (int line = 1; line <= lines; ++line) {
+            SCOPED_TRACE(line);
+            std::vector<qtest::PdfWord> numbers, bodies;
+            for (const qtest::PdfWord& w : words) {
+                if (w.text == std::to_string(line))
+                    numbers.push_back(w);
+                if (w.text == name(line))
+                    bodies.push_back(w);
+            }
+            ASSERT_EQ(numbers.size(), 1u);
+            ASSERT_EQ(bodies.size(), 1u);
+            EXPECT_EQ(numbers[0].page, bodies[0].page);
+            EXPECT_NEAR(numbers[0].yMin, bodies[0].yMin, 1.0);
+            EXPECT_LT(numbers[0].xMax, bodies[0].xMin);
+            EXPECT_GT(numbers[0].xMin, 10.0);  // inside the page's margin, not in its corner
+            rightEdges.push_back(numbers[0].xMax);
+            pages = std::max(pages, bodies[0].page);
+        }
+        EXPECT_EQ(pages, 2);
+        // Right-aligned in their column.
+        for (double right : rightEdges)
+            EXPECT_NEAR(right, rightEdges.front(), 1.0);
+        const long ink = qtest::PdfInk(pdf, 1);
+        EXPECT_GT(ink, 0);
+        if (marks) {
+            // The same words in the same places.
+            ASSERT_EQ(words.size(), wordsBefore.size());
+            for (size_t i = 0; i < words.size(); ++i) {
+                SCOPED_TRACE(words[i].text);
+                EXPECT_EQ(words[i].text, wordsBefore[i].text);
+                EXPECT_EQ(words[i].page, wordsBefore[i].page);
+                EXPECT_NEAR(words[i].xMin, wordsBefore[i].xMin, 0.5);
+                EXPECT_NEAR(words[i].yMin, wordsBefore[i].yMin, 0.5);
+            }
+            EXPECT_GT(ink, inkBefore);
+        }
+        wordsBefore = words;
+        inkBefore = ink;
+    }
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ TEST_F(SmallDialogsTest, RenameInNewFolderModeStartsWithNewFolderSelected)
         const wxString expected = folder ? "New Folder" : "New File";
         EXPECT_EQ(dialog.GetTitle(), expected);
         EXPECT_EQ(dialog.GetEdit()->GetValue(), expected);
-        // Tests share one display: a window of another test that takes the
-        // focus clears the entry's selection, so it is checked only while this
-        // program holds the focus.
+        // A window that takes the focus clears the entry's selection, so it is
+        // checked only while this program holds the focus (this test has a
+        // display of its own, where no other program takes the primary
+        // selection, which would clear it too).
         if (wxWindow::FindFocus() == dialog.GetEdit()) {
             EXPECT_EQ(dialog.GetEdit()->GetStringSelection(), expected);
         }

@@ -362,7 +362,9 @@ TEST_F(PrintToPdfTest, LineNumbersStandBesideTheirLines) {
         // The text stands where it stood without the marks.
         std::vector<std::pair<double, double>> places;
         for (const PdfWord& w : words) places.emplace_back(w.xMin, w.yMin);
-        if (shown) EXPECT_EQ(places, textPlaces);
+        if (shown) {
+            EXPECT_EQ(places, textPlaces);
+        }
         textPlaces = places;
         // Dark pixels of the first page at 72 dots per inch.
         ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -gray -r 72 -f 1 -l 1 \"%s\" \"%s\"", pdf, Path("page")),

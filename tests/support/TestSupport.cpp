@@ -8,13 +8,18 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -139,6 +144,79 @@ ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long bytes) {
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &m_old);
     signal(SIGXFSZ, m_oldHandler);
+}
+
+namespace {
+
+// Runs a command line through the shell; its exit status.
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string TempName(const char* what) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/" + what + "-" + std::to_string(::getpid());
+}
+
+}  // namespace
+
+std::vector<PdfWord> PdfWords(const std::string& pdf) {
+    const std::string html = TempName("words") + ".html";
+    std::vector<PdfWord> words;
+    if (Shell("pdftotext -q -bbox " + Quoted(pdf) + " " + Quoted(html)) != 0) return words;
+    const std::string bbox = Slurp(html);
+    std::remove(html.c_str());
+    auto number = [](const std::string& tag, const char* name) {
+        const size_t at = tag.find(std::string(name) + "=\"");
+        return at == std::string::npos ? -1.0 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+    };
+    int page = 0;
+    for (size_t at = bbox.find('<'); at != std::string::npos; at = bbox.find('<', at + 1)) {
+        if (bbox.compare(at, 6, "<page ") == 0) {
+            ++page;
+        } else if (bbox.compare(at, 6, "<word ") == 0) {
+            const size_t close = bbox.find('>', at);
+            const size_t end = bbox.find("</word>", close);
+            if (close == std::string::npos || end == std::string::npos) break;
+            const std::string tag = bbox.substr(at, close - at);
+            words.push_back({bbox.substr(close + 1, end - close - 1), page, number(tag, "xMin"), number(tag, "yMin"),
+                             number(tag, "xMax"), number(tag, "yMax")});
+        }
+    }
+    return words;
+}
+
+long PdfInk(const std::string& pdf, int page) {
+    const std::string picture = TempName("page");
+    const std::string at = std::to_string(page);
+    if (Shell("pdftoppm -q -gray -r 72 -singlefile -f " + at + " -l " + at + " " + Quoted(pdf) + " " +
+              Quoted(picture)) != 0)
+        return -1;
+    const std::string pgm = Slurp(picture + ".pgm");
+    std::remove((picture + ".pgm").c_str());
+    // "P5 width height 255" and one byte a pixel.
+    size_t header = 0;
+    for (int fields = 0; fields < 4 && header < pgm.size(); ++header)
+        if (std::isspace(static_cast<unsigned char>(pgm[header])) &&
+            (header == 0 || !std::isspace(static_cast<unsigned char>(pgm[header - 1]))))
+            ++fields;
+    if (header >= pgm.size()) return -1;
+    return std::count_if(pgm.begin() + static_cast<long>(header), pgm.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
 std::string BinaryFolder() {

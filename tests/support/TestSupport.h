@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace qtest {
 
@@ -73,5 +74,19 @@ std::string BinaryFolder();
 // A document manager whose one template opens every file as the editor's own
 // document and view; the caller deletes it.
 wxDocManager* NewEditorDocManager();
+
+// One word of a PDF file as pdftotext reads it: its text, its page (from 1) and
+// its box in points from the page's top left corner.
+struct PdfWord {
+    std::string text;
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+// Every word of the file in pdftotext's order (`pdftotext -bbox`); empty when
+// it cannot be read.
+std::vector<PdfWord> PdfWords(const std::string& pdf);
+// Pixels darker than mid-grey on a page of the file drawn at 72 dots per inch
+// (pdftoppm); -1 when it cannot be drawn.
+long PdfInk(const std::string& pdf, int page);
 
 }  // namespace qtest
