@@ -205,14 +205,8 @@ TEST_F(SearchUiTest, ReplaceAllInAFolderAsksFirstAndCancelChangesNothing)
 {
     const std::string a = WriteFile("tree/a.txt", "old and old\n");
     const std::string b = WriteFile("tree/b.txt", "nothing here\n");
-    Command(cmd::ID_REPLACE);
-    DlgReplace* page = ReplacePage();
+    DlgReplace* page = ReplaceInFolder("old", "new", Path("tree"));
     ASSERT_NE(page, nullptr);
-    page->FindWhatBox()->ChangeValue("old");
-    page->ReplaceWithBox()->ChangeValue("new");
-    page->OnFindWhatChanged();
-    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("tree")));
-    page->OnLookInKillFocus();
     EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_FOLDER);
 
     m_framePrompt.answer = wxID_NO;
@@ -439,14 +433,8 @@ TEST_F(SearchUiTest, FolderReplaceAllRewritesOnlyWhatLiesInsideAndMayBeWritten)
     ASSERT_NE(view, nullptr);
     view->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
 
-    Command(cmd::ID_REPLACE);
-    DlgReplace* page = ReplacePage();
+    DlgReplace* page = ReplaceInFolder("needle", "pin", Path("proj"));
     ASSERT_NE(page, nullptr);
-    page->FindWhatBox()->ChangeValue("needle");
-    page->ReplaceWithBox()->ChangeValue("pin");
-    page->OnFindWhatChanged();
-    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("proj")));
-    page->OnLookInKillFocus();
     page->IncludeSubfoldersBox()->SetValue(true);
     m_framePrompt.answer = wxID_YES;
     page->OnReplaceAll();
