@@ -3,6 +3,7 @@
 // read back from the list of open documents it writes when its window is closed
 // the way a window manager closes it.
 #include "app/SingleInstance.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <X11/Xatom.h>
@@ -157,92 +158,6 @@ bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayNa
     XCloseDisplay(display);
     return window != 0;
 }
-
-// An X display of the test's own, with a window manager when asked: what is
-// drawn and stacked there is not disturbed by the other programs that share the
-// display of the test run.
-class PrivateDisplay {
-public:
-    explicit PrivateDisplay(bool windowManager = false)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_server = ::fork();
-        if (m_server == 0) {
-            ::close(fds[0]);
-            SilenceOutput();
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // The server writes its display number once it takes clients.
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty())
-            return;
-        m_name = ":" + number;
-        if (!windowManager)
-            return;
-        m_manager = ::fork();
-        if (m_manager == 0) {
-            SilenceOutput();
-            ::setenv("DISPLAY", m_name.c_str(), 1);
-            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Managing once it has announced itself on the root window.
-        Display* display = XOpenDisplay(m_name.c_str());
-        const Atom check = display ? XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False) : 0;
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (display && !m_managed && Clock::now() < end) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                   &items, &after, &data) == Success && data) {
-                m_managed = items == 1;
-                XFree(data);
-            }
-            if (!m_managed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (display)
-            XCloseDisplay(display);
-    }
-    ~PrivateDisplay()
-    {
-        for (pid_t pid : {m_manager, m_server}) {
-            if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-    const std::string& Name() const { return m_name; }
-    bool Managed() const { return m_managed; }
-
-private:
-    static void SilenceOutput()
-    {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-    }
-
-    pid_t m_server = -1;
-    pid_t m_manager = -1;
-    std::string m_name;
-    bool m_managed = false;
-};
 
 bool IsWindowOf(Display* display, Window window, pid_t pid)
 {
@@ -443,7 +358,7 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
     const std::string file = WriteFile("work/big.txt", text);
     const std::string open = WriteFile("work/first.txt", "first\n");
 
-    PrivateDisplay privateDisplay(true);
+    qtest::PrivateDisplay privateDisplay(true);
     ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
     ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
     Display* display = XOpenDisplay(privateDisplay.Name().c_str());
@@ -496,7 +411,7 @@ TEST_F(HandOverTest, AHandOverDuringAQuestionLeavesTheQuestionInFront)
     const std::string large = WriteFile("work/large.txt", std::string(4096, 'x'));
     const std::string small = WriteFile("work/small.txt", "small\n");
 
-    PrivateDisplay privateDisplay;
+    qtest::PrivateDisplay privateDisplay;
     ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
     Display* display = XOpenDisplay(privateDisplay.Name().c_str());
     ASSERT_NE(display, nullptr);
