@@ -29,6 +29,18 @@ public:
         keepFocus = false;
     }
     bool keepFocus = false;
+
+    // While held, a request to redraw the whole window is counted instead of
+    // made; requests for a part of it go through.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
+        if (holdFullRefresh && (!rect || rect->Contains(wxRect(GetClientSize())))) {
+            ++fullRefreshesHeld;
+            return;
+        }
+        wxStyledTextCtrl::Refresh(eraseBackground, rect);
+    }
+    bool holdFullRefresh = false;
+    int fullRefreshesHeld = 0;
 };
 
 
@@ -643,8 +655,25 @@ void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
                                              : static_cast<int>(c.Direct(kPositionFromLine, static_cast<uptr_t>(lastLine + 1)));
     const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
     const int from = static_cast<int>(c.Direct(kPositionFromLine, c.Direct(kLineFromPosition, static_cast<uptr_t>(endStyled))));
-    if (from < needed)
+    if (from < needed) {
+        // Styling marks the ranges whose styles change (and the fold margin
+        // where levels change) for the next paint; after it the component
+        // also asks for the whole window to be drawn again, which after a
+        // keystroke is all the text on screen. That last request is left
+        // out; one made while styling (text above the screen restyled, a
+        // line state changed) still redraws everything.
+        auto* stc = dynamic_cast<FocusKeepingStc*>(c.m_stc);
+        if (stc) {
+            stc->holdFullRefresh = true;
+            stc->fullRefreshesHeld = 0;
+        }
         c.Direct(kColourise, static_cast<uptr_t>(from), needed);
+        if (stc) {
+            stc->holdFullRefresh = false;
+            if (stc->fullRefreshesHeld > 1)
+                stc->Refresh(false);
+        }
+    }
     c.RaiseNotification(wxEVT_QSCI_STYLENEEDED, needed);
 }
 

@@ -262,6 +262,8 @@ public:
     int m_lastFindKind = 0;
     int m_mainMenuId = 200;
 
+    bool ProcessEvent(wxEvent& event) override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 

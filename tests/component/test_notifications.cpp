@@ -32,6 +32,67 @@ TEST_F(NotificationTest, StyleNeededUnderALexerIsRaisedAfterTheEdit) {
     EXPECT_EQ(Text(), "int a;\nint b;\nint c;\n// added by the handler\n");
 }
 
+// The styling that follows an edit draws again what its styles changed, not
+// the whole window: a character typed on a line leaves the lines above it as
+// drawn, an opened comment that runs over every line below draws them all.
+TEST_F(NotificationTest, StylingAfterAnEditDrawsTheLinesWhoseStylesChanged) {
+    ctrl->SendMessage(kSetLexer, 3);   // the C++ lexer of the packaged control
+    std::string text;
+    for (int n = 0; n < 20; ++n)
+        text += "int value" + std::to_string(n) + " = " + std::to_string(n) + ";\n";
+    SetText(text);
+    frame->Show();
+    wxStyledTextCtrl* stc = ctrl->GetControl();
+    wxRegion painted;
+    stc->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        painted.Union(stc->GetUpdateRegion());
+        e.Skip();
+    });
+    // Until the first paint has come and gone.
+    auto settle = [&] {
+        for (int i = 0; i < 30; ++i) {
+            qtest::PumpEvents();
+            wxMilliSleep(5);
+        }
+    };
+    settle();
+    ASSERT_FALSE(painted.IsEmpty()) << "the control was never drawn";
+    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    // Pieces of the text area of line 0 and line 12, on screen.
+    const wxRect topLine(stc->GetClientSize().x / 4, 1, 20, h - 2);
+    const wxRect lowLine(stc->GetClientSize().x / 4, 12 * h + 1, 20, h - 2);
+    ASSERT_LT(lowLine.GetBottom(), stc->GetClientSize().y);
+
+    // Keys as the toolkit delivers them to the focused control.
+    auto type = [&](int pos, const std::string& keys) {
+        ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(pos));
+        for (char key : keys) {
+            wxKeyEvent down(wxEVT_KEY_DOWN);
+            down.m_keyCode = static_cast<unsigned char>(key);
+            down.SetEventObject(stc);
+            if (!stc->GetEventHandler()->ProcessEvent(down) || down.GetSkipped()) {
+                wxKeyEvent ch(wxEVT_CHAR);
+                ch.m_keyCode = ch.m_uniChar = static_cast<unsigned char>(key);
+                ch.SetEventObject(stc);
+                stc->GetEventHandler()->ProcessEvent(ch);
+            }
+        }
+    };
+    stc->SetFocus();
+    settle();
+    painted.Clear();
+    type(static_cast<int>(ctrl->PositionFromLine(2)) + 3, "x");
+    settle();
+    EXPECT_FALSE(painted.IsEmpty()) << "the edited line was never drawn";
+    EXPECT_EQ(painted.Contains(topLine), wxOutRegion) << "a line above the edit was drawn again";
+
+    painted.Clear();
+    type(static_cast<int>(ctrl->PositionFromLine(2)), "/*");
+    settle();
+    EXPECT_EQ(ctrl->GetStyleAt(static_cast<int>(ctrl->PositionFromLine(12))), 1);   // a comment now
+    EXPECT_EQ(painted.Contains(lowLine), wxInRegion) << "a line that became a comment was not drawn again";
+}
+
 TEST_F(NotificationTest, ButtonDownComesBeforeTheClick) {
     SetText("abc\ndef");
     std::vector<std::string> order;
