@@ -25,13 +25,47 @@ constexpr int kGeneralLanguageId = 1;
 
 inline bool IsValidLanguageId(int id) { return id >= 0 && id < kLanguageCount; }
 
+// The colour of a style as plain red, green and blue. The settings hold two for
+// each of the 92 x 128 style slots: a plain value costs no allocation when the
+// settings are built or a style is reset, and a copy of a language record holds
+// no reference-counted wx object, so any thread may copy one. It converts to and
+// from wxColour where the colour is drawn or edited.
+struct StyleColour {
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+
+    constexpr StyleColour() = default;
+    constexpr StyleColour(unsigned char r, unsigned char g, unsigned char b) : red(r), green(g), blue(b) {}
+    // An invalid wxColour stores black, as a fresh slot's foreground.
+    StyleColour(const wxColour& colour) {
+        if (colour.IsOk()) {
+            red = colour.Red();
+            green = colour.Green();
+            blue = colour.Blue();
+        }
+    }
+    operator wxColour() const { return wxColour(red, green, blue); }
+    // 0x00BBGGRR, as the editing component takes colours.
+    constexpr int BGR() const { return red | (green << 8) | (blue << 16); }
+};
+
+inline bool operator==(const StyleColour& a, const StyleColour& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+inline bool operator!=(const StyleColour& a, const StyleColour& b) { return !(a == b); }
+inline bool operator==(const StyleColour& a, const wxColour& b) { return b.IsOk() && a == StyleColour(b); }
+inline bool operator==(const wxColour& a, const StyleColour& b) { return b == a; }
+inline bool operator!=(const StyleColour& a, const wxColour& b) { return !(a == b); }
+inline bool operator!=(const wxColour& a, const StyleColour& b) { return !(b == a); }
+
 // One style of a language (style number = index 0-127).
 struct LexerStyle {
     bool defined = false;          // a style file defined this slot
     std::string nameUtf8;          // the name as the style file holds it
     wxString name;                 // the same, decoded for display
-    wxColour foreColor{0, 0, 0};
-    wxColour backColor{255, 255, 255};
+    StyleColour foreColor{0, 0, 0};
+    StyleColour backColor{255, 255, 255};
     int fontSize = 11;             // points
     std::string fontFace = "Courier New";
     bool bold = false;

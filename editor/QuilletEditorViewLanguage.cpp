@@ -44,6 +44,8 @@ int ColourValue(const wxColour& c) {
     return c.Red() | (c.Green() << 8) | (c.Blue() << 16);
 }
 
+int ColourValue(StyleColour c) { return c.BGR(); }
+
 // The language's own default style.
 int BaseStyle(int languageId) {
     switch (languageId) {
