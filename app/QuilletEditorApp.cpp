@@ -35,6 +35,7 @@
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -452,6 +453,7 @@ int CQuilletEditorApp::ExitInstance()
     EndReportBatch();
 
     m_singleInstance.reset();
+    m_modalDialogs.reset();
 
     // The temporary folder is shared by every running instance: only one whose
     // start-up completed empties it, and only when no other instance still runs.
@@ -480,6 +482,32 @@ int CQuilletEditorApp::ExitInstance()
     return 0;
 }
 
+// The modal dialogs running now (questions, message boxes, file dialogs),
+// innermost last.
+class OpenModalDialogs : public wxModalDialogHook {
+public:
+    OpenModalDialogs() { Register(); }
+    ~OpenModalDialogs() override { Unregister(); }
+
+    wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_open.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
+        if (it != m_open.rend())
+            m_open.erase(std::next(it).base());
+    }
+
+private:
+    std::vector<wxDialog*> m_open;
+};
+
 bool CQuilletEditorApp::HandOverToRunningInstance()
 {
     m_singleInstance = std::make_unique<SingleInstance>();
@@ -488,15 +516,21 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
         return true;
     }
     CMainFrame* frame = m_mainFrame;
+    m_modalDialogs = std::make_unique<OpenModalDialogs>();
     m_singleInstance->SetReceiver([this, frame](const wxString& path) {
                                       if (m_mainFrame == frame && IsMainFrameAlive())
                                           OpenCommandLineFiles({path});
                                   },
-                                  [frame] {
-                                      if (::GetMainFrame() == frame) {
-                                          frame->Restore();
+                                  [this, frame] {
+                                      if (::GetMainFrame() != frame)
+                                          return;
+                                      frame->Restore();
+                                      // A question waiting for an answer stays in
+                                      // front of the window it belongs to.
+                                      if (wxDialog* question = m_modalDialogs->Innermost())
+                                          question->Raise();
+                                      else
                                           frame->Raise();
-                                      }
                                   });
     // Files handed over once the window is gone have nowhere to open: later
     // starts are no longer heard and what is still on its way is dropped.

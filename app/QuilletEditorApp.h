@@ -22,6 +22,7 @@ class wxDocument;
 class wxFileHistory;
 class wxConfigBase;
 class SingleInstance;
+class OpenModalDialogs;
 
 extern const char* const kAppName;       // "Quillet Editor"
 extern const char* const kAppShortName;  // "QuEditor"
@@ -117,6 +118,8 @@ private:
     std::unique_ptr<wxConfigBase> m_config;
     wxConfigBase* m_previousConfig = nullptr;
     std::unique_ptr<SingleInstance> m_singleInstance;
+    // The questions open while a hand-over arrives stay in front of the window.
+    std::unique_ptr<OpenModalDialogs> m_modalDialogs;
     bool m_startupCompleted = false;
     bool m_exitWhenIdleDone = false;
     bool m_handedOver = false;

@@ -121,8 +121,9 @@ bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISave
         doc->CloseWithoutAsking();
     };
 
-    // A copy: closing documents must not disturb the walk.
-    const std::vector<ISaveModifiedDocument*> walk = all;
+    // Exactly the documents that are to be closed (all of them when no list is
+    // given); a copy, so that closing documents does not disturb the walk.
+    const std::vector<ISaveModifiedDocument*> walk = documents ? *documents : all;
     for (ISaveModifiedDocument* doc : walk) {
         if (!doc)
             continue;
@@ -144,7 +145,7 @@ bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISave
         wxString question = LoadResString(IDS_SAVE_FILE_PROMPT) + doc->GetTitle() + "?";
         int answer = GetMessageBox().Ask(question, wxString(), wxICON_QUESTION,
                                          {LoadResString(IDS_BTN_SAVE), LoadResString(IDS_BTN_DONT_SAVE),
-                                          LoadResString(IDS_BTN_DISCARD_ALL)});
+                                          LoadResString(IDS_BTN_DISCARD_ALL), LoadResString(IDS_BTN_CANCEL)});
         switch (answer) {
         case 0:
             if (!doc->SaveAs())
@@ -158,14 +159,14 @@ bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISave
             close(doc);
             break;
         default:
-            // The box was closed without an answer: stop, nothing more is lost.
+            // Cancel, or the box closed without an answer: stop, nothing more is lost.
             return false;
         }
     }
 
     if (anyNoted) {
         std::vector<ISaveModifiedDocument*> candidates;
-        for (ISaveModifiedDocument* doc : documents ? *documents : all) {
+        for (ISaveModifiedDocument* doc : walk) {
             if (doc && !closed.count(doc))
                 candidates.push_back(doc);
         }

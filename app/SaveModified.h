@@ -33,16 +33,17 @@ public:
     virtual void CloseWithoutAsking() = 0;
 };
 
-// Walks `all` (the open documents, in order) once:
+// Walks the documents about to be closed once: `documents` when given, else
+// `all` (the open documents, in order); the others are left alone.
 //  - a document that is not an editor document is closed;
 //  - with `exceptActive`, `active` is skipped;
 //  - a titled document that is modified, or unmodified local whose file is gone,
 //    is noted for the Save Files dialog;
 //  - an untitled modified one is asked about ("Save " / "Don't Save" /
-//    "Discard All"); untitled unmodified ones, and all after "Discard All", are
-//    closed without a question.
-// Then, when any was noted, the Save Files dialog lists `documents` (or all that
-// are still open) that need saving. False when the user cancelled (a Save As, the
+//    "Discard All" / "Cancel"); untitled unmodified ones, and all after
+//    "Discard All", are closed without a question.
+// Then, when any was noted, the Save Files dialog lists those of the walk that
+// are still open and need saving. False when the user cancelled (a Save As, the
 // question box or the dialog), true to go on closing.
 bool SaveModifiedDocuments(const std::vector<ISaveModifiedDocument*>& all, ISaveModifiedDocument* active,
                            bool exceptActive, const std::vector<ISaveModifiedDocument*>* documents = nullptr);
@@ -57,6 +58,6 @@ bool RunSaveFilesDialog(const std::vector<ISaveModifiedDocument*>& candidates, I
 
 // The walk over the application's open documents (every document of the document
 // manager; the active one is that of the main frame's active window), each seen
-// through the adapter above. `documents` (may be null) narrows the list the Save
-// Files dialog shows. False when the user cancelled.
+// through the adapter above. `documents` (may be null) are the ones about to be
+// closed: only they are walked. False when the user cancelled.
 bool SaveModifiedOpenDocuments(bool exceptActive, const std::vector<wxDocument*>* documents);

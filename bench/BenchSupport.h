@@ -121,6 +121,68 @@ inline Paired Alternate(int runs, const std::function<double()>& a, const std::f
     return p;
 }
 
+// A menu command of the view that changes the whole text.
+struct MenuCommand {
+    const char* name;
+    int id;
+};
+
+// Runs each menu command on documents of 1, 10 and `largest` MB made by
+// `makeText` (`selectAll`: on a selection of the whole text, otherwise with
+// nothing selected), timed from the menu event until the changed text is
+// painted, alternating with the floor: one pass building the new text
+// (ASCII letters to upper case) and replacing the whole text once with the
+// component's modification notifications masked. Prints one line per size and
+// command with the ratio as min / median / max.
+//   <envPrefix>_MB    size of the largest document (default 100)
+//   <envPrefix>_RUNS  runs of each side (default 3)
+inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuCommand>& commands, const char* what,
+                            const std::string& envPrefix, const std::function<std::string(size_t)>& makeText,
+                            bool selectAll) {
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    wxStyledTextCtrl& stc = *view.GetStc();
+    const size_t largest = static_cast<size_t>(EnvCount((envPrefix + "_MB").c_str(), 100));
+    const int runs = static_cast<int>(EnvCount((envPrefix + "_RUNS").c_str(), 3));
+    std::vector<size_t> sizes;
+    for (size_t mb : {size_t(1), size_t(10), size_t(100)})
+        if (mb < largest) sizes.push_back(mb);
+    sizes.push_back(largest);
+    std::printf("%s, %d alternating runs each\n", what, runs);
+    std::printf("reference: one pass building the new text (ASCII letters to upper case) and replacing the whole "
+                "text once with the component's modification notifications masked, on the same text, painted\n");
+    auto load = [&](const std::string& text) {
+        ctrl.SetText(text);
+        ctrl.SendMessage(2015 /* SCI_EMPTYUNDOBUFFER */);
+        ctrl.SendMessage(2025 /* SCI_GOTOPOS */, 0);
+        if (selectAll) ctrl.SetSel(0, ctrl.GetLength());
+        wxTheApp->ProcessPendingEvents();
+    };
+    for (size_t mb : sizes) {
+        const std::string text = makeText(mb << 20);
+        for (const MenuCommand& c : commands) {
+            const Paired p = Alternate(
+                runs,
+                [&] {
+                    load(text);
+                    const auto t0 = std::chrono::steady_clock::now();
+                    wxCommandEvent event(wxEVT_MENU, c.id);
+                    view.ProcessEvent(event);
+                    wxTheApp->ProcessPendingEvents();
+                    stc.Update();
+                    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                },
+                [&] {
+                    load(text);
+                    return MaskedOnePass(stc, UpperPass);
+                });
+            const Spread t = Stats(p.a), f = Stats(p.b), r = Stats(p.ratio);
+            std::printf("%4zu MB  %-30s %8.1f ms  %7.1f ms per MB  floor %8.1f ms  ratio min %.2f median %.2f max %.2f "
+                        "(goal <= 3)\n",
+                        mb, c.name, t.median * 1000, t.median * 1000 / mb, f.median * 1000, r.min, r.median, r.max);
+        }
+    }
+}
+
 // The shipped style.xml and keywords.xml beside the binary, as the editor loads
 // them at start-up.
 inline void LoadShippedLanguageFiles() {

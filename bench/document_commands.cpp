@@ -15,10 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -59,13 +56,7 @@ int main(int argc, char** argv) {
     auto* view = new CQuilletEditorView;
     view->CreateControl(frame);
     frame->Show();
-    CScintillaCtrl& ctrl = view->GetCtrl();
-    wxStyledTextCtrl& stc = *view->GetStc();
-
-    const struct {
-        const char* name;
-        int id;
-    } commands[] = {
+    const std::vector<bench::MenuCommand> commands = {
         {"Tabs to spaces", cmd::ID_TAB_TO_SPACES},
         {"Spaces to tabs", cmd::ID_SPACES_TO_TAB},
         {"Leading spaces to tabs", cmd::ID_SPACES_TO_LEADING_TAB},
@@ -77,45 +68,7 @@ int main(int argc, char** argv) {
         {"Invert case", cmd::ID_INVERT_CASE},
         {"Line ends to Dos", cmd::ID_EOL_DOS},
     };
-    const size_t largest = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_DOC_MB", 100));
-    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_DOC_RUNS", 3));
-    std::vector<size_t> sizes;
-    for (size_t mb : {size_t(1), size_t(10), size_t(100)})
-        if (mb < largest) sizes.push_back(mb);
-    sizes.push_back(largest);
-    std::printf("whole-document commands, %d alternating runs each\n", runs);
-    std::printf("reference: one pass building the new text (ASCII letters to upper case) and replacing the whole "
-                "text once with the component's modification notifications masked, on the same text, painted\n");
-    auto load = [&](const std::string& text) {
-        ctrl.SetText(text);
-        ctrl.SendMessage(2015 /* SCI_EMPTYUNDOBUFFER */);
-        ctrl.SendMessage(2025 /* SCI_GOTOPOS */, 0);
-        wxTheApp->ProcessPendingEvents();
-    };
-    for (size_t mb : sizes) {
-        const std::string text = MakeText(mb << 20);
-        for (const auto& c : commands) {
-            const bench::Paired p = bench::Alternate(
-                runs,
-                [&] {
-                    load(text);
-                    const auto t0 = std::chrono::steady_clock::now();
-                    wxCommandEvent event(wxEVT_MENU, c.id);
-                    view->ProcessEvent(event);
-                    wxTheApp->ProcessPendingEvents();
-                    stc.Update();
-                    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                },
-                [&] {
-                    load(text);
-                    return bench::MaskedOnePass(stc, bench::UpperPass);
-                });
-            const bench::Spread t = bench::Stats(p.a), f = bench::Stats(p.b), r = bench::Stats(p.ratio);
-            std::printf("%4zu MB  %-30s %8.1f ms  %7.1f ms per MB  floor %8.1f ms  ratio min %.2f median %.2f max %.2f "
-                        "(goal <= 3)\n",
-                        mb, c.name, t.median * 1000, t.median * 1000 / mb, f.median * 1000, r.min, r.median, r.max);
-        }
-    }
+    bench::RunMenuCommands(*view, commands, "whole-document commands", "QUILLET_BENCH_DOC", MakeText, false);
     delete view;
     frame->Destroy();
     SetDocumentPrompt(nullptr);

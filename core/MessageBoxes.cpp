@@ -11,11 +11,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <numeric>
 
 #include "core/Paths.h"
+#include "res/ResIds.h"
+#include "res/ResStrings.h"
 
 namespace {
 
@@ -47,8 +50,10 @@ wxString ArtForIcon(long icon)
     return wxString();
 }
 
-// A message box with any button captions. Closing it without a button gives -1,
-// so that "close" can never be mistaken for one of the answers.
+// A message box with any button captions. Escape presses the button captioned
+// "Cancel" when there is one; otherwise it closes the box without an answer (-1),
+// as the window's close box does, so that "close" can never be mistaken for one
+// of the answers.
 int ShowButtonBox(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons)
 {
     wxDialog dlg(TopWindow(), wxID_ANY, caption.empty() ? GetApplicationName() : caption);
@@ -60,16 +65,26 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     row->Add(new wxStaticText(&dlg, wxID_ANY, text), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
     top->Add(row, 1, wxEXPAND);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    int cancelIndex = -1;
     for (size_t i = 0; i < buttons.size(); ++i) {
         auto* button = new wxButton(&dlg, wxID_HIGHEST + 1 + static_cast<int>(i), buttons[i]);
         button->Bind(wxEVT_BUTTON, [&dlg, i](wxCommandEvent&) { dlg.EndModal(static_cast<int>(i)); });
         if (i == 0)
             button->SetDefault();
+        if (cancelIndex < 0 && wxStripMenuCodes(buttons[i]) == LoadResString(IDS_BTN_CANCEL))
+            cancelIndex = static_cast<int>(i);
         buttonRow->Add(button, 0, wxALL, 5);
     }
     top->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
     dlg.SetSizerAndFit(top);
-    dlg.SetEscapeId(wxID_CANCEL);
+    dlg.SetEscapeId(wxID_NONE);
+    dlg.Bind(wxEVT_CHAR_HOOK, [&dlg, cancelIndex](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            dlg.EndModal(cancelIndex >= 0 ? cancelIndex : -1);
+            return;
+        }
+        event.Skip();
+    });
     dlg.CentreOnParent();
     // Over the main window even when that was mapped only a moment ago.
     dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& event) {

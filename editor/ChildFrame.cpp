@@ -9,6 +9,7 @@
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
+#include "platform/KeyInput.h"
 
 #include <wx/aui/auibook.h>
 
@@ -71,6 +72,10 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
         }
     });
     SetTitle(GetTitle());
+    // The tab bar made this frame the active one while it was being created,
+    // before the handlers above were in place.
+    if (parent && parent->GetActiveChild() == this)
+        FocusViewLater();
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -134,33 +139,59 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
     if (event.GetActive()) {
         CAppSettings* settings = GetAppSettings();
         UpdateOutlinePane(settings && settings->autoShow);
-        // After the tab bar has finished with the click or key that switched tabs,
-        // typing goes to the document. A focus the user put in a pane stays there.
-        CallAfter([this] {
-            wxAuiMDIParentFrame* parent = GetMDIParentFrame();
-            if (!parent || parent->GetActiveChild() != this)
-                return;
-            wxWindow* focus = wxWindow::FindFocus();
-            wxWindow* tabs = parent->GetClientWindow();
-            bool inTabs = focus == nullptr;
-            for (wxWindow* w = focus; w && !inTabs; w = w->GetParent())
-                inTabs = w == tabs;
-            if (inTabs)
-                FocusView();
-        });
+        FocusViewLater();
     }
     event.Skip();
 }
 
+void CChildFrame::FocusViewLater()
+{
+    CallAfter([this] {
+        wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+        if (!parent || parent->GetActiveChild() != this)
+            return;
+        wxWindow* focus = wxWindow::FindFocus();
+        wxWindow* tabs = parent->GetClientWindow();
+        bool inTabs = focus == nullptr;
+        for (wxWindow* w = focus; w && !inTabs; w = w->GetParent())
+            inTabs = w == tabs;
+        if (inTabs)
+            FocusView();
+    });
+}
+
+wxWindow* CChildFrame::ViewWindow() const
+{
+    if (auto* scintilla = wxDynamicCast(GetView(), CScintillaView))
+        return scintilla->GetStc();
+    if (auto* hex = wxDynamicCast(GetView(), CHexView))
+        return hex->GetCanvas();
+    return nullptr;
+}
+
 void CChildFrame::FocusView()
 {
-    wxWindow* target = nullptr;
-    if (auto* scintilla = wxDynamicCast(GetView(), CScintillaView))
-        target = scintilla->GetStc();
-    else if (auto* hex = wxDynamicCast(GetView(), CHexView))
-        target = hex->GetCanvas();
+    wxWindow* target = ViewWindow();
     if (target && target->IsShownOnScreen())
-        target->SetFocus();
+        platform::GiveFocus(target);
+}
+
+void CChildFrame::Activate()
+{
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    if (parent && parent->GetActiveChild() == this)
+        return;
+    CChildFrameBase::Activate();
+}
+
+void CChildFrame::SetFocus()
+{
+    wxWindow* target = ViewWindow();
+    if (!target || !target->IsShownOnScreen()) {
+        CChildFrameBase::SetFocus();
+        return;
+    }
+    platform::GiveFocus(target);
 }
 
 void CChildFrame::UpdateOutlinePane(bool autoShow)

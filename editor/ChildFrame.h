@@ -53,6 +53,14 @@ public:
     // component, or the hex view's canvas).
     void FocusView();
 
+    // Brings this tab to the front. A tab that already is in front is left
+    // alone: the tab bar would give the keyboard focus to itself.
+    void Activate() override;
+    // The tab bar gives the focus to the page it brings to the front: it goes on
+    // to the document. Inside the main window only, while the user works in
+    // another window of ours (the Search dialog): that window keeps the keyboard.
+    void SetFocus() override;
+
 #ifdef __WXGTK__
     void GTKHandleRealized() override;
 #endif
@@ -61,6 +69,11 @@ private:
     bool OnCreateClient();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
+    // Once the click or key that brought this tab to the front is done, typing
+    // goes to the document, unless the user put the focus into a pane.
+    void FocusViewLater();
+    // The window of the frame's view that takes the keyboard, or null.
+    wxWindow* ViewWindow() const;
     void OnScrollInfoChanged(ParentScrollBar* bar, int selector);
     void UpdateScrollBarVisibility();
     // The Outline pane follows the newly active document: its outline when

@@ -7,6 +7,7 @@
 #include "editor/TovDoc.h"
 #include "editor/FrameHost.h"
 #include "core/AppSettings.h"
+#include "platform/KeyInput.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -151,7 +152,7 @@ void CHexView::OnCanvasFocus()
 void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
     if (activate && m_canvas.get())
-        m_canvas->SetFocus();
+        platform::GiveFocus(m_canvas.get());
     wxView::OnActivateView(activate, activeView, deactiveView);
 }
 

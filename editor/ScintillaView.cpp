@@ -5,6 +5,7 @@
 #include "editor/TextFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clipboard.h"
+#include "platform/KeyInput.h"
 
 #include <wx/display.h>
 #include <wx/docview.h>
@@ -221,8 +222,10 @@ void CScintillaView::OnActivateView(bool activate, wxView* activeView, wxView* d
     FindReplaceState& state = GetFindReplaceState();
     if (activate && activeView == this && state.dialog && GetFrame() && state.dialog->GetParent() != GetFrame())
         state.dialog->Reparent(GetFrame());
+    // Not away from a dialog the user types in (the Search dialog bringing a hit's
+    // tab to the front).
     if (activate && GetStc())
-        GetStc()->SetFocus();
+        platform::GiveFocus(GetStc());
     wxView::OnActivateView(activate, activeView, deactiveView);
 }
 

@@ -5,12 +5,17 @@
 #include "editor/LongOperation.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
+#include "platform/Clipboard.h"
 #include "platform/TextCase.h"
 #include "res/ResStrings.h"
+
+#include <wx/stc/stc.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,14 +47,21 @@ void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
         ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
         ctrl.SendMessage(SCI_CANCEL);
     } else {
+        // The caret goes to the end without the component copying the whole
+        // selection into the primary selection at once (a second for ten
+        // megabytes); it is offered instead and made when it is pasted.
         ctrl.SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(s));
-        ctrl.SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(e));
+        ctrl.SendMessage(SCI_SETSELECTIONNCARET, 0, e);
+        ctrl.SendMessage(SCI_CHOOSECARETX);
+        if (e > s && ctrl.GetControl()) {
+            wxWeakRef<wxStyledTextCtrl> stc(ctrl.GetControl());
+            platform::OfferPrimaryText([stc]() -> std::string {
+                if (!stc) return std::string();
+                const wxString text = stc->GetSelectedText();
+                return std::string(text.utf8_str());
+            });
+        }
     }
-}
-
-// Replaces a..b with `text` in one step when it differs.
-void ReplaceRange(CScintillaCtrl& ctrl, int a, int b, const std::string& text, const std::string& old) {
-    if (text != old) ctrl.BulkReplace(a, b, text.data(), text.size());
 }
 
 // Whether the nearest period or letter before `s` is a period: the first letter
@@ -70,28 +82,37 @@ bool SentenceStartsAt(CScintillaCtrl& ctrl, int s) {
     return false;
 }
 
-// The case change of a long text, a part at a time, each part ending after a
-// line end (no word runs across one), while reporting to the long operation
-// the command runs in (`done` of `total` bytes before this text). False once
-// that was cancelled.
-bool ChangeCaseInParts(const std::string& old, CaseChange change, bool* afterPeriod, std::string& out, size_t done,
-                       size_t total) {
+// The bytes of a..b, read where the component keeps them (no copy); valid
+// until the next edit or the next time the events are processed.
+std::string_view RangeBytes(CScintillaCtrl& ctrl, int a, int b) {
+    return b > a ? std::string_view(ctrl.GetRangePointer(a, b - a), static_cast<size_t>(b - a)) : std::string_view();
+}
+
+// The case change of a..b into `out`, a part at a time when it is long, each
+// part ending after a line end (no word runs across one), while reporting to
+// the long operation the command runs in (`done` of `total` bytes before this
+// range). False once that was cancelled.
+bool ChangeCaseInParts(CScintillaCtrl& ctrl, int a, int b, CaseChange change, bool* afterPeriod, std::string& out,
+                       size_t done, size_t total) {
     const size_t kPart = 1 << 20;
+    const size_t size = static_cast<size_t>(b - a);
     LongOperation* progress = LongOperation::Current();
-    if (!progress || old.size() <= kPart) {
-        out = platform::ChangeCase(old, change, afterPeriod);
-        return !progress || progress->Step(done + old.size(), total);
-    }
     out.clear();
-    out.reserve(old.size() + old.size() / 8);
-    for (size_t at = 0; at < old.size();) {
+    if (!progress || size <= kPart) {
+        platform::AppendChangedCase(out, RangeBytes(ctrl, a, b), change, afterPeriod);
+        return !progress || progress->Step(done + size, total);
+    }
+    out.reserve(size + size / 8);
+    for (size_t at = 0; at < size;) {
+        // Processing the events may have moved the text: it is read again after.
         if (!progress->Step(done + at, total)) return false;
-        size_t end = std::min(old.size(), at + kPart);
-        if (end < old.size()) {
-            const size_t lineEnd = old.find('\n', end);
-            end = lineEnd == std::string::npos ? old.size() : lineEnd + 1;
+        const std::string_view text = RangeBytes(ctrl, a, b);
+        size_t end = std::min(size, at + kPart);
+        if (end < size) {
+            const size_t lineEnd = text.find('\n', end);
+            end = lineEnd == std::string_view::npos ? size : lineEnd + 1;
         }
-        out += platform::ChangeCase(old.substr(at, end - at), change, afterPeriod);
+        platform::AppendChangedCase(out, text.substr(at, end - at), change, afterPeriod);
         at = end;
     }
     return true;
@@ -137,31 +158,36 @@ void ChangeCaseOfRange(CScintillaCtrl& ctrl, int s, int e, bool rectangle, CaseC
     for (const auto& piece : pieces) total += static_cast<size_t>(piece.second - piece.first);
     struct Change {
         int a, b;
-        std::string old, text;
+        std::string text;
+        bool changed;
     };
     std::vector<Change> changes;
     changes.reserve(pieces.size() + 1);
     const bool firstStartsSentence = afterPeriod;
     for (const auto& [a, b] : pieces) {
-        Change c{a, b, ctrl.GetTextRangeBytes(a, b), std::string()};
+        Change c{a, b, std::string(), false};
         // Each piece of a rectangle starts a sentence of its own.
         if (rectangle) afterPeriod = changes.empty() && firstStartsSentence;
-        if (!ChangeCaseInParts(c.old, change, &afterPeriod, c.text, done, total)) return;
-        done += c.old.size();
+        if (!ChangeCaseInParts(ctrl, a, b, change, &afterPeriod, c.text, done, total)) return;
+        c.changed = c.text != RangeBytes(ctrl, a, b);
+        done += static_cast<size_t>(b - a);
         changes.push_back(std::move(c));
     }
     if (sentence && !rectangle && afterPeriod && e < ctrl.GetLength()) {
         // A period at the end of the selection raises the letter after it.
         const int after = static_cast<int>(ctrl.SendMessage(SCI_POSITIONAFTER, static_cast<uptr_t>(e)));
-        std::string next = ctrl.GetTextRangeBytes(e, after);
-        changes.push_back({e, after, next, platform::ChangeCase(next, change, &afterPeriod)});
+        const std::string next = ctrl.GetTextRangeBytes(e, after);
+        std::string text = platform::ChangeCase(next, change, &afterPeriod);
+        const bool changed = text != next;
+        changes.push_back({e, after, std::move(text), changed});
     }
     int shift = 0;
     for (const Change& c : changes)
-        if (c.b <= e) shift += static_cast<int>(c.text.size() - c.old.size());
+        if (c.b <= e) shift += static_cast<int>(c.text.size()) - (c.b - c.a);
     UndoAction undo(ctrl);
     // From the last piece to the first, so that the earlier positions stay valid.
-    for (auto c = changes.rbegin(); c != changes.rend(); ++c) ReplaceRange(ctrl, c->a, c->b, c->text, c->old);
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+        if (c->changed) ctrl.BulkReplace(c->a, c->b, c->text.data(), c->text.size());
     Reselect(ctrl, rectangle, s, e + shift);
 }
 

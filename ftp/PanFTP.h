@@ -7,6 +7,7 @@
 // live in user_accounts.xml.
 #pragma once
 
+#include "controls/FocusCommands.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/FtpListReader.h"
 #include "ftp/FtpProfile.h"
@@ -25,7 +26,7 @@ class wxListEvent;
 class wxToolBar;
 class wxImageList;
 
-class PanFTP : public wxPanel {
+class PanFTP : public wxPanel, public IFocusCommandTarget {
 public:
     PanFTP(wxWindow* parent, wxWindowID id);
     ~PanFTP() override;
@@ -92,6 +93,13 @@ public:
     void OnMove(wxCommandEvent& event);
     void OnDownload(wxCommandEvent& event);
     void OnChangePermissions(wxCommandEvent& event);
+    // The list's keys (F2, Delete, Tab) and its Delete for the main window's
+    // Delete, while the list has the keyboard focus.
+    bool HandleOwnKey(wxWindow* focus, const wxKeyEvent& event) override;
+    bool HasEditCommand(wxWindow* focus, int command) const override;
+    bool CanRunEditCommand(wxWindow* focus, int command) override;
+    void RunEditCommand(wxWindow* focus, int command) override;
+
     // The row the list commands act on: the focused row when it is selected, else
     // the first selected row; -1 when none is selected.
     long GetCommandRow() const;
@@ -122,6 +130,8 @@ private:
     void CreateControls();
     void CreateNewEntry(bool folder);
     void OnListRightClick(wxListEvent& event);
+    bool RunListKey(const wxKeyEvent& event);
+    bool IsListFocus(wxWindow* focus) const;
     void OnListKeyDown(wxKeyEvent& event);
     void OnUpdateListCommand(wxUpdateUIEvent& event);
     void OnUpdateUi(wxUpdateUIEvent& event);

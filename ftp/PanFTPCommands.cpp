@@ -175,22 +175,62 @@ void PanFTP::OnListRightClick(wxListEvent&)
     PopupMenu(&menu);
 }
 
-void PanFTP::OnListKeyDown(wxKeyEvent& event)
+bool PanFTP::RunListKey(const wxKeyEvent& event)
 {
+    if (event.GetModifiers() != wxMOD_NONE)
+        return false;
     wxCommandEvent command(wxEVT_MENU);
     switch (event.GetKeyCode()) {
     case WXK_F2:
         OnRename(command);
-        return;
+        return true;
     case WXK_DELETE:
         OnDelete(command);
-        return;
+        return true;
     case WXK_TAB:
         m_locationCombo->SetFocus();
-        return;
+        return true;
     default:
-        event.Skip();
+        return false;
     }
+}
+
+void PanFTP::OnListKeyDown(wxKeyEvent& event)
+{
+    if (!RunListKey(event))
+        event.Skip();
+}
+
+bool PanFTP::IsListFocus(wxWindow* focus) const
+{
+    for (wxWindow* w = focus; w && w != this; w = w->GetParent()) {
+        if (w == m_list)
+            return true;
+    }
+    return false;
+}
+
+bool PanFTP::HandleOwnKey(wxWindow* focus, const wxKeyEvent& event)
+{
+    return IsListFocus(focus) && RunListKey(event);
+}
+
+bool PanFTP::HasEditCommand(wxWindow* focus, int command) const
+{
+    return IsListFocus(focus) && command == cmd::ID_EDIT_CLEAR;
+}
+
+bool PanFTP::CanRunEditCommand(wxWindow* focus, int command)
+{
+    return HasEditCommand(focus, command) && IsConnected() && GetCommandRow() >= 0;
+}
+
+void PanFTP::RunEditCommand(wxWindow* focus, int command)
+{
+    if (!HasEditCommand(focus, command))
+        return;
+    wxCommandEvent event(wxEVT_MENU);
+    OnDelete(event);
 }
 
 // ---- Create and rename -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "mainframe/AddressComboBox.h"
 
+#include "controls/FocusCommands.h"
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
 #include "core/MessageBoxes.h"
@@ -386,17 +387,30 @@ bool CMainFrame::OnCreate()
     });
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    // A minimised window has no room: what was laid out meanwhile (a hand-over
+    // opening files, a pane caption) got none and would stay blank until the
+    // next resize. Laid out again as the window comes back.
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+        event.Skip();
+        if (!event.IsIconized() && !m_closing)
+            m_mgr.Update();
+    });
     Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnOpenDropDown, this);
     if (wxAuiMDIClientWindow* client = GetClientWindow()) {
         client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, &CMainFrame::OnTabMouse, this);
         client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
     }
-    // Esc leaves full screen mode; otherwise it stays with the editor.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        // Esc leaves full screen mode; otherwise it stays with the editor.
         if (m_fullScreen && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
             LeaveFullScreen();
             return;
         }
+        // A pane list's own keys (F2, Delete, Ctrl+C, ...) reach it before the
+        // shortcut table turns them into the frame's commands.
+        auto* focus = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (focus_commands::HandleOwnKey(focus ? focus : FindFocus(), GetClientWindow(), event))
+            return;
         event.Skip();
     });
     return true;
@@ -1178,6 +1192,21 @@ bool CMainFrame::TryBefore(wxEvent& event)
         return true;
     }
     return CMainFrameBase::TryBefore(event);
+}
+
+bool CMainFrame::ProcessEvent(wxEvent& event)
+{
+    // Editing commands (from the shortcut table, the menu or a toolbar button)
+    // act on the focused text box or pane list; only the document window edits
+    // the document. Asked before the tabbed frame hands command events to the
+    // active document window.
+    if (event.GetEventType() == wxEVT_MENU &&
+        focus_commands::RunEditCommand(FindFocus(), GetClientWindow(), event.GetId()))
+        return true;
+    if (event.GetEventType() == wxEVT_UPDATE_UI &&
+        focus_commands::UpdateEditCommand(FindFocus(), GetClientWindow(), static_cast<wxUpdateUIEvent&>(event)))
+        return true;
+    return CMainFrameBase::ProcessEvent(event);
 }
 
 wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool activate)

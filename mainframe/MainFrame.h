@@ -263,6 +263,8 @@ public:
     int m_lastFindKind = 0;
     int m_mainMenuId = 200;
 
+    bool ProcessEvent(wxEvent& event) override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
     // The document tabs' window, which a keystroke repaints through.

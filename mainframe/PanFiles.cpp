@@ -367,39 +367,105 @@ void PanFiles::OnColumnClick(wxListEvent& event) { SortByColumn(event.GetColumn(
 // ---------------------------------------------------------------------------
 // Keys, clicks and the context menu
 
-void PanFiles::OnKeyDown(wxKeyEvent& event)
+int PanFiles::KeyCommand(const wxKeyEvent& event) const
 {
     const int key = event.GetKeyCode();
-    const bool ctrl = event.GetModifiers() == wxMOD_CONTROL;
-    int command = 0;
     if (event.GetModifiers() == wxMOD_NONE) {
         switch (key) {
         case WXK_RETURN:
-        case WXK_NUMPAD_ENTER: command = cmd::ID_FILES_OPEN; break;
-        case WXK_F2: command = cmd::ID_FILES_RENAME; break;
+        case WXK_NUMPAD_ENTER: return cmd::ID_FILES_OPEN;
+        case WXK_F2: return cmd::ID_FILES_RENAME;
         case WXK_DELETE:
-        case WXK_NUMPAD_DELETE: command = cmd::ID_FILES_DELETE; break;
-        case WXK_TAB:
-            if (m_tabTarget)
-                m_tabTarget->SetFocus();
-            return;
-        default: break;
-        }
-    } else if (ctrl) {
-        switch (key) {
-        case 'C': command = cmd::ID_FILES_COPY; break;
-        case 'X': command = cmd::ID_FILES_CUT; break;
-        case 'V': command = cmd::ID_FILES_PASTE; break;
-        default: break;
+        case WXK_NUMPAD_DELETE: return cmd::ID_FILES_DELETE;
+        case WXK_TAB: return m_tabTarget ? kTabKey : 0;
+        default: return 0;
         }
     }
-    if (!command) {
-        event.Skip();
+    if (event.GetModifiers() == wxMOD_CONTROL) {
+        switch (key) {
+        case 'C': return cmd::ID_FILES_COPY;
+        case 'X': return cmd::ID_FILES_CUT;
+        case 'V': return cmd::ID_FILES_PASTE;
+        default: return 0;
+        }
+    }
+    return 0;
+}
+
+void PanFiles::RunCommand(int command)
+{
+    if (command == kTabKey) {
+        if (m_tabTarget)
+            m_tabTarget->SetFocus();
         return;
     }
     wxCommandEvent run(wxEVT_MENU, command);
     run.SetEventObject(this);
     ProcessWindowEvent(run);
+}
+
+void PanFiles::OnKeyDown(wxKeyEvent& event)
+{
+    if (const int command = KeyCommand(event))
+        RunCommand(command);
+    else
+        event.Skip();
+}
+
+bool PanFiles::IsListFocus(wxWindow* focus) const
+{
+    for (wxWindow* w = focus; w && w != this; w = w->GetParent()) {
+        if (w == m_list)
+            return true;
+    }
+    return false;
+}
+
+bool PanFiles::HandleOwnKey(wxWindow* focus, const wxKeyEvent& event)
+{
+    if (!IsListFocus(focus))
+        return false;
+    const int command = KeyCommand(event);
+    if (command)
+        RunCommand(command);
+    return command != 0;
+}
+
+namespace {
+
+// The list's own command for an editing command of the main window.
+int FileCommandFor(int editCommand)
+{
+    switch (editCommand) {
+    case cmd::ID_EDIT_COPY: return cmd::ID_FILES_COPY;
+    case cmd::ID_EDIT_CUT: return cmd::ID_FILES_CUT;
+    case cmd::ID_EDIT_PASTE: return cmd::ID_FILES_PASTE;
+    case cmd::ID_EDIT_CLEAR: return cmd::ID_FILES_DELETE;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool PanFiles::HasEditCommand(wxWindow* focus, int command) const
+{
+    return IsListFocus(focus) && FileCommandFor(command) != 0;
+}
+
+bool PanFiles::CanRunEditCommand(wxWindow* focus, int command)
+{
+    if (!HasEditCommand(focus, command))
+        return false;
+    // Paste looks at the clipboard itself when it runs.
+    if (command == cmd::ID_EDIT_PASTE)
+        return !m_currentFolder.empty();
+    return m_list->GetSelectedItemCount() > 0;
+}
+
+void PanFiles::RunEditCommand(wxWindow* focus, int command)
+{
+    if (HasEditCommand(focus, command))
+        RunCommand(FileCommandFor(command));
 }
 
 void PanFiles::OnItemActivated(wxListEvent&)

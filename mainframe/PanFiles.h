@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/FocusCommands.h"
 #include "core/FilePaste.h"
 
 class wxListCtrl;
@@ -18,7 +19,7 @@ class wxListEvent;
 class wxImageList;
 class wxThreadEvent;
 
-class PanFiles : public wxPanel {
+class PanFiles : public wxPanel, public IFocusCommandTarget {
 public:
     enum Column { kColumnFile = 0, kColumnDate = 1, kColumnSize = 2 };
 
@@ -58,6 +59,13 @@ public:
     // Where Tab in the list sends the focus (the folder tree).
     void SetTabTarget(wxWindow* window) { m_tabTarget = window; }
 
+    // The list's keys (Enter, F2, Delete, Tab, Ctrl+C, Ctrl+X, Ctrl+V) and its
+    // Copy, Cut, Paste and Delete for the main window's editing commands.
+    bool HandleOwnKey(wxWindow* focus, const wxKeyEvent& event) override;
+    bool HasEditCommand(wxWindow* focus, int command) const override;
+    bool CanRunEditCommand(wxWindow* focus, int command) override;
+    void RunEditCommand(wxWindow* focus, int command) override;
+
 private:
     struct Row {
         wxString path;
@@ -73,6 +81,11 @@ private:
     Row* RowOfItem(long item) const;
     long SelectionMark() const;
 
+    // The command of one of the list's keys (kTabKey for Tab), or 0.
+    static constexpr int kTabKey = -1;
+    int KeyCommand(const wxKeyEvent& event) const;
+    void RunCommand(int command);
+    bool IsListFocus(wxWindow* focus) const;
     void OnKeyDown(wxKeyEvent& event);
     void OnItemActivated(wxListEvent& event);
     void OnColumnClick(wxListEvent& event);

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 
+#include <utility>
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -74,7 +76,44 @@ bool ClipboardHasText() {
     return w.hasText;
 }
 
+namespace {
+
+using TextSource = std::function<std::string()>;
+
+void OnPrimaryGet(GtkClipboard*, GtkSelectionData* data, guint, gpointer owner) {
+    const std::string text = (*static_cast<TextSource*>(owner))();
+    gtk_selection_data_set_text(data, text.data(), static_cast<gint>(text.size()));
+}
+
+void OnPrimaryClear(GtkClipboard*, gpointer owner) { delete static_cast<TextSource*>(owner); }
+
+}  // namespace
+
+void OfferPrimaryText(std::function<std::string()> text) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !text) return;
+    GtkClipboard* primary = gtk_clipboard_get_for_display(display, GDK_SELECTION_PRIMARY);
+    GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+    gtk_target_list_add_text_targets(list, 0);
+    gint count = 0;
+    GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
+    auto* owner = new TextSource(std::move(text));
+    if (!gtk_clipboard_set_with_data(primary, targets, static_cast<guint>(count), OnPrimaryGet, OnPrimaryClear, owner))
+        delete owner;
+    gtk_target_table_free(targets, count);
+    gtk_target_list_unref(list);
+}
+
 #else
+
+void OfferPrimaryText(std::function<std::string()> text) {
+    if (!text) return;
+    wxClipboardLocker lock;
+    if (!lock) return;
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text())));
+    wxTheClipboard->UsePrimarySelection(false);
+}
 
 bool ClipboardHasText() {
     wxClipboardLocker lock;

@@ -2,6 +2,9 @@
 // owner each time.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace platform {
 
 // Whether the system clipboard offers text. The answer is kept up to date from
@@ -10,5 +13,11 @@ namespace platform {
 // update costs nothing. Where the display sends no such notices the clipboard
 // is asked on every call. UI thread only.
 bool ClipboardHasText();
+
+// Makes this program the owner of the primary selection (the text a middle
+// click pastes elsewhere) with the UTF-8 text `text` gives, made only when
+// another program asks for it: a selection of many megabytes costs nothing
+// until it is pasted. UI thread only.
+void OfferPrimaryText(std::function<std::string()> text);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,7 +21,9 @@ enum class CaseChange {
     Invert,
 };
 
-std::string ChangeCase(const std::string& utf8, CaseChange change, bool* afterPeriod = nullptr);
+std::string ChangeCase(std::string_view utf8, CaseChange change, bool* afterPeriod = nullptr);
+// The same, appended to `out`.
+void AppendChangedCase(std::string& out, std::string_view utf8, CaseChange change, bool* afterPeriod = nullptr);
 
 // True for a letter (any script); false for bytes that are not valid UTF-8.
 bool IsLetterAt(const std::string& utf8, size_t at);

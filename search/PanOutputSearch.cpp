@@ -1,5 +1,6 @@
 #include "search/PanOutputSearch.h"
 
+#include "core/CommandIds.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
 #include "search/SearchHost.h"
@@ -89,6 +90,33 @@ bool SearchResultsList::IsOutputCommandEnabled(int id) const {
     case ID_OUTPUT_CLEAR: return true;
     default: return false;   // the rows cannot be edited
     }
+}
+
+namespace {
+
+// The rows' own command for an editing command of the main window, or 0.
+int OutputCommandFor(int editCommand) {
+    switch (editCommand) {
+    case cmd::ID_EDIT_COPY: return SearchResultsList::ID_OUTPUT_COPY;
+    case cmd::ID_EDIT_SELECT_ALL:
+    case cmd::ID_EDIT_SELECT_ALL_VIEW: return SearchResultsList::ID_OUTPUT_SELECT_ALL;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool SearchResultsList::HandleOwnKey(wxWindow*, const wxKeyEvent&) { return false; }
+
+bool SearchResultsList::HasEditCommand(wxWindow*, int command) const { return OutputCommandFor(command) != 0; }
+
+bool SearchResultsList::CanRunEditCommand(wxWindow*, int command) {
+    const int id = OutputCommandFor(command);
+    return id != 0 && IsOutputCommandEnabled(id);
+}
+
+void SearchResultsList::RunEditCommand(wxWindow*, int command) {
+    if (const int id = OutputCommandFor(command)) DoOutputCommand(id);
 }
 
 void SearchResultsList::DoOutputCommand(int id) {

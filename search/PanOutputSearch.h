@@ -8,6 +8,7 @@
 // runs, a strip above the list shows its progress and a Cancel button.
 #pragma once
 
+#include "controls/FocusCommands.h"
 #include "search/SearchResultsOutput.h"
 
 #include <wx/listctrl.h>
@@ -23,7 +24,7 @@ class wxButton;
 class wxStaticText;
 
 // The rows of the Search pane, drawn on demand from the pane's store.
-class SearchResultsList : public wxListCtrl {
+class SearchResultsList : public wxListCtrl, public IFocusCommandTarget {
 public:
     enum : int {
         ID_OUTPUT_COPY = 36028,
@@ -42,6 +43,13 @@ public:
     void DoOutputCommand(int id);
     // The rows selected now, in order.
     std::vector<long> GetSelectedRows() const;
+
+    // The main window's Copy and Select All, while the rows have the keyboard
+    // focus, copy or select rows; its other editing commands do nothing here.
+    bool HandleOwnKey(wxWindow* focus, const wxKeyEvent& event) override;
+    bool HasEditCommand(wxWindow* focus, int command) const override;
+    bool CanRunEditCommand(wxWindow* focus, int command) override;
+    void RunEditCommand(wxWindow* focus, int command) override;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;

@@ -518,7 +518,15 @@ void TovDlgFindBase::ShowPage(int index)
 
 bool TovDlgFindBase::Show(bool show)
 {
+    // Closed while it had the keyboard: the keys go back to the text, where the
+    // last hit is selected (also without a window manager to pass them on).
+    wxWindow* focus = show ? nullptr : FindFocus();
+    const bool hadKeyboard = focus && wxGetTopLevelParent(focus) == this && IsShown();
     const bool changed = TovDialog::Show(show);
+    if (changed && hadKeyboard) {
+        if (TovView* view = ActiveEditorView(); view && view->GetStc())
+            view->GetStc()->SetFocus();
+    }
     if (!changed)
         return false;
     for (TovDlgFindPage* page : m_pages)

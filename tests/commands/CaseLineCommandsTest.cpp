@@ -1,6 +1,8 @@
 // Case and line commands of the editor view on a real component.
 #include "CommandsFixture.h"
 
+#include <wx/clipbrd.h>
+
 #include <functional>
 
 using namespace cmdtest;
@@ -58,6 +60,26 @@ TEST_F(ViewTest, CaseCommandsOnTheSelection) {
         if (r.expected != r.text) Send(kUndo);
         EXPECT_EQ(Text(), r.text);
     }
+}
+
+// The changed range is selected again, and a middle click elsewhere pastes the
+// new text: the primary selection is offered from the changed document.
+TEST_F(ViewTest, CaseCommandSelectsTheChangedTextAndOffersItAsPrimary) {
+    SetText("x stra\xC3\x9F" "e y");
+    Select(2, 9);
+    view->UpperCase();
+    EXPECT_EQ(Text(), "x STRASSE y");
+    EXPECT_EQ(SelStart(), 2);
+    EXPECT_EQ(SelEnd(), 9);
+    wxTheClipboard->UsePrimarySelection(true);
+    wxString primary;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) primary = data.GetText();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    EXPECT_EQ(primary, "STRASSE");
 }
 
 TEST_F(ViewTest, CaseCommandsAskBeforeTheWholeDocument) {

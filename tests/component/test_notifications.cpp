@@ -82,15 +82,16 @@ TEST_F(NotificationTest, StylingAfterAnEditDrawsTheLinesWhoseStylesChanged) {
     settle();
     painted.Clear();
     type(static_cast<int>(ctrl->PositionFromLine(2)) + 3, "x");
+    // A loaded machine may draw late: wait for the paint, then for what else comes.
+    EXPECT_TRUE(qtest::PumpUntil([&] { return !painted.IsEmpty(); }, 10)) << "the edited line was never drawn";
     settle();
-    EXPECT_FALSE(painted.IsEmpty()) << "the edited line was never drawn";
     EXPECT_EQ(painted.Contains(topLine), wxOutRegion) << "a line above the edit was drawn again";
 
     painted.Clear();
     type(static_cast<int>(ctrl->PositionFromLine(2)), "/*");
-    settle();
+    EXPECT_TRUE(qtest::PumpUntil([&] { return painted.Contains(lowLine) == wxInRegion; }, 10))
+        << "a line that became a comment was not drawn again";
     EXPECT_EQ(ctrl->GetStyleAt(static_cast<int>(ctrl->PositionFromLine(12))), 1);   // a comment now
-    EXPECT_EQ(painted.Contains(lowLine), wxInRegion) << "a line that became a comment was not drawn again";
 }
 
 TEST_F(NotificationTest, ButtonDownComesBeforeTheClick) {

@@ -66,7 +66,7 @@ TEST_F(SaveModifiedTest, DiscardAllClosesEveryUntitledDocumentWithOneQuestion)
     EXPECT_TRUE(Run());
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_EQ(box.asked[0].text, "Save file: Untitled1?");
-    EXPECT_EQ(box.asked[0].buttons, (std::vector<wxString>{"Save ", "Don't Save", "Discard All"}));
+    EXPECT_EQ(box.asked[0].buttons, (std::vector<wxString>{"Save ", "Don't Save", "Discard All", "Cancel"}));
     for (FakeDoc* d : {first, second, third})
         EXPECT_EQ(d->log, "close;") << d->title;
     EXPECT_TRUE(box.saveRows.empty());  // nothing titled: no Save Files dialog
@@ -97,12 +97,34 @@ TEST_F(SaveModifiedTest, CancelStopsTheWalk)
     EXPECT_FALSE(Run());
     EXPECT_EQ(second->log, "");
 
-    // Closing the question box is a cancel too, never a discard.
-    first->log.clear();
-    box.answers = {-1};
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(first->log, "");
-    EXPECT_EQ(second->log, "");
+    // Cancel, and closing the question box (Escape), stop the walk: never a discard.
+    for (int answer : {3, -1}) {
+        first->log.clear();
+        box.answers = {answer};
+        EXPECT_FALSE(Run()) << answer;
+        EXPECT_EQ(first->log, "") << answer;
+        EXPECT_EQ(second->log, "") << answer;
+    }
+}
+
+// Closing some documents walks exactly those: the untitled ones kept are neither
+// asked about nor closed, and the Save Files dialog lists only the listed ones.
+TEST_F(SaveModifiedTest, OnlyTheListedDocumentsAreWalked)
+{
+    FakeDoc* keptUntitled = Add("Untitled1", "", true);
+    FakeDoc* keptClean = Add("Untitled2", "", false);
+    FakeDoc* keptTitled = Add("kept.txt", Path("kept.txt"), true);
+    FakeDoc* closedUntitled = Add("Untitled3", "", true);
+    FakeDoc* closedTitled = Add("closed.txt", Path("closed.txt"), true);
+    const std::vector<ISaveModifiedDocument*> closing = {closedUntitled, closedTitled};
+    box.answers = {1};  // "Don't Save"
+    EXPECT_TRUE(SaveModifiedDocuments(all, nullptr, false, &closing));
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_EQ(box.asked[0].text, "Save file: Untitled3?");
+    EXPECT_EQ(closedUntitled->log, "close;");
+    EXPECT_EQ(box.saveRows, std::vector<wxString>{"closed.txt"});
+    for (FakeDoc* kept : {keptUntitled, keptClean, keptTitled})
+        EXPECT_EQ(kept->log, "") << kept->title;
 }
 
 TEST_F(SaveModifiedTest, TitledDocumentsGoToTheSaveFilesDialog)

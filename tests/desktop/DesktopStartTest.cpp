@@ -3,6 +3,7 @@
 // nothing to complain about while the window comes up and while the
 // Configuration, Search and Generate Ctags File dialogs are shown, and F1 in a
 // dialog opens the help on a fresh start.
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -85,8 +86,7 @@ protected:
     void TearDown() override
     {
         m_editor.reset();
-        m_manager.reset();
-        m_server.reset();
+        m_x.reset();
         qtest::SandboxTest::TearDown();
     }
 
@@ -99,24 +99,12 @@ protected:
         for (const char* program : {"Xvfb", "openbox", "xdotool"})
             if (!OnPath(program))
                 return ::testing::AssertionFailure() << program << " is not installed (make deps installs it)";
-        // The X server picks a free display and writes its number to the pipe.
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return ::testing::AssertionFailure() << "no pipe";
-        m_server = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeFds[1]),
-                                                                    "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
-                                           std::string());
-        ::close(pipeFds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipeFds[0]);
-        if (number.empty())
+        m_x = std::make_unique<qtest::PrivateDisplay>(true, "1280x900x24");
+        if (m_x->Name().empty())
             return ::testing::AssertionFailure() << "the X server did not start";
-        m_display = ":" + number;
-        m_manager = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"}, m_display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!m_x->Managed())
+            return ::testing::AssertionFailure() << "the window manager did not come up";
+        m_display = m_x->Name();
         m_editor = std::make_unique<Child>(std::vector<std::string>{qtest::BinaryFolder() + "/quillet_editor", file},
                                            m_display, errors, folder.empty() ? Root() : folder);
         const std::string name = file.substr(file.rfind('/') + 1);
@@ -168,7 +156,8 @@ protected:
         XDo("key --delay 80 " + keys);
     }
 
-    std::unique_ptr<Child> m_server, m_manager, m_editor;
+    std::unique_ptr<qtest::PrivateDisplay> m_x;
+    std::unique_ptr<Child> m_editor;
     std::string m_display;
     std::string m_main;
 };

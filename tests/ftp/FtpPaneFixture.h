@@ -17,7 +17,7 @@
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/ToolkitKeys.h"
+#include "platform/KeyInput.h"
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
@@ -199,8 +199,8 @@ protected:
         m_pane->GetLocationCombo()->SelectAll();
         PressInCombo(
             [&](TovFtpLocationCombo* combo) {
-                qtest::TypeText(combo, text);
-                qtest::PressKey(combo, WXK_RETURN);
+                platform::SendText(combo, text);
+                platform::SendKeyPress(combo, WXK_RETURN);
             },
             done);
     }

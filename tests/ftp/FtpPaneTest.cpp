@@ -47,7 +47,7 @@ TEST_F(FtpPaneTest, ConnectListAndNavigate)
 
     // Escape puts the current folder back.
     combo->ChangeValue("/typed/half");
-    PressInCombo([](TovFtpLocationCombo* target) { qtest::PressKey(target, WXK_ESCAPE); },
+    PressInCombo([](TovFtpLocationCombo* target) { platform::SendKeyPress(target, WXK_ESCAPE); },
                  [&] { return combo->GetValue() == "/pub"; });
     EXPECT_EQ(combo->GetValue(), "/pub");
 

@@ -3,10 +3,12 @@
 // read back from the list of open documents it writes when its window is closed
 // the way a window manager closes it.
 #include "app/SingleInstance.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <tinyxml.h>
 
@@ -31,9 +33,10 @@ using Clock = std::chrono::steady_clock;
 // One editor process started in `folder` with `args`.
 class EditorProcess {
 public:
-    // `errorsFile` (when given) receives what the process writes to standard error.
+    // `errorsFile` (when given) receives what the process writes to standard error;
+    // `display` (when given) is the X display it runs on.
     EditorProcess(const std::string& folder, const std::vector<std::string>& args,
-                  const std::string& errorsFile = std::string())
+                  const std::string& errorsFile = std::string(), const std::string& display = std::string())
     {
         std::vector<std::string> argv = {qtest::BinaryFolder() + "/quillet_editor"};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -41,6 +44,8 @@ public:
         if (m_pid == 0) {
             if (::chdir(folder.c_str()) != 0)
                 ::_exit(126);
+            if (!display.empty())
+                ::setenv("DISPLAY", display.c_str(), 1);
             if (!errorsFile.empty()) {
                 const int fd = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd >= 0)
@@ -130,9 +135,9 @@ Window FindTopWindow(Display* display, pid_t pid, const std::string& title)
 
 // Waits until the window of `pid` shows `title`, then asks it to close, as the
 // close box of a window manager does.
-bool SendCloseRequest(pid_t pid, const std::string& title)
+bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayName = nullptr)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(displayName);
     if (!display)
         return false;
     Window window = 0;
@@ -154,15 +159,117 @@ bool SendCloseRequest(pid_t pid, const std::string& title)
     return window != 0;
 }
 
+bool IsWindowOf(Display* display, Window window, pid_t pid)
+{
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool mine = false;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success && data) {
+        mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+    }
+    return mine;
+}
+
+// The top-level windows of `pid`, bottom of the stack first. A window manager
+// puts each into a frame of its own, one level further down.
+std::vector<Window> TopWindowsOf(Display* display, pid_t pid)
+{
+    std::vector<Window> windows;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return windows;
+    for (unsigned i = 0; i < count; ++i) {
+        if (IsWindowOf(display, children[i], pid)) {
+            windows.push_back(children[i]);
+            continue;
+        }
+        Window* inner = nullptr;
+        unsigned innerCount = 0;
+        Window innerRoot = 0, innerParent = 0;
+        if (XQueryTree(display, children[i], &innerRoot, &innerParent, &inner, &innerCount)) {
+            for (unsigned j = 0; j < innerCount; ++j) {
+                if (IsWindowOf(display, inner[j], pid))
+                    windows.push_back(inner[j]);
+            }
+            if (inner)
+                XFree(inner);
+        }
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+std::string TitleOf(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool IsOnScreen(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Dark (text) pixels in a 200 x 100 rectangle around the middle of `window`.
+int DarkPixelsInTheMiddle(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return 0;
+    const int x = attributes.width / 2 - 100, y = attributes.height / 2 - 50;
+    XImage* image = XGetImage(display, window, x, y, 200, 100, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    int dark = 0;
+    for (int j = 0; j < image->height; ++j) {
+        for (int i = 0; i < image->width; ++i) {
+            const unsigned long pixel = XGetPixel(image, i, j);
+            const unsigned long r = (pixel & image->red_mask) >> 16, g = (pixel & image->green_mask) >> 8,
+                                b = pixel & image->blue_mask;
+            if (r < 80 && g < 80 && b < 80)
+                ++dark;
+        }
+    }
+    XDestroyImage(image);
+    return dark;
+}
+
+// Polls `condition` for up to `timeout`.
+template <class Condition>
+bool WaitFor(Condition condition, std::chrono::seconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 class HandOverTest : public qtest::SandboxTest {
 protected:
     std::string ConfigFile(const std::string& name) const { return Path("home/.config/Quillet Editor/" + name); }
 
-    void WriteSettings()
+    void WriteSettings(const std::string& systemGeneral = std::string(), bool hidePanes = true)
     {
         WriteFile(ConfigFile("settings.xml"),
-                  "<settings><options><systemGeneral singleInstance=\"1\" saveLastOpenDocs=\"1\" openblankdoc=\"0\" />"
-                  "</options><displays><view hideAllPanes=\"1\" /></displays></settings>\n");
+                  "<settings><options><systemGeneral singleInstance=\"1\" saveLastOpenDocs=\"1\" openblankdoc=\"0\" " +
+                      systemGeneral + " /></options><displays><view hideAllPanes=\"" + (hidePanes ? "1" : "0") +
+                      "\" /></displays></settings>\n");
     }
 
     // Waits until the first instance listens for later starts.
@@ -238,4 +345,108 @@ TEST_F(HandOverTest, SecondStartHandsRelativePathsToTheFirstAndEndsCleanly)
     const std::string errors = ReadFile(firstErrors);
     for (const char* warning : {"-CRITICAL", "-WARNING", "Invalid rectangle"})
         EXPECT_EQ(errors.find(warning), std::string::npos) << errors.substr(0, 2000);
+}
+
+// A first instance that was minimised shows its whole window again when a later
+// start hands it a file: panes, tabs and the file's text, not a blank window.
+TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
+{
+    WriteSettings(std::string(), false);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\n";
+    const std::string file = WriteFile("work/big.txt", text);
+    const std::string open = WriteFile("work/first.txt", "first\n");
+
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        EditorProcess first(Root(), {open}, std::string(), privateDisplay.Name());
+        ASSERT_TRUE(WaitForListener(first));
+        Window window = 0;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (Window w : TopWindowsOf(display, first.Pid())) {
+                    if (IsOnScreen(display, w) && TitleOf(display, w).find("first.txt") != std::string::npos)
+                        window = w;
+                }
+                return window != 0;
+            },
+            std::chrono::seconds(30)));
+        // Minimised through the window manager, as its title-bar button does (asked
+        // again while a window that has only just shown is not taken yet).
+        bool minimised = false;
+        for (int attempt = 0; attempt < 15 && !minimised; ++attempt) {
+            XIconifyWindow(display, window, DefaultScreen(display));
+            XSync(display, False);
+            minimised = WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(minimised);
+        // The editor has seen it go by now.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+
+        EditorProcess second(Root(), {file}, std::string(), privateDisplay.Name());
+        EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
+        EXPECT_TRUE(WaitFor([&] { return IsOnScreen(display, window) &&
+                                         TitleOf(display, window).find("big.txt") != std::string::npos; },
+                            std::chrono::seconds(30)))
+            << "the window did not come back with the file";
+        // Not only a first paint: what shows once the window has settled.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_TRUE(WaitFor([&] { return DarkPixelsInTheMiddle(display, window) > 50; }, std::chrono::seconds(20)))
+            << "the file's text does not show";
+    }
+    XCloseDisplay(display);
+}
+
+// A later start that hands over a file while the first instance waits for an
+// answer (here: whether to open a file over the size limit) leaves that
+// question in front of the main window.
+TEST_F(HandOverTest, AHandOverDuringAQuestionLeavesTheQuestionInFront)
+{
+    WriteSettings("openFileSizeLimit=\"1\"");
+    const std::string large = WriteFile("work/large.txt", std::string(4096, 'x'));
+    const std::string small = WriteFile("work/small.txt", "small\n");
+
+    qtest::PrivateDisplay privateDisplay;
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        EditorProcess first(Root(), {large}, std::string(), privateDisplay.Name());
+        ASSERT_TRUE(WaitForListener(first));
+        // The question is the window that belongs to another (the main window).
+        Window question = 0, main = 0;
+        auto find = [&] {
+            question = main = 0;
+            for (Window w : TopWindowsOf(display, first.Pid())) {
+                Window owner = 0;
+                if (!IsOnScreen(display, w))
+                    continue;
+                if (XGetTransientForHint(display, w, &owner) && owner)
+                    question = w;
+                else if (TitleOf(display, w).rfind("Quillet Editor", 0) == 0)
+                    main = w;
+            }
+            return question && main;
+        };
+        ASSERT_TRUE(WaitFor(find, std::chrono::seconds(30))) << "the size question did not show";
+
+        EditorProcess second(Root(), {small}, std::string(), privateDisplay.Name());
+        EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
+        ASSERT_TRUE(WaitFor([&] { return TitleOf(display, main).find("small.txt") != std::string::npos; },
+                            std::chrono::seconds(30)))
+            << "the handed file did not open";
+        // Whatever the hand-over raised has reached the server by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(find());
+        const std::vector<Window> stack = TopWindowsOf(display, first.Pid());
+        const auto questionAt = std::find(stack.begin(), stack.end(), question);
+        const auto mainAt = std::find(stack.begin(), stack.end(), main);
+        EXPECT_GT(questionAt - mainAt, 0) << "the main window was raised over the question";
+    }
+    XCloseDisplay(display);
 }

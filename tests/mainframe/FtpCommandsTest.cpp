@@ -12,6 +12,7 @@
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "platform/KeyInput.h"
 #include "tests/support/FtpTestServer.h"
 
 #include <wx/listctrl.h>
@@ -32,6 +33,19 @@ public:
         return true;
     }
     wxString answer;
+};
+
+// Answers the name box of a rename.
+class RenamingHost : public DefaultFtpPaneHost {
+public:
+    bool AskName(const wxString&, wxString& name) override
+    {
+        ++asked;
+        name = newName;
+        return true;
+    }
+    wxString newName;
+    int asked = 0;
 };
 
 class FtpCommandsTest : public AppTest {
@@ -237,3 +251,26 @@ TEST_F(FtpCommandsTest, ReloadRenameAndDeleteOfARemoteDocumentGoToTheServer)
 }
 
 }  // namespace
+
+// F2 typed in the FTP list renames the selected entry on the server, as the
+// list's menu says, instead of going to the frame's Next Bookmark.
+TEST_F(FtpCommandsTest, F2InTheListRenamesTheSelectedEntry)
+{
+    RenamingHost host;
+    host.newName = "renamed.txt";
+    m_pane->SetHost(&host);
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    wxListCtrl* list = m_pane->GetList();
+    const long row = list->FindItem(-1, "notes.txt");
+    ASSERT_GE(row, 0);
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->SetFocus();
+    ASSERT_TRUE(platform::SendKeyPress(list, WXK_F2));
+    qtest::PumpEvents();
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_TRUE(std::filesystem::exists(m_root + "/pub/renamed.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/pub/notes.txt"));
+    m_pane->SetHost(nullptr);
+}

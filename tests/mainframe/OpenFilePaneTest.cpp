@@ -5,11 +5,14 @@
 
 #include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorDoc.h"
+#include "editor/TovView.h"
 #include "mainframe/PanOpenedDoc.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listctrl.h>
+
+#include <algorithm>
 
 class OpenFilePaneTest : public AppTest {
 protected:
@@ -107,4 +110,36 @@ TEST_F(OpenFilePaneTest, CopyFilePathLeavesTheLastSelectedRowsPath)
     EXPECT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     EXPECT_EQ(data.GetText(), docs[2]->GetFilename());
+}
+
+// Close Others asks only about the windows it closes: a modified untitled
+// document selected to stay keeps its text, the one not selected is asked about.
+TEST_F(OpenFilePaneTest, CloseOthersKeepsTheSelectedUntitledDocumentsUnasked)
+{
+    auto typeInto = [](wxDocument* doc, const char* text) {
+        wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc()->AddText(text);
+    };
+    wxDocument* kept = m_app->NewDocument();
+    wxDocument* dropped = m_app->NewDocument();
+    qtest::PumpEvents();
+    typeInto(kept, "keep this");
+    typeInto(dropped, "drop this");
+    pane->RebuildList();
+    // A modified document's row carries the "*" of its window caption.
+    const wxArrayString titles = pane->GetListedTitles();
+    const int keptRow = titles.Index(kept->GetUserReadableName() + "*");
+    const int droppedRow = titles.Index(dropped->GetUserReadableName() + "*");
+    ASSERT_GE(keptRow, 0);
+    ASSERT_GE(droppedRow, 0);
+
+    const wxString droppedQuestion = "Save file: " + dropped->GetUserReadableName() + "?";
+    pane->SelectRows({0, keptRow});
+    m_box.answer = 1;  // "Don't Save", for the one it asks about
+    PaneCommand(PanOpenedDoc::ID_CLOSE_OTHERS);
+    EXPECT_EQ(m_box.questions, std::vector<wxString>{droppedQuestion});
+    const std::vector<wxDocument*> open = Documents();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_NE(std::find(open.begin(), open.end(), docs[0]), open.end());
+    ASSERT_NE(std::find(open.begin(), open.end(), kept), open.end());
+    EXPECT_EQ(wxDynamicCast(kept, TovDoc)->GetTovView()->GetCtrl().GetTextBytes(), "keep this");
 }

@@ -7,7 +7,7 @@
 
 #include "core/FileAssociationManager.h"
 
-#include "tests/support/ToolkitKeys.h"
+#include "platform/KeyInput.h"
 
 #include <wx/combo.h>
 
@@ -262,7 +262,7 @@ TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
         settle([&] { return dropDown->IsPopupShown(); });
         EXPECT_TRUE(dropDown->IsPopupShown());
 
-        qtest::PressKey(dropDown, WXK_ESCAPE);
+        platform::SendKeyPress(dropDown, WXK_ESCAPE);
         settle([&] { return !dropDown->IsPopupShown() || !dialog.IsShown(); });
         EXPECT_FALSE(dropDown->IsPopupShown());
         EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
@@ -270,7 +270,7 @@ TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
         // Elsewhere in the dialog, Escape is its Cancel.
         dialog.GetTree()->SetFocus();
         qtest::PumpEvents();
-        qtest::PressKey(dialog.GetTree(), WXK_ESCAPE);
+        platform::SendKeyPress(dialog.GetTree(), WXK_ESCAPE);
         settle([&] { return !dialog.IsShown(); });
         EXPECT_FALSE(dialog.IsShown());
         return dialog.GetReturnCode();

@@ -3,6 +3,9 @@
 // repeat the last find.
 #include "SearchUiFixture.h"
 
+#include "platform/KeyInput.h"
+
+#include <wx/button.h>
 #include <wx/filename.h>
 
 #include <sys/stat.h>
@@ -202,14 +205,8 @@ TEST_F(SearchUiTest, ReplaceAllInAFolderAsksFirstAndCancelChangesNothing)
 {
     const std::string a = WriteFile("tree/a.txt", "old and old\n");
     const std::string b = WriteFile("tree/b.txt", "nothing here\n");
-    Command(cmd::ID_REPLACE);
-    DlgReplace* page = ReplacePage();
+    DlgReplace* page = ReplaceInFolder("old", "new", Path("tree"));
     ASSERT_NE(page, nullptr);
-    page->FindWhatBox()->ChangeValue("old");
-    page->ReplaceWithBox()->ChangeValue("new");
-    page->OnFindWhatChanged();
-    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("tree")));
-    page->OnLookInKillFocus();
     EXPECT_EQ(page->Options().scope, SEARCH_SCOPE_FOLDER);
 
     m_framePrompt.answer = wxID_NO;
@@ -320,6 +317,68 @@ TEST_F(SearchUiTest, RegularExpressionReplaceExpandsTheMatchAndMovesOn)
     EXPECT_EQ(Selected(v), "b2");
 }
 
+// The keys of a search as a user types them: Ctrl+F in the text, the find text,
+// Return. Find Next leaves the keyboard in the dialog, so Return searches on and
+// Escape closes it; inside the main window the text stays the place for the
+// keys, which go there once the dialog is closed. (The keys go to each window as
+// the display would hand them over: which window the display gives the keyboard
+// to is not the test's to decide on a display shared with other programs.)
+TEST_F(SearchUiTest, AfterFindNextTheKeysStayInTheDialogAndEscapeGivesThemToTheText)
+{
+    CQuilletEditorView* v = OpenView("k.txt", "one line two line\n");
+    CQuilletEditorView* other = OpenView("l.txt", "no hit\nother line\n");
+    ASSERT_TRUE(v && other);
+    v->ActivateParentFrame();
+    qtest::PumpEvents();
+    v->GetStc()->SetFocus();
+    ASSERT_TRUE(platform::SendKeyPress(v->GetStc(), 'F', wxMOD_CONTROL));
+    qtest::PumpEvents();
+    ASSERT_TRUE(Dialog() && Dialog()->IsShown());
+    DlgFindText* page = FindPage();
+    page->FindWhatBox()->ChangeValue("");
+    ASSERT_TRUE(platform::SendText(Dialog(), "line"));
+    EXPECT_EQ(page->FindWhatBox()->GetValue(), "line");
+
+    // The keyboard focus stays in the dialog, on its Find Next button.
+    auto focusInDialog = [this] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && wxGetTopLevelParent(focus) == Dialog();
+    };
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(SelStart(v), 4);
+    EXPECT_TRUE(focusInDialog());
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(SelStart(v), 13);
+
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_ESCAPE));
+    qtest::PumpEvents();
+    EXPECT_FALSE(Dialog()->IsShown());
+    ASSERT_TRUE(platform::SendText(Frame(), "Z"));
+    qtest::PumpEvents();
+    EXPECT_EQ(Text(v), "one line two Z\n");
+
+    // A hit in another document brings its tab to the front; the keys still
+    // stay in the dialog, and go to that document once it is closed.
+    Command(cmd::ID_FIND);
+    page->FindWhatBox()->ChangeValue("");
+    ASSERT_TRUE(platform::SendText(Dialog(), "other"));
+    page->LookInBox()->SetSelection(page->LookInBox()->FindString("Opened Documents"));
+    page->ReadControls();
+    page->OnLookInSelected();
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_RETURN));
+    qtest::PumpEvents();
+    EXPECT_EQ(Selected(other), "other");
+    EXPECT_TRUE(focusInDialog());
+    ASSERT_TRUE(platform::SendKeyPress(Dialog(), WXK_ESCAPE));
+    qtest::PumpEvents();
+    ASSERT_TRUE(platform::SendText(Frame(), "Y"));
+    qtest::PumpEvents();
+    EXPECT_EQ(Text(other), "no hit\nY line\n");
+    EXPECT_EQ(Text(v), "one line two Z\n");
+}
+
 TEST_F(SearchUiTest, AFolderTypedIntoLookInWorksAsAPickedOne)
 {
     WriteFile("tree/a.txt", "alpha needle one\n");
@@ -374,14 +433,8 @@ TEST_F(SearchUiTest, FolderReplaceAllRewritesOnlyWhatLiesInsideAndMayBeWritten)
     ASSERT_NE(view, nullptr);
     view->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
 
-    Command(cmd::ID_REPLACE);
-    DlgReplace* page = ReplacePage();
+    DlgReplace* page = ReplaceInFolder("needle", "pin", Path("proj"));
     ASSERT_NE(page, nullptr);
-    page->FindWhatBox()->ChangeValue("needle");
-    page->ReplaceWithBox()->ChangeValue("pin");
-    page->OnFindWhatChanged();
-    page->LookInBox()->ChangeValue(wxString::FromUTF8(Path("proj")));
-    page->OnLookInKillFocus();
     page->IncludeSubfoldersBox()->SetValue(true);
     m_framePrompt.answer = wxID_YES;
     page->OnReplaceAll();

@@ -36,6 +36,20 @@ protected:
     TovDlgFindBase* Dialog() const { return Frame()->GetFindDialog(); }
     DlgFindText* FindPage() const { return Dialog() ? dynamic_cast<DlgFindText*>(Dialog()->GetPage(0)) : nullptr; }
     DlgReplace* ReplacePage() const { return Dialog() ? dynamic_cast<DlgReplace*>(Dialog()->GetPage(1)) : nullptr; }
+    // The Replace tab, opened by its command and filled in for a folder.
+    DlgReplace* ReplaceInFolder(const char* what, const char* with, const std::string& folder)
+    {
+        Command(cmd::ID_REPLACE);
+        DlgReplace* page = ReplacePage();
+        if (!page)
+            return nullptr;
+        page->FindWhatBox()->ChangeValue(what);
+        page->ReplaceWithBox()->ChangeValue(with);
+        page->OnFindWhatChanged();
+        page->LookInBox()->ChangeValue(wxString::FromUTF8(folder));
+        page->OnLookInKillFocus();
+        return page;
+    }
     static std::string Selected(CQuilletEditorView* v)
     {
         return v->GetCtrl().GetTextRangeBytes(v->GetCtrl().GetSelectionStart(), v->GetCtrl().GetSelectionEnd());
