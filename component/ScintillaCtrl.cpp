@@ -1,6 +1,7 @@
 #include "component/ScintillaCtrl.h"
 #include "component/ParentScrollBar.h"
 #include "component/Placeholders.h"
+#include "controls/ThemeAttributes.h"
 
 #include <wx/strconv.h>
 #include <wx/window.h>
@@ -15,8 +16,9 @@ wxDEFINE_EVENT(wxEVT_QSCI_BUTTONDOWN, wxStyledTextEvent);
 wxDEFINE_EVENT(wxEVT_QSCI_STYLENEEDED, wxStyledTextEvent);
 
 // The packaged control, except that a press it handles while keepFocus is set
-// leaves the keyboard focus where it was (a left click with Ctrl held).
-class FocusKeepingStc : public wxStyledTextCtrl {
+// leaves the keyboard focus where it was (a left click with Ctrl held), and
+// that its paints do not look the theme up each time.
+class FocusKeepingStc : public ThemeAttributes<wxStyledTextCtrl> {
 public:
     void SetFocus() override {
         if (!keepFocus)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "component/ParentScrollBar.h"
+#include "controls/ThemeAttributes.h"
 
 #include <wx/aui/tabart.h>
 #include <wx/aui/tabmdi.h>
@@ -15,7 +16,7 @@ class CMyMainSplitterWnd;
 class TovOverviewRuler;
 class TovDoc;
 
-using CChildFrameBase = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+using CChildFrameBase = ThemeAttributes<wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>>;
 
 class CChildFrame : public CChildFrameBase, public ParentScrollBarHost {
 public:

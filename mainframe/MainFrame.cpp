@@ -306,6 +306,12 @@ private:
 
 }  // namespace
 
+wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
+{
+    m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    return m_pClientWindow;
+}
+
 bool CMainFrame::OnCreate()
 {
     // wx window ids stay below 32767, so the bar takes an automatic id.

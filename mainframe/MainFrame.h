@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/ShortcutManager.h"
+#include "controls/ThemeAttributes.h"
 #include "core/BookmarkList.h"
 #include "editor/ChildFrame.h"
 #include "editor/FrameHost.h"
@@ -44,7 +45,7 @@ class TovDlgFindBase;
 class TovView;
 struct ScintillaLexer;
 
-using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+using CMainFrameBase = ThemeAttributes<wxDocParentFrameAny<wxAuiMDIParentFrame>>;
 
 // The frame of one document window, a tab of the main frame.
 using CDocumentChildFrame = CChildFrame;
@@ -266,6 +267,8 @@ public:
 
 protected:
     bool TryBefore(wxEvent& event) override;
+    // The document tabs' window, which a keystroke repaints through.
+    wxAuiMDIClientWindow* OnCreateClient() override;
 
 private:
     bool OnCreate();

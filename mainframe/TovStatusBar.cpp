@@ -56,7 +56,7 @@ const wxBitmap& ZoomIcon()
 }  // namespace
 
 TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
-    : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE)
+    : ThemeAttributes<wxStatusBar>(parent, id, wxSTB_DEFAULT_STYLE)
 {
     const auto& panes = Indicators();
     m_zoomIcon = ZoomIcon();

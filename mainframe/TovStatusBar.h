@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/statusbr.h>
 
+#include "controls/ThemeAttributes.h"
+
 class wxButton;
 class wxDC;
 class wxMenu;
@@ -13,7 +15,7 @@ class wxMenu;
 #include <unordered_map>
 #include <vector>
 
-class TovStatusBar : public wxStatusBar {
+class TovStatusBar : public ThemeAttributes<wxStatusBar> {
 public:
     struct Indicator {
         int id;              // 0: the message pane
