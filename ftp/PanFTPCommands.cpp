@@ -203,11 +203,7 @@ void PanFTP::OnListKeyDown(wxKeyEvent& event)
 
 bool PanFTP::IsListFocus(wxWindow* focus) const
 {
-    for (wxWindow* w = focus; w && w != this; w = w->GetParent()) {
-        if (w == m_list)
-            return true;
-    }
-    return false;
+    return m_list && m_list->IsDescendant(focus);
 }
 
 bool PanFTP::HandleOwnKey(wxWindow* focus, const wxKeyEvent& event)

@@ -414,11 +414,7 @@ void PanFiles::OnKeyDown(wxKeyEvent& event)
 
 bool PanFiles::IsListFocus(wxWindow* focus) const
 {
-    for (wxWindow* w = focus; w && w != this; w = w->GetParent()) {
-        if (w == m_list)
-            return true;
-    }
-    return false;
+    return m_list && m_list->IsDescendant(focus);
 }
 
 bool PanFiles::HandleOwnKey(wxWindow* focus, const wxKeyEvent& event)
