@@ -72,6 +72,9 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
     Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
     Bind(wxEVT_SIZE, &TovStatusBar::OnSize, this);
+#ifdef __WXGTK__
+    Bind(wxEVT_PAINT, &TovStatusBar::OnPaint, this);
+#endif
 }
 
 wxWindow* TovStatusBar::ShowCancelButton(std::function<void()> onCancel)
@@ -181,7 +184,8 @@ void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHe
     }
     // The icon goes with the zoom text: without an editor view the pane is empty.
     if (i != CommandToIndex(cmd::ID_INDICATOR_ZOOM) || !m_zoomIcon.IsOk() || GetStatusText(i).empty()) {
-        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+        if (!DrawWholeText(dc, rect, i, textHeight))
+            wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
         return;
     }
     const int iconWidth = m_zoomIcon.GetWidth() + 2;
@@ -189,9 +193,58 @@ void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHe
     wxRect rest = rect;
     rest.x += iconWidth;
     rest.width -= iconWidth;
-    wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+    if (!DrawWholeText(dc, rest, i, textHeight))
+        wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+}
+
+void TovStatusBar::OnPaint(wxPaintEvent& event)
+{
+    const wxRegion& update = GetUpdateRegion();
+    if (m_paintTextHeight <= 0 || (ShowsSizeGrip() && update.Contains(GetSizeGripRect()) != wxOutRegion)) {
+        // wx's own paint, which also draws the grip; its text height is kept.
+        event.Skip();
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        m_paintTextHeight = dc.GetCharHeight();
+        return;
+    }
+    // As wx's own paint does, for the panes in the update region only: a
+    // pane's borders lie on the edges of its rectangle.
+    wxPaintDC dc(this);
+    if (GetFont().IsOk())
+        dc.SetFont(GetFont());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (int i = 0; i < GetFieldsCount(); ++i) {
+        wxRect rect;
+        if (GetFieldRect(i, rect) && update.Contains(rect.Inflate(1, 1)) != wxOutRegion)
+            DrawField(dc, i, m_paintTextHeight);
+    }
 }
 #endif
+
+bool TovStatusBar::DrawWholeText(wxDC& dc, const wxRect& rect, int i, int textHeight)
+{
+    // The message pane's texts come and go with no widening: wx measures and
+    // shortens them.
+    if (i <= 0 || i >= GetFieldsCount())
+        return false;
+    const wxString& text = GetStatusText(i);
+    if (text.empty())
+        return true;
+    if (text.find('\t') != wxString::npos)
+        return false;
+    // As wx places the text: its margin, the size grip over the last pane.
+    int room = rect.width - 4;
+    if (ShowsSizeGrip() && i + 1 == GetFieldsCount() && GetLayoutDirection() != wxLayout_RightToLeft)
+        room -= GetSizeGripRect().width;
+    // Pairs of characters are seldom drawn wider than apart.
+    if (EstimatedTextWidth(text) + 2 > room)
+        return false;
+    SetEllipsizedFlag(i, false);
+    const int y = static_cast<int>((rect.height - textHeight) / 2 + rect.y + 0.5);
+    dc.DrawText(text, rect.x + 3, y + 1);
+    return true;
+}
 
 void TovStatusBar::OnLeftDown(wxMouseEvent& event)
 {
@@ -252,6 +305,19 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
 
 int TovStatusBar::EstimatedWidthFor(size_t index, const wxString& text)
 {
+    int width = EstimatedTextWidth(text);
+    // Pairs of characters may be drawn closer than apart, seldom wider (the
+    // caller leaves a margin for that). The rest as in WidthFor.
+    width += 2 * GetBorderX() + 12;
+    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+        width += m_zoomIcon.GetWidth() + 2;
+    if (index + 1 == Indicators().size())
+        width += std::max(GetSize().y, m_charHeight + 8);
+    return width;
+}
+
+int TovStatusBar::EstimatedTextWidth(const wxString& text)
+{
     std::unique_ptr<wxClientDC> dc;
     int width = 0;
     for (wxUniChar ch : text) {
@@ -266,13 +332,6 @@ int TovStatusBar::EstimatedWidthFor(size_t index, const wxString& text)
         }
         width += found->second;
     }
-    // Pairs of characters may be drawn closer than apart, seldom wider (the
-    // caller leaves a margin for that). The rest as in WidthFor.
-    width += 2 * GetBorderX() + 12;
-    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
-        width += m_zoomIcon.GetWidth() + 2;
-    if (index + 1 == Indicators().size())
-        width += std::max(GetSize().y, m_charHeight + 8);
     return width;
 }
 
@@ -280,6 +339,7 @@ bool TovStatusBar::SetFont(const wxFont& font)
 {
     m_charWidths.clear();
     m_charHeight = 0;
+    m_paintTextHeight = 0;
     return wxStatusBar::SetFont(font);
 }
 
