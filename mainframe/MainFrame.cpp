@@ -1196,6 +1196,14 @@ bool CMainFrame::TryBefore(wxEvent& event)
 
 bool CMainFrame::ProcessEvent(wxEvent& event)
 {
+    // At idle time every window asks for an update of itself under its own
+    // id; one that wx made up names no command, so the command route (the
+    // active document window, its view and document, the document manager)
+    // has no answer for it. Commands and the windows that answer for their
+    // own id have ids of their own.
+    if (event.GetEventType() == wxEVT_UPDATE_UI && event.GetId() >= wxID_AUTO_LOWEST &&
+        event.GetId() <= wxID_AUTO_HIGHEST)
+        return false;
     // Editing commands (from the shortcut table, the menu or a toolbar button)
     // act on the focused text box or pane list; only the document window edits
     // the document. Asked before the tabbed frame hands command events to the
