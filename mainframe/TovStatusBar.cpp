@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -237,12 +238,20 @@ bool TovStatusBar::DrawWholeText(wxDC& dc, const wxRect& rect, int i, int textHe
     int room = rect.width - 4;
     if (ShowsSizeGrip() && i + 1 == GetFieldsCount() && GetLayoutDirection() != wxLayout_RightToLeft)
         room -= GetSizeGripRect().width;
-    // Pairs of characters are seldom drawn wider than apart.
-    if (EstimatedTextWidth(text) + 2 > room)
+    // Pairs of characters are seldom drawn wider than apart; near the edge
+    // the text is measured.
+    if (EstimatedTextWidth(text) + 2 > room && MeasuredTextWidth(text, &dc) > room)
         return false;
     SetEllipsizedFlag(i, false);
-    const int y = static_cast<int>((rect.height - textHeight) / 2 + rect.y + 0.5);
-    dc.DrawText(text, rect.x + 3, y + 1);
+    const int x = rect.x + 3;
+    const int y = static_cast<int>((rect.height - textHeight) / 2 + rect.y + 0.5) + 1;
+    // The drawing context's own DrawText measures the text once more to
+    // track the area drawn on, which nobody reads here.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && text.find('\n') == wxString::npos)
+        gc->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
     return true;
 }
 
@@ -290,7 +299,11 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
         return true;
     // A text longer than any seen before widens its pane for good, so that it
     // is never cut short (a position far into a long line, a long language name).
-    if (m_widths[index] > 0 && EstimatedWidthFor(static_cast<size_t>(index), text) + 2 > m_widths[index]) {
+    // A text whose estimate comes near the pane's width is measured (once for
+    // all texts of its shape) before the pane is widened.
+    const int estimated = m_widths[index] > 0 ? EstimatedWidthFor(static_cast<size_t>(index), text) : 0;
+    if (estimated + 2 > m_widths[index] && m_widths[index] > 0 &&
+        MeasuredTextWidth(text) + estimated - EstimatedTextWidth(text) > m_widths[index]) {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         const int needed = WidthFor(dc, static_cast<size_t>(index), text);
@@ -335,8 +348,43 @@ int TovStatusBar::EstimatedTextWidth(const wxString& text)
     return width;
 }
 
+int TovStatusBar::MeasuredTextWidth(const wxString& text, wxDC* paintDC)
+{
+    // Where every digit is as wide as the others (as in most fonts), texts
+    // that differ only in their digits (the position pane's) are as wide.
+    if (m_sameWidthDigits < 0) {
+        const int zero = EstimatedTextWidth("0");
+        m_sameWidthDigits = 1;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (EstimatedTextWidth(wxString(digit)) != zero)
+                m_sameWidthDigits = 0;
+    }
+    wxString shape = text;
+    if (m_sameWidthDigits > 0)
+        for (auto ch = shape.begin(); ch != shape.end(); ++ch)
+            if (*ch >= '1' && *ch <= '9')
+                *ch = '0';
+    auto found = m_measuredWidths.find(shape);
+    if (found != m_measuredWidths.end())
+        return found->second;
+    int width = 0;
+    if (paintDC) {
+        width = paintDC->GetTextExtent(text).GetWidth();
+    } else {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        width = dc.GetTextExtent(text).GetWidth();
+    }
+    if (m_measuredWidths.size() >= 256)
+        m_measuredWidths.clear();
+    m_measuredWidths.emplace(shape, width);
+    return width;
+}
+
 bool TovStatusBar::SetFont(const wxFont& font)
 {
+    m_measuredWidths.clear();
+    m_sameWidthDigits = -1;
     m_charWidths.clear();
     m_charHeight = 0;
     m_paintTextHeight = 0;

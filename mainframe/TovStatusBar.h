@@ -85,6 +85,9 @@ private:
     int EstimatedWidthFor(size_t index, const wxString& text);
     // The width of `text` from the widths of its characters.
     int EstimatedTextWidth(const wxString& text);
+    // The width of `text` as drawn, measured in `paintDC` or a context of the
+    // bar's own; kept by the text's shape.
+    int MeasuredTextWidth(const wxString& text, wxDC* paintDC = nullptr);
 
     wxBitmap m_zoomIcon;
     wxButton* m_cancelButton = nullptr;
@@ -94,4 +97,6 @@ private:
     std::unordered_map<wxUniChar::value_type, int> m_charWidths;  // in the bar's font
     int m_charHeight = 0;
     int m_paintTextHeight = 0;  // in paint contexts, for the bar's font
+    std::unordered_map<wxString, int> m_measuredWidths;  // by shape
+    int m_sameWidthDigits = -1;                           // unknown yet
 };

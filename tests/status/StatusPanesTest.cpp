@@ -188,6 +188,8 @@ wxImage Drawn(const wxSize& size, const wxFont& font, const std::function<void(w
         dc.Clear();
         dc.SetFont(font);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        // As in a paint: drawn through a graphics context.
+        EXPECT_NE(dc.GetGraphicsContext(), nullptr);
         draw(dc);
     }
     return bitmap.ConvertToImage();
@@ -199,7 +201,6 @@ TEST_F(StatusPanesTest, PanesDrawnWholeLookAsWxDrawsThem) {
     frame->SetStatusBar(bar);
     frame->Show();
     qtest::PumpEvents();
-    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 12, col 7, pos 345");
     bar->SetPaneTextById(cmd::ID_INDICATOR_EOL, "Dos");
     bar->SetPaneTextById(cmd::ID_INDICATOR_READ_ONLY, "RW");
     bar->SetPaneTextById(cmd::ID_INDICATOR_OVR, "INS");
@@ -210,6 +211,13 @@ TEST_F(StatusPanesTest, PanesDrawnWholeLookAsWxDrawsThem) {
         dc.SetFont(bar->GetFont());
         textHeight = dc.GetCharHeight();
     }
+    // A position far into a large file widens its pane to the text's measured
+    // width; the next one of the same shape must still be drawn whole.
+    const int position = bar->CommandToIndex(cmd::ID_INDICATOR_POSITION);
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 2232578, col 123, pos 50000012");
+    const int widened = bar->GetStatusWidth(position);
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 2232578, col 124, pos 50000013");
+    EXPECT_EQ(bar->GetStatusWidth(position), widened);
     for (int id : {cmd::ID_INDICATOR_POSITION, cmd::ID_INDICATOR_EOL, cmd::ID_INDICATOR_OVR, cmd::ID_INDICATOR_CAPS,
                    cmd::ID_INDICATOR_READ_ONLY}) {
         const int i = bar->CommandToIndex(id);
@@ -225,7 +233,6 @@ TEST_F(StatusPanesTest, PanesDrawnWholeLookAsWxDrawsThem) {
     }
     // A text that does not fit is left to wx, which shortens it; the message
     // pane always is.
-    const int position = bar->CommandToIndex(cmd::ID_INDICATOR_POSITION);
     wxRect narrow;
     ASSERT_TRUE(bar->GetFieldRect(position, narrow));
     narrow.width = 20;
