@@ -75,6 +75,9 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_SIZE, &TovStatusBar::OnSize, this);
 #ifdef __WXGTK__
     Bind(wxEVT_PAINT, &TovStatusBar::OnPaint, this);
+    // The bar handles no erase: its theme background is drawn without a
+    // drawing context and erase event made for each changed pane.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 #endif
 }
 
