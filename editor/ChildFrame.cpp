@@ -325,6 +325,13 @@ void CChildFrame::SwitchHexView()
         parent->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
+bool CChildFrame::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsMadeUpWindowId(event.GetId()))
+        return wxAuiMDIChildFrame::TryBefore(event);
+    return CChildFrameBase::TryBefore(event);
+}
+
 void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect,
                                int closeButtonState, wxRect* outTabRect, wxRect* outButtonRect, int* xExtent)
 {

@@ -1201,8 +1201,7 @@ bool CMainFrame::ProcessEvent(wxEvent& event)
     // active document window, its view and document, the document manager)
     // has no answer for it. Commands and the windows that answer for their
     // own id have ids of their own.
-    if (event.GetEventType() == wxEVT_UPDATE_UI && event.GetId() >= wxID_AUTO_LOWEST &&
-        event.GetId() <= wxID_AUTO_HIGHEST)
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsMadeUpWindowId(event.GetId()))
         return false;
     // Editing commands (from the shortcut table, the menu or a toolbar button)
     // act on the focused text box or pane list; only the document window edits
