@@ -216,6 +216,11 @@ CMainFrame::~CMainFrame()
         RemoveEventHandler(m_paintFilter);
         delete m_paintFilter;
     }
+    if (m_clientPaintFilter) {
+        if (m_pClientWindow)
+            m_pClientWindow->RemoveEventHandler(m_clientPaintFilter);
+        delete m_clientPaintFilter;
+    }
     m_mgr.UnInit();
     if (GetFindDialogHost() == this) {
         SetFindDialogHost(nullptr);
@@ -271,11 +276,12 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
 
 namespace {
 
-// Sits before the docking manager on the frame. The manager draws all of its
-// borders and sashes on every paint of the frame, and on GTK a child that
-// changes (the status bar after each keystroke) is painted through its
-// parent: a paint wholly under the children has nothing of the manager's to
-// show, and goes no further.
+// Sits before the docking manager on the frame (and on the document tabs,
+// which lay out their pages with a manager of their own). The manager draws
+// all of its borders and sashes on every paint of its window, and on GTK a
+// child that changes (the text and the status bar after each keystroke) is
+// painted through its parents: a paint wholly under the children has nothing
+// of the manager's to show, and goes no further.
 class ChildAreaPaintFilter : public wxEvtHandler {
 public:
     explicit ChildAreaPaintFilter(wxWindow* frame) : m_frame(frame)
@@ -309,6 +315,8 @@ private:
 wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
 {
     m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    m_clientPaintFilter = new ChildAreaPaintFilter(m_pClientWindow);
+    m_pClientWindow->PushEventHandler(m_clientPaintFilter);
     return m_pClientWindow;
 }
 

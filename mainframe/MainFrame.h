@@ -350,6 +350,7 @@ private:
 
     wxAuiManager m_mgr;
     wxEvtHandler* m_paintFilter = nullptr;  // before the manager's own handler
+    wxEvtHandler* m_clientPaintFilter = nullptr;  // the same on the document tabs
     CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     CAddressComboBox* m_addressCombo = nullptr;
