@@ -1407,8 +1407,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.SetText(wxString());
         return;
     case cmd::ID_INDICATOR_OVR: {
-        auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
-        event.SetText(stc && stc->GetOvertype() ? "OVR" : "INS");
+        event.SetText(OvertypePaneText());
         return;
     }
     default:
@@ -1421,6 +1420,12 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     // A view or document command that no view answered: offered only while a
     // document window is active.
     event.Enable(GetActiveChildView() != nullptr);
+}
+
+wxString CMainFrame::OvertypePaneText() const
+{
+    auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
+    return stc && stc->GetOvertype() ? "OVR" : "INS";
 }
 
 void CMainFrame::UpdateStatusPanes()
@@ -1436,6 +1441,13 @@ void CMainFrame::UpdateStatusPanes()
         if (pane.id == cmd::ID_SEPARATOR || pane.id == cmd::ID_INDICATOR_CAPS)
             continue;
         wxString text;
+        // The frame alone answers for the overtype pane: asked here rather
+        // than along the whole command route after every keystroke.
+        if (pane.id == cmd::ID_INDICATOR_OVR) {
+            m_statusBar->SetPaneTextById(pane.id, OvertypePaneText());
+            m_statusBar->EnablePane(pane.id, true);
+            continue;
+        }
         if (haveView && viewStatus.PaneText(pane.id, text)) {
             m_statusBar->SetPaneTextById(pane.id, text);
             m_statusBar->EnablePane(pane.id, true);

@@ -342,6 +342,8 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();
+    // "OVR" while the focused editing control overwrites, else "INS".
+    wxString OvertypePaneText() const;
     void CreateSearchEngine();
     bool OnSearchCommand(int id);
     bool OnUpdateSearchCommand(wxUpdateUIEvent& event);
