@@ -322,6 +322,9 @@ bool CQuilletEditorApp::InitInstance()
     const SettingsLoadResult loaded = LoadSettings(settings);
     if (!loaded.message.empty())
         GetMessageBox().Report(loaded.message, wxICON_WARNING);
+    // The shipped style file and keywords are read while the main window is
+    // built; nothing reads the languages before LoadLanguageData.
+    m_shippedStyles = std::make_unique<langdata::ShippedStylesLoad>(*settings);
 
     // The framework's recent-file list, as long as the settings ask.
     static_cast<CQuilletDocManager*>(m_docManager)->SetFileHistorySize(settings->recentFileNum);
@@ -434,6 +437,7 @@ int CQuilletEditorApp::ExitInstance()
     if (m_exited)
         return 0;
     m_exited = true;
+    m_shippedStyles.reset();
 
     CAppSettings* settings = GetAppSettings();
     wxString error;
@@ -606,10 +610,18 @@ void CQuilletEditorApp::CopyDefaultUserFiles()
 
 void CQuilletEditorApp::LoadLanguageData()
 {
-    LoadLexerStyles(false, nullptr);
+    // The shipped styles and keywords were read while the window was built.
+    const bool shippedRead = m_shippedStyles != nullptr;
+    if (shippedRead) {
+        m_shippedStyles->Wait();
+        m_shippedStyles.reset();
+    } else {
+        LoadLexerStyles(false, nullptr);
+    }
     LoadLexerStyles(true, nullptr);
     LoadSnippets(false);
-    LoadKeywords();
+    if (!shippedRead)
+        LoadKeywords();
 }
 
 void CQuilletEditorApp::LoadRecentFileLists()

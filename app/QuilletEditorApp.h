@@ -23,6 +23,9 @@ class wxFileHistory;
 class wxConfigBase;
 class SingleInstance;
 class OpenModalDialogs;
+namespace langdata {
+class ShippedStylesLoad;
+}
 
 extern const char* const kAppName;       // "Quillet Editor"
 extern const char* const kAppShortName;  // "QuEditor"
@@ -120,6 +123,8 @@ private:
     std::unique_ptr<SingleInstance> m_singleInstance;
     // The questions open while a hand-over arrives stay in front of the window.
     std::unique_ptr<OpenModalDialogs> m_modalDialogs;
+    // The shipped style file, read while the main window is built.
+    std::unique_ptr<langdata::ShippedStylesLoad> m_shippedStyles;
     bool m_startupCompleted = false;
     bool m_exitWhenIdleDone = false;
     bool m_handedOver = false;

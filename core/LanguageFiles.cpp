@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace langdata {
 
@@ -262,6 +264,12 @@ bool ParseHtmlColour(const char* text, wxColour& colour)
 
 void LoadLexerStylesFrom(CAppSettings& settings, const wxString& path, bool customFile, ScintillaLexer* target)
 {
+    LoadLexerStylesInto(settings.lexers, path, customFile, target);
+}
+
+void LoadLexerStylesInto(std::array<ScintillaLexer, kLanguageCount>& lexers, const wxString& path, bool customFile,
+                         ScintillaLexer* target)
+{
     TiXmlDocument doc;
     bool loaded = customFile
         ? LoadUserXml(path, doc, "styles", "the default styles are used.")
@@ -287,7 +295,7 @@ void LoadLexerStylesFrom(CAppSettings& settings, const wxString& path, bool cust
         } else {
             if (!IsValidLanguageId(lid))
                 continue;
-            lexer = &settings.lexers[lid];
+            lexer = &lexers[lid];
         }
         if (customFile && IsValidLanguageId(lid)) {
             if (fromUser.test(lid))
@@ -298,6 +306,32 @@ void LoadLexerStylesFrom(CAppSettings& settings, const wxString& path, bool cust
         if (target)
             break;
     }
+}
+
+ShippedStylesLoad::ShippedStylesLoad(CAppSettings& settings)
+{
+    // The parser's whitespace switch is global: set here, before the thread
+    // starts, so that no parse on either thread writes it while the other reads.
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    const wxString folder = GetProgramFolder();
+    const wxString styles = folder + kStyleFileName;
+    const wxString keywords = folder + kKeywordsFileName;
+    CAppSettings* target = &settings;
+    m_thread = std::thread([target, styles, keywords] {
+        LoadLexerStylesInto(target->lexers, styles, false, nullptr);
+        LoadKeywordsFrom(*target, keywords);
+    });
+}
+
+ShippedStylesLoad::~ShippedStylesLoad()
+{
+    Wait();
+}
+
+void ShippedStylesLoad::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void LoadSnippetsFrom(CAppSettings& settings, const wxString& userPath, const wxString& shippedPath, bool defaults)

@@ -10,7 +10,9 @@
 
 #include <wx/string.h>
 
+#include <array>
 #include <functional>
+#include <thread>
 
 namespace langdata {
 
@@ -36,6 +38,29 @@ void SetLanguageFileReporter(LanguageFileReporter reporter);
 // as ".bad" and reported; a shipped one that cannot be parsed is ignored.
 void LoadLexerStylesFrom(CAppSettings& settings, const wxString& path, bool customFile,
                          ScintillaLexer* target = nullptr);
+
+// The same on the languages `lexers`; a user file is reported as above.
+void LoadLexerStylesInto(std::array<ScintillaLexer, kLanguageCount>& lexers, const wxString& path, bool customFile,
+                         ScintillaLexer* target = nullptr);
+
+// The shipped style file and keywords.xml read on a thread of their own while
+// the program starts: the constructor starts reading them into the languages of
+// `settings` (what LoadLexerStylesFrom with the shipped file and then
+// LoadKeywordsFrom do: neither reports anything), Wait waits until that is done.
+// Until then nothing else may read or change those languages. The destructor
+// waits too.
+class ShippedStylesLoad {
+public:
+    explicit ShippedStylesLoad(CAppSettings& settings);
+    ~ShippedStylesLoad();
+    ShippedStylesLoad(const ShippedStylesLoad&) = delete;
+    ShippedStylesLoad& operator=(const ShippedStylesLoad&) = delete;
+
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
 
 // Appends the snippets of the user's file, or of `shippedPath` when `defaults` is
 // set or the user's file is missing or cannot be parsed (that one is kept aside as

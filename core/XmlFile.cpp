@@ -209,7 +209,10 @@ XmlErrorLocation LocationOf(const std::string& text, size_t offset) {
 }  // namespace
 
 bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error, XmlErrorLocation* where) {
-    TiXmlBase::SetCondenseWhiteSpace(false);
+    // Written only when it differs: the shipped styles are parsed on a thread of
+    // their own while the program starts.
+    if (TiXmlBase::IsWhiteSpaceCondensed())
+        TiXmlBase::SetCondenseWhiteSpace(false);
     doc.Clear();
     if (where) *where = XmlErrorLocation();
     const std::string padded = PadXmlText(text);

@@ -235,6 +235,39 @@ TEST_F(LanguageFilesTest, StartUpLoadersReadTheProgramAndUserFolders)
     FreeAppSettings();
 }
 
+// The start-up reads the shipped styles and keywords on a thread of their own
+// while the window is built (and other files are parsed): the languages come
+// out as the plain loaders make them.
+TEST_F(LanguageFilesTest, ShippedFilesReadWhileStartingGiveTheSameLanguages)
+{
+    CAppSettings expected;
+    langdata::LoadLexerStylesFrom(expected, Shipped("style.xml"), false);
+    langdata::LoadKeywordsFrom(expected, Shipped("keywords.xml"));
+
+    CAppSettings settings;
+    CAppSettings other;
+    const wxString custom = WriteWx("custom_style.xml", "<LexerStyles><LexerType lid=\"3\" n=\"Mine\" /></LexerStyles>");
+    {
+        langdata::ShippedStylesLoad load(settings);
+        for (int i = 0; i < 20; ++i)
+            langdata::LoadLexerStylesFrom(other, custom, true);
+        load.Wait();
+    }
+    EXPECT_EQ("Mine", other.lexers[3].name);
+    for (int id = 0; id < kLanguageCount; ++id) {
+        const ScintillaLexer& a = expected.lexers[id];
+        const ScintillaLexer& b = settings.lexers[id];
+        EXPECT_TRUE(SameLanguage(a, b)) << "language " << id;
+        EXPECT_EQ(a.lineComment, b.lineComment) << "language " << id;
+        ASSERT_EQ(a.keywordLists.size(), b.keywordLists.size()) << "language " << id;
+        for (size_t i = 0; i < a.keywordLists.size(); ++i)
+            EXPECT_EQ(a.keywordLists[i].words, b.keywordLists[i].words) << "language " << id;
+    }
+    EXPECT_EQ("C/C++", settings.lexers[3].name);
+    EXPECT_FALSE(settings.lexers[3].keywordLists.empty());
+    EXPECT_TRUE(m_reports.empty());
+}
+
 // ---------------------------------------------------------------- styles
 
 TEST_F(LanguageFilesTest, UserStyleFileOverridesExactlyTheLanguagesItLists)
