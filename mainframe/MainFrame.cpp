@@ -315,6 +315,9 @@ private:
 wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
 {
     m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    // The tabs' docking manager takes every erase and draws nothing in it:
+    // a repaint makes no drawing context and erase event for it.
+    m_pClientWindow->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_clientPaintFilter = new ChildAreaPaintFilter(m_pClientWindow);
     m_pClientWindow->PushEventHandler(m_clientPaintFilter);
     return m_pClientWindow;
@@ -330,6 +333,8 @@ bool CMainFrame::OnCreate()
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
     m_paintFilter = new ChildAreaPaintFilter(this);
     PushEventHandler(m_paintFilter);
+    // The same on the frame: its manager takes every erase and draws nothing.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     SetIcons(GetProgramIcons());
     CreateToolbars();
