@@ -357,3 +357,5 @@ int WxIdToCommand(int wxId);
 // The block of wx ids given to the higher commands; no command number lies in it.
 constexpr int kFirstMappedWxId = 0x6000;
 constexpr int kLastMappedWxId = 0x7ffe;
+// An id wx made up for a window created without one: it names no command.
+constexpr bool IsMadeUpWindowId(int id) { return id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST; }

@@ -48,6 +48,9 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     CChildFrameBase::Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(),
                             wxDefaultPosition, wxDefaultSize, FrameStyle());
     InstallTabArt(parent);
+    // The frame handles no erase of its own: its theme background is drawn
+    // without a drawing context and erase event made on every repaint.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     if (!OnCreateClient()) {
         GetDocumentPrompt().Report("Error: Init error setting up splitter frames!", wxString(), wxICON_ERROR);
         return;
@@ -320,6 +323,13 @@ void CChildFrame::SwitchHexView()
     doc->SetModified(before);
     if (wxAuiMDIParentFrame* parent = GetMDIParentFrame())
         parent->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+bool CChildFrame::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsMadeUpWindowId(event.GetId()))
+        return wxAuiMDIChildFrame::TryBefore(event);
+    return CChildFrameBase::TryBefore(event);
 }
 
 void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect,

@@ -40,6 +40,13 @@ public:
 
     ParentScrollBar* GetParentScrollBar(bool vertical) override;
 
+protected:
+    // The windows of the frame ask for updates of themselves at idle time
+    // under ids wx made up: the view and document are not asked about those.
+    bool TryBefore(wxEvent& event) override;
+
+public:
+
     // Switch to Hex View / Switch to Text View (command 10093) for this frame's
     // view. Nothing changes when the user declines or the switch fails.
     void SwitchHexView();

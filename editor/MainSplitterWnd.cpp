@@ -22,6 +22,11 @@ CMyMainSplitterWnd::CMyMainSplitterWnd(wxWindow* parent, int rulerWidth)
     // The pane is created first so that its view's window goes before the bars
     // when the splitter is destroyed.
     m_pane = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN);
+    // Neither window draws or erases anything of its own: their background
+    // is the theme's, drawn without the drawing context and erase event that
+    // every repaint of the text would otherwise make for each.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    m_pane->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     m_pane->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         for (wxWindow* child : m_pane->GetChildren())
             child->SetSize(m_pane->GetClientSize());

@@ -9,6 +9,7 @@
 #include "editor/FrameHost.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -135,7 +136,9 @@ void CQuilletEditorView::TrackViewBookmarks() {
 void CQuilletEditorView::OnUpdateZoomPane(wxUpdateUIEvent& event) {
     if (!GetStc()) return;
     const int zoom = static_cast<int>(Send(SCI_GETZOOM));
-    event.SetText(wxString::Format("%s%d", zoom >= 0 ? "+" : "-", std::abs(zoom)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d", zoom >= 0 ? "+" : "-", std::abs(zoom));
+    event.SetText(wxString::FromAscii(text));
 }
 
 void CQuilletEditorView::OnUpdateLanguagePane(wxUpdateUIEvent& event) {

@@ -3,6 +3,8 @@
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
 
+#include <cstdio>
+
 namespace editor {
 
 namespace {
@@ -56,10 +58,14 @@ ViewStatus PullViewStatus(TovView& view) {
     const int pos = ctrl.GetCurrentPos();
     const int line = ctrl.LineFromPosition(pos);
     const long column = static_cast<long>(ctrl.SendMessage(SCI_GETCOLUMN, pos));
-    status.position = wxString::Format("ln %ld, col %ld, pos %ld", static_cast<long>(line) + 1, column + 1,
-                                       static_cast<long>(pos));
+    // Read after every keystroke: formatted without wx's wide-string printf.
+    char text[96];
+    std::snprintf(text, sizeof text, "ln %ld, col %ld, pos %ld", static_cast<long>(line) + 1, column + 1,
+                  static_cast<long>(pos));
+    status.position = wxString::FromAscii(text);
     const int level = static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, line)) & 0xFFF;
-    status.foldLevel = wxString::Format("lv %d", level - 1024);
+    std::snprintf(text, sizeof text, "lv %d", level - 1024);
+    status.foldLevel = wxString::FromAscii(text);
     status.encoding = EncodingText(view.GetEncoding());
     // The zoom and language panes are the view's own update handlers.
     wxUpdateUIEvent zoomEvent(cmd::ID_INDICATOR_ZOOM);

@@ -216,6 +216,11 @@ CMainFrame::~CMainFrame()
         RemoveEventHandler(m_paintFilter);
         delete m_paintFilter;
     }
+    if (m_clientPaintFilter) {
+        if (m_pClientWindow)
+            m_pClientWindow->RemoveEventHandler(m_clientPaintFilter);
+        delete m_clientPaintFilter;
+    }
     m_mgr.UnInit();
     if (GetFindDialogHost() == this) {
         SetFindDialogHost(nullptr);
@@ -271,11 +276,12 @@ bool CMainFrame::LoadFrame(wxDocManager* manager)
 
 namespace {
 
-// Sits before the docking manager on the frame. The manager draws all of its
-// borders and sashes on every paint of the frame, and on GTK a child that
-// changes (the status bar after each keystroke) is painted through its
-// parent: a paint wholly under the children has nothing of the manager's to
-// show, and goes no further.
+// Sits before the docking manager on the frame (and on the document tabs,
+// which lay out their pages with a manager of their own). The manager draws
+// all of its borders and sashes on every paint of its window, and on GTK a
+// child that changes (the text and the status bar after each keystroke) is
+// painted through its parents: a paint wholly under the children has nothing
+// of the manager's to show, and goes no further.
 class ChildAreaPaintFilter : public wxEvtHandler {
 public:
     explicit ChildAreaPaintFilter(wxWindow* frame) : m_frame(frame)
@@ -309,6 +315,11 @@ private:
 wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
 {
     m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    // The tabs' docking manager takes every erase and draws nothing in it:
+    // a repaint makes no drawing context and erase event for it.
+    m_pClientWindow->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_clientPaintFilter = new ChildAreaPaintFilter(m_pClientWindow);
+    m_pClientWindow->PushEventHandler(m_clientPaintFilter);
     return m_pClientWindow;
 }
 
@@ -322,6 +333,8 @@ bool CMainFrame::OnCreate()
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
     m_paintFilter = new ChildAreaPaintFilter(this);
     PushEventHandler(m_paintFilter);
+    // The same on the frame: its manager takes every erase and draws nothing.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     SetIcons(GetProgramIcons());
     CreateToolbars();
@@ -1196,6 +1209,13 @@ bool CMainFrame::TryBefore(wxEvent& event)
 
 bool CMainFrame::ProcessEvent(wxEvent& event)
 {
+    // At idle time every window asks for an update of itself under its own
+    // id; one that wx made up names no command, so the command route (the
+    // active document window, its view and document, the document manager)
+    // has no answer for it. Commands and the windows that answer for their
+    // own id have ids of their own.
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsMadeUpWindowId(event.GetId()))
+        return false;
     // Editing commands (from the shortcut table, the menu or a toolbar button)
     // act on the focused text box or pane list; only the document window edits
     // the document. Asked before the tabbed frame hands command events to the
@@ -1392,8 +1412,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.SetText(wxString());
         return;
     case cmd::ID_INDICATOR_OVR: {
-        auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
-        event.SetText(stc && stc->GetOvertype() ? "OVR" : "INS");
+        event.SetText(OvertypePaneText());
         return;
     }
     default:
@@ -1406,6 +1425,12 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     // A view or document command that no view answered: offered only while a
     // document window is active.
     event.Enable(GetActiveChildView() != nullptr);
+}
+
+wxString CMainFrame::OvertypePaneText() const
+{
+    auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
+    return stc && stc->GetOvertype() ? "OVR" : "INS";
 }
 
 void CMainFrame::UpdateStatusPanes()
@@ -1421,6 +1446,13 @@ void CMainFrame::UpdateStatusPanes()
         if (pane.id == cmd::ID_SEPARATOR || pane.id == cmd::ID_INDICATOR_CAPS)
             continue;
         wxString text;
+        // The frame alone answers for the overtype pane: asked here rather
+        // than along the whole command route after every keystroke.
+        if (pane.id == cmd::ID_INDICATOR_OVR) {
+            m_statusBar->SetPaneTextById(pane.id, OvertypePaneText());
+            m_statusBar->EnablePane(pane.id, true);
+            continue;
+        }
         if (haveView && viewStatus.PaneText(pane.id, text)) {
             m_statusBar->SetPaneTextById(pane.id, text);
             m_statusBar->EnablePane(pane.id, true);

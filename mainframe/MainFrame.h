@@ -342,6 +342,8 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();
+    // "OVR" while the focused editing control overwrites, else "INS".
+    wxString OvertypePaneText() const;
     void CreateSearchEngine();
     bool OnSearchCommand(int id);
     bool OnUpdateSearchCommand(wxUpdateUIEvent& event);
@@ -350,6 +352,7 @@ private:
 
     wxAuiManager m_mgr;
     wxEvtHandler* m_paintFilter = nullptr;  // before the manager's own handler
+    wxEvtHandler* m_clientPaintFilter = nullptr;  // the same on the document tabs
     CShortcutManager m_shortcuts;
     TovStatusBar* m_statusBar = nullptr;
     CAddressComboBox* m_addressCombo = nullptr;

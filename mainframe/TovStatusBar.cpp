@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/docview.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -72,6 +73,12 @@ TovStatusBar::TovStatusBar(wxWindow* parent, wxWindowID id)
     SetPaneTextById(cmd::ID_INDICATOR_CAPS, "CAP");
     Bind(wxEVT_LEFT_DOWN, &TovStatusBar::OnLeftDown, this);
     Bind(wxEVT_SIZE, &TovStatusBar::OnSize, this);
+#ifdef __WXGTK__
+    Bind(wxEVT_PAINT, &TovStatusBar::OnPaint, this);
+    // The bar handles no erase: its theme background is drawn without a
+    // drawing context and erase event made for each changed pane.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+#endif
 }
 
 wxWindow* TovStatusBar::ShowCancelButton(std::function<void()> onCancel)
@@ -181,7 +188,8 @@ void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHe
     }
     // The icon goes with the zoom text: without an editor view the pane is empty.
     if (i != CommandToIndex(cmd::ID_INDICATOR_ZOOM) || !m_zoomIcon.IsOk() || GetStatusText(i).empty()) {
-        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+        if (!DrawWholeText(dc, rect, i, textHeight))
+            wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
         return;
     }
     const int iconWidth = m_zoomIcon.GetWidth() + 2;
@@ -189,9 +197,66 @@ void TovStatusBar::DrawFieldText(wxDC& dc, const wxRect& rect, int i, int textHe
     wxRect rest = rect;
     rest.x += iconWidth;
     rest.width -= iconWidth;
-    wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+    if (!DrawWholeText(dc, rest, i, textHeight))
+        wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
+}
+
+void TovStatusBar::OnPaint(wxPaintEvent& event)
+{
+    const wxRegion& update = GetUpdateRegion();
+    if (m_paintTextHeight <= 0 || (ShowsSizeGrip() && update.Contains(GetSizeGripRect()) != wxOutRegion)) {
+        // wx's own paint, which also draws the grip; its text height is kept.
+        event.Skip();
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        m_paintTextHeight = dc.GetCharHeight();
+        return;
+    }
+    // As wx's own paint does, for the panes in the update region only: a
+    // pane's borders lie on the edges of its rectangle.
+    wxPaintDC dc(this);
+    if (GetFont().IsOk())
+        dc.SetFont(GetFont());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (int i = 0; i < GetFieldsCount(); ++i) {
+        wxRect rect;
+        if (GetFieldRect(i, rect) && update.Contains(rect.Inflate(1, 1)) != wxOutRegion)
+            DrawField(dc, i, m_paintTextHeight);
+    }
 }
 #endif
+
+bool TovStatusBar::DrawWholeText(wxDC& dc, const wxRect& rect, int i, int textHeight)
+{
+    // The message pane's texts come and go with no widening: wx measures and
+    // shortens them.
+    if (i <= 0 || i >= GetFieldsCount())
+        return false;
+    const wxString& text = GetStatusText(i);
+    if (text.empty())
+        return true;
+    if (text.find('\t') != wxString::npos)
+        return false;
+    // As wx places the text: its margin, the size grip over the last pane.
+    int room = rect.width - 4;
+    if (ShowsSizeGrip() && i + 1 == GetFieldsCount() && GetLayoutDirection() != wxLayout_RightToLeft)
+        room -= GetSizeGripRect().width;
+    // Pairs of characters are seldom drawn wider than apart; near the edge
+    // the text is measured.
+    if (EstimatedTextWidth(text) + 2 > room && MeasuredTextWidth(text, &dc) > room)
+        return false;
+    SetEllipsizedFlag(i, false);
+    const int x = rect.x + 3;
+    const int y = static_cast<int>((rect.height - textHeight) / 2 + rect.y + 0.5) + 1;
+    // The drawing context's own DrawText measures the text once more to
+    // track the area drawn on, which nobody reads here.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && text.find('\n') == wxString::npos)
+        gc->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
+    return true;
+}
 
 void TovStatusBar::OnLeftDown(wxMouseEvent& event)
 {
@@ -237,7 +302,11 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
         return true;
     // A text longer than any seen before widens its pane for good, so that it
     // is never cut short (a position far into a long line, a long language name).
-    if (m_widths[index] > 0 && EstimatedWidthFor(static_cast<size_t>(index), text) + 2 > m_widths[index]) {
+    // A text whose estimate comes near the pane's width is measured (once for
+    // all texts of its shape) before the pane is widened.
+    const int estimated = m_widths[index] > 0 ? EstimatedWidthFor(static_cast<size_t>(index), text) : 0;
+    if (estimated + 2 > m_widths[index] && m_widths[index] > 0 &&
+        MeasuredTextWidth(text) + estimated - EstimatedTextWidth(text) > m_widths[index]) {
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         const int needed = WidthFor(dc, static_cast<size_t>(index), text);
@@ -251,6 +320,19 @@ bool TovStatusBar::SetPaneTextById(int id, const wxString& text)
 }
 
 int TovStatusBar::EstimatedWidthFor(size_t index, const wxString& text)
+{
+    int width = EstimatedTextWidth(text);
+    // Pairs of characters may be drawn closer than apart, seldom wider (the
+    // caller leaves a margin for that). The rest as in WidthFor.
+    width += 2 * GetBorderX() + 12;
+    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
+        width += m_zoomIcon.GetWidth() + 2;
+    if (index + 1 == Indicators().size())
+        width += std::max(GetSize().y, m_charHeight + 8);
+    return width;
+}
+
+int TovStatusBar::EstimatedTextWidth(const wxString& text)
 {
     std::unique_ptr<wxClientDC> dc;
     int width = 0;
@@ -266,20 +348,49 @@ int TovStatusBar::EstimatedWidthFor(size_t index, const wxString& text)
         }
         width += found->second;
     }
-    // Pairs of characters may be drawn closer than apart, seldom wider (the
-    // caller leaves a margin for that). The rest as in WidthFor.
-    width += 2 * GetBorderX() + 12;
-    if (Indicators()[index].id == cmd::ID_INDICATOR_ZOOM && m_zoomIcon.IsOk())
-        width += m_zoomIcon.GetWidth() + 2;
-    if (index + 1 == Indicators().size())
-        width += std::max(GetSize().y, m_charHeight + 8);
+    return width;
+}
+
+int TovStatusBar::MeasuredTextWidth(const wxString& text, wxDC* paintDC)
+{
+    // Where every digit is as wide as the others (as in most fonts), texts
+    // that differ only in their digits (the position pane's) are as wide.
+    if (m_sameWidthDigits < 0) {
+        const int zero = EstimatedTextWidth("0");
+        m_sameWidthDigits = 1;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (EstimatedTextWidth(wxString(digit)) != zero)
+                m_sameWidthDigits = 0;
+    }
+    wxString shape = text;
+    if (m_sameWidthDigits > 0)
+        for (auto ch = shape.begin(); ch != shape.end(); ++ch)
+            if (*ch >= '1' && *ch <= '9')
+                *ch = '0';
+    auto found = m_measuredWidths.find(shape);
+    if (found != m_measuredWidths.end())
+        return found->second;
+    int width = 0;
+    if (paintDC) {
+        width = paintDC->GetTextExtent(text).GetWidth();
+    } else {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        width = dc.GetTextExtent(text).GetWidth();
+    }
+    if (m_measuredWidths.size() >= 256)
+        m_measuredWidths.clear();
+    m_measuredWidths.emplace(shape, width);
     return width;
 }
 
 bool TovStatusBar::SetFont(const wxFont& font)
 {
+    m_measuredWidths.clear();
+    m_sameWidthDigits = -1;
     m_charWidths.clear();
     m_charHeight = 0;
+    m_paintTextHeight = 0;
     return wxStatusBar::SetFont(font);
 }
 

@@ -67,7 +67,15 @@ protected:
     void DoUpdateStatusText(int number) override;
 #endif
 
+    // The indicator text of pane `i` as drawn in `rect` when it fits there
+    // whole (the usual case: those panes widen for longer texts); false when
+    // it may not fit and wx must shorten it.
+    bool DrawWholeText(wxDC& dc, const wxRect& rect, int i, int textHeight);
+
 private:
+    // A paint that only redraws changed panes (the size grip outside it)
+    // draws just those, with the text height measured once for the font.
+    void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
     // The width pane `index` needs to show `text` whole.
@@ -75,6 +83,11 @@ private:
     // The same from the widths of the text's characters, each measured once;
     // a text that is not wider than its pane is then never measured at all.
     int EstimatedWidthFor(size_t index, const wxString& text);
+    // The width of `text` from the widths of its characters.
+    int EstimatedTextWidth(const wxString& text);
+    // The width of `text` as drawn, measured in `paintDC` or a context of the
+    // bar's own; kept by the text's shape.
+    int MeasuredTextWidth(const wxString& text, wxDC* paintDC = nullptr);
 
     wxBitmap m_zoomIcon;
     wxButton* m_cancelButton = nullptr;
@@ -83,4 +96,7 @@ private:
     std::vector<int> m_widths;
     std::unordered_map<wxUniChar::value_type, int> m_charWidths;  // in the bar's font
     int m_charHeight = 0;
+    int m_paintTextHeight = 0;  // in paint contexts, for the bar's font
+    std::unordered_map<wxString, int> m_measuredWidths;  // by shape
+    int m_sameWidthDigits = -1;                           // unknown yet
 };

@@ -4,6 +4,7 @@
 #include "component/ScintillaCtrl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace lexers {
@@ -41,6 +42,20 @@ private:
     wxStyledTextCtrl& m_stc;
     int m_mask;
 };
+
+// A property of the control as the component keeps it, without the wide-string
+// round trip of wxStyledTextCtrl::GetProperty (the host reads them on every
+// paint and after every edit at the top of the document).
+std::string RawProperty(wxStyledTextCtrl& stc, const char* name) {
+    enum : int { SCI_GETPROPERTY = 4008 };
+    const wxUIntPtr key = reinterpret_cast<wxUIntPtr>(name);
+    const int length = static_cast<int>(stc.SendMsg(SCI_GETPROPERTY, key, 0));
+    if (length <= 0) return std::string();
+    std::string value(static_cast<size_t>(length) + 1, '\0');
+    stc.SendMsg(SCI_GETPROPERTY, key, reinterpret_cast<wxIntPtr>(&value[0]));
+    value.resize(static_cast<size_t>(length));
+    return value;
+}
 
 // An event type nobody binds, used only to make wx tidy a handler table.
 wxEventType QuietTidyEvent() {
@@ -248,25 +263,31 @@ void StcLexerHost::SetProperty(const std::string& name, const std::string& value
 // control: take the value as ours and switch it off again, then fold anew.
 void StcLexerHost::EnforceFoldSwitches() {
     for (const char* name : m_module.packagedFoldSwitches) {
-        const wxString value = m_stc.GetProperty(name);
+        const std::string value = RawProperty(m_stc, name);
         if (value.empty() || value == "0") continue;
         auto it = std::find_if(m_ownProps.begin(), m_ownProps.end(), [&](const auto& p) { return p.first == name; });
         if (it != m_ownProps.end())
-            it->second = value.ToStdString();
+            it->second = value;
         else
-            m_ownProps.emplace_back(name, value.ToStdString());
+            m_ownProps.emplace_back(name, value);
         m_stc.SetProperty(name, "0");
         m_foldedTo = 0;
     }
 }
 
 void StcLexerHost::RefreshProperties() {
-    m_props = PropertySet();
+    // The set is built again only when a value differs from the last reading.
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(std::size(kPropertyNames) + m_ownProps.size());
     for (const char* name : kPropertyNames) {
-        const wxString v = m_stc.GetProperty(name);
-        if (!v.empty()) m_props.Set(name, v.ToStdString());
+        std::string v = RawProperty(m_stc, name);
+        if (!v.empty()) values.emplace_back(name, std::move(v));
     }
-    for (const auto& p : m_ownProps) m_props.Set(p.first, p.second);
+    values.insert(values.end(), m_ownProps.begin(), m_ownProps.end());
+    if (m_propsRead && values == m_propValues) return;
+    m_props = PropertySet();
+    for (const auto& p : values) m_props.Set(p.first, p.second);
+    m_propValues = std::move(values);
     m_propsRead = true;
 }
 

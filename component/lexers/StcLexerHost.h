@@ -131,6 +131,7 @@ private:
     StcDocumentSource m_source;
     PropertySet m_props;
     bool m_propsRead = false;
+    std::vector<std::pair<std::string, std::string>> m_propValues;  // as last read
     std::vector<std::pair<std::string, std::string>> m_ownProps;
     std::vector<WordList> m_words;
     KeywordSets m_wordPtrs;

@@ -5,6 +5,7 @@
 
 #include "component/ParentScrollBar.h"
 #include "editor/MainSplitterWnd.h"
+#include "mainframe/MainFrame.h"
 #include "editor/OverviewRuler.h"
 #include <dlfcn.h>
 
@@ -82,6 +83,29 @@ TEST_F(ChildFrameTest, EditorPaneAndRulerInFixedColumns)
     splitter->LayoutColumns(false);
     EXPECT_EQ(splitter->GetColumnWidth(0), width);
     EXPECT_EQ(splitter->GetColumnWidth(1), 0);
+}
+
+// Each repaint of the text goes through the windows around it. Those that
+// draw nothing of their own are left to the theme's background, which skips
+// their erase events: that is only right while nothing handles one.
+TEST_F(ChildFrameTest, WindowsAroundTheTextHandleNoEraseOfTheirOwn)
+{
+    TovDoc* doc = Open(WriteFile("a.txt", "abc\n"));
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(GetMainFrame(), nullptr);
+    wxWindow* splitter = frame->GetSplitter();
+    ASSERT_NE(splitter, nullptr);
+    const std::vector<wxWindow*> windows = {frame, splitter, splitter->GetChildren().front(),
+                                            GetMainFrame()->GetStatusBar()};
+    for (wxWindow* window : windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetBackgroundStyle(), wxBG_STYLE_SYSTEM) << window->GetClassInfo()->GetClassName();
+        wxEraseEvent erase(window->GetId(), nullptr);
+        erase.SetEventObject(window);
+        EXPECT_FALSE(window->GetEventHandler()->ProcessEvent(erase)) << window->GetClassInfo()->GetClassName();
+    }
+    EXPECT_EQ(splitter->GetChildren().front(), EditorOf(doc)->GetStc()->GetParent());
 }
 
 TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)

@@ -242,6 +242,29 @@ TEST(StcLexerHost, PackagedColouriserFoldsAfterEditsEvenWhenStylesStay) {
     EXPECT_EQ(stc.GetFoldLevel(1) & 0xFFF, 0x400);
 }
 
+// A folding switch set through the control takes effect at the next fold, also
+// after an edit at the top of the text, where folding starts over.
+TEST(StcLexerHost, FoldSwitchesSetThroughTheControlApplyAfterEdits) {
+    qtest::HiddenStc hidden;
+    wxStyledTextCtrl& stc = *hidden.Stc();
+    lexers::StcLexerHost* host = lexers::AttachLexer(stc, 3);
+    ASSERT_NE(host, nullptr);
+    stc.SetText("/* one\n   two */\nint a;\n");
+    const auto commentFolds = [&](const char* value) {
+        stc.SetProperty("fold.comment", value);
+        stc.InsertText(0, " ");
+        host->StyleTo(-1);
+        const bool header = (stc.GetFoldLevel(0) & 0x2000) != 0;
+        stc.DeleteRange(0, 1);
+        host->StyleTo(-1);
+        EXPECT_EQ((stc.GetFoldLevel(0) & 0x2000) != 0, header) << value;
+        return header;
+    };
+    EXPECT_TRUE(commentFolds("1"));
+    EXPECT_FALSE(commentFolds("0"));
+    EXPECT_TRUE(commentFolds("1"));
+}
+
 TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
     qtest::HiddenStc hidden;
     CScintillaCtrl ctrl;

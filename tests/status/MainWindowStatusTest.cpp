@@ -47,6 +47,22 @@ TEST_F(MainWindowStatusTest, PanesShowTheActiveViewAndClearWithoutOne)
     EXPECT_EQ(Pane(cmd::ID_INDICATOR_VIEW), GetAppSettings()->GetLexer(view->GetLexer())->name);
     EXPECT_EQ(Pane(cmd::ID_INDICATOR_CAPS), "CAP");
 
+    // The overtype pane follows the focused editing control.
+    view->GetStc()->SetFocus();
+    for (int i = 0; i < 200 && wxWindow::FindFocus() != view->GetStc(); ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(5);
+    }
+    ASSERT_EQ(wxWindow::FindFocus(), view->GetStc());
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "INS");
+    view->GetStc()->SetOvertype(true);
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "OVR");
+    view->GetStc()->SetOvertype(false);
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "INS");
+
     // Zoom through the frame's command routing.
     wxCommandEvent zoomOut(wxEVT_MENU, cmd::ID_ZOOM_OUT);
     Frame()->ProcessWindowEvent(zoomOut);

@@ -8,8 +8,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -163,6 +166,81 @@ TEST_F(StatusPanesTest, ChangedPanesWaitForTheNextPaintAndWidenOnlyForWiderTexts
     EXPECT_GE(wide, dc.GetTextExtent("ln 1234567, col 12345678, pos 1234567890123").GetWidth());
     bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 1, col 1, pos 0");
     EXPECT_EQ(bar->GetStatusWidth(position), wide);
+    frame->Destroy();
+}
+
+// The bar draws a pane whose text fits without asking wx to shorten it; the
+// pixels must be those wx draws.
+class OpenStatusBar : public TovStatusBar {
+public:
+    using TovStatusBar::TovStatusBar;
+    using TovStatusBar::DrawWholeText;
+    void DrawAsWx(wxDC& dc, const wxRect& rect, int i, int textHeight) {
+        wxStatusBar::DrawFieldText(dc, rect, i, textHeight);
+    }
+};
+
+wxImage Drawn(const wxSize& size, const wxFont& font, const std::function<void(wxDC&)>& draw) {
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(font);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        // As in a paint: drawn through a graphics context.
+        EXPECT_NE(dc.GetGraphicsContext(), nullptr);
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+TEST_F(StatusPanesTest, PanesDrawnWholeLookAsWxDrawsThem) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bar", wxDefaultPosition, wxSize(900, 200));
+    auto* bar = new OpenStatusBar(frame, wxID_ANY);
+    frame->SetStatusBar(bar);
+    frame->Show();
+    qtest::PumpEvents();
+    bar->SetPaneTextById(cmd::ID_INDICATOR_EOL, "Dos");
+    bar->SetPaneTextById(cmd::ID_INDICATOR_READ_ONLY, "RW");
+    bar->SetPaneTextById(cmd::ID_INDICATOR_OVR, "INS");
+    const wxSize size = bar->GetSize();
+    int textHeight = 0;
+    {
+        wxClientDC dc(bar);
+        dc.SetFont(bar->GetFont());
+        textHeight = dc.GetCharHeight();
+    }
+    // A position far into a large file widens its pane to the text's measured
+    // width; the next one of the same shape must still be drawn whole.
+    const int position = bar->CommandToIndex(cmd::ID_INDICATOR_POSITION);
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 2232578, col 123, pos 50000012");
+    const int widened = bar->GetStatusWidth(position);
+    bar->SetPaneTextById(cmd::ID_INDICATOR_POSITION, "ln 2232578, col 124, pos 50000013");
+    EXPECT_EQ(bar->GetStatusWidth(position), widened);
+    for (int id : {cmd::ID_INDICATOR_POSITION, cmd::ID_INDICATOR_EOL, cmd::ID_INDICATOR_OVR, cmd::ID_INDICATOR_CAPS,
+                   cmd::ID_INDICATOR_READ_ONLY}) {
+        const int i = bar->CommandToIndex(id);
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(i, rect));
+        bool whole = false;
+        const wxImage ours = Drawn(size, bar->GetFont(), [&](wxDC& dc) { whole = bar->DrawWholeText(dc, rect, i, textHeight); });
+        const wxImage wx = Drawn(size, bar->GetFont(), [&](wxDC& dc) { bar->DrawAsWx(dc, rect, i, textHeight); });
+        EXPECT_TRUE(whole) << id;
+        ASSERT_EQ(ours.GetWidth() * ours.GetHeight(), wx.GetWidth() * wx.GetHeight());
+        EXPECT_EQ(0, memcmp(ours.GetData(), wx.GetData(), static_cast<size_t>(ours.GetWidth()) * ours.GetHeight() * 3))
+            << "pane " << bar->GetPaneTextById(id);
+    }
+    // A text that does not fit is left to wx, which shortens it; the message
+    // pane always is.
+    wxRect narrow;
+    ASSERT_TRUE(bar->GetFieldRect(position, narrow));
+    narrow.width = 20;
+    Drawn(size, bar->GetFont(), [&](wxDC& dc) { EXPECT_FALSE(bar->DrawWholeText(dc, narrow, position, textHeight)); });
+    bar->SetStatusText("a message", 0);
+    wxRect message;
+    ASSERT_TRUE(bar->GetFieldRect(0, message));
+    Drawn(size, bar->GetFont(), [&](wxDC& dc) { EXPECT_FALSE(bar->DrawWholeText(dc, message, 0, textHeight)); });
     frame->Destroy();
 }
 
