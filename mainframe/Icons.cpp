@@ -246,27 +246,24 @@ void DrawProgramIcon(wxGraphicsContext& gc, double s)
     }
 }
 
-// The drawn symbols of one size. Drawing them takes as long as building the
-// rest of the toolbars (each text size loads a font), so they are drawn once and
-// kept side by side in one PNG file in the user's cache folder; a later start
-// reads that file. The file name carries what the pictures depend on (size,
-// ink colour, this program file), so a stale file is never read.
-class SymbolSet {
+// Pictures the program draws itself, kept side by side in one PNG file in the
+// user's cache folder: drawing takes as long as building the rest of a toolbar
+// (each text size loads a font), reading the file a fraction of it. The file
+// name carries what the pictures depend on (their set, size, ink colour and this
+// program file), so a stale file is never read.
+class PictureStrip {
 public:
-    SymbolSet(const wxSize& size, const wxString& folder)
+    PictureStrip(const wxString& set, const wxSize& size, const std::vector<int>& ids,
+                 const std::function<wxBitmap(int)>& draw, bool alpha)
     {
-        std::vector<int> ids;
-        for (const auto& [id, picture] : Pictures()) {
-            if (picture.draw && !picture.drawnFromTheme)
-                ids.push_back(id);
-        }
-        const wxString path = folder.empty() ? wxString() : folder + "/" + FileName(size);
-        if (!path.empty() && Load(path, ids, size))
+        const wxString folder = CacheFolder();
+        const wxString path = folder.empty() ? wxString() : folder + "/" + FileName(set, size);
+        if (!path.empty() && Load(path, ids, size, alpha))
             return;
         for (int id : ids)
-            m_bitmaps[id] = Draw(Pictures().at(id).draw, size);
+            m_bitmaps[id] = draw(id);
         if (!path.empty())
-            Save(folder, path, ids, size);
+            Save(folder, path, set, ids, size, alpha);
     }
 
     wxBitmap Get(int id) const
@@ -275,7 +272,7 @@ public:
         return it == m_bitmaps.end() ? wxNullBitmap : it->second;
     }
 
-    static wxString FileName(const wxSize& size)
+    static wxString FileName(const wxString& set, const wxSize& size)
     {
         const wxColour ink = Ink();
         wxString program;
@@ -283,7 +280,7 @@ public:
         const wxString exe = wxStandardPaths::Get().GetExecutablePath();
         if (wxStat(exe, &st) == 0)
             program = wxString::Format("%llx", static_cast<unsigned long long>(st.st_mtime));
-        return wxString::Format("toolbar-symbols-%dx%d-%02x%02x%02x-%s.png", size.x, size.y, ink.Red(), ink.Green(),
+        return wxString::Format("%s-%dx%d-%02x%02x%02x-%s.png", set, size.x, size.y, ink.Red(), ink.Green(),
                                 ink.Blue(), program);
     }
 
@@ -301,7 +298,7 @@ private:
             wxImage::AddHandler(new wxPNGHandler);
     }
 
-    bool Load(const wxString& path, const std::vector<int>& ids, const wxSize& size)
+    bool Load(const wxString& path, const std::vector<int>& ids, const wxSize& size, bool alpha)
     {
         std::string bytes;
         if (!platform::ReadWholeFile(std::string(path.utf8_str()), bytes))
@@ -315,30 +312,34 @@ private:
                 return false;
         }
         if (strip.GetWidth() != size.x * static_cast<int>(ids.size()) || strip.GetHeight() != size.y ||
-            !strip.HasAlpha())
+            strip.HasAlpha() != alpha)
             return false;
         for (size_t i = 0; i < ids.size(); ++i)
             m_bitmaps[ids[i]] = wxBitmap(strip.GetSubImage(wxRect(static_cast<int>(i) * size.x, 0, size.x, size.y)));
         return true;
     }
 
-    void Save(const wxString& folder, const wxString& path, const std::vector<int>& ids, const wxSize& size) const
+    void Save(const wxString& folder, const wxString& path, const wxString& set, const std::vector<int>& ids,
+              const wxSize& size, bool alpha) const
     {
         wxImage strip(size.x * static_cast<int>(ids.size()), size.y);
-        strip.InitAlpha();
-        std::fill(strip.GetAlpha(), strip.GetAlpha() + strip.GetWidth() * strip.GetHeight(), 0);
+        if (alpha) {
+            strip.InitAlpha();
+            std::fill(strip.GetAlpha(), strip.GetAlpha() + strip.GetWidth() * strip.GetHeight(), 0);
+        }
         for (size_t i = 0; i < ids.size(); ++i) {
             const wxBitmap& bmp = m_bitmaps.at(ids[i]);
             if (!bmp.IsOk())
                 return;
             const wxImage image = bmp.ConvertToImage();
-            if (image.GetSize() != size || !image.HasAlpha())
+            if (image.GetSize() != size || image.HasAlpha() != alpha)
                 return;
             const int x0 = static_cast<int>(i) * size.x;
             for (int y = 0; y < size.y; ++y) {
                 for (int x = 0; x < size.x; ++x) {
                     strip.SetRGB(x0 + x, y, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-                    strip.SetAlpha(x0 + x, y, image.GetAlpha(x, y));
+                    if (alpha)
+                        strip.SetAlpha(x0 + x, y, image.GetAlpha(x, y));
                 }
             }
         }
@@ -351,23 +352,23 @@ private:
         }
         std::string bytes(out.GetLength(), '\0');
         out.CopyTo(bytes.data(), bytes.size());
+        const wxString prefix = wxString::Format("%s-%dx%d-", set, size.x, size.y);
         // Written once the event loop is idle: the first window does not wait
         // for the disk.
         if (wxTheApp)
-            wxTheApp->CallAfter([folder, path, size, bytes] { Write(folder, path, size, bytes); });
+            wxTheApp->CallAfter([folder, path, prefix, bytes] { Write(folder, path, prefix, bytes); });
         else
-            Write(folder, path, size, bytes);
+            Write(folder, path, prefix, bytes);
     }
 
-    static void Write(const wxString& folder, const wxString& path, const wxSize& size, const std::string& bytes)
+    static void Write(const wxString& folder, const wxString& path, const wxString& prefix, const std::string& bytes)
     {
-        // A cache: when the folder cannot be written, the symbols are drawn again
-        // next time, without a word.
+        // A cache: when the folder cannot be written, the pictures are drawn
+        // again next time, without a word.
         wxLogNull quiet;
         if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
             return;
         // Files of other program builds or colours go.
-        const wxString prefix = wxString::Format("toolbar-symbols-%dx%d-", size.x, size.y);
         wxDir dir(folder);
         wxString name;
         std::vector<wxString> stale;
@@ -384,16 +385,28 @@ private:
     std::map<int, wxBitmap> m_bitmaps;
 };
 
+// The drawn toolbar symbols of one size.
+std::unique_ptr<PictureStrip> MakeSymbolSet(const wxSize& size)
+{
+    std::vector<int> ids;
+    for (const auto& [id, picture] : Pictures()) {
+        if (picture.draw && !picture.drawnFromTheme)
+            ids.push_back(id);
+    }
+    return std::make_unique<PictureStrip>(
+        "toolbar-symbols", size, ids, [size](int id) { return Draw(Pictures().at(id).draw, size); }, true);
+}
+
 // The symbols of `size`, read or drawn on first use and kept for the process
 // (one set per cache folder: the folder follows $XDG_CACHE_HOME).
-const SymbolSet& DrawnSymbols(const wxSize& size)
+const PictureStrip& DrawnSymbols(const wxSize& size)
 {
     using Key = std::tuple<wxString, int, int>;
-    static auto* sets = new std::map<Key, std::unique_ptr<SymbolSet>>;
-    const wxString folder = SymbolSet::CacheFolder();
+    static auto* sets = new std::map<Key, std::unique_ptr<PictureStrip>>;
+    const wxString folder = PictureStrip::CacheFolder();
     auto& set = (*sets)[Key(folder, size.x, size.y)];
     if (!set)
-        set = std::make_unique<SymbolSet>(size, folder);
+        set = MakeSymbolSet(size);
     return *set;
 }
 
@@ -425,6 +438,23 @@ wxBitmap GetToolIcon(int commandId, const wxSize& size)
     if (it->second.drawnFromTheme)
         return Draw(it->second.draw, size);
     return DrawnSymbols(size).Get(commandId);
+}
+
+std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size, int count,
+                                        const std::function<wxBitmap(int)>& draw)
+{
+    using Key = std::tuple<wxString, wxString, int, int>;
+    static auto* strips = new std::map<Key, std::unique_ptr<PictureStrip>>;
+    auto& strip = (*strips)[Key(PictureStrip::CacheFolder(), set, size.x, size.y)];
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(i);
+    if (!strip)
+        strip = std::make_unique<PictureStrip>(set, size, ids, draw, false);
+    std::vector<wxBitmap> bitmaps;
+    for (int i : ids)
+        bitmaps.push_back(strip->Get(i));
+    return bitmaps;
 }
 
 const wxIconBundle& GetProgramIcons()

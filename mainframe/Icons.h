@@ -9,6 +9,7 @@
 #include <wx/iconbndl.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 // The theme names tried for a command's button, best first (empty when the
@@ -21,6 +22,14 @@ bool HasToolSymbol(int commandId);
 // kept in one PNG file in "$XDG_CACHE_HOME/Quillet Editor" and read from there
 // at the next start.
 wxBitmap GetToolIcon(int commandId, const wxSize& size = wxSize(16, 16));
+
+// Pictures of `size` without transparency that the program draws itself,
+// `draw(i)` drawing the i-th of `count`: drawn once and kept side by side in
+// one PNG file in "$XDG_CACHE_HOME/Quillet Editor" named after `set`, and read
+// from there at the next start. The same set and size always give the same
+// pictures for the life of the process.
+std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size, int count,
+                                        const std::function<wxBitmap(int)>& draw);
 
 // The program's icon at the usual sizes (16 to 128 pixels).
 const wxIconBundle& GetProgramIcons();

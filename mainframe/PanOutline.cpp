@@ -9,6 +9,7 @@
 #include "editor/TovView.h"
 #include "languages/CtagsKinds.h"
 #include "languages/DocumentTags.h"
+#include "mainframe/Icons.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/dcmemory.h>
@@ -80,6 +81,16 @@ wxBitmap ToolBitmap(const char* mark) {
     dc.DrawText(mark, (16 - ext.x) / 2, (15 - ext.y) / 2);
     dc.SelectObject(wxNullBitmap);
     return bmp;
+}
+
+// The button picture of a tool. The pictures are drawn once and kept in the
+// cache folder: drawing the letters loads a font of their own.
+wxBitmap ToolPicture(const OutlineTool& tool) {
+    const std::vector<wxBitmap> pictures = GetCachedDrawings(
+        "outline-tools", wxSize(16, 15), static_cast<int>(std::size(kTools)),
+        [](int i) { return ToolBitmap(kTools[i].mark); });
+    const size_t index = static_cast<size_t>(&tool - kTools);
+    return index < pictures.size() && pictures[index].IsOk() ? pictures[index] : ToolBitmap(tool.mark);
 }
 
 // The six node images: any other kind, class, method, field, group folder, XML
@@ -227,7 +238,7 @@ void PanOutline::CreateToolBarFor(int mode) {
         }
         const OutlineTool* tool = FindTool(id);
         const bool marked = std::find(std::begin(kMarked), std::end(kMarked), id) != std::end(kMarked);
-        m_toolbar->AddTool(CommandToWxId(id), tool->text, ToolBitmap(tool->mark), tool->text,
+        m_toolbar->AddTool(CommandToWxId(id), tool->text, ToolPicture(*tool), tool->text,
                            marked ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     m_toolbar->Realize();

@@ -59,13 +59,19 @@ SearchResultsList::SearchResultsList(wxWindow* parent, PanOutputSearch* owner)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxBORDER_NONE),
       m_owner(owner) {
-    SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier"));
     SetBackgroundColour(*wxWHITE);
     AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 200);
     m_headerAttr.SetTextColour(kHeaderColour);
     m_bandAttr.SetBackgroundColour(kBandColour);
     Bind(wxEVT_CONTEXT_MENU, &SearchResultsList::OnContextMenu, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &SearchResultsList::OnActivated, this);
+}
+
+bool SearchResultsList::UseRowFont() {
+    if (m_rowFont) return false;
+    m_rowFont = true;
+    SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier"));
+    return true;
 }
 
 wxString SearchResultsList::OnGetItemText(long item, long) const { return m_owner->GetDisplayText(item); }
@@ -261,6 +267,7 @@ void PanOutputSearch::UpdateRowCount() {
     m_rowCountPending = false;
     if (!m_list) return;
     const long rows = GetRowCount();
+    if (rows > 0 && m_list->UseRowFont()) m_charWidth = 0;
     if (m_list->GetItemCount() != rows) m_list->SetItemCount(rows);
     // One column as wide as the widest row (a fixed-width font) or the list.
     if (m_charWidth <= 0) m_charWidth = std::max(1, m_list->GetCharWidth());

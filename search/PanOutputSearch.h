@@ -37,6 +37,11 @@ public:
 
     SearchResultsList(wxWindow* parent, PanOutputSearch* owner);
 
+    // Gives the list the rows' fixed-width font, before its first row: an empty
+    // list shows no text, and the font is one more to load while the main window
+    // is built. True when the font was set just now.
+    bool UseRowFont();
+
     // Whether a context-menu command is offered now (the rows are read-only:
     // Cut, Paste and Delete never are).
     bool IsOutputCommandEnabled(int id) const;
@@ -60,6 +65,7 @@ private:
     void OnActivated(wxListEvent& event);
 
     PanOutputSearch* m_owner;
+    bool m_rowFont = false;
     mutable wxListItemAttr m_headerAttr;
     mutable wxListItemAttr m_bandAttr;
 };

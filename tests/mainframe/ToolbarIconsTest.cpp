@@ -158,6 +158,41 @@ TEST_F(AppTest, DrawnSymbolsAreKeptInTheCacheAndReadBackUnchanged)
     EXPECT_EQ(ReadFile(third + "/Quillet Editor/" + files[0]), copied);
 }
 
+TEST_F(AppTest, CachedDrawingsAreDrawnOnceAndReadBackUnchanged)
+{
+    // Three pictures told apart by their colour, without transparency.
+    int drawnCount = 0;
+    auto draw = [&drawnCount](int i) {
+        ++drawnCount;
+        wxImage image(16, 15);
+        image.SetRGB(wxRect(0, 0, 16, 15), static_cast<unsigned char>(40 * i), 90, static_cast<unsigned char>(200 - i));
+        image.SetRGB(i, i, 255, 255, 255);
+        return wxBitmap(image);
+    };
+    const std::string first = Path("drawings-a");
+    ::setenv("XDG_CACHE_HOME", first.c_str(), 1);
+    const std::vector<wxBitmap> drawn = GetCachedDrawings("test-drawings", wxSize(16, 15), 3, draw);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawnCount, 3);
+    qtest::PumpEvents();
+    const std::vector<std::string> files = CachedSymbolFiles(first);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("test-drawings-16x15-", 0), 0u) << files[0];
+
+    // A later start (another cache folder holding the same file) reads them and
+    // draws nothing; the pictures are the drawn ones, pixel for pixel.
+    const std::string second = Path("drawings-b");
+    WriteFile("drawings-b/Quillet Editor/" + files[0], ReadFile(first + "/Quillet Editor/" + files[0]));
+    ::setenv("XDG_CACHE_HOME", second.c_str(), 1);
+    const std::vector<wxBitmap> read = GetCachedDrawings("test-drawings", wxSize(16, 15), 3, draw);
+    EXPECT_EQ(drawnCount, 3);
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_FALSE(read[i].ConvertToImage().HasAlpha()) << i;
+        EXPECT_TRUE(SamePixels(read[i], drawn[i])) << i;
+    }
+}
+
 TEST(ProgramIconTest, AboutBoxShowsTheProgramsIcon)
 {
     // The banner's left square is the program's icon drawn over the background.

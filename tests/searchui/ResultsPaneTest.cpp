@@ -67,6 +67,14 @@ TEST_F(SearchUiTest, FindAllListsEveryHitOfAFolderWithItsCount)
     // Drawn on one line each, tabs as blanks.
     EXPECT_EQ(Pane()->GetResultsList()->GetItemText(2), Pane()->GetDisplayText(2));
     EXPECT_EQ(Pane()->GetDisplayText(2).Find('\t'), wxNOT_FOUND);
+    // In a fixed-width font (given with the first row), the one column as wide
+    // as the widest row in it.
+    SearchResultsList* list = Pane()->GetResultsList();
+    EXPECT_TRUE(list->GetFont().IsFixedWidth());
+    size_t widest = 0;
+    for (long i = 0; i < 6; ++i)
+        widest = std::max(widest, Pane()->GetDisplayText(i).length());
+    EXPECT_GE(list->GetColumnWidth(0), static_cast<int>(widest) * list->GetCharWidth());
 }
 
 TEST_F(SearchUiTest, DoubleClickLeadsToTheHitAfterEditsAboveIt)
