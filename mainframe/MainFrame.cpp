@@ -1429,7 +1429,14 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 
 wxString CMainFrame::OvertypePaneText() const
 {
+    // The focused editing control's mode; with the focus outside any (another
+    // program, a pane), the active document's, so the pane does not flip to
+    // "INS" whenever the window loses the focus.
     auto* stc = wxDynamicCast(FindFocus(), wxStyledTextCtrl);
+    if (!stc) {
+        if (TovView* view = const_cast<CMainFrame*>(this)->GetActiveEditorView())
+            stc = view->GetStc();
+    }
     return stc && stc->GetOvertype() ? "OVR" : "INS";
 }
 

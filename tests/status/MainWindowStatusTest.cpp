@@ -9,6 +9,7 @@
 #include "core/BookmarksFile.h"
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
+#include "mainframe/PanExplorer.h"
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
 
@@ -59,6 +60,14 @@ TEST_F(MainWindowStatusTest, PanesShowTheActiveViewAndClearWithoutOne)
     view->GetStc()->SetOvertype(true);
     qtest::PumpEvents();
     EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "OVR");
+    // With the focus outside the text (a pane's box here, another program
+    // alike) the pane keeps showing the active document's mode.
+    auto* explorer = static_cast<PanExplorer*>(Frame()->EnsurePaneWindow(cmd::ID_PANE_ID_EXPLORER));
+    explorer->GetFilterCombo()->SetFocus();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return wxWindow::FindFocus() != view->GetStc(); }, 2.0));
+    qtest::PumpEvents();
+    EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "OVR");
+    view->GetStc()->SetFocus();
     view->GetStc()->SetOvertype(false);
     qtest::PumpEvents();
     EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "INS");
