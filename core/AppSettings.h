@@ -76,6 +76,61 @@ struct LexerStyle {
     void Reset() { *this = LexerStyle(); }
 };
 
+// The 128 styles of a language, made when first written. Until then the table
+// reads as 128 fresh slots without holding them: the settings object is made
+// without writing 92 x 128 slots (1.7 MB) on the thread that makes it, and the
+// languages no style file names never hold theirs. Reading through a const
+// table never makes it, so a thread may read a table another thread does not
+// write.
+class LexerStyleTable {
+public:
+    using Array = std::array<LexerStyle, kStylesPerLanguage>;
+
+    LexerStyleTable() = default;
+    LexerStyleTable(const LexerStyleTable& other)
+        : m_styles(other.m_styles ? std::make_unique<Array>(*other.m_styles) : nullptr)
+    {
+    }
+    LexerStyleTable& operator=(const LexerStyleTable& other)
+    {
+        if (this != &other)
+            m_styles = other.m_styles ? std::make_unique<Array>(*other.m_styles) : nullptr;
+        return *this;
+    }
+    LexerStyleTable(LexerStyleTable&&) noexcept = default;
+    LexerStyleTable& operator=(LexerStyleTable&&) noexcept = default;
+    LexerStyleTable& operator=(const Array& styles)
+    {
+        Own() = styles;
+        return *this;
+    }
+
+    operator const Array&() const { return Read(); }
+    LexerStyle& operator[](size_t index) { return Own()[index]; }
+    const LexerStyle& operator[](size_t index) const { return Read()[index]; }
+    static constexpr size_t size() { return kStylesPerLanguage; }
+    Array::iterator begin() { return Own().begin(); }
+    Array::iterator end() { return Own().end(); }
+    Array::const_iterator begin() const { return Read().begin(); }
+    Array::const_iterator end() const { return Read().end(); }
+
+private:
+    Array& Own()
+    {
+        if (!m_styles)
+            m_styles = std::make_unique<Array>();
+        return *m_styles;
+    }
+    const Array& Read() const { return m_styles ? *m_styles : Fresh(); }
+    static const Array& Fresh()
+    {
+        static const Array fresh;
+        return fresh;
+    }
+
+    std::unique_ptr<Array> m_styles;
+};
+
 // One keyword set of a language.
 struct KeywordList {
     int index = -1;                // the component's keyword-set number
@@ -101,7 +156,7 @@ struct ScintillaLexer {
     bool shown = true;             // "mm": offered in the language lists
     bool aa = true;                // kept for the highlight settings
     wxString name;
-    std::array<LexerStyle, kStylesPerLanguage> styles;
+    LexerStyleTable styles;
     std::vector<KeywordList> keywordLists;
     wxString lineComment;
     wxString blockCommentStart;

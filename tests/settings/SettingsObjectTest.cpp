@@ -2,6 +2,8 @@
 #include "core/AppSettings.h"
 #include "tests/support/TestSupport.h"
 
+#include <utility>
+
 class SettingsObjectTest : public qtest::SandboxTest {
 protected:
     void TearDown() override
@@ -34,6 +36,41 @@ TEST_F(SettingsObjectTest, FreshObjectHasNoLanguagesAndTheDocumentedDefaults)
     EXPECT_FALSE(s->savepath.empty());
     EXPECT_TRUE(s->fileAssoGroups.empty());
     EXPECT_EQ(GetSettingsVersion(), "020502");
+}
+
+TEST_F(SettingsObjectTest, LanguageRecordsCopyTheirStylesWholeAndApart)
+{
+    // A style table is made when first written: copies of written and unwritten
+    // records must still be whole and independent.
+    ScintillaLexer written;
+    written.styles[5].foreColor = wxColour(1, 2, 3);
+    written.styles[5].defined = true;
+    const ScintillaLexer unwritten;
+
+    ScintillaLexer copy = written;
+    copy.styles[5].foreColor = wxColour(9, 9, 9);
+    EXPECT_EQ(written.styles[5].foreColor, wxColour(1, 2, 3));
+    EXPECT_TRUE(copy.styles[5].defined);
+
+    copy = unwritten;
+    EXPECT_FALSE(copy.styles[5].defined);
+    EXPECT_EQ(copy.styles[5].foreColor, wxColour(0, 0, 0));
+    copy.styles[7].bold = true;
+    EXPECT_FALSE(unwritten.styles[7].bold);
+
+    // Whole tables in and out, as the highlight settings edit them.
+    LexerStyleTable::Array work = written.styles;
+    work[6].italic = true;
+    copy.styles = work;
+    EXPECT_TRUE(copy.styles[6].italic);
+    EXPECT_EQ(copy.styles[5].foreColor, wxColour(1, 2, 3));
+    int defined = 0;
+    for (const LexerStyle& style : std::as_const(copy).styles)
+        defined += style.defined;
+    EXPECT_EQ(defined, 1);
+
+    ScintillaLexer moved = std::move(copy);
+    EXPECT_TRUE(moved.styles[6].italic);
 }
 
 TEST_F(SettingsObjectTest, FindLanguageByExtensionIgnoresTheDotOnEitherSide)
