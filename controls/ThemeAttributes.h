@@ -40,3 +40,38 @@ private:
 
     mutable std::optional<wxVisualAttributes> m_attributes;
 };
+
+// The same for windows of one kind that all sit alike in the theme (the main
+// window's toolbars): the theme is asked once for all of them, where each
+// toolbar asked again for every drawing context it made to measure its tools
+// and for each paint.
+template <class Base>
+class SharedThemeAttributes : public Base {
+public:
+    template <class... Args>
+    explicit SharedThemeAttributes(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        this->Bind(wxEVT_SYS_COLOUR_CHANGED, &SharedThemeAttributes::OnThemeChanged, this);
+    }
+
+    wxVisualAttributes GetDefaultAttributes() const override
+    {
+        std::optional<wxVisualAttributes>& shared = Shared();
+        if (!shared && this->GetHandle())
+            shared = Base::GetDefaultAttributes();
+        return shared ? *shared : Base::GetDefaultAttributes();
+    }
+
+private:
+    static std::optional<wxVisualAttributes>& Shared()
+    {
+        static std::optional<wxVisualAttributes> attributes;
+        return attributes;
+    }
+
+    void OnThemeChanged(wxSysColourChangedEvent& event)
+    {
+        Shared().reset();
+        event.Skip();
+    }
+};

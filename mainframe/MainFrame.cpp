@@ -1,4 +1,5 @@
 #include "mainframe/MainFrame.h"
+#include "platform/MenuBar.h"
 
 #include <wx/dcclient.h>
 
@@ -389,6 +390,9 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
         event.Skip();
+        // A menu opened some other way (an accessibility tool) gets its items
+        // as it shows.
+        FillMenus();
         if (event.GetMenu() && event.GetMenu() == m_advancedMenu)
             RebuildSnippetMenu();
     });
@@ -414,6 +418,10 @@ bool CMainFrame::OnCreate()
         client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
     }
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        // The keys that open a menu (Alt with a title's letter, F10) reach this
+        // hook before the toolkit opens the menu.
+        if (!m_menusFilled && (event.AltDown() || event.GetKeyCode() == WXK_ALT || event.GetKeyCode() == WXK_F10))
+            FillMenus();
         // Esc leaves full screen mode; otherwise it stays with the editor.
         if (m_fullScreen && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
             LeaveFullScreen();
@@ -455,10 +463,15 @@ void CMainFrame::ApplyShortcuts()
     }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 
+    LabelMenuShortcuts();
+}
+
+void CMainFrame::LabelMenuShortcuts()
+{
     // The menus show each command's first key; keys that GTK menus cannot show
     // stay in the accelerator table only.
-    wxMenuBar* bar = GetMenuBar();
-    if (!bar)
+    wxMenuBar* bar = CMainFrameBase::GetMenuBar();
+    if (!bar || !m_menusFilled)
         return;
     std::function<void(wxMenu*)> relabel = [&](wxMenu* menu) {
         for (wxMenuItem* item : menu->GetMenuItems()) {
@@ -555,19 +568,72 @@ void CMainFrame::OnSnippetEditor()
 
 wxMenuBar* CMainFrame::BuildMenuBar()
 {
+    // The bar shows its titles from the start; the ~400 items under them are
+    // made when a menu is first wanted (FillMenus).
     auto* bar = new wxMenuBar;
+    int depth = 0;
+    for (const auto& row : MainMenuRows()) {
+        if (row.kind == MenuRowKind::Popup && depth++ == 0) {
+            const wxString title = wxString::FromUTF8(row.text);
+            auto* menu = new wxMenu;
+            if (title == "&Language")
+                m_languageMenu = menu;
+            if (title == "&Advanced")
+                m_advancedMenu = menu;
+            bar->Append(menu, title);
+        } else if (row.kind == MenuRowKind::EndPopup) {
+            --depth;
+        }
+    }
+    m_menusFilled = false;
+    // The pointer coming onto the bar, a press on it, and the keys that open
+    // a menu (Alt with a title's letter, F10) come before the toolkit opens the
+    // menu: it opens whole.
+    platform::CallOnMenuBarPress(bar, [this] { FillMenus(); });
+    bar->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+        FillMenus();
+        event.Skip();
+    });
+    return bar;
+}
+
+wxMenuBar* CMainFrame::GetMenuBar() const
+{
+    // Whoever reads the menus finds them whole. The frame's own idle-time
+    // update only asks whether there is a bar, and the documents closed on the
+    // way out put the same bar back: neither fills anything.
+    if (!m_menusFilled && m_menuFillHeld == 0)
+        const_cast<CMainFrame*>(this)->FillMenus();
+    return CMainFrameBase::GetMenuBar();
+}
+
+void CMainFrame::UpdateWindowUI(long flags)
+{
+    ++m_menuFillHeld;
+    CMainFrameBase::UpdateWindowUI(flags);
+    --m_menuFillHeld;
+}
+
+void CMainFrame::FillMenus()
+{
+    wxMenuBar* bar = CMainFrameBase::GetMenuBar();
+    if (m_menusFilled || !bar)
+        return;
+    m_menusFilled = true;
+    size_t top = 0;
     std::vector<std::pair<wxMenu*, wxString>> stack;
     for (const auto& row : MainMenuRows()) {
         switch (row.kind) {
         case MenuRowKind::Popup:
-            stack.emplace_back(new wxMenu, wxString::FromUTF8(row.text));
+            if (stack.empty())
+                stack.emplace_back(bar->GetMenu(top++), wxString::FromUTF8(row.text));
+            else
+                stack.emplace_back(new wxMenu, wxString::FromUTF8(row.text));
             break;
         case MenuRowKind::EndPopup: {
             auto [menu, title] = stack.back();
             stack.pop_back();
-            if (title == "&Language")
-                m_languageMenu = menu;
-            if (title == "&Advanced") {
+            if (menu == m_advancedMenu) {
                 // Insert Snippet, rebuilt each time the menu opens, before the suggestion commands.
                 int at = menu->FindChildItem(cmd::ID_SNIPPET_SUGGESTION) ? 0 : -1;
                 for (size_t i = 0; at == 0 && i < menu->GetMenuItemCount(); ++i) {
@@ -578,11 +644,8 @@ wxMenuBar* CMainFrame::BuildMenuBar()
                     menu->Insert(static_cast<size_t>(at), wxID_ANY, "Insert Snippet", BuildSnippetMenu());
                 else
                     menu->AppendSubMenu(BuildSnippetMenu(), "Insert Snippet");
-                m_advancedMenu = menu;
             }
-            if (stack.empty())
-                bar->Append(menu, title);
-            else
+            if (!stack.empty())
                 stack.back().first->AppendSubMenu(menu, title);
             break;
         }
@@ -600,7 +663,8 @@ wxMenuBar* CMainFrame::BuildMenuBar()
         }
         }
     }
-    return bar;
+    FillLanguageMenu();
+    LabelMenuShortcuts();
 }
 
 wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector<int>& controls)
@@ -608,7 +672,7 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
     long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_GRIPPER;
     if (GetAppSettings()->customizeToolbar)
         style |= wxAUI_TB_OVERFLOW;
-    auto* tb = new wxAuiToolBar(this, def.id, wxDefaultPosition, wxDefaultSize, style);
+    auto* tb = new SharedThemeAttributes<wxAuiToolBar>(this, def.id, wxDefaultPosition, wxDefaultSize, style);
     tb->SetName(def.name);
     tb->SetToolBitmapSize(wxSize(16, 16));
     for (int id : controls) {
@@ -1115,8 +1179,14 @@ void CMainFrame::BuildLanguageList()
     }
     std::stable_sort(m_languages.begin(), m_languages.end(),
                      [](const ScintillaLexer* a, const ScintillaLexer* b) { return a->name.CmpNoCase(b->name) < 0; });
-    if (!m_languageMenu)
+    FillLanguageMenu();
+}
+
+void CMainFrame::FillLanguageMenu()
+{
+    if (!m_languageMenu || !m_menusFilled)
         return;
+    CAppSettings* settings = GetAppSettings();
     while (m_languageMenu->GetMenuItemCount() > 0)
         m_languageMenu->Destroy(m_languageMenu->FindItemByPosition(0));
     // "No highlight" (the null lexer) first, then the languages by name; a
@@ -1156,7 +1226,10 @@ void CMainFrame::StorePlacement()
 bool CMainFrame::CloseFrame()
 {
     IAppHost* app = GetAppHost();
-    if (app && !app->SaveModifiedDocuments(false, nullptr))
+    ++m_menuFillHeld;
+    const bool saved = !app || app->SaveModifiedDocuments(false, nullptr);
+    --m_menuFillHeld;
+    if (!saved)
         return false;
     m_closing = true;
     // What cannot be saved from here on is told in one message when the

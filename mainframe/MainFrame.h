@@ -115,6 +115,9 @@ public:
 
     // The enabled languages sorted by name, and the Language menu built from them.
     void BuildLanguageList();
+    // The menu bar, its menus whole (they are filled on first use).
+    wxMenuBar* GetMenuBar() const override;
+    void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
     const std::vector<ScintillaLexer*>& GetLanguages() const { return m_languages; }
 
     // Closes every document window without asking.
@@ -275,6 +278,11 @@ private:
     void CreateToolbars();
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
     wxMenuBar* BuildMenuBar();
+    // Puts the items into the menus of the bar, once: the first time a menu is
+    // opened or read.
+    void FillMenus();
+    void FillLanguageMenu();
+    void LabelMenuShortcuts();
     void SetDefaultAccelerators();
     void ApplyShortcuts();
     void CreatePanes();
@@ -360,6 +368,8 @@ private:
     std::map<int, std::vector<int>> m_toolbarControls;  // toolbar id -> command ids
     std::vector<int> m_paneIds;
     std::vector<ScintillaLexer*> m_languages;
+    bool m_menusFilled = false;
+    int m_menuFillHeld = 0;
     wxMenu* m_languageMenu = nullptr;
     wxTimer m_timer;
     wxDocument* m_titleDoc = nullptr;

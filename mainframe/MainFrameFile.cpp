@@ -160,6 +160,7 @@ void CMainFrame::FillFavoriteItems(wxMenu* menu)
 void CMainFrame::OnMenuOpen(wxMenuEvent& event)
 {
     event.Skip();
+    FillMenus();
     wxMenu* menu = event.GetMenu();
     if (!menu)
         return;

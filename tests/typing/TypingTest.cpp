@@ -7,6 +7,7 @@
 
 #include "core/CommandIds.h"
 
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 
 #include <X11/XKBlib.h>
@@ -181,6 +182,49 @@ TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
               static_cast<int>(GetAppSettings()->GetLexer(3)->snippets.size()));
     keyboard.Press(XK_Escape);
     EXPECT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
+}
+
+// The menus get their items when first wanted. A menu opened with the pointer
+// before anything read the menus opens with all of its items: they are put in
+// before the toolkit opens the menu and lays it out around them (a menu filled
+// only as it shows opens as an empty box).
+TEST_F(TypingTest, AMenuOpenedWithThePointerShowsEveryItem) {
+    CMainFrame* frame = Frame();
+    frame->Raise();
+    qtest::PumpEvents(20);
+    wxMenuBar* bar = frame->CMainFrameBase::GetMenuBar();  // as the window shows it, nothing filled
+    ASSERT_NE(bar, nullptr);
+    wxMenu* file = bar->GetMenu(0);
+    size_t itemsWhenShown = 0;
+    bool shown = false;
+    wxEvtHandler recorder;
+    recorder.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (!shown && event.GetMenu() == file) {
+            shown = true;
+            itemsWhenShown = file->GetMenuItemCount();
+        }
+        event.Skip();
+    });
+    frame->PushEventHandler(&recorder);
+
+    // A press and release on the "File" title, where the window shows it.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const wxPoint title = bar->GetScreenPosition() + wxPoint(15, bar->GetSize().y / 2);
+    XTestFakeMotionEvent(display, -1, title.x, title.y, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+    const bool opened = PumpUntil([&] { return shown; });
+    keyboard.Press(XK_Escape);
+    qtest::PumpEvents(10);
+    XCloseDisplay(display);
+    frame->RemoveEventHandler(&recorder);
+
+    ASSERT_TRUE(opened);
+    EXPECT_GT(itemsWhenShown, 10u);
+    EXPECT_EQ(itemsWhenShown, file->GetMenuItemCount());
+    EXPECT_EQ(file->FindItemByPosition(0)->GetId(), CommandToWxId(cmd::ID_FILE_NEW));
 }
 
 }  // namespace
