@@ -244,8 +244,9 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame(wxDocManager* manager)
 {
+    // The menu bar has its own Window menu: the tabbed parent makes none of its own.
     if (!Create(manager, nullptr, wxID_ANY, GetApplicationName(), wxDefaultPosition, wxSize(1000, 760),
-                wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN)) {
+                wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN | wxFRAME_NO_WINDOW_MENU)) {
         return false;
     }
     s_mainFrame = this;
@@ -735,8 +736,6 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
 
 void CMainFrame::CreateToolbars()
 {
-    // The menu bar has its own window menu; the tabbed parent must not add another.
-    SetWindowMenu(nullptr);
     SetMenuBar(BuildMenuBar());
 
     // A layout file may carry a customised set of controls per toolbar.
