@@ -602,8 +602,8 @@ wxMenuBar* CMainFrame::GetMenuBar() const
 {
     // Whoever reads the menus finds them whole. The frame's own idle-time
     // update only asks whether there is a bar, and the documents closed on the
-    // way out put the same bar back: neither fills anything.
-    if (!m_menusFilled && m_menuFillHeld == 0)
+    // way out put the same bar back: none of these fills anything.
+    if (!m_menusFilled && m_menuFillHeld == 0 && !m_closing)
         const_cast<CMainFrame*>(this)->FillMenus();
     return CMainFrameBase::GetMenuBar();
 }
