@@ -23,6 +23,7 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/DlgAboutBox.h"
+#include "mainframe/TreeButtonRenderer.h"
 #include "controls/SmallDialogs.h"
 #include "controls/HelpBook.h"
 #include "platform/AtomicFile.h"
@@ -335,6 +336,9 @@ bool CQuilletEditorApp::InitInstance()
 
     // F1 in any dialog and Help > Contents read the zipped help book.
     RegisterHelpBookFileSystem();
+
+    // Tree buttons from pictures kept between runs (the theme's own arrows).
+    InstallTreeButtonRenderer();
 
     // The main frame.
     m_mainFrame = new CMainFrame;

@@ -254,10 +254,10 @@ void DrawProgramIcon(wxGraphicsContext& gc, double s)
 class PictureStrip {
 public:
     PictureStrip(const wxString& set, const wxSize& size, const std::vector<int>& ids,
-                 const std::function<wxBitmap(int)>& draw, bool alpha)
+                 const std::function<wxBitmap(int)>& draw, bool alpha, const wxString& variant = wxString())
     {
         const wxString folder = CacheFolder();
-        const wxString path = folder.empty() ? wxString() : folder + "/" + FileName(set, size);
+        const wxString path = folder.empty() ? wxString() : folder + "/" + FileName(set, size, variant);
         if (!path.empty() && Load(path, ids, size, alpha))
             return;
         for (int id : ids)
@@ -272,7 +272,7 @@ public:
         return it == m_bitmaps.end() ? wxNullBitmap : it->second;
     }
 
-    static wxString FileName(const wxString& set, const wxSize& size)
+    static wxString FileName(const wxString& set, const wxSize& size, const wxString& variant)
     {
         const wxColour ink = Ink();
         wxString program;
@@ -280,7 +280,8 @@ public:
         const wxString exe = wxStandardPaths::Get().GetExecutablePath();
         if (wxStat(exe, &st) == 0)
             program = wxString::Format("%llx", static_cast<unsigned long long>(st.st_mtime));
-        return wxString::Format("%s-%dx%d-%02x%02x%02x-%s.png", set, size.x, size.y, ink.Red(), ink.Green(),
+        const wxString look = variant.empty() ? wxString() : variant + "-";
+        return wxString::Format("%s-%dx%d-%s%02x%02x%02x-%s.png", set, size.x, size.y, look, ink.Red(), ink.Green(),
                                 ink.Blue(), program);
     }
 
@@ -443,14 +444,20 @@ wxBitmap GetToolIcon(int commandId, const wxSize& size)
 std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size, int count,
                                         const std::function<wxBitmap(int)>& draw)
 {
-    using Key = std::tuple<wxString, wxString, int, int>;
+    return GetCachedPictures(set, wxString(), size, count, draw, false);
+}
+
+std::vector<wxBitmap> GetCachedPictures(const wxString& set, const wxString& variant, const wxSize& size, int count,
+                                        const std::function<wxBitmap(int)>& draw, bool alpha)
+{
+    using Key = std::tuple<wxString, wxString, wxString, int, int, bool>;
     static auto* strips = new std::map<Key, std::unique_ptr<PictureStrip>>;
-    auto& strip = (*strips)[Key(PictureStrip::CacheFolder(), set, size.x, size.y)];
+    auto& strip = (*strips)[Key(PictureStrip::CacheFolder(), set, variant, size.x, size.y, alpha)];
     std::vector<int> ids;
     for (int i = 0; i < count; ++i)
         ids.push_back(i);
     if (!strip)
-        strip = std::make_unique<PictureStrip>(set, size, ids, draw, false);
+        strip = std::make_unique<PictureStrip>(set, size, ids, draw, alpha, variant);
     std::vector<wxBitmap> bitmaps;
     for (int i : ids)
         bitmaps.push_back(strip->Get(i));

@@ -30,6 +30,11 @@ wxBitmap GetToolIcon(int commandId, const wxSize& size = wxSize(16, 16));
 // pictures for the life of the process.
 std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size, int count,
                                         const std::function<wxBitmap(int)>& draw);
+// The same for pictures whose look also depends on what `variant` stands for
+// (letters and digits, e.g. a digest of the theme), with transparency when
+// `alpha`: the file of another variant of the set and size is replaced.
+std::vector<wxBitmap> GetCachedPictures(const wxString& set, const wxString& variant, const wxSize& size, int count,
+                                        const std::function<wxBitmap(int)>& draw, bool alpha);
 
 // The program's icon at the usual sizes (16 to 128 pixels).
 const wxIconBundle& GetProgramIcons();

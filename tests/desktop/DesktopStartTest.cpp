@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -231,6 +232,41 @@ TEST_F(DesktopStartTest, NoToolkitWarningsAtStartOrInTheDialogsAndF1OpensTheHelp
         at = end + 1;
     }
     EXPECT_TRUE(complaints.empty()) << text;
+}
+
+// The pane trees' expand buttons are the theme's arrows, which the toolkit
+// can only read at their small size from the theme's SVG files, loading the SVG
+// reader and its library. The first start with the default panes keeps the
+// drawn buttons in the cache folder; the next start draws them from there and
+// loads neither.
+TEST_F(DesktopTest, ASecondStartDrawsTheTreeButtonsWithoutTheSvgReader)
+{
+    qtest::PrivateDisplay x(false, "1280x900x24");
+    ASSERT_FALSE(x.Name().empty()) << "the X server did not start";
+    WriteFile("home/.config/Quillet Editor/settings.xml",
+              "<settings><displays><view hideAllPanes=\"0\" /></displays></settings>\n");
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cacheHome, nullptr);
+    // What the dynamic loader loaded during one start, ended at its first idle.
+    auto start = [&](const std::string& log) {
+        Child editor({"env", "QUILLET_EXIT_WHEN_IDLE=1", "LD_DEBUG=files", qtest::BinaryFolder() + "/quillet_editor"},
+                     x.Name(), log);
+        EXPECT_TRUE(editor.Stop(0, std::chrono::milliseconds(60000))) << "the editor did not end at its first idle";
+        const std::string text = ReadFile(log);
+        EXPECT_NE(text.find("shown"), std::string::npos) << text;
+        return text;
+    };
+    start(Path("first.txt"));
+    bool kept = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(cacheHome) + "/Quillet Editor", ec))
+        kept = kept || entry.path().filename().string().rfind("tree-buttons-", 0) == 0;
+    EXPECT_TRUE(kept) << "no tree buttons in the cache folder";
+
+    const std::string second = start(Path("second.txt"));
+    EXPECT_NE(second.find("libwx_gtk3u_core"), std::string::npos) << "the loader's report is missing";
+    EXPECT_EQ(second.find("pixbufloader-svg"), std::string::npos);
+    EXPECT_EQ(second.find("librsvg"), std::string::npos);
 }
 
 // File > Print as a user prints, with View > Line Number on: the toolkit's print
