@@ -3,6 +3,7 @@
 #include "editor/QuilletEditorView.h"
 
 #include "core/AppSettings.h"
+#include "editor/ChildFrame.h"
 #include "core/Paths.h"
 #include "component/LexerMap.h"
 #include "component/lexers/StcLexerHost.h"
@@ -105,6 +106,7 @@ void CQuilletEditorView::OnInitialUpdate() {
     Send(SCI_STYLESETSIZE, kStyleCallTip, 10);
     HoldRarelyShownFonts();
     Send(SCI_SETPARENTSCROLLBARS, 1);
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->LayOutPendingBars();
 
     // Keys the application's accelerators use.
     const int ctrl = 2 << 16, ctrlShift = 3 << 16;
