@@ -1619,7 +1619,8 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
             bar->SyncWithCtrl();
 }
 
-// The messages that show a held style, or read or change its font.
+// The messages that show a held style, read or change its font, or change the
+// default style's font.
 bool CScintillaCtrl::NeedsHeldFonts(int msg, uptr_t wParam, sptr_t lParam) const {
     const auto position = [](uptr_t value) { return static_cast<sptr_t>(value) >= 0; };
     switch (msg) {
@@ -1633,6 +1634,10 @@ bool CScintillaCtrl::NeedsHeldFonts(int msg, uptr_t wParam, sptr_t lParam) const
         return true;
     case kStyleSetBold: case kStyleSetItalic: case kStyleSetSize: case kStyleSetFont:
     case kStyleSetSizeFractional: case kStyleSetWeight: case kStyleSetCharacterSet:
+        // The held styles copy the default style's font.
+        if (wParam == static_cast<uptr_t>(wxSTC_STYLE_DEFAULT))
+            return true;
+        [[fallthrough]];
     case kStyleGetBold: case kStyleGetItalic: case kStyleGetSize: case kStyleGetFont:
     case kStyleGetWeight: case kStyleGetCharacterSet:
         for (const Impl::HeldFont& held : m_impl->heldFonts)

@@ -71,6 +71,7 @@ TEST_F(HeldFontsTest, HeldUntilShownOrAskedForThenOwnFontsBack) {
         {"the call-tip style's size asked for", [&] { return ctrl->SendMessage(kStyleGetSize, kCallTip); }, true, 10},
         {"a held style's face set",
          [&] { return ctrl->SendMessage(kStyleSetFont, kBraceBad, reinterpret_cast<sptr_t>("Monospace")); }, true, -2},
+        {"the default style's size set", [&] { return ctrl->SendMessage(kStyleSetSize, kDefault, 11); }, true, -2},
         {"every style reset to the default", [&] { return ctrl->SendMessage(kStyleClearAll); }, true, -2},
     };
     for (const Case& c : cases) {
