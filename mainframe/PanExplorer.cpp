@@ -54,6 +54,19 @@ wxBitmap Art(const wxArtID& id, const wxArtID& fallback)
     return b;
 }
 
+// The splitter between tree and list. wx draws the sash at every layout through
+// a client drawing context as well as in the paint; drawing on a window that
+// is not on screen shows nothing, so that drawing waits for the paint.
+class ExplorerSplitter : public wxSplitterWindow {
+public:
+    using wxSplitterWindow::wxSplitterWindow;
+    void DrawSash(wxDC& dc) override
+    {
+        if (IsShownOnScreen())
+            wxSplitterWindow::DrawSash(dc);
+    }
+};
+
 // True when `folder` is `root` or lies below it, compared on whole components.
 bool IsUnder(const wxString& folder, const wxString& root)
 {
@@ -397,7 +410,7 @@ PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
     bar->Add(m_toolbar, 0, wxALIGN_CENTER_VERTICAL);
     bar->Add(m_filterCombo, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
 
-    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    m_splitter = new ExplorerSplitter(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_LIVE_UPDATE | wxSP_3DSASH);
     m_splitter->SetMinimumPaneSize(40);
     // Tree and list share the height, and share every change of it.

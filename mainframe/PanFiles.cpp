@@ -183,14 +183,25 @@ int PanFiles::IconIndexFor(const wxString& path)
         if (cached.first == type)
             return cached.second;
     }
-    wxBitmap bitmap;
-    if (!type.empty()) {
-        for (const std::string& name : platform::IconNamesOfContentType(type)) {
-            bitmap = wxArtProvider::GetBitmap(wxString::FromUTF8(name.c_str()), wxART_LIST, wxSize(16, 16));
-            if (bitmap.IsOk())
-                break;
+    // Many types share a picture (most text types show the theme's generic
+    // text icon): the theme is asked which of the type's names it has, and each
+    // picture is loaded once.
+    std::vector<std::string> names;
+    if (!type.empty())
+        names = platform::IconNamesOfContentType(type);
+    const std::string chosen = platform::FirstThemeIconName(names);
+    const std::string iconKey = chosen.empty() ? std::string() : "icon:" + chosen;
+    for (const auto& cached : m_iconCache) {
+        if (!iconKey.empty() && cached.first == iconKey) {
+            m_iconCache.emplace_back(type, cached.second);
+            return cached.second;
         }
     }
+    wxBitmap bitmap;
+    if (!chosen.empty())
+        bitmap = wxArtProvider::GetBitmap(wxString::FromUTF8(chosen.c_str()), wxART_LIST, wxSize(16, 16));
+    for (size_t i = 0; !bitmap.IsOk() && i < names.size(); ++i)
+        bitmap = wxArtProvider::GetBitmap(wxString::FromUTF8(names[i].c_str()), wxART_LIST, wxSize(16, 16));
     if (!bitmap.IsOk())
         bitmap = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16));
     int index = -1;
@@ -200,6 +211,8 @@ int PanFiles::IconIndexFor(const wxString& path)
         index = m_images->Add(bitmap);
     }
     m_iconCache.emplace_back(type, index);
+    if (!iconKey.empty())
+        m_iconCache.emplace_back(iconKey, index);
     return index;
 }
 

@@ -109,7 +109,8 @@ private:
 
     wxListCtrl* m_list = nullptr;
     wxImageList* m_images = nullptr;
-    std::vector<std::pair<std::string, int>> m_iconCache;  // content type, image index
+    // Image index by content type, and by theme icon name ("icon:" + name).
+    std::vector<std::pair<std::string, int>> m_iconCache;
     std::vector<std::unique_ptr<Row>> m_rows;
     wxString m_currentFolder;
     wxString m_filter = "*";

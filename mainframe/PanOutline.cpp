@@ -179,17 +179,14 @@ protected:
 PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
     SetBackgroundColour(*wxWHITE);
-    m_tree = new OutlineTree(this);
-    m_tree->AddRoot(wxString());
-    m_images = CreateNodeImages();
-    m_tree->SetImageList(m_images);
+    // The tree is made when there is first something to show in it: the empty
+    // pane shows only the label.
     m_label = new wxStaticText(this, IDC_EMPTY_LABEL, "(No Outline Available)", wxDefaultPosition, wxDefaultSize,
                                wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     m_label->SetFont(wxFont(wxFontInfo(10).Bold()));
     m_label->SetBackgroundColour(*wxWHITE);
     SetMode(MODE_EMPTY);
 
-    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) { GotoItem(event.GetItem()); });
     Bind(wxEVT_SIZE, &PanOutline::OnSize, this);
     auto on = [this](int command, void (PanOutline::*handler)()) {
         Bind(wxEVT_TOOL, [this, handler](wxCommandEvent&) { (this->*handler)(); }, CommandToWxId(command));
@@ -208,8 +205,24 @@ PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
 }
 
 PanOutline::~PanOutline() {
-    m_tree->SetImageList(nullptr);
+    if (m_tree) m_tree->SetImageList(nullptr);
     delete m_images;
+}
+
+PanOutline::OutlineTree* PanOutline::Tree() const {
+    if (!m_tree) {
+        auto* self = const_cast<PanOutline*>(this);
+        self->m_tree = new OutlineTree(self);
+        // Keyboard order as if the tree had been made first.
+        m_tree->MoveBeforeInTabOrder(m_label);
+        m_tree->Show(m_mode != MODE_EMPTY);
+        m_tree->AddRoot(wxString());
+        self->m_images = CreateNodeImages();
+        m_tree->SetImageList(m_images);
+        m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [self](wxTreeEvent& event) { self->GotoItem(event.GetItem()); });
+        self->Relayout();
+    }
+    return m_tree;
 }
 
 void PanOutline::CreateToolBarFor(int mode) {
@@ -260,7 +273,7 @@ void PanOutline::SetMode(int mode) {
     m_mode = mode;
     CreateToolBarFor(mode);
     const bool empty = mode == MODE_EMPTY;
-    m_tree->Show(!empty);
+    if (!empty || m_tree) Tree()->Show(!empty);
     m_label->Show(empty);
     Relayout();
 }
@@ -273,7 +286,7 @@ void PanOutline::Relayout() {
         m_toolbar->SetSize(0, 0, size.x, top);
     }
     const int rest = std::max(0, size.y - top);
-    m_tree->SetSize(0, top, size.x, rest);
+    if (m_tree) m_tree->SetSize(0, top, size.x, rest);
     m_label->SetSize(0, top + 20, size.x, std::max(0, rest - 20));
     Refresh();
 }
@@ -295,19 +308,21 @@ void PanOutline::OnUpdateTool(wxUpdateUIEvent& event) {
     }
 }
 
-void PanOutline::ClearTree() { m_tree->DeleteChildren(m_tree->GetRootItem()); }
+void PanOutline::ClearTree() {
+    if (m_tree) m_tree->DeleteChildren(m_tree->GetRootItem());
+}
 
 wxString PanOutline::GetEmptyText() const { return m_label->GetLabel(); }
 
 const CtagsObject* PanOutline::GetRecord(const wxTreeItemId& item) const {
     if (!item.IsOk()) return nullptr;
-    auto* data = static_cast<NodeData*>(m_tree->GetItemData(item));
+    auto* data = static_cast<NodeData*>(Tree()->GetItemData(item));
     return data ? &data->record : nullptr;
 }
 
 wxTreeItemId PanOutline::AppendNode(const wxTreeItemId& parent, const wxString& label, int image,
                                     const CtagsObject& record) {
-    return m_tree->AppendItem(parent, label, image, image, new NodeData(record));
+    return Tree()->AppendItem(parent, label, image, image, new NodeData(record));
 }
 
 void PanOutline::ShowEmpty(bool disabled) {
@@ -319,6 +334,7 @@ void PanOutline::ShowEmpty(bool disabled) {
 }
 
 void PanOutline::SortSubtree(const wxTreeItemId& item, int viewType) {
+    if (!m_tree) return;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie))
@@ -328,6 +344,7 @@ void PanOutline::SortSubtree(const wxTreeItemId& item, int viewType) {
 }
 
 void PanOutline::ExpandSubtree(const wxTreeItemId& item, bool expand) {
+    if (!m_tree) return;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie))
@@ -347,7 +364,7 @@ DocumentTags* PanOutline::ActiveDocumentTags() const {
 void PanOutline::SortAndStore(int viewType) {
     const int old = m_viewType;
     {
-        wxWindowUpdateLocker noUpdates(m_tree);
+        wxWindowUpdateLocker noUpdates(Tree());
         SortSubtree(m_tree->GetRootItem(), viewType);
     }
     m_viewType = viewType;
@@ -364,7 +381,7 @@ void PanOutline::OnClassifiedView() {
 
 void PanOutline::ExpandOrCollapseAll(bool expand) {
     {
-        wxWindowUpdateLocker noUpdates(m_tree);
+        wxWindowUpdateLocker noUpdates(Tree());
         ExpandSubtree(m_tree->GetRootItem(), expand);
     }
     if (m_mode != MODE_CTAGS) return;
@@ -397,7 +414,7 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
     }
     SetMode(MODE_CTAGS);
     m_viewType = tags.viewType;
-    const wxTreeItemId root = m_tree->GetRootItem();
+    const wxTreeItemId root = Tree()->GetRootItem();
     const wxString separator = IsCFamilyExtension(ext) ? "::" : ".";
     wxTreeItemId candidate;
     for (; it != file->end(); ++it) {
@@ -475,7 +492,7 @@ void PanOutline::ShowXmlTree(const wxString& path) {
     }
     TiXmlDocument xml;
     app::ParseXmlPrefix(text, xml, kMaxXmlDepth);
-    const wxTreeItemId root = m_tree->GetRootItem();
+    const wxTreeItemId root = Tree()->GetRootItem();
     for (const TiXmlElement* top = xml.FirstChildElement(); top; top = top->NextSiblingElement()) {
         const wxString name = wxString::FromUTF8(top->Value());
         const wxTreeItemId item = AppendNode(root, name, IMAGE_XML, {name, top->Row(), 0});
@@ -493,4 +510,4 @@ void PanOutline::GotoItem(const wxTreeItemId& item) {
     view->GetStc()->SetFocus();
 }
 
-wxTreeCtrl* PanOutline::GetTree() const { return m_tree; }
+wxTreeCtrl* PanOutline::GetTree() const { return Tree(); }

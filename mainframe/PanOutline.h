@@ -65,6 +65,8 @@ public:
 
 private:
     class OutlineTree;
+    // The symbol tree, made at its first use.
+    OutlineTree* Tree() const;
     void SetMode(int mode);
     void CreateToolBarFor(int mode);
     void ClearTree();

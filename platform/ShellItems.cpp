@@ -2,6 +2,10 @@
 
 #include <gio/gio.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 namespace platform {
 
 std::string ContentTypeOfFile(const std::string& path, bool isFolder)
@@ -35,6 +39,20 @@ std::vector<std::string> IconNamesOfContentType(const std::string& contentType)
     }
     names.emplace_back("text-x-generic");
     return names;
+}
+
+std::string FirstThemeIconName(const std::vector<std::string>& names)
+{
+#ifdef __WXGTK__
+    GtkIconTheme* theme = gtk_icon_theme_get_default();
+    for (const std::string& name : names) {
+        if (!theme || gtk_icon_theme_has_icon(theme, name.c_str()))
+            return name;
+    }
+    return std::string();
+#else
+    return names.empty() ? std::string() : names.front();
+#endif
 }
 
 std::string DescriptionOfContentType(const std::string& contentType)

@@ -15,6 +15,11 @@ std::string ContentTypeOfFile(const std::string& path, bool isFolder);
 // document icon names are always the last ones.
 std::vector<std::string> IconNamesOfContentType(const std::string& contentType);
 
+// The first of `names` that the desktop icon theme (or a theme it inherits)
+// has a picture for; empty when it has none of them. Looks names up without
+// loading any picture.
+std::string FirstThemeIconName(const std::vector<std::string>& names);
+
 // "C source code" for "text/x-csrc"; empty when the desktop has no description.
 std::string DescriptionOfContentType(const std::string& contentType);
 

@@ -183,7 +183,22 @@ void SearchResultsList::OnActivated(wxListEvent& event) {
 
 PanOutputSearch::PanOutputSearch(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
+    // The progress strip above the rows is made when the first search starts.
+    m_list = new SearchResultsList(this, this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_list, 1, wxEXPAND);
+    SetSizer(sizer);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_list->SetFocus(); });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        UpdateRowCount();
+    });
+}
+
+void PanOutputSearch::CreateProgressStrip() {
+    if (m_progressStrip) return;
     m_progressStrip = new wxPanel(this);
+    m_progressStrip->MoveBeforeInTabOrder(m_list);
     m_progressText = new wxStaticText(m_progressStrip, wxID_ANY, wxString());
     m_cancelButton = new wxButton(m_progressStrip, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize,
                                   wxBU_EXACTFIT);
@@ -195,17 +210,7 @@ PanOutputSearch::PanOutputSearch(wxWindow* parent, wxWindowID id)
     strip->Add(m_cancelButton, 0, wxALL, 2);
     m_progressStrip->SetSizer(strip);
     m_progressStrip->Hide();
-
-    m_list = new SearchResultsList(this, this);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_progressStrip, 0, wxEXPAND);
-    sizer->Add(m_list, 1, wxEXPAND);
-    SetSizer(sizer);
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_list->SetFocus(); });
-    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        UpdateRowCount();
-    });
+    GetSizer()->Insert(0, m_progressStrip, 0, wxEXPAND);
 }
 
 void PanOutputSearch::BeginSearchResults(const wxString& banner, std::function<void()> cancel) {
@@ -219,6 +224,7 @@ void PanOutputSearch::BeginSearchResults(const wxString& banner, std::function<v
     m_cancel = std::move(cancel);
     m_running = true;
     m_list->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    CreateProgressStrip();
     m_progressText->SetLabel("Searching...");
     m_progressStrip->Show();
     Layout();
@@ -249,15 +255,16 @@ void PanOutputSearch::ShowSearchProgress(long filesSearched, long hits) {
     if (now - m_lastProgress < std::chrono::milliseconds(100)) return;
     m_lastProgress = now;
     UpdateRowCount();
-    m_progressText->SetLabel(wxString::Format("Searching... %ld file(s) searched, %ld occurrence(s) found",
-                                              filesSearched, hits));
+    if (m_progressText)
+        m_progressText->SetLabel(wxString::Format("Searching... %ld file(s) searched, %ld occurrence(s) found",
+                                                  filesSearched, hits));
 }
 
 void PanOutputSearch::EndSearchResults(const wxString& summary) {
     m_summary = summary;
     m_running = false;
     m_cancel = nullptr;
-    m_progressStrip->Hide();
+    if (m_progressStrip) m_progressStrip->Hide();
     Layout();
     m_widestRow = std::max(m_widestRow, summary.length());
     UpdateRowCount();
@@ -360,5 +367,5 @@ void PanOutputSearch::ClearResults() {
 }
 
 wxString PanOutputSearch::GetProgressText() const {
-    return m_progressStrip->IsShown() ? m_progressText->GetLabel() : wxString();
+    return m_progressStrip && m_progressStrip->IsShown() ? m_progressText->GetLabel() : wxString();
 }

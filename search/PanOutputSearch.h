@@ -102,6 +102,7 @@ public:
     void ClearResults();
     bool IsSearchRunning() const { return m_running; }
     wxString GetProgressText() const;
+    // The progress strip's Cancel button; null until the first search started.
     wxButton* GetCancelButton() const { return m_cancelButton; }
     SearchResultsList* GetResultsList() const { return m_list; }
 
@@ -110,6 +111,7 @@ private:
     const SearchFileHits* FileOfHit(size_t index, size_t& hitInFile) const;
     long BannerRows() const { return m_banner.empty() ? 0 : 1; }
     void UpdateRowCount();
+    void CreateProgressStrip();
 
     SearchResultsList* m_list = nullptr;
     wxPanel* m_progressStrip = nullptr;

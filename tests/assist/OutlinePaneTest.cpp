@@ -186,6 +186,12 @@ TEST_F(OutlineTest, AFailedCtagsRunEmptiesThePane) {
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_CTAGS);
     ASSERT_EQ(Dump(), "first (method, 5)");
+    // The pane started empty: the tree it shows now fills it below the toolbar.
+    const wxSize client = Pane()->GetClientSize();
+    const int top = Pane()->GetToolBar()->GetSize().y;
+    ASSERT_GT(client.y, top);
+    EXPECT_TRUE(Pane()->GetTree()->IsShown());
+    EXPECT_EQ(Pane()->GetTree()->GetRect(), wxRect(0, top, client.x, client.y - top));
 
     // ctags fails on the next document: the first one's outline must go, so
     // that none of its nodes can move the new document's caret.
@@ -194,6 +200,7 @@ TEST_F(OutlineTest, AFailedCtagsRunEmptiesThePane) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Pane()->GetMode(), PanOutline::MODE_EMPTY);
     EXPECT_EQ(Dump(), "");
+    EXPECT_FALSE(Pane()->GetTree()->IsShown());
     EXPECT_EQ(CaretLine(second), 0);
 }
 

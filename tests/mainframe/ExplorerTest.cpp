@@ -11,9 +11,12 @@
 #include "mainframe/FileClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFiles.h"
+#include "platform/ShellItems.h"
 
 #include <glib.h>
+#include <wx/artprov.h>
 #include <wx/clipbrd.h>
+#include <wx/imaglist.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
@@ -262,6 +265,49 @@ TEST_F(ExplorerTest, FilterComboAndIgnoreListNarrowTheList)
     filter->GetEventHandler()->ProcessEvent(entered);
     Frame()->RefreshFileList();
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".bak", "a.BAK", "a.bak", "b.tmp", "c.txt", "e.tmpx"}));
+}
+
+// Types that share a theme picture share one image of the list; every row still
+// shows what the theme gives for the first of its type's icon names it has.
+TEST_F(ExplorerTest, EachRowShowsTheThemePictureOfItsType)
+{
+    const std::vector<std::string> names = {"a.c",   "b.h",    "c.txt", "d.py", "e.png", "f.pdf", "g.html",
+                                            "h.xml", "i.zip",  "j.sh",  "k.md", "Makefile", "noext", "l.cpp"};
+    for (const std::string& name : names)
+        WriteFile("icons/" + name, "x");
+    GetAppSettings()->showFileIcon = true;
+    Browse(Path("icons"));
+    ASSERT_EQ(List()->GetItemCount(), static_cast<int>(names.size()));
+    wxImageList* images = List()->GetImageList(wxIMAGE_LIST_SMALL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_LT(images->GetImageCount(), static_cast<int>(names.size()));
+    for (long i = 0; i < List()->GetItemCount(); ++i) {
+        const std::string path = Path("icons/" + std::string(List()->GetItemText(i).utf8_str()));
+        SCOPED_TRACE(path);
+        wxBitmap expected;
+        for (const std::string& icon :
+             platform::IconNamesOfContentType(platform::ContentTypeOfFile(path, false))) {
+            expected = wxArtProvider::GetBitmap(W(icon), wxART_LIST, wxSize(16, 16));
+            if (expected.IsOk())
+                break;
+        }
+        if (!expected.IsOk())
+            expected = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16));
+        ASSERT_TRUE(expected.IsOk());
+        wxListItem item;
+        item.SetId(i);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        ASSERT_TRUE(List()->GetItem(item));
+        ASSERT_GE(item.GetImage(), 0);
+        const wxImage shown = images->GetBitmap(item.GetImage()).ConvertToImage();
+        const wxImage want = expected.ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), want.GetSize());
+        ASSERT_EQ(shown.HasAlpha(), want.HasAlpha());
+        const size_t pixels = static_cast<size_t>(want.GetWidth() * want.GetHeight());
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + pixels * 3, want.GetData()));
+        if (want.HasAlpha())
+            EXPECT_TRUE(std::equal(shown.GetAlpha(), shown.GetAlpha() + pixels, want.GetAlpha()));
+    }
 }
 
 TEST_F(ExplorerTest, SizeAndDateColumnsSortByValueAlternatingFromDescending)
