@@ -26,6 +26,7 @@
 #include "mainframe/TreeButtonRenderer.h"
 #include "controls/SmallDialogs.h"
 #include "controls/HelpBook.h"
+#include "controls/ShowLaidOut.h"
 #include "platform/AtomicFile.h"
 #include "platform/TopLevelWindow.h"
 
@@ -591,7 +592,10 @@ void CQuilletEditorApp::ApplyWindowPlacement()
         m_mainFrame->Maximize(true);
     if (!m_mainFrame->IsShown()) {
         const wxSize size = m_mainFrame->GetSize();
-        platform::LayOutBeforeFirstShow(m_mainFrame->GetHandle(), size.x, size.y);
+        if (platform::LayOutBeforeFirstShow(m_mainFrame->GetHandle(), size.x, size.y)) {
+            ShowLaidOutWindow(*m_mainFrame);
+            return;
+        }
     }
     m_mainFrame->Show();
 }

@@ -60,6 +60,10 @@ enum : int {
     kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
     kAssignCmdKey = 2070, kClearCmdKey = 2071, kClearAllCmdKeys = 2072, kKeyHome = 304, kKeyEnd = 305,
     kStyleSetHotspot = 2409, kStyleGetHotspot = 2493, kStyleClearAll = 2050, kStyleResetDefault = 2058,
+    kStyleSetBold = 2053, kStyleSetItalic = 2054, kStyleSetSize = 2055, kStyleSetFont = 2056,
+    kStyleSetSizeFractional = 2061, kStyleSetWeight = 2063, kStyleSetCharacterSet = 2066,
+    kStyleGetBold = 2483, kStyleGetItalic = 2484, kStyleGetSize = 2485, kStyleGetFont = 2486,
+    kStyleGetWeight = 2064, kStyleGetCharacterSet = 2490, kCallTipShow = 2200,
     kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
     kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
@@ -250,6 +254,14 @@ struct CScintillaCtrl::Impl {
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
     std::unique_ptr<AutoCompletion> autoc;
+    // Styles keeping the default style's font for now, with their own size and
+    // weight (see HoldRarelyShownFonts).
+    struct HeldFont {
+        int style;
+        int sizeFractional;
+        int weight;
+    };
+    std::vector<HeldFont> heldFonts;
 
     static int KindSlot(int kind) {
         switch (kind) {
@@ -973,6 +985,8 @@ sptr_t CScintillaCtrl::SendMessage(int msg, uptr_t wParam, sptr_t lParam) {
 
 sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& handled) {
     handled = true;
+    if (!m_impl->heldFonts.empty() && NeedsHeldFonts(msg, wParam, lParam))
+        ReleaseHeldFonts();
     const int line = static_cast<int>(static_cast<sptr_t>(wParam));
     auto lineLimit = [this]() { return static_cast<int>(Direct(kGetLineCount)); };
     auto extension = [&]() -> sptr_t {
@@ -1604,6 +1618,74 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
         if (bar)
             bar->SyncWithCtrl();
 }
+
+// The messages that show a held style, read or change its font, or change the
+// default style's font.
+bool CScintillaCtrl::NeedsHeldFonts(int msg, uptr_t wParam, sptr_t lParam) const {
+    const auto position = [](uptr_t value) { return static_cast<sptr_t>(value) >= 0; };
+    switch (msg) {
+    case kBraceHighlight:
+        return position(wParam) || lParam >= 0;
+    case kBraceBadLight:
+        return position(wParam);
+    case kCallTipShow:
+    case kStyleClearAll:
+    case kStyleResetDefault:
+        return true;
+    case kStyleSetBold: case kStyleSetItalic: case kStyleSetSize: case kStyleSetFont:
+    case kStyleSetSizeFractional: case kStyleSetWeight: case kStyleSetCharacterSet:
+        // The held styles copy the default style's font.
+        if (wParam == static_cast<uptr_t>(wxSTC_STYLE_DEFAULT))
+            return true;
+        [[fallthrough]];
+    case kStyleGetBold: case kStyleGetItalic: case kStyleGetSize: case kStyleGetFont:
+    case kStyleGetWeight: case kStyleGetCharacterSet:
+        for (const Impl::HeldFont& held : m_impl->heldFonts)
+            if (static_cast<uptr_t>(held.style) == wParam)
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CScintillaCtrl::HoldRarelyShownFonts(std::initializer_list<int> styles) {
+    if (!m_stc)
+        return;
+    // Held again from the styles' own fonts as they are now.
+    ReleaseHeldFonts();
+    const int base = wxSTC_STYLE_DEFAULT;
+    const wxString face = m_stc->StyleGetFaceName(base);
+    const int size = m_stc->StyleGetSizeFractional(base);
+    const int weight = m_stc->StyleGetWeight(base);
+    for (int style : styles) {
+        if (style < 0 || style > 255 || style == base)
+            continue;
+        const int ownSize = m_stc->StyleGetSizeFractional(style);
+        const int ownWeight = m_stc->StyleGetWeight(style);
+        if (ownSize == size && ownWeight == weight)
+            continue;   // the default style's font already
+        if (m_stc->StyleGetFaceName(style) != face || m_stc->StyleGetItalic(style) != m_stc->StyleGetItalic(base) ||
+            m_stc->StyleGetCharacterSet(style) != m_stc->StyleGetCharacterSet(base) || ownSize > size)
+            continue;
+        m_impl->heldFonts.push_back({style, ownSize, ownWeight});
+        m_stc->StyleSetSizeFractional(style, size);
+        m_stc->StyleSetWeight(style, static_cast<wxFontWeight>(weight));
+    }
+}
+
+void CScintillaCtrl::ReleaseHeldFonts() {
+    std::vector<Impl::HeldFont> held;
+    held.swap(m_impl->heldFonts);
+    if (!m_stc)
+        return;
+    for (const Impl::HeldFont& font : held) {
+        m_stc->StyleSetSizeFractional(font.style, font.sizeFractional);
+        m_stc->StyleSetWeight(font.style, static_cast<wxFontWeight>(font.weight));
+    }
+}
+
+bool CScintillaCtrl::HasHeldFonts() const { return !m_impl->heldFonts.empty(); }
 
 void CScintillaCtrl::DetachParentScrollBars() {
     if (m_impl->vbar)

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -247,6 +248,18 @@ public:
     bool GetBraceRangeMode() const { return m_braceRangeMode; }
     void GetBraceRanges(int& start1, int& end1, int& start2, int& end2) const;
 
+    // Styles shown only now and then (a highlighted or unmatched brace, a call
+    // tip) may keep the default style's font until they are first needed: the
+    // component loads the font of every style, shown or not, at its first paint,
+    // a few milliseconds for each font it has not loaded yet. A style is held
+    // only when its own font has the default style's face, slant and character
+    // set and is no larger, so holding it changes no line height. Its own font
+    // comes back before a brace is highlighted, a call tip shows, or the font of
+    // the style is read or set through this door.
+    void HoldRarelyShownFonts(std::initializer_list<int> styles);
+    void ReleaseHeldFonts();
+    bool HasHeldFonts() const;
+
     // Raises one of the added notifications on the control (for the parts of
     // the component that detect them, e.g. the auto-completion list).
     void RaiseNotification(const wxEventType& type, int position = 0, int line = 0, int x = 0, int y = 0);
@@ -285,6 +298,7 @@ private:
     void OnWindowDestroyed();
     void SetParentScrollBars(bool on);
     void DetachParentScrollBars();
+    bool NeedsHeldFonts(int msg, uptr_t wParam, sptr_t lParam) const;
 };
 
 // Helpers over a control used by the view commands.

@@ -210,6 +210,15 @@ void CChildFrame::UpdateOutlinePane(bool autoShow)
         host->ShowOutlineEmpty(true);
 }
 
+void CChildFrame::LayOutPendingBars()
+{
+    if (!m_layoutPending)
+        return;
+    m_layoutPending = false;
+    if (m_clientCreated)
+        m_splitter->LayoutColumns(m_rulerShown);
+}
+
 void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)
 {
     // A bar shows while it has something to scroll.
@@ -218,11 +227,7 @@ void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)
         bar->Show(wanted);
         if (!m_layoutPending) {
             m_layoutPending = true;
-            CallAfter([this] {
-                m_layoutPending = false;
-                if (m_clientCreated)
-                    m_splitter->LayoutColumns(m_rulerShown);
-            });
+            CallAfter([this] { LayOutPendingBars(); });
         }
     }
     if (auto* view = wxDynamicCast(GetView(), CQuilletEditorView))

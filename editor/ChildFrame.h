@@ -68,6 +68,11 @@ public:
     // another window of ours (the Search dialog): that window keeps the keyboard.
     void SetFocus() override;
 
+    // A scroll bar shown or hidden while the editor set its bars up takes its
+    // place now rather than after the window is first drawn (the bars change
+    // from inside the editor's size handling, where they cannot be laid out).
+    void LayOutPendingBars();
+
 #ifdef __WXGTK__
     void GTKHandleRealized() override;
 #endif

@@ -45,6 +45,8 @@ public:
     void ApplyDefaultStyle(int languageId);
     void ApplyScriptBackground(int languageId);
     void ApplyCaretSettings();
+    // The brace and call-tip styles keep the default font until first shown.
+    void HoldRarelyShownFonts();
     // Language menu: commands 300 + language id.
     void BindLanguageCommands();
 

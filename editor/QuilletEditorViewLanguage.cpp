@@ -3,6 +3,7 @@
 #include "editor/QuilletEditorView.h"
 
 #include "core/AppSettings.h"
+#include "editor/ChildFrame.h"
 #include "core/Paths.h"
 #include "component/LexerMap.h"
 #include "component/lexers/StcLexerHost.h"
@@ -31,6 +32,7 @@ enum : int {
     SCI_PARAUPEXTEND = 2416, SCI_SETCARETLINEBACKALPHA = 2470, SCI_SETSELEOLFILLED = 2480,
     SCI_SETSCROLLWIDTHTRACKING = 2516, SCI_COLOURISE = 4003, SCI_SETIDLESTYLING = 2692, kIdleStylingAll = 3, kStartStyling = 2032, SCI_SETPROPERTY = 4004, SCI_SETLEXER = 4001,
     SCK_NEXT = 307, SCK_PRIOR = 306, STYLE_DEFAULT = 32,
+    kStyleBraceLight = 34, kStyleBraceBad = 35, kStyleCallTip = 38,
     SC_MARK_BOXPLUS = wxSTC_MARK_BOXPLUS, SC_MARK_BOXMINUS = wxSTC_MARK_BOXMINUS, SC_MARK_VLINE = wxSTC_MARK_VLINE,
     SC_MARK_LCORNER = wxSTC_MARK_LCORNER, SC_MARK_BOXPLUSCONNECTED = wxSTC_MARK_BOXPLUSCONNECTED,
     SC_MARK_BOXMINUSCONNECTED = wxSTC_MARK_BOXMINUSCONNECTED, SC_MARK_TCORNER = wxSTC_MARK_TCORNER,
@@ -101,7 +103,10 @@ void CQuilletEditorView::OnInitialUpdate() {
     wxDocument* doc = GetDocument();
     ApplyLanguage(FindLanguageByExtension(doc ? GetPathExtension(doc->GetFilename()) : wxString()));
     TovView::OnInitialUpdate();
+    Send(SCI_STYLESETSIZE, kStyleCallTip, 10);
+    HoldRarelyShownFonts();
     Send(SCI_SETPARENTSCROLLBARS, 1);
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->LayOutPendingBars();
 
     // Keys the application's accelerators use.
     const int ctrl = 2 << 16, ctrlShift = 3 << 16;
@@ -135,7 +140,6 @@ void CQuilletEditorView::OnInitialUpdate() {
     Send(SCI_USEPOPUP, 0);
     Send(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
     for (int style : {11, 61, 46}) Send(SCI_STYLESETHOTSPOT, style, 1);
-    Send(SCI_STYLESETSIZE, 38, 10);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
     BindCodeAssistanceToControl();
     if (CAppSettings* settings = GetAppSettings(); settings && settings->autoShow) RefreshOutline();
@@ -221,6 +225,14 @@ void CQuilletEditorView::ApplyLanguage(int languageId) {
     Send(SCI_MARKERSETFORE, 8, kWhite);
     Send(SCI_MARKERSETBACK, 8, kScriptBack);
     ApplyScriptBackground(languageId);
+    // A view still being set up holds them at the end of its set-up.
+    if (IsReady()) HoldRarelyShownFonts();
+}
+
+void CQuilletEditorView::HoldRarelyShownFonts() {
+    // A blank or freshly opened document shows neither a highlighted brace nor a
+    // call tip: their bold and smaller fonts are loaded when first shown.
+    GetCtrl().HoldRarelyShownFonts({kStyleBraceLight, kStyleBraceBad, kStyleCallTip});
 }
 
 void CQuilletEditorView::StopIdleStylingWhenDone() {

@@ -333,6 +333,9 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    // The docking manager lays the frame's sizer out on each size change; the
+    // frame's own handler would lay the same sizer out a second time.
+    Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
     m_paintFilter = new ChildAreaPaintFilter(this);
     PushEventHandler(m_paintFilter);
     // The same on the frame: its manager takes every erase and draws nothing.

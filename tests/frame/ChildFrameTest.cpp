@@ -146,6 +146,34 @@ TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)
     EXPECT_FALSE(FrameOf(shortDoc)->GetParentScrollBar(true)->IsShown());
 }
 
+// The bars the editor shows as it opens a file are laid out before the window
+// is next drawn, not after it (they appeared first in a corner of the text).
+TEST_F(ChildFrameTest, ScrollBarsShownAsAFileOpensAreInPlaceBeforeAnyEventIsHandled)
+{
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("long.txt", Lines(600))));
+    CChildFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ParentScrollBar* hbar = frame->GetParentScrollBar(false);
+    ASSERT_TRUE(vbar->IsShown());
+    ASSERT_TRUE(hbar->IsShown());
+    wxWindow* pane = frame->GetSplitter()->GetPane(0, 0);
+    auto expectInPlace = [&] {
+        const wxSize text = pane->GetSize();
+        EXPECT_EQ(vbar->GetPosition(), wxPoint(text.x, 0));
+        EXPECT_EQ(vbar->GetSize().y, text.y);
+        EXPECT_EQ(hbar->GetPosition(), wxPoint(0, text.y));
+        EXPECT_EQ(hbar->GetSize().x, text.x);
+        EXPECT_EQ(text.y + hbar->GetSize().y, frame->GetSplitter()->GetClientSize().y);
+        EXPECT_EQ(EditorOf(doc)->GetStc()->GetSize(), text);
+    };
+    expectInPlace();
+    const wxRect before = hbar->GetRect();
+    qtest::PumpEvents();
+    expectInPlace();
+    EXPECT_EQ(hbar->GetRect(), before);
+}
+
 TEST_F(ChildFrameTest, LinesHiddenAboveTheViewKeepTheRulerFrameInOrder)
 {
     TovDoc* doc = Open(WriteFile("folded.txt", Lines(400)));

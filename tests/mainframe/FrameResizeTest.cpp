@@ -1,0 +1,57 @@
+// A size change of the main window lays each pane out once, in its final place.
+#include "tests/mainframe/AppFixture.h"
+
+#include "mainframe/PanExplorer.h"
+#include "search/PanOutputSearch.h"
+
+#include <wx/aui/aui.h>
+
+#include <map>
+#include <vector>
+
+class FrameResizeTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        qtest::PumpEvents();
+    }
+};
+
+TEST_F(FrameResizeTest, EachPaneIsLaidOutOncePerSizeChange)
+{
+    const std::vector<wxWindow*> panes = {Frame()->m_panExplorer, Frame()->m_panOutputSearch,
+                                          Frame()->GetClientWindow()};
+    std::map<wxWindow*, int> sizeEvents;
+    for (wxWindow* pane : panes) {
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->IsShownOnScreen());
+        pane->Bind(wxEVT_SIZE, [&sizeEvents, pane](wxSizeEvent& event) {
+            ++sizeEvents[pane];
+            event.Skip();
+        });
+    }
+    for (const wxSize& size : {wxSize(900, 650), wxSize(1100, 820)}) {
+        SCOPED_TRACE(size.x);
+        sizeEvents.clear();
+        const wxRect before = Frame()->GetClientWindow()->GetRect();
+        Frame()->SetSize(size);
+        qtest::PumpEvents();
+        ASSERT_NE(Frame()->GetClientWindow()->GetRect(), before);
+        std::map<wxWindow*, wxRect> placed;
+        for (wxWindow* pane : panes) {
+            EXPECT_EQ(sizeEvents[pane], 1) << pane->GetClassInfo()->GetClassName();
+            placed[pane] = pane->GetRect();
+        }
+        // Laid out again from scratch, nothing moves.
+        Frame()->GetDockingPaneManager().Update();
+        Frame()->Layout();
+        qtest::PumpEvents();
+        for (wxWindow* pane : panes)
+            EXPECT_EQ(pane->GetRect(), placed[pane]) << pane->GetClassInfo()->GetClassName();
+    }
+}
