@@ -1,5 +1,6 @@
 #include "mainframe/MainFrame.h"
 #include "platform/MenuBar.h"
+#include "platform/PaintArea.h"
 
 #include <wx/dcclient.h>
 
@@ -294,7 +295,18 @@ public:
 private:
     void OnPaint(wxPaintEvent& event)
     {
-        wxRegion uncovered = m_frame->GetUpdateRegion();
+        // The update region may be only the bounding box of what was
+        // invalidated: the text and the status bar changing together would
+        // make it span every caption and sash between them.
+        wxRegion uncovered;
+        std::vector<wxRect> rects;
+        if (platform::GetPaintRectangles(m_frame, rects)) {
+            for (const wxRect& rect : rects)
+                uncovered.Union(rect);
+            uncovered.Intersect(m_frame->GetUpdateRegion());
+        } else {
+            uncovered = m_frame->GetUpdateRegion();
+        }
         for (wxWindow* child : m_frame->GetChildren()) {
             if (child->IsShown() && !child->IsTopLevel())
                 uncovered.Subtract(child->GetRect());

@@ -4,6 +4,7 @@
 // around the items (a menu filled only as it shows opens as an empty box).
 #include "tests/mainframe/AppFixture.h"
 
+#include "core/AppSettings.h"
 #include "core/CommandIds.h"
 #include "platform/KeyInput.h"
 
