@@ -33,10 +33,17 @@ void InstallTabArt(wxAuiMDIParentFrame* parent)
         parent->SetArtProvider(new ChildFrameTabArt);
 }
 
+// The tab bars alone: the notebook's own refresh would draw every document
+// window in it again too.
 void RefreshTabBar(wxAuiMDIParentFrame* parent)
 {
-    if (wxAuiNotebook* notebook = parent ? parent->GetNotebook() : nullptr)
-        notebook->Refresh();
+    wxAuiNotebook* notebook = parent ? parent->GetNotebook() : nullptr;
+    if (!notebook)
+        return;
+    for (wxWindow* child : notebook->GetChildren()) {
+        if (wxDynamicCast(child, wxAuiTabCtrl))
+            child->Refresh();
+    }
 }
 
 }  // namespace
@@ -349,6 +356,7 @@ void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage&
     const wxPen pen = m_baseColourPen;
     const wxBrush brush = m_baseColourBrush;
     const wxColour colour = frame->GetTabColor();
+    frame->SetShownTabColour(colour);
     m_baseColour = colour;
     m_activeColour = colour;
     m_baseColourPen = wxPen(colour);

@@ -35,6 +35,9 @@ public:
 
     // The colour of this frame's tab, from the document's kind and state.
     virtual wxColour GetTabColor();
+    // The colour the tab was last drawn in; the tab bar is drawn again at idle
+    // time when the document's state has changed it.
+    void SetShownTabColour(const wxColour& colour) { m_shownTabColour = colour; }
     // The title, or the document's full path when `showFullPath` is on.
     void SetTitle(const wxString& title) override;
 

@@ -8,6 +8,9 @@
 #include "mainframe/MainFrame.h"
 #include "editor/OverviewRuler.h"
 #include <dlfcn.h>
+#include <wx/aui/auibook.h>
+
+#include <memory>
 
 namespace {
 using namespace sci;
@@ -211,6 +214,55 @@ TEST_F(ChildFrameTest, TabColourFollowsTheDocument)
     TovDoc* binary = Open(WriteFile("b.bin", std::string("\x01\x02", 2)));
     ASSERT_NE(HexOf(binary), nullptr);
     EXPECT_EQ(FrameOf(binary)->GetTabColor(), wxColour(215, 0, 110));
+}
+
+// A change of the tab's colour draws the tab bar again, and only the tab bar:
+// the document's text stays as drawn.
+TEST_F(ChildFrameTest, TabColourChangeRedrawsTheTabBarAlone)
+{
+    TovDoc* doc = Open(WriteFile("a.txt", "abc\n"));
+    wxStyledTextCtrl* stc = EditorOf(doc)->GetStc();
+    wxWindow* tabs = nullptr;
+    for (wxWindow* child : Frame()->GetNotebook()->GetChildren()) {
+        if (wxDynamicCast(child, wxAuiTabCtrl))
+            tabs = child;
+    }
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(stc->IsShownOnScreen());
+    // Shared: the windows outlive this test body.
+    auto stcPaints = std::make_shared<int>(0), tabPaints = std::make_shared<int>(0);
+    stc->Bind(wxEVT_PAINT, [stcPaints](wxPaintEvent& event) {
+        ++*stcPaints;
+        event.Skip();
+    });
+    tabs->Bind(wxEVT_PAINT, [tabPaints](wxPaintEvent& event) {
+        ++*tabPaints;
+        event.Skip();
+    });
+    // Drawn once as it is; idle time then draws nothing more.
+    tabs->Refresh();
+    for (int i = 0; i < 200 && *tabPaints == 0; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(5);
+    }
+    ASSERT_GT(*tabPaints, 0);
+    qtest::PumpEvents();
+    *stcPaints = *tabPaints = 0;
+    for (int i = 0; i < 5; ++i) {
+        wxWakeUpIdle();
+        qtest::PumpEvents();
+        wxMilliSleep(5);
+    }
+    EXPECT_EQ(*tabPaints, 0);
+
+    EditorOf(doc)->Send(SCI_SETREADONLY, 1);
+    for (int i = 0; i < 200 && *tabPaints == 0; ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(5);
+    }
+    EXPECT_GT(*tabPaints, 0);
+    qtest::PumpEvents();
+    EXPECT_EQ(*stcPaints, 0);
 }
 
 TEST_F(ChildFrameTest, TitleIsTheFullPathOnRequest)
