@@ -14,7 +14,11 @@
 #include <optional>
 #include <utility>
 
-template <class Base>
+// With `shared`, windows of one kind that all sit alike in the theme (the main
+// window's toolbars) ask the theme once for all of them, where each toolbar
+// asked again for every drawing context it made to measure its tools and for
+// each paint.
+template <class Base, bool shared = false>
 class ThemeAttributes : public Base {
 public:
     template <class... Args>
@@ -25,53 +29,32 @@ public:
 
     wxVisualAttributes GetDefaultAttributes() const override
     {
+        std::optional<wxVisualAttributes>& kept = Kept();
         // Not kept before the window exists: its theme is not known yet.
-        if (!m_attributes && this->GetHandle())
-            m_attributes = Base::GetDefaultAttributes();
-        return m_attributes ? *m_attributes : Base::GetDefaultAttributes();
+        if (!kept && this->GetHandle())
+            kept = Base::GetDefaultAttributes();
+        return kept ? *kept : Base::GetDefaultAttributes();
     }
 
 private:
+    std::optional<wxVisualAttributes>& Kept() const
+    {
+        if constexpr (shared) {
+            static std::optional<wxVisualAttributes> attributes;
+            return attributes;
+        } else {
+            return m_attributes;
+        }
+    }
+
     void OnThemeChanged(wxSysColourChangedEvent& event)
     {
-        m_attributes.reset();
+        Kept().reset();
         event.Skip();
     }
 
     mutable std::optional<wxVisualAttributes> m_attributes;
 };
 
-// The same for windows of one kind that all sit alike in the theme (the main
-// window's toolbars): the theme is asked once for all of them, where each
-// toolbar asked again for every drawing context it made to measure its tools
-// and for each paint.
 template <class Base>
-class SharedThemeAttributes : public Base {
-public:
-    template <class... Args>
-    explicit SharedThemeAttributes(Args&&... args) : Base(std::forward<Args>(args)...)
-    {
-        this->Bind(wxEVT_SYS_COLOUR_CHANGED, &SharedThemeAttributes::OnThemeChanged, this);
-    }
-
-    wxVisualAttributes GetDefaultAttributes() const override
-    {
-        std::optional<wxVisualAttributes>& shared = Shared();
-        if (!shared && this->GetHandle())
-            shared = Base::GetDefaultAttributes();
-        return shared ? *shared : Base::GetDefaultAttributes();
-    }
-
-private:
-    static std::optional<wxVisualAttributes>& Shared()
-    {
-        static std::optional<wxVisualAttributes> attributes;
-        return attributes;
-    }
-
-    void OnThemeChanged(wxSysColourChangedEvent& event)
-    {
-        Shared().reset();
-        event.Skip();
-    }
-};
+using SharedThemeAttributes = ThemeAttributes<Base, true>;

@@ -305,8 +305,9 @@ TEST_F(ExplorerTest, EachRowShowsTheThemePictureOfItsType)
         ASSERT_EQ(shown.HasAlpha(), want.HasAlpha());
         const size_t pixels = static_cast<size_t>(want.GetWidth() * want.GetHeight());
         EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + pixels * 3, want.GetData()));
-        if (want.HasAlpha())
+        if (want.HasAlpha()) {
             EXPECT_TRUE(std::equal(shown.GetAlpha(), shown.GetAlpha() + pixels, want.GetAlpha()));
+        }
     }
 }
 
