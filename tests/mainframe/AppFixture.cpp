@@ -44,6 +44,16 @@ bool AppTest::Start(const std::vector<wxString>& args)
     return ok;
 }
 
+bool AppTest::StartShownWithPanes()
+{
+    WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+    if (!Start())
+        return false;
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    return true;
+}
+
 bool AppTest::CloseFrame()
 {
     if (CMainFrame* frame = Frame())

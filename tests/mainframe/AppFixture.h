@@ -96,6 +96,9 @@ protected:
 
     // Runs the start-up steps with these command-line arguments.
     bool Start(const std::vector<wxString>& args = {});
+    // Starts with the default panes shown and no document, the main window
+    // shown at 1000 x 760.
+    bool StartShownWithPanes();
     // Asks the main frame to close, as the window's close box does; true when it closed.
     bool CloseFrame();
     // Closes the frame when it is still open, then runs the shut-down steps.

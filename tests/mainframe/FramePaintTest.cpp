@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
-        ASSERT_TRUE(Start());
-        Frame()->SetSize(1000, 760);
-        Frame()->Show();
+        ASSERT_TRUE(StartShownWithPanes());
         Frame()->GetDockingPaneManager().Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& event) {
             ++m_renders;
             event.Skip();
