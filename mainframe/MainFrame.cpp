@@ -752,6 +752,9 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
 void CMainFrame::CreateToolbars()
 {
     SetMenuBar(BuildMenuBar());
+    // A global menu shows the items as they are: there they are made at once.
+    if (platform::MenusShownOutsideWindow())
+        FillMenus();
 
     // A layout file may carry a customised set of controls per toolbar.
     WindowLayout saved;

@@ -2,6 +2,9 @@
 
 #include <wx/menu.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -33,8 +36,25 @@ void CallOnMenuBarPress(wxMenuBar* bar, std::function<void()> fill)
     g_signal_connect_data(widget, "button-press-event", G_CALLBACK(OnPress),
                           new std::function<void()>(std::move(fill)), FreeHandler, GConnectFlags(0));
 }
+bool MenusShownOutsideWindow()
+{
+    // The module is named in the environment or in the toolkit's settings.
+    const char* const kModule = "appmenu-gtk-module";
+    if (const char* modules = std::getenv("GTK_MODULES"); modules && std::strstr(modules, kModule))
+        return true;
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings)
+        return false;
+    gchar* modules = nullptr;
+    gboolean shellShowsMenubar = FALSE;
+    g_object_get(settings, "gtk-modules", &modules, "gtk-shell-shows-menubar", &shellShowsMenubar, nullptr);
+    const bool named = modules && std::strstr(modules, kModule);
+    g_free(modules);
+    return named || shellShowsMenubar;
+}
 #else
 void CallOnMenuBarPress(wxMenuBar*, std::function<void()>) {}
+bool MenusShownOutsideWindow() { return false; }
 #endif
 
 }  // namespace platform

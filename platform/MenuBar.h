@@ -11,4 +11,9 @@ namespace platform {
 // opens the menu under the pointer: the menu then opens with its items.
 void CallOnMenuBarPress(wxMenuBar* bar, std::function<void()> fill);
 
+// True when the desktop shows the window's menus somewhere else (a global
+// menu in a panel, through the toolkit's menu-export module): there they are
+// read as they stand, with no pointer or key on the window's own bar first.
+bool MenusShownOutsideWindow();
+
 }  // namespace platform

@@ -72,3 +72,29 @@ TEST_F(AppTest, AMenuOpenedByItsKeysShowsEveryItem)
         Exit();
     }
 }
+
+TEST_F(AppTest, MenusShownByAGlobalMenuAreWholeFromTheStart)
+{
+    // The window's own bar: the items wait for the first wish.
+    // With the menu-export module a panel reads the bar as it stands.
+    for (const bool globalMenu : {false, true}) {
+        SCOPED_TRACE(globalMenu ? "global menu" : "own bar");
+        if (globalMenu)
+            ::setenv("GTK_MODULES", "gail:appmenu-gtk-module", 1);
+        const bool started = Start();
+        ::unsetenv("GTK_MODULES");
+        ASSERT_TRUE(started);
+        qtest::PumpEvents();
+        // Read past the frame, which would fill the menus for the reader.
+        wxMenuBar* bar = Frame()->wxFrameBase::GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        wxMenu* file = bar->GetMenu(0);
+        if (globalMenu) {
+            ASSERT_GT(file->GetMenuItemCount(), 10u);
+            EXPECT_EQ(file->FindItemByPosition(0)->GetId(), CommandToWxId(cmd::ID_FILE_NEW));
+        } else {
+            EXPECT_EQ(file->GetMenuItemCount(), 0u);
+        }
+        Exit();
+    }
+}
