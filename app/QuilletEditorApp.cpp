@@ -28,6 +28,7 @@
 #include "controls/HelpBook.h"
 #include "controls/ShowLaidOut.h"
 #include "platform/AtomicFile.h"
+#include "platform/ToolkitSetup.h"
 #include "platform/TopLevelWindow.h"
 
 #include <wx/dir.h>
@@ -190,6 +191,8 @@ CQuilletEditorApp::~CQuilletEditorApp()
 
 bool CQuilletEditorApp::OnInit()
 {
+    // The fonts and content types are read beside the theme and the settings.
+    platform::StartToolkitSetup();
     wxArrayString args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
