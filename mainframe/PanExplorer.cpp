@@ -437,6 +437,8 @@ PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_SIZE, &PanExplorer::OnSize, this);
 }
 
+void PanExplorer::SetFocus() { m_directory->GetTree()->SetFocus(); }
+
 void PanExplorer::SetAddressCombo(wxComboBox* combo) { m_directory->GetTree()->SetAddressCombo(combo); }
 
 void PanExplorer::OnCommand(wxCommandEvent& event)

@@ -88,6 +88,9 @@ public:
     // ignored.
     void ShowPath(const wxString& path);
     void SetAddressCombo(wxComboBox* combo);
+    // The pane activated takes the focus to its folder tree: the filter box,
+    // first in the pane, would select its whole text on taking it.
+    void SetFocus() override;
 
     PanDirectory* GetDirectory() const { return m_directory; }
     PanFiles* GetFiles() const { return m_files; }

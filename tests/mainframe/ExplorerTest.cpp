@@ -641,7 +641,14 @@ TEST_F(ExplorerTest, FilterBoxTakesTheWidthTheButtonsLeaveAndTheListGetsItsShare
     EXPECT_GE(listHeight, 80);
     EXPECT_GE(listHeight * 2, treeHeight);
 
+    // The box reads from its first character, nothing of it selected.
     wxComboBox* filter = Pane()->GetFilterCombo();
+    EXPECT_EQ(filter->GetValue(), "All Files (*)");
+    long from = -1, to = -1;
+    filter->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(filter->GetInsertionPoint(), 0);
+
     const int height = Pane()->GetSize().y;
     for (int width : {160, 240, 420}) {
         SCOPED_TRACE(width);
