@@ -21,7 +21,9 @@ void StartToolkitSetup()
 {
     // The default map is the one the toolkit's widgets use on this thread.
     pango_cairo_font_map_get_default();
-    g_thread_unref(g_thread_new("content types", ReadContentTypes, nullptr));
+    // Without a thread the database is read at its first use, as before.
+    if (GThread* thread = g_thread_try_new("content types", ReadContentTypes, nullptr, nullptr))
+        g_thread_unref(thread);
 }
 
 }  // namespace platform
