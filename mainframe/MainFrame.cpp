@@ -354,7 +354,11 @@ bool CMainFrame::OnCreate()
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     SetIcons(GetProgramIcons());
-    CreateToolbars();
+    // The layout file, read once: the toolbars' controls, the layout, and the
+    // check whether it needs writing again.
+    WindowLayout saved;
+    const bool haveSaved = ReadLayoutFile(GetLayoutFilePath(), saved);
+    CreateToolbars(haveSaved ? &saved : nullptr);
     SetDefaultAccelerators();
     CreatePanes();
     CreateSearchEngine();
@@ -362,13 +366,12 @@ bool CMainFrame::OnCreate()
     // The panes the layout shows are hidden again at once when all panes are
     // hidden: their windows wait for their first showing.
     m_holdPaneWindows = GetAppSettings()->hideAllPanes;
-    if (LoadLayout()) {
-        // LoadLayout has put the captions right and laid the frame out.
+    if (haveSaved && ApplyLayout(saved)) {
+        // ApplyLayout has put the captions right and laid the frame out.
         // Written again only when the layout came out different from the file
         // (a pane or caption put right): rewriting an unchanged file would keep
         // the first window waiting for the disk.
-        WindowLayout onDisk;
-        if (!ReadLayoutFile(GetLayoutFilePath(), onDisk) || !SameLayout(onDisk, CaptureLayout()))
+        if (!SameLayout(saved, CaptureLayout()))
             SaveLayout();
     } else {
         OnRestoreDefaultToolbars();
@@ -749,7 +752,7 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
     return tb;
 }
 
-void CMainFrame::CreateToolbars()
+void CMainFrame::CreateToolbars(const WindowLayout* saved)
 {
     SetMenuBar(BuildMenuBar());
     // A global menu shows the items as they are: there they are made at once.
@@ -757,12 +760,10 @@ void CMainFrame::CreateToolbars()
         FillMenus();
 
     // A layout file may carry a customised set of controls per toolbar.
-    WindowLayout saved;
-    bool haveSaved = ReadLayoutFile(GetLayoutFilePath(), saved);
     for (const auto& def : MainToolbars()) {
         std::vector<int> controls = def.commands;
-        if (haveSaved) {
-            for (const auto& tb : saved.toolbars) {
+        if (saved) {
+            for (const auto& tb : saved->toolbars) {
                 if (tb.name == def.name && !tb.controls.empty())
                     controls = tb.controls;
             }
@@ -927,8 +928,11 @@ WindowLayout CMainFrame::CaptureLayout()
 bool CMainFrame::LoadLayout()
 {
     WindowLayout layout;
-    if (!ReadLayoutFile(GetLayoutFilePath(), layout))
-        return false;
+    return ReadLayoutFile(GetLayoutFilePath(), layout) && ApplyLayout(layout);
+}
+
+bool CMainFrame::ApplyLayout(const WindowLayout& layout)
+{
     if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
         return false;
     for (const auto& tb : layout.toolbars) {

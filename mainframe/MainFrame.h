@@ -78,6 +78,9 @@ public:
 
     // Layout file
     bool LoadLayout();
+    // Puts the frame in the layout read from the file; false when its docking
+    // part cannot be used.
+    bool ApplyLayout(const WindowLayout& layout);
     bool SaveLayout();
     WindowLayout CaptureLayout();
 
@@ -275,7 +278,8 @@ protected:
 
 private:
     bool OnCreate();
-    void CreateToolbars();
+    // `saved`: the layout file's content, when it was read.
+    void CreateToolbars(const WindowLayout* saved);
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
     wxMenuBar* BuildMenuBar();
     // Puts the items into the menus of the bar, once: the first time a menu is
