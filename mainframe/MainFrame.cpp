@@ -801,7 +801,8 @@ void CMainFrame::CreatePanes()
             wxWindow* page = new wxWindow(group.book ? static_cast<wxWindow*>(group.book) : this, wxID_ANY,
                                           wxDefaultPosition, wxSize(def.width, def.height));
             page->SetSizer(new wxBoxSizer(wxVERTICAL));
-            page->Hide();
+            if (!group.book)
+                page->Hide();
             m_panePages[id] = page;
             if (!group.book)
                 docked = page;
@@ -871,8 +872,10 @@ void CMainFrame::SyncPaneGroup(PaneGroup& group)
             while (group.book->GetPageCount())
                 group.book->RemovePage(0);
             for (int id : group.members) {
-                if (group.shown.count(id))
+                if (group.shown.count(id)) {
+                    m_panePages[id]->Show();
                     group.book->AddPage(m_panePages[id], m_paneTitles[id], false);
+                }
                 else
                     m_panePages[id]->Hide();
             }
