@@ -105,6 +105,20 @@ protected:
     void Exit();
 
     CMainFrame* Frame() const { return GetMainFrame(); }
+    // Clicks a pane's tab in its group, as the user does; false when the pane
+    // has no tab (closed, or a group of one).
+    static bool SelectPaneTab(int paneId)
+    {
+        PaneGroup* group = GetMainFrame()->FindPaneGroup(paneId);
+        if (!group || !group->book)
+            return false;
+        const int index = group->book->FindPage(GetMainFrame()->PanePage(paneId));
+        if (index == wxNOT_FOUND)
+            return false;
+        group->book->SetSelection(index);
+        qtest::PumpEvents();
+        return true;
+    }
     std::vector<wxDocument*> Documents() const;
     std::string UserFile(const std::string& name) const;
 
