@@ -798,9 +798,9 @@ void CMainFrame::CreatePanes()
             docked = group.book;
         }
         for (int id : def.members) {
+            // A stand-in until the pane's window is made, which then takes its place.
             wxWindow* page = new wxWindow(group.book ? static_cast<wxWindow*>(group.book) : this, wxID_ANY,
                                           wxDefaultPosition, wxSize(def.width, def.height));
-            page->SetSizer(new wxBoxSizer(wxVERTICAL));
             if (!group.book)
                 page->Hide();
             m_panePages[id] = page;
@@ -827,6 +827,12 @@ void CMainFrame::CreatePanes()
                 OnPaneGroupPageChanged(m_paneGroups[index]);
         });
     }
+}
+
+wxWindow* CMainFrame::PaneParent(int paneId)
+{
+    PaneGroup* group = FindPaneGroup(paneId);
+    return group && group->book ? static_cast<wxWindow*>(group->book) : this;
 }
 
 wxWindow* CMainFrame::PanePage(int paneId) const
@@ -935,16 +941,16 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     wxWindow* window = nullptr;
     switch (paneId) {
     case cmd::ID_PANE_ID_FTP:
-        m_panFTP = new PanFTP(PanePage(paneId), wxID_ANY);
+        m_panFTP = new PanFTP(PaneParent(paneId), wxID_ANY);
         m_panFTP->SetHost(m_ftpHost.get());
         window = m_panFTP;
         break;
     case cmd::ID_PANE_ID_CLIPBOARD:
-        m_panClipboard = new PanClipboard(PanePage(paneId), wxID_ANY, &m_clipboardHistory);
+        m_panClipboard = new PanClipboard(PaneParent(paneId), wxID_ANY, &m_clipboardHistory);
         window = m_panClipboard;
         break;
     case cmd::ID_PANE_ID_EXPLORER:
-        m_panExplorer = new PanExplorer(PanePage(paneId), wxID_ANY);
+        m_panExplorer = new PanExplorer(PaneParent(paneId), wxID_ANY);
         m_panExplorer->SetAddressCombo(m_addressCombo);
         if (!m_pendingExplorerPath.empty()) {
             m_panExplorer->ShowPath(m_pendingExplorerPath);
@@ -953,32 +959,51 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
         window = m_panExplorer;
         break;
     case cmd::ID_PANE_ID_OUTLINE:
-        m_panOutline = new PanOutline(PanePage(paneId), wxID_ANY);
+        m_panOutline = new PanOutline(PaneParent(paneId), wxID_ANY);
         window = m_panOutline;
         break;
     case cmd::ID_PANE_ID_OPEN_FILE:
-        m_panOpenedDoc = new PanOpenedDoc(PanePage(paneId), cmd::ID_PANE_ID_OPEN_FILE);
+        m_panOpenedDoc = new PanOpenedDoc(PaneParent(paneId), cmd::ID_PANE_ID_OPEN_FILE);
         window = m_panOpenedDoc;
         break;
     case cmd::ID_PANE_ID_BOOKMARKS:
-        m_panBookmark = new TovPanBookmark(PanePage(paneId), wxID_ANY);  // 36089 is beyond wx window ids
+        m_panBookmark = new TovPanBookmark(PaneParent(paneId), wxID_ANY);  // 36089 is beyond wx window ids
         // Until the frame has loaded the list, the pane waits for it as before.
         if (GetBookmarkPane() == &m_bookmarkForwarder)
             m_panBookmark->SetBookmarkList(&m_bookmarkList);
         window = m_panBookmark;
         break;
     case cmd::ID_PANE_ID_SEARCH:
-        m_panOutputSearch = new PanOutputSearch(PanePage(paneId), cmd::ID_PANE_ID_SEARCH);
+        m_panOutputSearch = new PanOutputSearch(PaneParent(paneId), cmd::ID_PANE_ID_SEARCH);
         window = m_panOutputSearch;
         break;
     default:
         return nullptr;
     }
-    // The window fills its page, which keeps its place in the group.
-    if (wxWindow* page = PanePage(paneId)) {
-        page->GetSizer()->Add(window, 1, wxEXPAND);
-        page->Layout();
+    // The window takes its stand-in's place: its tab, or the docked window of
+    // a group of one.
+    wxWindow* placeholder = PanePage(paneId);
+    m_panePages[paneId] = window;
+    PaneGroup* group = FindPaneGroup(paneId);
+    if (group && group->book) {
+        const int index = group->book->FindPage(placeholder);
+        if (index != wxNOT_FOUND) {
+            m_syncingGroups = true;
+            const bool selected = group->book->GetSelection() == index;
+            group->book->RemovePage(index);
+            group->book->InsertPage(index, window, m_paneTitles[paneId], selected);
+            m_syncingGroups = false;
+        } else {
+            window->Hide();
+        }
+    } else if (wxAuiPaneInfo* info = FindPane(paneId)) {
+        window->SetSize(placeholder->GetSize());
+        info->Window(window);
+        if (!info->IsShown())
+            window->Hide();
     }
+    if (placeholder)
+        placeholder->Destroy();
     // A new Outline pane says "no outline"; the other empty state is passed on.
     if (paneId == cmd::ID_PANE_ID_OUTLINE && m_outlineDisabled)
         m_panOutline->ShowEmpty(true);
@@ -1168,12 +1193,10 @@ void CMainFrame::ShowDefaultPanes()
 
 void CMainFrame::HideAllPanes()
 {
-    // The groups hide with their tabs as they are, to come back the same.
-    for (PaneGroup& group : m_paneGroups) {
-        wxAuiPaneInfo& info = m_mgr.GetPane(group.def->name);
-        if (info.IsOk() && info.IsShown())
-            info.Hide();
-    }
+    // Every pane closes: one shown later joins its group alone. The layout file
+    // keeps what was shown for the way back.
+    for (PaneGroup& group : m_paneGroups)
+        group.shown.clear();
     UpdateDocking();
 }
 

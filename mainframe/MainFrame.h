@@ -120,8 +120,10 @@ public:
     const std::vector<PaneGroup>& GetPaneGroups() const { return m_paneGroups; }
     // The pane whose tab is selected in its group and whose group shows.
     bool IsPaneSelected(int paneId);
-    // The page a pane's window lives in (made at start, empty until the window is).
+    // A pane's tab page (or the docked window of a group of one): its window,
+    // or an empty stand-in until the window is made.
     wxWindow* PanePage(int paneId) const;
+    wxWindow* PaneParent(int paneId);
     // The window of a pane, created now when the pane has not been shown yet
     // (the FTP and Clipboard Monitor panes start without one).
     wxWindow* EnsurePaneWindow(int paneId);
