@@ -1007,6 +1007,10 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     // A new Outline pane says "no outline"; the other empty state is passed on.
     if (paneId == cmd::ID_PANE_ID_OUTLINE && m_outlineDisabled)
         m_panOutline->ShowEmpty(true);
+    // Made after the active document came to the front (its tab clicked
+    // later), the Outline shows that document's outline at once.
+    else if (paneId == cmd::ID_PANE_ID_OUTLINE && GetActiveChild() && GetAppSettings()->autoShow)
+        m_panOutline->OnRefresh();
     return window;
 }
 

@@ -13,7 +13,10 @@
 #include "search/PanOutputSearch.h"
 #include "ftp/PanFTP.h"
 
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
+
+#include <functional>
 
 namespace {
 
@@ -266,4 +269,30 @@ TEST_F(PaneGroupsTest, TheLayoutFileKeepsTheGroupsAndAnOlderFileGivesTheDefaults
     Exit();
     ASSERT_TRUE(ReadLayoutFile(GetLayoutFilePath(), saved));
     EXPECT_EQ(saved.groups.size(), 3u);
+}
+
+TEST_F(PaneGroupsTest, TheOutlineTabClickedAfterADocumentOpenedShowsItsOutline)
+{
+    GetAppSettings()->autoShow = true;
+    wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("a.c", "int main(void) { return 0; }\n")));
+    ASSERT_NE(doc, nullptr);
+    qtest::PumpEvents();
+    ASSERT_EQ(Frame()->m_panOutline, nullptr);
+
+    ASSERT_TRUE(SelectPaneTab(kOutline));
+    PanOutline* outline = Frame()->m_panOutline;
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([outline] { return outline->GetMode() == PanOutline::MODE_CTAGS; }, 5.0));
+    wxTreeCtrl* tree = outline->GetTree();
+    bool found = false;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie)) {
+            found = found || tree->GetItemText(child).Contains("main");
+            walk(child);
+        }
+    };
+    walk(tree->GetRootItem());
+    EXPECT_TRUE(found);
 }
