@@ -988,6 +988,12 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     if (group && group->book) {
         const int index = group->book->FindPage(placeholder);
         if (index != wxNOT_FOUND) {
+            // Laid out at its page's size before the tabs take it: the toolkit
+            // sizes a page's children as they stand when it first sizes the
+            // page, and a scrolled list left at its made-up size is smaller
+            // than its own scroll bars.
+            window->SetSize(placeholder->GetSize());
+            window->Layout();
             m_syncingGroups = true;
             const bool selected = group->book->GetSelection() == index;
             group->book->RemovePage(index);
