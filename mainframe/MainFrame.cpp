@@ -1,6 +1,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
+#include "platform/TabStrip.h"
 
 #include <wx/dcclient.h>
 
@@ -885,6 +886,7 @@ void CMainFrame::SyncPaneGroup(PaneGroup& group)
                 else
                     m_panePages[id]->Hide();
             }
+            platform::FitTabsToWidth(group.book->GetHandle());
         }
         for (size_t i = 0; i < group.book->GetPageCount(); ++i) {
             if (group.book->GetPage(i) == m_panePages[group.selected] &&
@@ -998,6 +1000,7 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
             const bool selected = group->book->GetSelection() == index;
             group->book->RemovePage(index);
             group->book->InsertPage(index, window, m_paneTitles[paneId], selected);
+            platform::FitTabsToWidth(group->book->GetHandle());
             m_syncingGroups = false;
         } else {
             window->Hide();

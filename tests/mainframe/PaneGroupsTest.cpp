@@ -12,6 +12,7 @@
 #include "mainframe/TovPanBookmark.h"
 #include "search/PanOutputSearch.h"
 #include "ftp/PanFTP.h"
+#include "platform/TabStrip.h"
 
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -141,6 +142,52 @@ TEST_F(PaneGroupsTest, TheDefaultLayoutGroupsThePanesAsTabsWithTheExplorerSelect
     MenuCommand(cmd::ID_RESTORE_PANES);
     EXPECT_EQ(SelectedTab(kExplorer), "Explorer");
     EXPECT_TRUE(Frame()->m_panExplorer->IsShownOnScreen());
+}
+
+// Every tab of a group shows at the group's default width, its title shortened
+// when the group is narrow and whole when it is wide: no tab is scrolled away.
+TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenWide)
+{
+    PaneGroup* left = Frame()->FindPaneGroup(kExplorer);
+    ASSERT_TRUE(left && left->book);
+    const std::vector<std::string> titles = {"Explorer", "Open File", "Outline"};
+    std::vector<platform::TabTitlePlace> places;
+    auto placesLaidOut = [&](int leastWidth) {
+        return qtest::PumpUntil(
+            [&] {
+                places = platform::TabTitlePlaces(left->book->GetHandle());
+                // The toolkit lays the tabs out after the group takes its width.
+                const int width = left->book->GetSize().GetWidth();
+                return width >= leastWidth && places.size() == titles.size() &&
+                       places.back().x + places.back().width > width / 2;
+            },
+            3.0);
+    };
+    for (int wide : {0, 1}) {
+        SCOPED_TRACE(wide ? "a wide group" : "the default width");
+        if (wide) {
+            Frame()->FindPane(kExplorer)->MinSize(600, -1);
+            Frame()->GetDockingPaneManager().Update();
+        }
+        const int leastWidth = wide ? 600 : 150;
+        EXPECT_TRUE(placesLaidOut(leastWidth)) << places.size() << " of the tabs show";
+        const int width = left->book->GetSize().GetWidth();
+        if (!wide)
+            EXPECT_LE(width, 210);
+        ASSERT_EQ(places.size(), titles.size());
+        int end = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            SCOPED_TRACE(titles[i]);
+            EXPECT_EQ(places[i].text, titles[i]);
+            EXPECT_GE(places[i].x, end);
+            EXPECT_GT(places[i].width, 10);
+            EXPECT_LE(places[i].x + places[i].width, width);
+            // A narrow group may shorten the titles; a wide one shows them whole.
+            if (wide)
+                EXPECT_FALSE(places[i].shortened) << "shortened in a group " << width << " px wide";
+            end = places[i].x + places[i].width;
+        }
+    }
 }
 
 TEST_F(PaneGroupsTest, ViewCommandsAndTheCaptionCloseButtonActOnOneTab)
