@@ -74,10 +74,6 @@ bool ReadLayoutFile(const wxString& path, WindowLayout& layout)
         }
         result.groups.push_back(std::move(g));
     }
-    // Written before panes were grouped: its perspective names panes the frame
-    // no longer docks.
-    if (result.groups.empty())
-        return false;
     if (const TiXmlElement* bars = root->FirstChildElement("CommandBars")) {
         for (const TiXmlElement* bar = bars->FirstChildElement("ToolBar"); bar;
              bar = bar->NextSiblingElement("ToolBar")) {

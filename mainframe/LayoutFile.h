@@ -50,8 +50,8 @@ bool SameLayout(const WindowLayout& a, const WindowLayout& b);
 wxString GetLayoutFilePath();
 
 // Reads the file. False (and `layout` untouched) when it is missing, unreadable,
-// not XML, or lacks the "Layout" root or its "DockingPane" section with its
-// groups (a file from before panes were grouped). A file that is
+// not XML, or lacks the "Layout" root or its "DockingPane" section (a file from
+// before panes were grouped has no groups: its toolbars still count). A file that is
 // not XML is left where it is: the caller falls back to the default layout and the
 // next save replaces it.
 bool ReadLayoutFile(const wxString& path, WindowLayout& layout);

@@ -1,7 +1,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
-#include "platform/TabStrip.h"
+#include "mainframe/PaneTabBook.h"
 
 #include <wx/dcclient.h>
 
@@ -794,8 +794,7 @@ void CMainFrame::CreatePanes()
             // The tabs sit at the bottom of the group. Building every pane would
             // cost as much as the rest of the window: each tab holds an empty
             // page until it is first selected.
-            group.book = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(def.width, def.height),
-                                        wxNB_BOTTOM | wxNB_NOPAGETHEME);
+            group.book = new PaneTabBook(this, wxSize(def.width, def.height));
             docked = group.book;
         }
         for (int id : def.members) {
@@ -822,7 +821,7 @@ void CMainFrame::CreatePanes()
         if (!group.book)
             continue;
         const size_t index = &group - m_paneGroups.data();
-        group.book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, index](wxBookCtrlEvent& event) {
+        group.book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, index](wxBookCtrlEvent& event) {
             event.Skip();
             if (event.GetEventObject() == m_paneGroups[index].book)
                 OnPaneGroupPageChanged(m_paneGroups[index]);
@@ -886,7 +885,6 @@ void CMainFrame::SyncPaneGroup(PaneGroup& group)
                 else
                     m_panePages[id]->Hide();
             }
-            platform::FitTabsToWidth(group.book->GetHandle());
         }
         for (size_t i = 0; i < group.book->GetPageCount(); ++i) {
             if (group.book->GetPage(i) == m_panePages[group.selected] &&
@@ -915,9 +913,14 @@ void CMainFrame::OnPaneGroupPageChanged(PaneGroup& group)
             continue;
         group.selected = id;
         // A tab selected for the first time gets its pane's window now.
+        const bool made = PaneWindow(id) != nullptr;
         EnsurePaneWindow(id);
         SyncPaneGroup(group);
         m_mgr.Update();
+        // The Outline, behind another tab while documents changed, shows the
+        // active document's outline again.
+        if (made && id == cmd::ID_PANE_ID_OUTLINE && GetActiveChild() && GetAppSettings()->autoShow)
+            m_panOutline->OnRefresh();
         return;
     }
 }
@@ -1000,7 +1003,6 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
             const bool selected = group->book->GetSelection() == index;
             group->book->RemovePage(index);
             group->book->InsertPage(index, window, m_paneTitles[paneId], selected);
-            platform::FitTabsToWidth(group->book->GetHandle());
             m_syncingGroups = false;
         } else {
             window->Hide();
@@ -1088,9 +1090,14 @@ bool CMainFrame::LoadLayout()
 bool CMainFrame::ApplyLayout(const WindowLayout& layout)
 {
     // Each group of the file holds the same panes as the frame's group of that
-    // name, in any order; anything else is not a layout of this frame.
+    // name, in any order; anything else is not a layout of this frame. A file
+    // from before the panes were grouped keeps its toolbars; its panes, which
+    // it docked one by one, take the default layout.
+    const bool ungrouped = layout.groups.empty();
     std::vector<const PaneGroupLayout*> saved;
     for (const PaneGroup& group : m_paneGroups) {
+        if (ungrouped)
+            break;
         const PaneGroupLayout* found = nullptr;
         for (const auto& g : layout.groups) {
             if (g.name == group.def->name)
@@ -1103,7 +1110,7 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
     }
     if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
         return false;
-    for (size_t i = 0; i < m_paneGroups.size(); ++i) {
+    for (size_t i = 0; i < saved.size(); ++i) {
         PaneGroup& group = m_paneGroups[i];
         group.members = saved[i]->members;
         group.shown.clear();
@@ -1119,6 +1126,10 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         wxAuiPaneInfo& info = m_mgr.GetPane(tb.name);
         if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty())
             m_mgr.LoadPaneInfo(tb.paneInfo, info);
+    }
+    if (ungrouped) {
+        OnRestoreDefaultPanes();
+        return true;
     }
     // Captions come from the pane table (through the selected tab), whatever
     // the file holds.
@@ -1356,7 +1367,8 @@ wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
 
 bool CMainFrame::IsOutlinePaneShown()
 {
-    return m_panOutline && !IsPaneClosed(cmd::ID_PANE_ID_OUTLINE);
+    // A tab behind another runs no ctags: it is brought up to date when chosen.
+    return m_panOutline && IsPaneSelected(cmd::ID_PANE_ID_OUTLINE);
 }
 
 void CMainFrame::ShowOutlineEmpty(bool disabled)

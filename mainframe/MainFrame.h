@@ -6,7 +6,6 @@
 #include <wx/aui/aui.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
-#include <wx/notebook.h>
 #include <wx/timer.h>
 #include <wx/datetime.h>
 
@@ -66,6 +65,8 @@ struct PaneDef {
 
 // Panes docked together: one docked window whose tabs (at its bottom) are the
 // group's shown members. A group of one pane docks the pane itself, without tabs.
+class PaneTabBook;
+
 struct PaneGroupDef {
     const char* name;   // the docking manager's name of the group
     wxDirection place;  // default dock side
@@ -80,7 +81,7 @@ struct PaneGroup {
     std::vector<int> members;
     std::set<int> shown;
     int selected = 0;
-    wxNotebook* book = nullptr;  // null for a group of one
+    PaneTabBook* book = nullptr;  // null for a group of one
 };
 
 class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost, public IFindDialogHost {

@@ -7,6 +7,7 @@
 #include "app/QuilletEditorApp.h"
 #include "editor/DocumentPrompt.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/PaneTabBook.h"
 #include "tests/support/TestSupport.h"
 
 #include <wx/docview.h>
@@ -113,11 +114,16 @@ protected:
         if (!group || !group->book)
             return false;
         const int index = group->book->FindPage(GetMainFrame()->PanePage(paneId));
-        if (index == wxNOT_FOUND)
+        const std::vector<PaneTabBook::TabPlace> tabs = group->book->TabPlaces();
+        if (index == wxNOT_FOUND || index >= static_cast<int>(tabs.size()))
             return false;
-        group->book->SetSelection(index);
+        wxWindow* strip = group->book->GetTabStrip();
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(tabs[index].rect.GetPosition() + wxPoint(tabs[index].rect.width / 2, tabs[index].rect.height / 2));
+        press.SetEventObject(strip);
+        strip->ProcessWindowEvent(press);
         qtest::PumpEvents();
-        return true;
+        return group->book->GetSelection() == index;
     }
     std::vector<wxDocument*> Documents() const;
     std::string UserFile(const std::string& name) const;

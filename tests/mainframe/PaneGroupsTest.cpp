@@ -12,7 +12,7 @@
 #include "mainframe/TovPanBookmark.h"
 #include "search/PanOutputSearch.h"
 #include "ftp/PanFTP.h"
-#include "platform/TabStrip.h"
+#include "mainframe/PaneTabBook.h"
 
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -100,7 +100,11 @@ TEST_F(PaneGroupsTest, TheDefaultLayoutGroupsThePanesAsTabsWithTheExplorerSelect
     EXPECT_EQ(Frame()->FindPaneGroup(kBookmarks), bottom);
     EXPECT_EQ(Frame()->FindPane(kExplorer)->dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(Frame()->FindPane(kSearch)->dock_direction, wxAUI_DOCK_BOTTOM);
-    EXPECT_TRUE(left->book->HasFlag(wxNB_BOTTOM));
+    // The tabs run along the bottom of the group, below the selected pane.
+    const wxRect strip = left->book->GetTabStrip()->GetRect();
+    EXPECT_EQ(strip.GetBottom() + 1, left->book->GetClientSize().GetHeight());
+    EXPECT_EQ(strip.width, left->book->GetClientSize().GetWidth());
+    EXPECT_LE(Frame()->m_panExplorer->GetRect().GetBottom(), strip.y);
 
     // FTP is a closed member of the Explorer's group.
     EXPECT_EQ(Tabs(kExplorer), (std::vector<wxString>{"Explorer", "Open File", "Outline"}));
@@ -127,7 +131,15 @@ TEST_F(PaneGroupsTest, TheDefaultLayoutGroupsThePanesAsTabsWithTheExplorerSelect
     EXPECT_EQ(Frame()->m_panFTP, nullptr);
 
     // A click on a tab never selected makes its pane's window, in the tab's place.
-    ASSERT_TRUE(SelectPaneTab(kOpenFile));
+    {
+        const std::vector<PaneTabBook::TabPlace> tabs = left->book->TabPlaces();
+        ASSERT_EQ(tabs.size(), 3u);
+        EXPECT_EQ(tabs[1].title, "Open File");
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(left->book->GetTabStrip()->ClientToScreen(tabs[1].rect.GetPosition() + wxPoint(tabs[1].rect.width / 2, tabs[1].rect.height / 2)));
+        mouse.MouseClick();
+        ASSERT_TRUE(qtest::PumpUntil([&] { return left->book->GetSelection() == 1; }, 3.0));
+    }
     ASSERT_NE(Frame()->m_panOpenedDoc, nullptr);
     EXPECT_TRUE(Frame()->m_panOpenedDoc->IsShownOnScreen());
     EXPECT_FALSE(Frame()->m_panExplorer->IsShownOnScreen());
@@ -151,15 +163,15 @@ TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenW
     PaneGroup* left = Frame()->FindPaneGroup(kExplorer);
     ASSERT_TRUE(left && left->book);
     const std::vector<std::string> titles = {"Explorer", "Open File", "Outline"};
-    std::vector<platform::TabTitlePlace> places;
+    std::vector<PaneTabBook::TabPlace> places;
     auto placesLaidOut = [&](int leastWidth) {
         return qtest::PumpUntil(
             [&] {
-                places = platform::TabTitlePlaces(left->book->GetHandle());
+                places = left->book->TabPlaces();
                 // The toolkit lays the tabs out after the group takes its width.
                 const int width = left->book->GetSize().GetWidth();
                 return width >= leastWidth && places.size() == titles.size() &&
-                       places.back().x + places.back().width > width / 2;
+                       places.back().rect.GetRight() > width / 2;
             },
             3.0);
     };
@@ -172,20 +184,23 @@ TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenW
         const int leastWidth = wide ? 600 : 150;
         EXPECT_TRUE(placesLaidOut(leastWidth)) << places.size() << " of the tabs show";
         const int width = left->book->GetSize().GetWidth();
-        if (!wide)
+        if (!wide) {
             EXPECT_LE(width, 210);
+        }
         ASSERT_EQ(places.size(), titles.size());
         int end = 0;
         for (size_t i = 0; i < places.size(); ++i) {
             SCOPED_TRACE(titles[i]);
-            EXPECT_EQ(places[i].text, titles[i]);
-            EXPECT_GE(places[i].x, end);
-            EXPECT_GT(places[i].width, 10);
-            EXPECT_LE(places[i].x + places[i].width, width);
+            EXPECT_EQ(places[i].title, titles[i]);
+            EXPECT_GE(places[i].rect.x, end);
+            EXPECT_GT(places[i].rect.width, 10);
+            EXPECT_LE(places[i].rect.GetRight() + 1, width);
+            EXPECT_EQ(places[i].shortened, places[i].shown != places[i].title);
             // A narrow group may shorten the titles; a wide one shows them whole.
-            if (wide)
+            if (wide) {
                 EXPECT_FALSE(places[i].shortened) << "shortened in a group " << width << " px wide";
-            end = places[i].x + places[i].width;
+            }
+            end = places[i].rect.GetRight() + 1;
         }
     }
 }
@@ -302,9 +317,10 @@ TEST_F(PaneGroupsTest, TheLayoutFileKeepsTheGroupsAndAnOlderFileGivesTheDefaults
     EXPECT_TRUE(Frame()->IsPaneClosed(kSearch));
     Exit();
 
-    // A file written before the panes were grouped: the default layout, and the
-    // next save writes the groups.
-    WriteFile(path, "<Layout><CommandBars/><DockingPane perspective=\"layout2|name=Documents;caption=;state=768;"
+    // A file written before the panes were grouped: its toolbars as they were,
+    // the panes in the default layout, and the next save writes the groups.
+    WriteFile(path, "<Layout><CommandBars><ToolBar name=\"File\" controls=\"57600 10186\"/></CommandBars>"
+                    "<DockingPane perspective=\"layout2|name=Documents;caption=;state=768;"
                     "dir=5;layer=0;row=0;pos=0;prop=100000;bestw=-1;besth=-1;minw=-1;minh=-1;maxw=-1;"
                     "maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|name=Pane210;caption=Explorer;"
                     "state=2044;dir=4;layer=0;row=0;pos=0;prop=200000;bestw=200;besth=200;minw=-1;minh=-1;"
@@ -313,6 +329,9 @@ TEST_F(PaneGroupsTest, TheLayoutFileKeepsTheGroupsAndAnOlderFileGivesTheDefaults
     EXPECT_EQ(Tabs(kExplorer), (std::vector<wxString>{"Explorer", "Open File", "Outline"}));
     EXPECT_EQ(SelectedTab(kExplorer), "Explorer");
     EXPECT_EQ(Tabs(kSearch), (std::vector<wxString>{"Search", "Bookmarks"}));
+    auto* fileBar = dynamic_cast<wxAuiToolBar*>(Frame()->GetDockingPaneManager().GetPane("File").window);
+    ASSERT_NE(fileBar, nullptr);
+    EXPECT_EQ(fileBar->GetToolCount(), 2u);
     Exit();
     ASSERT_TRUE(ReadLayoutFile(GetLayoutFilePath(), saved));
     EXPECT_EQ(saved.groups.size(), 3u);
@@ -342,4 +361,28 @@ TEST_F(PaneGroupsTest, TheOutlineTabClickedAfterADocumentOpenedShowsItsOutline)
     };
     walk(tree->GetRootItem());
     EXPECT_TRUE(found);
+
+    // Behind the Explorer's tab the outline waits; chosen again, it shows the
+    // document that is active then.
+    ASSERT_TRUE(SelectPaneTab(kExplorer));
+    ASSERT_NE(m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("b.c", "static int other(void) { return 1; }\n"))),
+              nullptr);
+    qtest::PumpUntil([] { return false; }, 0.3);
+    auto shows = [&](const char* name) {
+        found = false;
+        std::function<void(const wxTreeItemId&)> look = [&](const wxTreeItemId& item) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                 child = tree->GetNextChild(item, cookie)) {
+                found = found || tree->GetItemText(child).Contains(name);
+                look(child);
+            }
+        };
+        look(tree->GetRootItem());
+        return found;
+    };
+    EXPECT_TRUE(shows("main"));
+    ASSERT_TRUE(SelectPaneTab(kOutline));
+    EXPECT_TRUE(qtest::PumpUntil([&] { return shows("other"); }, 5.0));
+    EXPECT_FALSE(shows("main"));
 }
