@@ -127,9 +127,7 @@ TEST_F(LayoutFileTest, RoundTripKeepsToolbarsAndPerspective)
 TEST_F(LayoutFileTest, FilesThatAreNotALayoutAreRefused)
 {
     const char* bad[] = {"", "not xml at all <", "<Other><DockingPane perspective=\"x\"/></Other>",
-                         "<Layout><CommandBars/></Layout>",
-                         // Written before the panes were grouped.
-                         "<Layout><CommandBars/><DockingPane perspective=\"layout2|name=Pane210;dir=4|\"/></Layout>"};
+                         "<Layout><CommandBars/></Layout>"};
     for (const char* text : bad) {
         std::string path = WriteFile("layout.xml", text);
         WindowLayout layout;
@@ -140,6 +138,16 @@ TEST_F(LayoutFileTest, FilesThatAreNotALayoutAreRefused)
     }
     WindowLayout layout;
     EXPECT_FALSE(ReadLayoutFile(wxString::FromUTF8(Path("missing.xml")), layout));
+
+    // Written before the panes were grouped: read, without groups, for its toolbars.
+    ASSERT_TRUE(ReadLayoutFile(
+        wxString::FromUTF8(WriteFile("layout.xml", "<Layout><CommandBars><ToolBar name=\"File\" controls=\"57600\"/>"
+                                                   "</CommandBars><DockingPane perspective=\"layout2|name=Pane210;dir=4|\"/>"
+                                                   "</Layout>")),
+        layout));
+    EXPECT_TRUE(layout.groups.empty());
+    ASSERT_EQ(layout.toolbars.size(), 1u);
+    EXPECT_EQ(layout.toolbars[0].controls, (std::vector<int>{57600}));
 }
 
 TEST(CommandTableTest, EveryMenuToolbarAndShortcutCommandHasARow)
