@@ -139,10 +139,13 @@ private:
 PaneTabBook::PaneTabBook(wxWindow* parent, const wxSize& size)
     : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, size), m_strip(new PaneTabStrip(this))
 {
+    m_strip->Hide();
 }
 
 std::vector<PaneTabBook::TabPlace> PaneTabBook::TabPlaces() const
 {
+    if (!m_strip->IsShown())
+        return {};
     return m_strip->Places();
 }
 
@@ -155,7 +158,7 @@ bool PaneTabBook::InsertPage(size_t n, wxWindow* page, const wxString& text, boo
 {
     if (!wxSimplebook::InsertPage(n, page, text, select, imageId))
         return false;
-    m_strip->Refresh();
+    UpdateStrip();
     return true;
 }
 
@@ -171,8 +174,7 @@ int PaneTabBook::HitTest(const wxPoint& pt, long* flags) const
 {
     if (flags)
         *flags = wxBK_HITTEST_NOWHERE;
-    const wxPoint inStrip = pt - m_strip->GetPosition();
-    const int tab = m_strip->TabAt(inStrip);
+    const int tab = m_strip->IsShown() ? m_strip->TabAt(pt - m_strip->GetPosition()) : wxNOT_FOUND;
     if (tab != wxNOT_FOUND && flags)
         *flags = wxBK_HITTEST_ONLABEL;
     if (tab == wxNOT_FOUND && flags && GetPageRect().Contains(pt))
@@ -183,12 +185,28 @@ int PaneTabBook::HitTest(const wxPoint& pt, long* flags) const
 wxRect PaneTabBook::GetPageRect() const
 {
     const wxSize size = GetClientSize();
-    return wxRect(0, 0, size.x, std::max(0, size.y - m_strip->StripHeight()));
+    return wxRect(0, 0, size.x, std::max(0, size.y - StripHeight()));
+}
+
+int PaneTabBook::StripHeight() const
+{
+    // A lone pane needs no tab.
+    return GetPageCount() > 1 ? m_strip->StripHeight() : 0;
+}
+
+void PaneTabBook::UpdateStrip()
+{
+    const bool wanted = GetPageCount() > 1;
+    if (wanted != m_strip->IsShown()) {
+        m_strip->Show(wanted);
+        DoSize();
+    }
+    m_strip->Refresh();
 }
 
 wxSize PaneTabBook::CalcSizeFromPage(const wxSize& pageSize) const
 {
-    return wxSize(pageSize.x, pageSize.y + m_strip->StripHeight());
+    return wxSize(pageSize.x, pageSize.y + StripHeight());
 }
 
 void PaneTabBook::UpdateSelectedPage(size_t)
@@ -199,13 +217,14 @@ void PaneTabBook::UpdateSelectedPage(size_t)
 wxWindow* PaneTabBook::DoRemovePage(size_t page)
 {
     wxWindow* removed = wxSimplebook::DoRemovePage(page);
-    m_strip->Refresh();
+    UpdateStrip();
     return removed;
 }
 
 void PaneTabBook::DoSize()
 {
     const wxRect pageRect = GetPageRect();
-    m_strip->SetSize(0, pageRect.GetBottom() + 1, pageRect.width, m_strip->StripHeight());
+    if (m_strip->IsShown())
+        m_strip->SetSize(0, pageRect.GetBottom() + 1, pageRect.width, m_strip->StripHeight());
     wxSimplebook::DoSize();
 }

@@ -1,5 +1,6 @@
 // The window of a group of docking panes: the selected pane's window above, the
-// tabs of every pane of the group in a strip along the bottom.
+// tabs of every pane of the group in a strip along the bottom (none for a pane
+// alone).
 //
 // The strip is one window that draws its tabs itself: a native notebook costs a
 // widget per tab and per page, laid out and styled by the toolkit at start for
@@ -41,5 +42,9 @@ protected:
     void DoSize() override;
 
 private:
+    int StripHeight() const;
+    // Shows the strip while the book has two pages or more.
+    void UpdateStrip();
+
     PaneTabStrip* m_strip;
 };

@@ -240,6 +240,14 @@ TEST_F(PaneGroupsTest, ViewCommandsAndTheCaptionCloseButtonActOnOneTab)
     ClickCaptionClose(kSearch);
     EXPECT_EQ(Tabs(kSearch), (std::vector<wxString>{"Bookmarks"}));
     EXPECT_EQ(Frame()->FindPane(kSearch)->caption, "Bookmarks");
+    // A pane alone in its group shows no tab and takes the group's whole height.
+    {
+        PaneTabBook* book = Frame()->FindPaneGroup(kBookmarks)->book;
+        EXPECT_FALSE(book->GetTabStrip()->IsShown());
+        EXPECT_TRUE(book->TabPlaces().empty());
+        ASSERT_NE(Frame()->m_panBookmark, nullptr);
+        EXPECT_EQ(Frame()->m_panBookmark->GetSize(), book->GetClientSize());
+    }
     ClickCaptionClose(kBookmarks);
     EXPECT_TRUE(Frame()->IsPaneClosed(kBookmarks));
     EXPECT_FALSE(Frame()->FindPane(kSearch)->IsShown());
