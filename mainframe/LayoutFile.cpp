@@ -22,8 +22,15 @@ wxString GetLayoutFilePath()
 
 bool SameLayout(const WindowLayout& a, const WindowLayout& b)
 {
-    if (a.dockingPerspective != b.dockingPerspective || a.toolbars.size() != b.toolbars.size())
+    if (a.dockingPerspective != b.dockingPerspective || a.toolbars.size() != b.toolbars.size() ||
+        a.groups.size() != b.groups.size())
         return false;
+    for (size_t i = 0; i < a.groups.size(); ++i) {
+        const PaneGroupLayout& x = a.groups[i];
+        const PaneGroupLayout& y = b.groups[i];
+        if (x.name != y.name || x.members != y.members || x.shown != y.shown || x.selected != y.selected)
+            return false;
+    }
     for (size_t i = 0; i < a.toolbars.size(); ++i) {
         const ToolbarLayout& x = a.toolbars[i];
         const ToolbarLayout& y = b.toolbars[i];
@@ -50,6 +57,23 @@ bool ReadLayoutFile(const wxString& path, WindowLayout& layout)
 
     WindowLayout result;
     result.dockingPerspective = wxString::FromUTF8(docking->Attribute("perspective"));
+    for (const TiXmlElement* group = docking->FirstChildElement("Group"); group;
+         group = group->NextSiblingElement("Group")) {
+        PaneGroupLayout g;
+        if (const char* name = group->Attribute("name"))
+            g.name = wxString::FromUTF8(name);
+        group->QueryIntAttribute("selected", &g.selected);
+        for (const TiXmlElement* pane = group->FirstChildElement("Pane"); pane;
+             pane = pane->NextSiblingElement("Pane")) {
+            int id = 0;
+            int shown = 0;
+            pane->QueryIntAttribute("id", &id);
+            pane->QueryIntAttribute("shown", &shown);
+            g.members.push_back(id);
+            g.shown.push_back(shown != 0);
+        }
+        result.groups.push_back(std::move(g));
+    }
     if (const TiXmlElement* bars = root->FirstChildElement("CommandBars")) {
         for (const TiXmlElement* bar = bars->FirstChildElement("ToolBar"); bar;
              bar = bar->NextSiblingElement("ToolBar")) {
@@ -98,6 +122,18 @@ bool WriteLayoutFile(const wxString& path, const WindowLayout& layout, wxString*
     }
     auto* docking = new TiXmlElement("DockingPane");
     docking->SetAttribute("perspective", layout.dockingPerspective.utf8_string());
+    for (const auto& g : layout.groups) {
+        auto* group = new TiXmlElement("Group");
+        group->SetAttribute("name", g.name.utf8_string());
+        group->SetAttribute("selected", g.selected);
+        for (size_t i = 0; i < g.members.size(); ++i) {
+            auto* pane = new TiXmlElement("Pane");
+            pane->SetAttribute("id", g.members[i]);
+            pane->SetAttribute("shown", i < g.shown.size() && g.shown[i] ? 1 : 0);
+            group->LinkEndChild(pane);
+        }
+        docking->LinkEndChild(group);
+    }
     root->LinkEndChild(docking);
 
     wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);

@@ -1,6 +1,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
+#include "mainframe/PaneTabBook.h"
 
 #include <wx/dcclient.h>
 
@@ -59,11 +60,6 @@
 namespace {
 
 CMainFrame* s_mainFrame = nullptr;
-
-wxString PaneName(int paneId)
-{
-    return wxString::Format("Pane%d", paneId);
-}
 
 // The menu text of a command: its table text, the first default shortcut shown
 // after a tab.
@@ -133,14 +129,6 @@ const std::set<int>& FrameCommands()
         cmd::ID_GENERATE_CTAGS, cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER,
     };
     return ids;
-}
-
-// The share of its dock row a pane gets by default: the Explorer pane holds a
-// tree and a file list, and takes half of the left column beside the Open File
-// and Outline panes (the docking manager's unit share is 100000).
-int DefaultDockProportion(int paneId)
-{
-    return paneId == cmd::ID_PANE_ID_EXPLORER ? 200000 : 100000;
 }
 
 int AuiDockSide(wxDirection place)
@@ -778,30 +766,162 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
     }
 }
 
+const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
+{
+    static const std::vector<PaneGroupDef> groups = {
+        {"PaneGroup0", wxLEFT, 200, 200,
+         {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE, cmd::ID_PANE_ID_OUTLINE, cmd::ID_PANE_ID_FTP}},
+        {"PaneGroup1", wxBOTTOM, 150, 150, {cmd::ID_PANE_ID_SEARCH, cmd::ID_PANE_ID_BOOKMARKS}},
+        {"PaneGroup2", wxRIGHT, 200, 200, {cmd::ID_PANE_ID_CLIPBOARD}},
+    };
+    return groups;
+}
+
 void CMainFrame::CreatePanes()
 {
     m_ftpHost = std::make_unique<FrameFtpHost>(this);
 
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane().PaneBorder(false));
-    for (const auto& pane : PaneTable()) {
-        wxWindow* window = PaneWindow(pane.id);
-        if (!window) {
-            // Every pane starts hidden, and building them all would cost as much
-            // as the rest of the window: an empty stand-in holds a pane's place in
-            // the layout until it is first shown.
-            window = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(pane.width, pane.height));
-            window->Hide();
-            m_panePlaceholders[pane.id] = window;
+    for (const auto& pane : PaneTable())
+        m_paneTitles[pane.id] = wxString::FromUTF8(pane.title);
+    for (const auto& def : PaneGroupTable()) {
+        PaneGroup group;
+        group.def = &def;
+        group.members = def.members;
+        group.selected = def.members.front();
+        wxWindow* docked = nullptr;
+        if (def.members.size() > 1) {
+            // The tabs sit at the bottom of the group. Building every pane would
+            // cost as much as the rest of the window: each tab holds an empty
+            // page until it is first selected.
+            group.book = new PaneTabBook(this, wxSize(def.width, def.height));
+            docked = group.book;
         }
+        for (int id : def.members) {
+            // A stand-in until the pane's window is made, which then takes its place.
+            wxWindow* page = new wxWindow(group.book ? static_cast<wxWindow*>(group.book) : this, wxID_ANY,
+                                          wxDefaultPosition, wxSize(def.width, def.height));
+            if (!group.book)
+                page->Hide();
+            m_panePages[id] = page;
+            if (!group.book)
+                docked = page;
+        }
+        docked->Hide();
         wxAuiPaneInfo info = wxAuiPaneInfo()
-                                 .Name(PaneName(pane.id))
-                                 .Caption(pane.title)
-                                 .Direction(AuiDockSide(pane.place))
-                                 .Position(pane.position)
-                                 .BestSize(pane.width, pane.height)
+                                 .Name(def.name)
+                                 .Caption(m_paneTitles[group.selected])
+                                 .Direction(AuiDockSide(def.place))
+                                 .BestSize(def.width, def.height)
                                  .Hide();
-        info.dock_proportion = DefaultDockProportion(pane.id);
-        m_mgr.AddPane(window, info);
+        m_mgr.AddPane(docked, info);
+        m_paneGroups.push_back(std::move(group));
+    }
+    for (PaneGroup& group : m_paneGroups) {
+        if (!group.book)
+            continue;
+        const size_t index = &group - m_paneGroups.data();
+        group.book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, index](wxBookCtrlEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == m_paneGroups[index].book)
+                OnPaneGroupPageChanged(m_paneGroups[index]);
+        });
+    }
+}
+
+wxWindow* CMainFrame::PaneParent(int paneId)
+{
+    PaneGroup* group = FindPaneGroup(paneId);
+    return group && group->book ? static_cast<wxWindow*>(group->book) : this;
+}
+
+wxWindow* CMainFrame::PanePage(int paneId) const
+{
+    auto page = m_panePages.find(paneId);
+    return page == m_panePages.end() ? nullptr : page->second;
+}
+
+PaneGroup* CMainFrame::FindPaneGroup(int paneId)
+{
+    for (PaneGroup& group : m_paneGroups) {
+        if (std::find(group.members.begin(), group.members.end(), paneId) != group.members.end())
+            return &group;
+    }
+    return nullptr;
+}
+
+void CMainFrame::SyncPaneGroup(PaneGroup& group)
+{
+    wxAuiPaneInfo& info = m_mgr.GetPane(group.def->name);
+    if (!group.shown.count(group.selected)) {
+        // The selection moves to a neighbour of the tab that closed.
+        auto at = std::find(group.members.begin(), group.members.end(), group.selected);
+        int next = 0;
+        for (auto it = at; it != group.members.end() && !next; ++it)
+            next = group.shown.count(*it) ? *it : 0;
+        for (auto it = at; it != group.members.begin() && !next;)
+            next = group.shown.count(*--it) ? *it : 0;
+        if (next)
+            group.selected = next;
+    }
+    if (group.book) {
+        std::vector<wxWindow*> pages;
+        for (int id : group.members) {
+            if (group.shown.count(id))
+                pages.push_back(m_panePages[id]);
+        }
+        bool same = pages.size() == group.book->GetPageCount();
+        for (size_t i = 0; same && i < pages.size(); ++i)
+            same = group.book->GetPage(i) == pages[i];
+        m_syncingGroups = true;
+        if (!same) {
+            while (group.book->GetPageCount())
+                group.book->RemovePage(0);
+            for (int id : group.members) {
+                if (group.shown.count(id)) {
+                    m_panePages[id]->Show();
+                    group.book->AddPage(m_panePages[id], m_paneTitles[id], false);
+                }
+                else
+                    m_panePages[id]->Hide();
+            }
+        }
+        for (size_t i = 0; i < group.book->GetPageCount(); ++i) {
+            if (group.book->GetPage(i) == m_panePages[group.selected] &&
+                group.book->GetSelection() != static_cast<int>(i))
+                group.book->ChangeSelection(i);
+        }
+        m_syncingGroups = false;
+    }
+    if (info.IsOk()) {
+        info.Caption(m_paneTitles[group.selected]);
+        if (group.shown.empty())
+            info.Hide();
+    }
+}
+
+void CMainFrame::OnPaneGroupPageChanged(PaneGroup& group)
+{
+    if (m_syncingGroups || !group.book)
+        return;
+    const int index = group.book->GetSelection();
+    if (index == wxNOT_FOUND)
+        return;
+    wxWindow* page = group.book->GetPage(index);
+    for (int id : group.members) {
+        if (m_panePages[id] != page)
+            continue;
+        group.selected = id;
+        // A tab selected for the first time gets its pane's window now.
+        const bool made = PaneWindow(id) != nullptr;
+        EnsurePaneWindow(id);
+        SyncPaneGroup(group);
+        m_mgr.Update();
+        // The Outline, behind another tab while documents changed, shows the
+        // active document's outline again.
+        if (made && id == cmd::ID_PANE_ID_OUTLINE && GetActiveChild() && GetAppSettings()->autoShow)
+            m_panOutline->OnRefresh();
+        return;
     }
 }
 
@@ -826,16 +946,16 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     wxWindow* window = nullptr;
     switch (paneId) {
     case cmd::ID_PANE_ID_FTP:
-        m_panFTP = new PanFTP(this, wxID_ANY);
+        m_panFTP = new PanFTP(PaneParent(paneId), wxID_ANY);
         m_panFTP->SetHost(m_ftpHost.get());
         window = m_panFTP;
         break;
     case cmd::ID_PANE_ID_CLIPBOARD:
-        m_panClipboard = new PanClipboard(this, wxID_ANY, &m_clipboardHistory);
+        m_panClipboard = new PanClipboard(PaneParent(paneId), wxID_ANY, &m_clipboardHistory);
         window = m_panClipboard;
         break;
     case cmd::ID_PANE_ID_EXPLORER:
-        m_panExplorer = new PanExplorer(this, wxID_ANY);
+        m_panExplorer = new PanExplorer(PaneParent(paneId), wxID_ANY);
         m_panExplorer->SetAddressCombo(m_addressCombo);
         if (!m_pendingExplorerPath.empty()) {
             m_panExplorer->ShowPath(m_pendingExplorerPath);
@@ -844,57 +964,84 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
         window = m_panExplorer;
         break;
     case cmd::ID_PANE_ID_OUTLINE:
-        m_panOutline = new PanOutline(this, wxID_ANY);
+        m_panOutline = new PanOutline(PaneParent(paneId), wxID_ANY);
         window = m_panOutline;
         break;
     case cmd::ID_PANE_ID_OPEN_FILE:
-        m_panOpenedDoc = new PanOpenedDoc(this, cmd::ID_PANE_ID_OPEN_FILE);
+        m_panOpenedDoc = new PanOpenedDoc(PaneParent(paneId), cmd::ID_PANE_ID_OPEN_FILE);
         window = m_panOpenedDoc;
         break;
     case cmd::ID_PANE_ID_BOOKMARKS:
-        m_panBookmark = new TovPanBookmark(this, wxID_ANY);  // 36089 is beyond wx window ids
+        m_panBookmark = new TovPanBookmark(PaneParent(paneId), wxID_ANY);  // 36089 is beyond wx window ids
         // Until the frame has loaded the list, the pane waits for it as before.
         if (GetBookmarkPane() == &m_bookmarkForwarder)
             m_panBookmark->SetBookmarkList(&m_bookmarkList);
         window = m_panBookmark;
         break;
     case cmd::ID_PANE_ID_SEARCH:
-        m_panOutputSearch = new PanOutputSearch(this, cmd::ID_PANE_ID_SEARCH);
+        m_panOutputSearch = new PanOutputSearch(PaneParent(paneId), cmd::ID_PANE_ID_SEARCH);
         window = m_panOutputSearch;
         break;
     default:
         return nullptr;
     }
-    // The pane keeps its place, size and state; only its window changes.
-    auto placeholder = m_panePlaceholders.find(paneId);
-    if (placeholder != m_panePlaceholders.end()) {
-        if (wxAuiPaneInfo* info = FindPane(paneId)) {
-            window->SetSize(placeholder->second->GetSize());
-            info->Window(window);
+    // The window takes its stand-in's place: its tab, or the docked window of
+    // a group of one.
+    wxWindow* placeholder = PanePage(paneId);
+    m_panePages[paneId] = window;
+    PaneGroup* group = FindPaneGroup(paneId);
+    if (group && group->book) {
+        const int index = group->book->FindPage(placeholder);
+        if (index != wxNOT_FOUND) {
+            // Laid out at its page's size before the tabs take it: the toolkit
+            // sizes a page's children as they stand when it first sizes the
+            // page, and a scrolled list left at its made-up size is smaller
+            // than its own scroll bars.
+            window->SetSize(placeholder->GetSize());
+            window->Layout();
+            m_syncingGroups = true;
+            const bool selected = group->book->GetSelection() == index;
+            group->book->RemovePage(index);
+            group->book->InsertPage(index, window, m_paneTitles[paneId], selected);
+            m_syncingGroups = false;
+        } else {
+            window->Hide();
         }
-        placeholder->second->Destroy();
-        m_panePlaceholders.erase(placeholder);
+    } else if (wxAuiPaneInfo* info = FindPane(paneId)) {
+        window->SetSize(placeholder->GetSize());
+        info->Window(window);
+        if (!info->IsShown())
+            window->Hide();
     }
-    if (FindPane(paneId) && IsPaneClosed(paneId))
-        window->Hide();
+    if (placeholder)
+        placeholder->Destroy();
     // A new Outline pane says "no outline"; the other empty state is passed on.
     if (paneId == cmd::ID_PANE_ID_OUTLINE && m_outlineDisabled)
         m_panOutline->ShowEmpty(true);
+    // Made after the active document came to the front (its tab clicked
+    // later), the Outline shows that document's outline at once.
+    else if (paneId == cmd::ID_PANE_ID_OUTLINE && GetActiveChild() && GetAppSettings()->autoShow)
+        m_panOutline->OnRefresh();
     return window;
 }
 
 void CMainFrame::UpdateDocking()
 {
-    for (const auto& pane : PaneTable()) {
-        if (!m_holdPaneWindows && m_panePlaceholders.count(pane.id) && !IsPaneClosed(pane.id))
-            EnsurePaneWindow(pane.id);
+    for (PaneGroup& group : m_paneGroups) {
+        SyncPaneGroup(group);
+        // Only the selected tab of a showing group needs its window.
+        if (!m_holdPaneWindows && !IsPaneClosed(group.selected))
+            EnsurePaneWindow(group.selected);
     }
     m_mgr.Update();
 }
 
 wxAuiPaneInfo* CMainFrame::FindPane(int paneId)
 {
-    wxAuiPaneInfo& info = m_mgr.GetPane(PaneName(paneId));
+    PaneGroup* group = FindPaneGroup(paneId);
+    if (!group)
+        return nullptr;
+    wxAuiPaneInfo& info = m_mgr.GetPane(group->def->name);
     return info.IsOk() ? &info : nullptr;
 }
 
@@ -922,6 +1069,15 @@ WindowLayout CMainFrame::CaptureLayout()
         layout.toolbars.push_back(std::move(tb));
     }
     layout.dockingPerspective = m_mgr.SavePerspective();
+    for (const PaneGroup& group : m_paneGroups) {
+        PaneGroupLayout g;
+        g.name = group.def->name;
+        g.members = group.members;
+        for (int id : group.members)
+            g.shown.push_back(group.shown.count(id) != 0);
+        g.selected = group.selected;
+        layout.groups.push_back(std::move(g));
+    }
     return layout;
 }
 
@@ -933,18 +1089,50 @@ bool CMainFrame::LoadLayout()
 
 bool CMainFrame::ApplyLayout(const WindowLayout& layout)
 {
+    // Each group of the file holds the same panes as the frame's group of that
+    // name, in any order; anything else is not a layout of this frame. A file
+    // from before the panes were grouped keeps its toolbars; its panes, which
+    // it docked one by one, take the default layout.
+    const bool ungrouped = layout.groups.empty();
+    std::vector<const PaneGroupLayout*> saved;
+    for (const PaneGroup& group : m_paneGroups) {
+        if (ungrouped)
+            break;
+        const PaneGroupLayout* found = nullptr;
+        for (const auto& g : layout.groups) {
+            if (g.name == group.def->name)
+                found = &g;
+        }
+        if (!found || found->members.size() != group.def->members.size() ||
+            !std::is_permutation(found->members.begin(), found->members.end(), group.def->members.begin()))
+            return false;
+        saved.push_back(found);
+    }
     if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
         return false;
+    for (size_t i = 0; i < saved.size(); ++i) {
+        PaneGroup& group = m_paneGroups[i];
+        group.members = saved[i]->members;
+        group.shown.clear();
+        for (size_t k = 0; k < group.members.size(); ++k) {
+            if (k < saved[i]->shown.size() && saved[i]->shown[k])
+                group.shown.insert(group.members[k]);
+        }
+        group.selected = std::count(group.members.begin(), group.members.end(), saved[i]->selected)
+                             ? saved[i]->selected
+                             : group.members.front();
+    }
     for (const auto& tb : layout.toolbars) {
         wxAuiPaneInfo& info = m_mgr.GetPane(tb.name);
         if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty())
             m_mgr.LoadPaneInfo(tb.paneInfo, info);
     }
-    // Captions come from the pane table, whatever the file holds.
-    for (const auto& pane : PaneTable()) {
-        if (wxAuiPaneInfo* info = FindPane(pane.id))
-            info->Caption(pane.title);
+    if (ungrouped) {
+        OnRestoreDefaultPanes();
+        return true;
     }
+    // Captions come from the pane table (through the selected tab), whatever
+    // the file holds.
     UpdateDocking();
     return true;
 }
@@ -981,76 +1169,108 @@ void CMainFrame::OnRestoreDefaultToolbars()
 void CMainFrame::OnRestoreDefaultPanes()
 {
     Freeze();
-    for (const auto& pane : PaneTable()) {
-        wxAuiPaneInfo* info = FindPane(pane.id);
-        if (!info)
+    for (PaneGroup& group : m_paneGroups) {
+        const PaneGroupDef& def = *group.def;
+        group.members = def.members;
+        group.selected = def.members.front();
+        wxAuiPaneInfo& info = m_mgr.GetPane(def.name);
+        if (!info.IsOk())
             continue;
-        info->Caption(pane.title)
-            .Dock()
-            .Direction(AuiDockSide(pane.place))
+        info.Dock()
+            .Direction(AuiDockSide(def.place))
             .Layer(0)
             .Row(0)
-            .Position(pane.position)
-            .BestSize(pane.width, pane.height)
-            .FloatingSize(pane.width, pane.height)
-            .Show();
-        info->dock_proportion = DefaultDockProportion(pane.id);
+            .Position(0)
+            .BestSize(def.width, def.height)
+            .FloatingSize(def.width, def.height);
     }
     ShowDefaultPanes();
     Thaw();
     Refresh();
-    if (m_panExplorer && !GetAppSettings()->hideAllPanes)
-        m_panExplorer->SetFocus();
+    // The Explorer shows, its tab selected, and takes the focus.
+    if (!GetAppSettings()->hideAllPanes) {
+        if (PaneGroup* group = FindPaneGroup(cmd::ID_PANE_ID_EXPLORER))
+            group->selected = cmd::ID_PANE_ID_EXPLORER;
+        UpdateDocking();
+        if (m_panExplorer)
+            m_panExplorer->SetFocus();
+    }
 }
 
 void CMainFrame::ShowDefaultPanes()
 {
-    for (const auto& pane : PaneTable()) {
-        if (wxAuiPaneInfo* info = FindPane(pane.id))
-            info->Show(pane.openByDefault);
+    for (PaneGroup& group : m_paneGroups) {
+        group.shown.clear();
+        for (const auto& pane : PaneTable()) {
+            if (pane.openByDefault && FindPaneGroup(pane.id) == &group)
+                group.shown.insert(pane.id);
+        }
+        if (!group.shown.count(group.selected) && !group.shown.empty())
+            group.selected = *std::find_if(group.members.begin(), group.members.end(),
+                                           [&group](int id) { return group.shown.count(id) != 0; });
+        wxAuiPaneInfo& info = m_mgr.GetPane(group.def->name);
+        if (info.IsOk())
+            info.Show(!group.shown.empty());
     }
     UpdateDocking();
 }
 
 void CMainFrame::HideAllPanes()
 {
-    for (int id : m_paneIds) {
-        wxAuiPaneInfo* info = FindPane(id);
-        if (info && info->IsShown())
-            info->Hide();
-    }
+    // Every pane closes: one shown later joins its group alone. The layout file
+    // keeps what was shown for the way back.
+    for (PaneGroup& group : m_paneGroups)
+        group.shown.clear();
     UpdateDocking();
 }
 
 void CMainFrame::ShowPane(int paneId)
 {
+    PaneGroup* group = FindPaneGroup(paneId);
     wxAuiPaneInfo* info = FindPane(paneId);
-    if (!info)
+    if (!group || !info)
         return;
     // Any pane shown ends the hidden-panes state.
     GetAppSettings()->hideAllPanes = false;
+    group->shown.insert(paneId);
+    group->selected = paneId;
     info->Show();
     UpdateDocking();
 }
 
 void CMainFrame::ClosePane(int paneId)
 {
+    PaneGroup* group = FindPaneGroup(paneId);
     wxAuiPaneInfo* info = FindPane(paneId);
-    if (!info)
+    if (!group || !info)
         return;
-    info->Hide();
+    group->shown.erase(paneId);
     UpdateDocking();
 }
 
 bool CMainFrame::IsPaneClosed(int paneId)
 {
+    PaneGroup* group = FindPaneGroup(paneId);
     wxAuiPaneInfo* info = FindPane(paneId);
-    return !info || !info->IsShown();
+    return !group || !info || !info->IsShown() || !group->shown.count(paneId);
+}
+
+bool CMainFrame::IsPaneSelected(int paneId)
+{
+    PaneGroup* group = FindPaneGroup(paneId);
+    return group && group->selected == paneId && !IsPaneClosed(paneId);
 }
 
 void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 {
-    // Closing only hides the pane; its window stays for the next show.
+    // A group's close button closes its selected tab only; the other tabs stay.
+    for (PaneGroup& group : m_paneGroups) {
+        if (event.GetPane() && event.GetPane()->name == group.def->name) {
+            event.Veto();
+            ClosePane(group.selected);
+            return;
+        }
+    }
     event.Skip();
 }
 
@@ -1058,10 +1278,17 @@ void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
     // Laying the panes out again costs a good part of a start-up: only for a
     // caption that changes.
-    if (wxAuiPaneInfo* info = FindPane(cmd::ID_PANE_ID_OUTLINE); info && info->caption != text) {
-        info->Caption(text);
-        UpdateDocking();
+    if (m_paneTitles[cmd::ID_PANE_ID_OUTLINE] == text)
+        return;
+    m_paneTitles[cmd::ID_PANE_ID_OUTLINE] = text;
+    PaneGroup* group = FindPaneGroup(cmd::ID_PANE_ID_OUTLINE);
+    if (group && group->book) {
+        const int index = group->book->FindPage(PanePage(cmd::ID_PANE_ID_OUTLINE));
+        if (index != wxNOT_FOUND)
+            group->book->SetPageText(index, text);
     }
+    if (group && group->selected == cmd::ID_PANE_ID_OUTLINE)
+        UpdateDocking();
 }
 
 // ---------------------------------------------------------------------------
@@ -1140,8 +1367,8 @@ wxDocument* CMainFrame::OpenDocumentFile(const wxString& path)
 
 bool CMainFrame::IsOutlinePaneShown()
 {
-    wxAuiPaneInfo* info = m_panOutline ? FindPane(cmd::ID_PANE_ID_OUTLINE) : nullptr;
-    return info && info->IsShown();
+    // A tab behind another runs no ctags: it is brought up to date when chosen.
+    return m_panOutline && IsPaneSelected(cmd::ID_PANE_ID_OUTLINE);
 }
 
 void CMainFrame::ShowOutlineEmpty(bool disabled)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "controls/ShortcutManager.h"
@@ -62,6 +63,27 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
+// Panes docked together: one docked window whose tabs (at its bottom) are the
+// group's shown members. A group of one pane docks the pane itself, without tabs.
+class PaneTabBook;
+
+struct PaneGroupDef {
+    const char* name;   // the docking manager's name of the group
+    wxDirection place;  // default dock side
+    int width;
+    int height;
+    std::vector<int> members;  // default tab order; the first is selected by default
+};
+
+// A group as it stands: its tab order, which members have a tab, the selected one.
+struct PaneGroup {
+    const PaneGroupDef* def = nullptr;
+    std::vector<int> members;
+    std::set<int> shown;
+    int selected = 0;
+    PaneTabBook* book = nullptr;  // null for a group of one
+};
+
 class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost, public IFindDialogHost {
 public:
     CMainFrame();
@@ -92,7 +114,17 @@ public:
     void ShowPane(int paneId);
     void ClosePane(int paneId);
     bool IsPaneClosed(int paneId);
+    // The docked window holding the pane: its group's.
     wxAuiPaneInfo* FindPane(int paneId);
+    static const std::vector<PaneGroupDef>& PaneGroupTable();
+    PaneGroup* FindPaneGroup(int paneId);
+    const std::vector<PaneGroup>& GetPaneGroups() const { return m_paneGroups; }
+    // The pane whose tab is selected in its group and whose group shows.
+    bool IsPaneSelected(int paneId);
+    // A pane's tab page (or the docked window of a group of one): its window,
+    // or an empty stand-in until the window is made.
+    wxWindow* PanePage(int paneId) const;
+    wxWindow* PaneParent(int paneId);
     // The window of a pane, created now when the pane has not been shown yet
     // (the FTP and Clipboard Monitor panes start without one).
     wxWindow* EnsurePaneWindow(int paneId);
@@ -291,8 +323,15 @@ private:
     void ApplyShortcuts();
     void CreatePanes();
     wxWindow* PaneWindow(int paneId) const;
-    // Stand-ins docked for the panes whose window is made when first shown.
-    std::map<int, wxWindow*> m_panePlaceholders;
+    // Every pane's page: its tab in its group (or the docked window of a group of
+    // one); the pane's window is made inside it when the pane first shows.
+    std::map<int, wxWindow*> m_panePages;
+    std::map<int, wxString> m_paneTitles;
+    std::vector<PaneGroup> m_paneGroups;
+    // Puts a group's tabs, selection and caption in line with its state.
+    void SyncPaneGroup(PaneGroup& group);
+    void OnPaneGroupPageChanged(PaneGroup& group);
+    bool m_syncingGroups = false;
     // Set while start-up lays out panes that it hides again before the window shows.
     bool m_holdPaneWindows = false;
     // What the panes without a window yet were last told, handed over when

@@ -375,6 +375,7 @@ TEST_F(AssistTest, FindSelectedAndMarkAllUseTheWordAtTheCaret) {
 // Outline
 
 TEST_F(AssistTest, OutlineShowsCtagsSymbolsMarkupElementsOrNothing) {
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OUTLINE));
     PanOutline* pane = GetMainFrame()->m_panOutline;
     ASSERT_NE(pane, nullptr);
     CQuilletEditorView* cpp = Open(WriteFile("src/shape.cpp",

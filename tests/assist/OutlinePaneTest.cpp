@@ -13,6 +13,11 @@ namespace {
 
 class OutlineTest : public AssistTest {
 protected:
+    void SetUp() override {
+        AssistTest::SetUp();
+        // The Outline's tab sits behind the Explorer's until it is clicked.
+        ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OUTLINE));
+    }
     PanOutline* Pane() const { return GetMainFrame()->m_panOutline; }
 
     // The tree below `item` as "label{child,child}" in the order shown.

@@ -82,6 +82,24 @@ bool OnPath(const char* program)
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The lines of a program's output in which the toolkit complains.
+std::vector<std::string> ToolkitComplaints(const std::string& text)
+{
+    std::vector<std::string> complaints;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.find("-CRITICAL") != std::string::npos || line.find("-WARNING") != std::string::npos ||
+            line.find("pixman") != std::string::npos || line.find("Invalid rectangle") != std::string::npos)
+            complaints.push_back(line);
+        at = end + 1;
+    }
+    return complaints;
+}
+
 class DesktopTest : public qtest::SandboxTest {
 protected:
     void TearDown() override
@@ -219,19 +237,33 @@ TEST_F(DesktopStartTest, NoToolkitWarningsAtStartOrInTheDialogsAndF1OpensTheHelp
     XDo("key alt+F4");
     EXPECT_TRUE(m_editor->Stop(0, std::chrono::milliseconds(10000)));
 
-    std::vector<std::string> complaints;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        if (line.find("-CRITICAL") != std::string::npos || line.find("-WARNING") != std::string::npos ||
-            line.find("pixman") != std::string::npos || line.find("Invalid rectangle") != std::string::npos)
-            complaints.push_back(line);
-        at = end + 1;
+    EXPECT_TRUE(ToolkitComplaints(text).empty()) << text;
+}
+
+// A first start with the default panes and no layout file, with a window
+// manager and without: the panes' windows are made and sized before the main
+// window first shows, and the toolkit has nothing to say about any of them.
+TEST_F(DesktopTest, NoToolkitWarningsAtAFirstStartWithTheDefaultPanes)
+{
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with openbox" : "without a window manager");
+        std::error_code ec;
+        std::filesystem::remove_all(Path("home/.config/Quillet Editor"), ec);
+        WriteFile("home/.config/Quillet Editor/settings.xml",
+                  "<settings><displays><view hideAllPanes=\"0\" /></displays></settings>\n");
+        if (managed && !OnPath("openbox"))
+            ADD_FAILURE() << "openbox is not installed (make deps installs it)";
+        qtest::PrivateDisplay x(managed, "1280x900x24");
+        ASSERT_FALSE(x.Name().empty()) << "the X server did not start";
+        EXPECT_EQ(x.Managed(), managed);
+        const std::string errors = Path(managed ? "managed.txt" : "bare.txt");
+        Child editor({"env", "QUILLET_EXIT_WHEN_IDLE=1", qtest::BinaryFolder() + "/quillet_editor"}, x.Name(),
+                     errors);
+        EXPECT_TRUE(editor.Stop(0, std::chrono::milliseconds(60000))) << "the editor did not end at its first idle";
+        const std::string text = ReadFile(errors);
+        EXPECT_NE(text.find("shown"), std::string::npos) << text;
+        EXPECT_TRUE(ToolkitComplaints(text).empty()) << text;
     }
-    EXPECT_TRUE(complaints.empty()) << text;
 }
 
 // The pane trees' expand buttons are the theme's arrows, which the toolkit

@@ -7,6 +7,7 @@
 #include "app/QuilletEditorApp.h"
 #include "editor/DocumentPrompt.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/PaneTabBook.h"
 #include "tests/support/TestSupport.h"
 
 #include <wx/docview.h>
@@ -105,6 +106,25 @@ protected:
     void Exit();
 
     CMainFrame* Frame() const { return GetMainFrame(); }
+    // Clicks a pane's tab in its group, as the user does; false when the pane
+    // has no tab (closed, or a group of one).
+    static bool SelectPaneTab(int paneId)
+    {
+        PaneGroup* group = GetMainFrame()->FindPaneGroup(paneId);
+        if (!group || !group->book)
+            return false;
+        const int index = group->book->FindPage(GetMainFrame()->PanePage(paneId));
+        const std::vector<PaneTabBook::TabPlace> tabs = group->book->TabPlaces();
+        if (index == wxNOT_FOUND || index >= static_cast<int>(tabs.size()))
+            return false;
+        wxWindow* strip = group->book->GetTabStrip();
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(tabs[index].rect.GetPosition() + wxPoint(tabs[index].rect.width / 2, tabs[index].rect.height / 2));
+        press.SetEventObject(strip);
+        strip->ProcessWindowEvent(press);
+        qtest::PumpEvents();
+        return group->book->GetSelection() == index;
+    }
     std::vector<wxDocument*> Documents() const;
     std::string UserFile(const std::string& name) const;
 

@@ -19,8 +19,8 @@ protected:
         AppTest::SetUp();
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
-        pane = Frame()->m_panBookmark;
         Frame()->ShowPane(cmd::ID_PANE_ID_BOOKMARKS);
+        pane = Frame()->m_panBookmark;
         wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("b.txt", "1\n2\n3\n4\n5\n6\n")));
         view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
         qtest::PumpEvents();

@@ -100,7 +100,9 @@ TEST_F(LayoutFileTest, RoundTripKeepsToolbarsAndPerspective)
 {
     WindowLayout layout;
     layout.toolbars.push_back({"File", 219, "name=File;dir=1;row=0", {57600, 0, 10186}});
-    layout.dockingPerspective = "layout2|name=Pane210;caption=Explorer;dir=4|";
+    layout.dockingPerspective = "layout2|name=PaneGroup0;caption=Explorer;dir=4|";
+    layout.groups.push_back({"PaneGroup0", {210, 204, 236, 238}, {true, true, false, false}, 204});
+    layout.groups.push_back({"PaneGroup2", {241}, {false}, 241});
     std::string path = Path("cfg/layout_2.5.2.xml");
     ASSERT_TRUE(WriteLayoutFile(wxString::FromUTF8(path), layout));
     EXPECT_EQ(ReadFile(path).find("<Layout>") != std::string::npos, true);
@@ -113,6 +115,13 @@ TEST_F(LayoutFileTest, RoundTripKeepsToolbarsAndPerspective)
     EXPECT_EQ(back.toolbars[0].paneInfo, "name=File;dir=1;row=0");
     EXPECT_EQ(back.toolbars[0].controls, (std::vector<int>{57600, 0, 10186}));
     EXPECT_EQ(back.dockingPerspective, layout.dockingPerspective);
+    EXPECT_TRUE(SameLayout(back, layout));
+    ASSERT_EQ(back.groups.size(), 2u);
+    EXPECT_EQ(back.groups[0].members, (std::vector<int>{210, 204, 236, 238}));
+    EXPECT_EQ(back.groups[0].shown, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(back.groups[0].selected, 204);
+    back.groups[0].selected = 210;
+    EXPECT_FALSE(SameLayout(back, layout));
 }
 
 TEST_F(LayoutFileTest, FilesThatAreNotALayoutAreRefused)
@@ -129,6 +138,16 @@ TEST_F(LayoutFileTest, FilesThatAreNotALayoutAreRefused)
     }
     WindowLayout layout;
     EXPECT_FALSE(ReadLayoutFile(wxString::FromUTF8(Path("missing.xml")), layout));
+
+    // Written before the panes were grouped: read, without groups, for its toolbars.
+    ASSERT_TRUE(ReadLayoutFile(
+        wxString::FromUTF8(WriteFile("layout.xml", "<Layout><CommandBars><ToolBar name=\"File\" controls=\"57600\"/>"
+                                                   "</CommandBars><DockingPane perspective=\"layout2|name=Pane210;dir=4|\"/>"
+                                                   "</Layout>")),
+        layout));
+    EXPECT_TRUE(layout.groups.empty());
+    ASSERT_EQ(layout.toolbars.size(), 1u);
+    EXPECT_EQ(layout.toolbars[0].controls, (std::vector<int>{57600}));
 }
 
 TEST(CommandTableTest, EveryMenuToolbarAndShortcutCommandHasARow)

@@ -93,6 +93,7 @@ protected:
 
 TEST_F(FrameCommandTest, NewCloseAndCloseAll)
 {
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     Command(cmd::ID_FILE_NEW);
     Command(cmd::ID_FILE_NEW);
     ASSERT_EQ(Documents().size(), 2u);
@@ -177,6 +178,7 @@ TEST_F(FrameCommandTest, SaveAllSavesEveryModifiedDocument)
 
 TEST_F(FrameCommandTest, DroppedFilesOpen)
 {
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     // The event owns the array it is given.
     auto* files = new wxString[2]{wxString::FromUTF8(WriteFile("d1.txt", "1")), wxString::FromUTF8(WriteFile("d2.txt", "2"))};
     wxDropFilesEvent event(wxEVT_DROP_FILES, 2, files);
@@ -198,6 +200,7 @@ TEST_F(FrameCommandTest, DroppedFilesOpen)
 
 TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
 {
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     const std::string path = WriteFile("r.txt", "disk");
     CQuilletEditorDoc* doc = Open(path);
     Type(doc, "mine ");

@@ -73,9 +73,11 @@ TEST_F(FramePaintTest, ChildrenRedrawnFarApartLeaveTheManagersDrawingAlone)
     EXPECT_EQ(m_renders, 0);
 
     // A caption of the manager's own, just above a pane, is drawn again.
-    const wxAuiPaneInfo& pane = Frame()->GetDockingPaneManager().GetPane(explorer);
+    // The Explorer is a tab of its group: the group's window is the one docked.
+    wxWindow* group = explorer->GetParent();
+    const wxAuiPaneInfo& pane = Frame()->GetDockingPaneManager().GetPane(group);
     ASSERT_TRUE(pane.IsOk());
     ASSERT_TRUE(pane.HasCaption());
-    Frame()->RefreshRect(wxRect(explorer->GetRect().x, explorer->GetRect().y - 4, explorer->GetRect().width, 2));
+    Frame()->RefreshRect(wxRect(group->GetRect().x, group->GetRect().y - 4, group->GetRect().width, 2));
     EXPECT_TRUE(PumpUntil([this] { return m_renders > 0; }));
 }

@@ -6,6 +6,7 @@
 
 #include <wx/aui/aui.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,12 @@ TEST_F(FrameResizeTest, EachPaneIsLaidOutOncePerSizeChange)
         sizeEvents.clear();
         const wxRect before = Frame()->GetClientWindow()->GetRect();
         Frame()->SetSize(size);
-        qtest::PumpEvents();
+        // The tabbed groups give their pages their size in the toolkit's next
+        // layout pass.
+        ASSERT_TRUE(qtest::PumpUntil(
+            [&] { return std::all_of(panes.begin(), panes.end(), [&](wxWindow* p) { return sizeEvents[p] > 0; }); },
+            2.0));
+        qtest::PumpUntil([] { return false; }, 0.1);
         ASSERT_NE(Frame()->GetClientWindow()->GetRect(), before);
         std::map<wxWindow*, wxRect> placed;
         for (wxWindow* pane : panes) {

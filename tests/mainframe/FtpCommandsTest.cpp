@@ -165,6 +165,7 @@ TEST_F(FtpCommandsTest, RemoteDocumentsAreFoundByServerAndPathNotByTitle)
     EXPECT_EQ(first->GetUserReadableName(), second->GetUserReadableName());
     EXPECT_EQ(Documents().size(), 2u);
 
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     PanOpenedDoc* opened = Frame()->m_panOpenedDoc;
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->FindRemoteDocument(server, "/pub/notes.txt", false), first);

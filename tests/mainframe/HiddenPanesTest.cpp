@@ -69,8 +69,10 @@ TEST_F(HiddenPanesTest, PanesMadeOnFirstShowCarryWhatHappenedBefore)
 
     MenuCommand(cmd::ID_PANE_OPEN_FILE);
     ASSERT_NE(Frame()->m_panOpenedDoc, nullptr);
-    EXPECT_TRUE(Frame()->m_panOpenedDoc->IsShown());
-    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_OPEN_FILE)->window, Frame()->m_panOpenedDoc);
+    EXPECT_TRUE(Frame()->m_panOpenedDoc->IsShownOnScreen());
+    EXPECT_TRUE(Frame()->IsPaneSelected(cmd::ID_PANE_ID_OPEN_FILE));
+    // The rest of its group waits for its tabs to be clicked.
+    EXPECT_EQ(Frame()->m_panExplorer, nullptr);
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 2u);
 
     MenuCommand(cmd::ID_PANE_BOOKMARKS);
@@ -89,7 +91,7 @@ TEST_F(HiddenPanesTest, PanesMadeOnFirstShowCarryWhatHappenedBefore)
     MenuCommand(cmd::ID_PANE_EXPLORER);
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
     EXPECT_EQ(Frame()->m_panExplorer, explorer);
-    EXPECT_TRUE(explorer->IsShown());
+    EXPECT_TRUE(explorer->IsShownOnScreen());
 }
 
 TEST_F(HiddenPanesTest, ABookmarkFromTheLastRunLeavesTheListWhenItsLineGoes)
@@ -123,18 +125,22 @@ TEST_F(HiddenPanesTest, ABookmarkFromTheLastRunLeavesTheListWhenItsLineGoes)
 TEST_F(HiddenPanesTest, EndingHideAllPanesGivesEachShownPaneItsWindow)
 {
     MenuCommand(cmd::ID_HIDE_ALL_PANES);
+    // Each group shows its selected tab's window; the other tabs wait for a click.
     for (const PaneDef& pane : CMainFrame::PaneTable()) {
         wxAuiPaneInfo* info = Frame()->FindPane(pane.id);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->IsShown(), pane.openByDefault) << pane.title;
-        if (pane.openByDefault) {
-            ASSERT_NE(info->window, nullptr) << pane.title;
-            EXPECT_TRUE(info->window->IsShown()) << pane.title;
-            EXPECT_GT(info->window->GetSize().GetWidth(), 50) << pane.title;
-        }
+        EXPECT_EQ(!Frame()->IsPaneClosed(pane.id), pane.openByDefault) << pane.title;
     }
-    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_OUTLINE)->window, static_cast<wxWindow*>(Frame()->m_panOutline));
-    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_SEARCH)->window, static_cast<wxWindow*>(Frame()->m_panOutputSearch));
+    for (wxWindow* window : {static_cast<wxWindow*>(Frame()->m_panExplorer),
+                             static_cast<wxWindow*>(Frame()->m_panOutputSearch)}) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsShownOnScreen());
+        EXPECT_GT(window->GetSize().GetWidth(), 50);
+        EXPECT_GT(window->GetSize().GetHeight(), 50);
+    }
+    EXPECT_EQ(Frame()->m_panOutline, nullptr);
+    EXPECT_EQ(Frame()->m_panOpenedDoc, nullptr);
+    EXPECT_EQ(Frame()->m_panBookmark, nullptr);
     EXPECT_EQ(Frame()->m_panFTP, nullptr);
 }
 

@@ -97,6 +97,7 @@ TEST_F(OpenTest, DocumentsOpenAndCloseAsTabs)
     for (const char* name : {"t1.txt", "t2.txt", "t3.txt"})
         docs.push_back(Open(WriteFile(name, name)));
     ASSERT_EQ(Frame()->GetClientWindow()->GetPageCount(), 3u);
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles(), wxArrayString(3, std::vector<wxString>{"t1.txt", "t2.txt", "t3.txt"}.data()));
 
     docs[1]->GetDocumentManager()->CloseDocument(docs[1], true);

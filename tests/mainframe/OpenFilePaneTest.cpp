@@ -21,6 +21,8 @@ protected:
         AppTest::SetUp();
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
+        // The pane's tab sits behind the Explorer's until it is clicked.
+        ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
         pane = Frame()->m_panOpenedDoc;
         for (const char* name : {"one.c", "two.c", "three.c"})
             docs.push_back(m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile(name, name))));

@@ -90,23 +90,28 @@ TEST_F(AppTest, NextStartRestoresTheLayoutAndRewritesTheFile)
     Frame()->ClosePane(cmd::ID_PANE_ID_SEARCH);
     Exit();
 
-    // A caption changed in the file does not survive: the FTP pane is always "FTP".
+    // A caption changed in the file does not survive: the left group's is its
+    // selected pane's title.
     std::string path = GetLayoutFilePath().utf8_string();
     std::string text = ReadFile(path);
-    ASSERT_NE(text.find("caption=FTP;"), std::string::npos);
-    text.replace(text.find("caption=FTP;"), 12, "caption=Elsewhere;");
+    ASSERT_NE(text.find("caption=Explorer;"), std::string::npos);
+    text.replace(text.find("caption=Explorer;"), 17, "caption=Elsewhere;");
     WriteFile(path, text);
 
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
     // A layout that shows a pane made on first show builds it at start, in its place.
     ASSERT_NE(Frame()->m_panClipboard, nullptr);
+    // A group of one docks the pane itself, without tabs.
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_CLIPBOARD)->window, Frame()->m_panClipboard);
-    EXPECT_TRUE(Frame()->m_panClipboard->IsShown());
+    EXPECT_TRUE(Frame()->m_panClipboard->IsShownOnScreen());
     EXPECT_GT(Frame()->m_panClipboard->GetSize().GetWidth(), 50);
     EXPECT_EQ(Frame()->m_panFTP, nullptr);
     EXPECT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_SEARCH));
-    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "Explorer");
+    // Search closed, its group shows the Bookmarks tab alone.
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_BOOKMARKS));
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_BOOKMARKS)->caption, "Bookmarks");
     // Read, then written back at once.
     EXPECT_EQ(ReadFile(path).find("Elsewhere"), std::string::npos);
     Exit();
@@ -181,6 +186,7 @@ TEST_P(BlankDocTest, BlankDocumentOnlyWhenNothingElseOpened)
     ASSERT_EQ(docs.size(), c.documents);
     if (!docs.empty()) {
         EXPECT_EQ(docs[0]->GetFilename().empty(), c.untitled);
+        ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
         EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), docs.size());
     }
 }

@@ -95,6 +95,9 @@ TEST_F(MainWindowStatusTest, BookmarksPaneShowsTheFileAndTakesToggles)
         ASSERT_TRUE(SaveBookmarks(saved));
     }
     ASSERT_TRUE(Start());
+    // The pane's window is made when its tab, behind the Search pane's, is clicked.
+    ASSERT_EQ(Frame()->m_panBookmark, nullptr);
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_BOOKMARKS));
     TovPanBookmark* pane = Frame()->m_panBookmark;
     ASSERT_EQ(GetBookmarkPane(), pane);
     ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 1);
