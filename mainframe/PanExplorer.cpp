@@ -13,7 +13,7 @@
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/toolbar.h>
+#include <wx/aui/auibar.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
@@ -386,8 +386,9 @@ PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
 {
     // The buttons sit in a toolbar of their own and the filter box beside it, so
     // that the box takes whatever width the buttons leave at any pane width.
-    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    // Drawn by the docking library like the main toolbars: one window, where
+    // the native toolbar makes and styles a widget for every button.
+    m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
     m_toolbar->SetName("Explorer Toolbar");
     m_toolbar->SetToolBitmapSize(wxSize(16, 16));
     m_toolbar->AddTool(CommandToWxId(cmd::ID_EXPLORER_REFRESH), "Refresh", Art("view-refresh", wxART_REDO),

@@ -12,7 +12,7 @@ class PanFiles;
 class PanDirectory;
 class wxComboBox;
 class wxSplitterWindow;
-class wxToolBar;
+class wxAuiToolBar;
 
 // A lazily filled tree of folders: a child level is read when its parent is first
 // expanded. Files never appear in it.
@@ -106,7 +106,7 @@ private:
     void OnShowHidden();
     void OnDetailView();
 
-    wxToolBar* m_toolbar;
+    wxAuiToolBar* m_toolbar;
     wxComboBox* m_filterCombo;
     wxSplitterWindow* m_splitter;
     PanDirectory* m_directory;

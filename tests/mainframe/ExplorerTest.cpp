@@ -14,6 +14,7 @@
 #include "platform/ShellItems.h"
 
 #include <glib.h>
+#include <wx/aui/auibar.h>
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/imaglist.h>
@@ -119,10 +120,20 @@ protected:
         Files()->GetEventHandler()->ProcessEvent(event);
         qtest::PumpEvents();
     }
+    // A click on the pane's toolbar button: pressed and released over it.
     void RunTool(int command)
     {
-        wxCommandEvent event(wxEVT_TOOL, CommandToWxId(command));
-        Pane()->GetEventHandler()->ProcessEvent(event);
+        auto* bar = dynamic_cast<wxAuiToolBar*>(Pane()->FindWindow("Explorer Toolbar"));
+        ASSERT_NE(bar, nullptr);
+        const wxRect button = bar->GetToolRect(CommandToWxId(command));
+        ASSERT_FALSE(button.IsEmpty());
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent mouse(type);
+            mouse.SetPosition(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
+            mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
+            mouse.SetEventObject(bar);
+            bar->GetEventHandler()->ProcessEvent(mouse);
+        }
         qtest::PumpEvents();
     }
     void ClickColumn(int column)
@@ -172,6 +183,9 @@ TEST_F(ExplorerTest, TypedFolderPathSelectsTheTreeFolderAndListsItsFilesOnly)
     // Show Hidden Items shows the hidden file and folder; the folder stays selected.
     RunTool(cmd::ID_EXPLORER_SHOW_HIDDEN);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".hidden", "A.c", "b.txt"}));
+    EXPECT_EQ(dynamic_cast<wxAuiToolBar*>(Pane()->FindWindow("Explorer Toolbar"))
+                  ->GetToolToggled(CommandToWxId(cmd::ID_EXPLORER_SHOW_HIDDEN)),
+              true);
     EXPECT_EQ(tree->GetItemPath(tree->GetSelection()), W(Path("proj")));
     EXPECT_TRUE(tree->TunnelToPath(W(Path("proj/.secret"))));
     RunTool(cmd::ID_EXPLORER_SHOW_HIDDEN);
