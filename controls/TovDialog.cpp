@@ -1,4 +1,6 @@
 #include "controls/TovDialog.h"
+
+#include "controls/ProgramHelp.h"
 #include "controls/HelpBook.h"
 #include "controls/ControlSize.h"
 #include "platform/TopLevelWindow.h"
@@ -12,23 +14,10 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
-#include <wx/html/helpctrl.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
 namespace {
-
-// One help window for the whole program, opened on the first request.
-wxHtmlHelpController* HelpController(const wxString& book)
-{
-    static wxHtmlHelpController* controller = nullptr;
-    static wxString loadedBook;
-    if (!controller)
-        controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
-    if (loadedBook != book && controller->AddBook(wxFileName(book)))
-        loadedBook = book;
-    return loadedBook == book ? controller : nullptr;
-}
 
 }  // namespace
 
@@ -185,11 +174,9 @@ wxString TovDialog::GetHelpPath() const
 
 bool TovDialog::ShowHelp()
 {
-    wxString book = GetHelpPath();
-    if (wxFileExists(book)) {
-        if (wxHtmlHelpController* help = HelpController(book))
-            help->Display(m_helpTopic);
-    }
+    const wxString book = GetHelpPath();
+    if (wxFileExists(book))
+        ShowProgramHelp(nullptr, book, m_helpTopic);
     return true;
 }
 

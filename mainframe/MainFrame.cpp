@@ -39,7 +39,7 @@
 #include "mainframe/TovPanBookmark.h"
 #include "mainframe/TovStatusBar.h"
 #include "options/DlgKeyMapper.h"
-#include "options/DlgOptions.h"
+#include "options/OptionsDialogEntry.h"
 #include "options/DlgSnippet.h"
 #include "options/DlgSyntaxColor.h"
 
@@ -50,7 +50,6 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
-#include <wx/html/helpctrl.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
@@ -200,7 +199,7 @@ CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
 
 CMainFrame::~CMainFrame()
 {
-    delete m_help;
+    CloseProgramHelp(this);
     m_timer.Stop();
     if (m_paintFilter) {
         RemoveEventHandler(m_paintFilter);
@@ -548,9 +547,7 @@ void CMainFrame::ShowExplorerStartFolder()
 
 void CMainFrame::OnConfiguration(const wxString& startPage)
 {
-    DlgOptions dialog;
-    dialog.SetStartPage(startPage);
-    dialog.DoModal(this);
+    RunOptionsDialog(this, startPage);
 }
 
 void CMainFrame::OnShortcutMapper()

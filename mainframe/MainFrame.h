@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "controls/ProgramHelp.h"
 #include "controls/ShortcutManager.h"
 #include "controls/ThemeAttributes.h"
 #include "core/BookmarkList.h"
@@ -170,7 +171,7 @@ public:
     void GoToAddress(const wxString& address);
     // The help book of our own pages, at `topic` ("Welcome.html").
     void ShowHelpTopic(const wxString& topic);
-    class wxHtmlHelpController* GetHelpController() const { return m_help; }
+    class wxHtmlHelpController* GetHelpController() { return GetProgramHelpController(this); }
     // The document-tab menu for the tab of `page` at the client point `pos`.
     void ShowTabMenu(wxWindow* page, const wxPoint& pos);
     // Double click on a tab (Select) and right click beside the tabs (Close All).
@@ -420,7 +421,6 @@ private:
     bool m_closing = false;
     bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
-    class wxHtmlHelpController* m_help = nullptr;
 
     // Search state: the record the Search dialog edits, the last find (what F3
     // repeats), the engine and the dialog.

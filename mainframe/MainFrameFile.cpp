@@ -32,7 +32,6 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include "controls/HelpBook.h"
-#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -548,19 +547,9 @@ void CMainFrame::BindTabBars()
 
 void CMainFrame::ShowHelpTopic(const wxString& topic)
 {
-    if (!m_help) {
-        RegisterHelpBookFileSystem();
-        m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this);
-        m_help->SetParentWindow(this);
-        const wxString book = GetExecutableFolder() + "/quillet_editor.htb";
-        if (!wxFileExists(book) || !m_help->AddBook(wxFileName(book))) {
-            // A failed help open is not reported.
-            delete m_help;
-            m_help = nullptr;
-            return;
-        }
-    }
-    m_help->Display(topic.empty() ? wxString("Welcome.html") : topic);
+    RegisterHelpBookFileSystem();
+    // A book that cannot be read is not reported.
+    ShowProgramHelp(this, GetExecutableFolder() + "/quillet_editor.htb", topic.empty() ? wxString("Welcome.html") : topic);
 }
 
 // ---------------------------------------------------------------------------

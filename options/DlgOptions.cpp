@@ -311,3 +311,11 @@ void DlgOptions::OnImport()
         page->LoadFromSettings();
     m_imported = true;
 }
+
+// The dialog's entry in the dialogs module (see OptionsDialogEntry.h).
+extern "C" int QuilletRunOptionsDialog(wxWindow* parent, const wxString& startPage)
+{
+    DlgOptions dialog;
+    dialog.SetStartPage(startPage);
+    return dialog.DoModal(parent);
+}
