@@ -25,6 +25,10 @@ public:
         // Quick clicks on two tabs in turn come as a double click.
         Bind(wxEVT_LEFT_DCLICK, &PaneTabStrip::OnLeftDown, this);
         Bind(wxEVT_MOTION, &PaneTabStrip::OnMotion, this);
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            Changed();
+        });
     }
 
     bool AcceptsFocus() const override { return false; }
@@ -36,14 +40,42 @@ public:
         return m_height;
     }
 
-    std::vector<PaneTabBook::TabPlace> Places() const
+    // The tabs as drawn, measured at the first need after a change.
+    const std::vector<PaneTabBook::TabPlace>& Places() const
     {
-        std::vector<PaneTabBook::TabPlace> places;
+        if (!m_placesValid) {
+            wxClientDC dc(const_cast<PaneTabStrip*>(this));
+            Measure(dc);
+        }
+        return m_places;
+    }
+
+    // Tabs, titles or width changed: measured again at the next need, drawn again.
+    void Changed()
+    {
+        m_placesValid = false;
+        m_tipTab = wxNOT_FOUND;
+        Refresh();
+    }
+
+    int TabAt(const wxPoint& pt) const
+    {
+        const std::vector<PaneTabBook::TabPlace>& places = Places();
+        for (size_t i = 0; i < places.size(); ++i)
+            if (places[i].rect.Contains(pt))
+                return static_cast<int>(i);
+        return wxNOT_FOUND;
+    }
+
+private:
+    void Measure(wxDC& dc) const
+    {
+        m_places.clear();
+        m_placesValid = true;
         const size_t count = m_book->GetPageCount();
         const int width = GetClientSize().GetWidth();
         if (!count || width <= 0)
-            return places;
-        wxClientDC dc(const_cast<PaneTabStrip*>(this));
+            return;
         dc.SetFont(GetFont());
         for (size_t i = 0; i < count; ++i) {
             PaneTabBook::TabPlace place;
@@ -57,24 +89,15 @@ public:
                               ? place.title
                               : wxControl::Ellipsize(place.title, dc, wxELLIPSIZE_END, room);
             place.shortened = place.shown != place.title;
-            places.push_back(place);
+            m_places.push_back(place);
         }
-        return places;
     }
 
-    int TabAt(const wxPoint& pt) const
-    {
-        const std::vector<PaneTabBook::TabPlace> places = Places();
-        for (size_t i = 0; i < places.size(); ++i)
-            if (places[i].rect.Contains(pt))
-                return static_cast<int>(i);
-        return wxNOT_FOUND;
-    }
-
-private:
     void OnPaint(wxPaintEvent&)
     {
         wxPaintDC dc(this);
+        if (!m_placesValid)
+            Measure(dc);
         const wxSize size = GetClientSize();
         const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
         const wxColour page = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
@@ -85,7 +108,7 @@ private:
         dc.DrawRectangle(0, 0, size.x, size.y);
         dc.SetFont(GetFont());
         const int selected = m_book->GetSelection();
-        const std::vector<PaneTabBook::TabPlace> places = Places();
+        const std::vector<PaneTabBook::TabPlace>& places = m_places;
         for (size_t i = 0; i < places.size(); ++i) {
             const wxRect& r = places[i].rect;
             const bool current = static_cast<int>(i) == selected;
@@ -124,7 +147,7 @@ private:
         if (tab == m_tipTab)
             return;
         m_tipTab = tab;
-        const std::vector<PaneTabBook::TabPlace> places = Places();
+        const std::vector<PaneTabBook::TabPlace>& places = Places();
         if (tab != wxNOT_FOUND && places[tab].shortened)
             SetToolTip(places[tab].title);
         else
@@ -133,6 +156,8 @@ private:
 
     PaneTabBook* m_book;
     mutable int m_height = 0;
+    mutable std::vector<PaneTabBook::TabPlace> m_places;
+    mutable bool m_placesValid = false;
     int m_tipTab = wxNOT_FOUND;
 };
 
@@ -166,7 +191,7 @@ bool PaneTabBook::SetPageText(size_t n, const wxString& text)
 {
     if (!wxSimplebook::SetPageText(n, text))
         return false;
-    m_strip->Refresh();
+    m_strip->Changed();
     return true;
 }
 
@@ -201,7 +226,7 @@ void PaneTabBook::UpdateStrip()
         m_strip->Show(wanted);
         DoSize();
     }
-    m_strip->Refresh();
+    m_strip->Changed();
 }
 
 wxSize PaneTabBook::CalcSizeFromPage(const wxSize& pageSize) const
@@ -211,7 +236,7 @@ wxSize PaneTabBook::CalcSizeFromPage(const wxSize& pageSize) const
 
 void PaneTabBook::UpdateSelectedPage(size_t)
 {
-    m_strip->Refresh();
+    m_strip->Changed();
 }
 
 wxWindow* PaneTabBook::DoRemovePage(size_t page)
