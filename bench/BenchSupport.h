@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,19 +103,26 @@ inline std::string UpperPass(const char* text, size_t length) {
 }
 
 // Runs `a` and `b` `runs` times each, alternating which goes first, and gives
-// their times and the ratio a / b of each pair.
+// their times and the ratio a / b of each pair. Each run starts with the
+// memory the last one freed handed back to the system: a run that follows a
+// run of its own side (the order alternates) would otherwise find its large
+// buffers already mapped and skip the page faults every other run pays.
 struct Paired {
     std::vector<double> a, b, ratio;
 };
 inline Paired Alternate(int runs, const std::function<double()>& a, const std::function<double()>& b) {
     Paired p;
+    auto run = [](const std::function<double()>& side) {
+        malloc_trim(0);
+        return side();
+    };
     for (int r = 0; r < runs; ++r) {
         if (r % 2) {
-            p.b.push_back(b());
-            p.a.push_back(a());
+            p.b.push_back(run(b));
+            p.a.push_back(run(a));
         } else {
-            p.a.push_back(a());
-            p.b.push_back(b());
+            p.a.push_back(run(a));
+            p.b.push_back(run(b));
         }
         p.ratio.push_back(p.a.back() / p.b.back());
     }
