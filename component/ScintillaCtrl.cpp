@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -64,7 +65,7 @@ enum : int {
     kStyleSetSizeFractional = 2061, kStyleSetWeight = 2063, kStyleSetCharacterSet = 2066,
     kStyleGetBold = 2483, kStyleGetItalic = 2484, kStyleGetSize = 2485, kStyleGetFont = 2486,
     kStyleGetWeight = 2064, kStyleGetCharacterSet = 2490, kCallTipShow = 2200,
-    kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
+    kAllocate = 2446, kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
     kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
     kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
     kBraceMatch = 2353, kStartRecord = 3001, kStopRecord = 3002,
@@ -1341,6 +1342,13 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
         CScintillaCtrlAccess::Report(*this, kModBeforeInsert | kPerformedUser, start, inserted, 0);
         const int lines = static_cast<int>(Direct(kGetLineCount));
         const int before = static_cast<int>(Direct(kGetLength));
+        // Short of room, the component grows its text and style buffers by the
+        // insertion and a margin on top of the room they have: for a bulk
+        // replacement, about twice the new text in fresh memory each. Room for
+        // the new text and a little more is asked for here instead.
+        const std::size_t wanted = static_cast<std::size_t>(before) + length;
+        if (length > (1u << 20) && wanted < static_cast<std::size_t>(INT_MAX) / 2)
+            Direct(kAllocate, static_cast<uptr_t>(wanted + wanted / 16));
         CScintillaCtrlAccess::HoldTextNotifications(*this, true);
         Direct(kSetTargetStart, static_cast<uptr_t>(start));
         Direct(kSetTargetEnd, static_cast<uptr_t>(start));

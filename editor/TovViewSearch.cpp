@@ -249,6 +249,9 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
     };
     std::vector<Piece> pieces;
     std::string out;
+    // Room for the stretch as it stands and a quarter more: a large text built
+    // by doubling would touch twice its size in new memory.
+    out.reserve(static_cast<size_t>(hi - lo) + static_cast<size_t>(hi - lo) / 4);
     int first = -1;      // start of the current piece
     int copied = -1;     // text before this position is in `out` (or passed over)
     int column = 0;      // column at the end of `out` (tab stops only)
