@@ -8,20 +8,10 @@ extern "C" bool QuilletShowHelp(wxWindow*, const wxString&, const wxString&) __a
 extern "C" wxHtmlHelpController* QuilletHelpController(wxWindow*) __attribute__((weak));
 extern "C" void QuilletCloseHelp(wxWindow*) __attribute__((weak));
 
-namespace {
-
-template <typename F>
-F Entry(F linked, const char* name, bool load, wxString* error = nullptr)
-{
-    return linked ? linked : reinterpret_cast<F>(DialogsModuleEntry(name, load, error));
-}
-
-}  // namespace
-
 bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topic)
 {
     wxString error;
-    auto show = Entry(&QuilletShowHelp, "QuilletShowHelp", true, &error);
+    auto show = DialogsEntry(&QuilletShowHelp, "QuilletShowHelp", true, &error);
     if (!show) {
         GetMessageBox().Report("The help viewer could not be loaded:\n" + error, wxICON_ERROR);
         return false;
@@ -31,13 +21,13 @@ bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topi
 
 wxHtmlHelpController* GetProgramHelpController(wxWindow* owner)
 {
-    auto controller = Entry(&QuilletHelpController, "QuilletHelpController", false);
+    auto controller = DialogsEntry(&QuilletHelpController, "QuilletHelpController", false);
     return controller ? controller(owner) : nullptr;
 }
 
 void CloseProgramHelp(wxWindow* owner)
 {
     // Nothing to close when the viewer was never loaded.
-    if (auto close = Entry(&QuilletCloseHelp, "QuilletCloseHelp", false))
+    if (auto close = DialogsEntry(&QuilletCloseHelp, "QuilletCloseHelp", false))
         close(owner);
 }

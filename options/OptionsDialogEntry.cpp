@@ -10,11 +10,8 @@ extern "C" int QuilletRunOptionsDialog(wxWindow*, const wxString&) __attribute__
 
 int RunOptionsDialog(wxWindow* parent, const wxString& startPage)
 {
-    using Run = int (*)(wxWindow*, const wxString&);
-    Run run = &QuilletRunOptionsDialog;
     wxString error;
-    if (!run)
-        run = reinterpret_cast<Run>(DialogsModuleEntry("QuilletRunOptionsDialog", true, &error));
+    auto run = DialogsEntry(&QuilletRunOptionsDialog, "QuilletRunOptionsDialog", true, &error);
     if (!run) {
         GetMessageBox().Report("The configuration dialog could not be loaded:\n" + error, wxICON_ERROR);
         return wxID_CANCEL;
