@@ -167,6 +167,12 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     return true;
 }
 
+wxString TovDoc::GetRemoteLocation() const {
+    if (!m_remoteInfo) return wxString();
+    wxString server = m_remoteInfo->GetServerName();
+    return server.empty() ? GetFilename() : "ftp://" + server + GetFilename();
+}
+
 bool TovDoc::OnSaveDocument(const wxString& path) {
     if (m_hexView && m_rawLoaded) {
         // Save As from the hex view: the bytes it holds, exactly.
@@ -187,6 +193,12 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
         if (ok) {
             wxBusyCursor wait;
             ok = m_remoteInfo->WriteRemoteFile(path, bytes, error);
+        }
+        if (!ok && m_remoteInfo->WasCancelled()) {
+            // The user stopped it: no failure to report as one.
+            ReportFileError("Saving \"" + path + "\" to FTP server was cancelled.",
+                            true, wxICON_INFORMATION);
+            return false;
         }
         if (!ok) {
             // The document stays modified: nothing of it reached the server.
