@@ -89,6 +89,12 @@ size_t DecodeUtf8At(const std::string& bytes, size_t i, wxUniChar::value_type& c
 
 }  // namespace
 
+FtpTimeOuts& GetFtpTimeOuts()
+{
+    static FtpTimeOuts timeOuts;
+    return timeOuts;
+}
+
 FtpLimits& GetFtpLimits()
 {
     static FtpLimits limits;
@@ -359,6 +365,13 @@ FtpConnection::~FtpConnection()
 bool FtpConnection::IsOpen() const
 {
     return m_impl->easy != nullptr && !m_lost;
+}
+
+void FtpConnection::Abandon()
+{
+    m_lost = true;
+    if (!m_impl->running && m_impl->controlSocket != CURL_SOCKET_BAD)
+        platform::ShutdownSocket(static_cast<long long>(m_impl->controlSocket));
 }
 
 bool FtpConnection::PeekLink()

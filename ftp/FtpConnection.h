@@ -127,6 +127,9 @@ struct FtpTimeOuts {
     long stallSeconds = 60;      // a transfer that moves nothing this long fails
 };
 
+// The time-outs of the editor's logins (tests shorten them).
+FtpTimeOuts& GetFtpTimeOuts();
+
 class FtpConnection {
 public:
     FtpConnection();
@@ -141,6 +144,9 @@ public:
                  const FtpTimeOuts& timeOuts = FtpTimeOuts());
     // Sends QUIT and closes the link.
     void Close();
+    // Gives up a link that no longer answers: it is cut, so that closing it
+    // later sends nothing and waits for no reply.
+    void Abandon();
     bool IsOpen() const;
     // Looks, without sending anything, whether the server has closed the link
     // (or sent an unasked "421 ..."); false then, and from then on IsOpen() too.

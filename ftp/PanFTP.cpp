@@ -515,7 +515,11 @@ bool PanFTP::ListRemoteDirectory(const wxString& folder, bool noAutoReconnect)
             return false;
         }
         bool retried = false;
-        if (!noAutoReconnect && session.GetAutoReconnect() && IsConnectionLost(GetConnection()->LastError())) {
+        // A link that went silent (no reply to the change of folder in time) is
+        // as gone as one the server closed.
+        const FtpError& failure = GetConnection()->LastError();
+        if (!noAutoReconnect && session.GetAutoReconnect() &&
+            (IsConnectionLost(failure) || failure.code == ftperr::kTimeout)) {
             if (!ReconnectFtp(session, false))
                 return false;
             retried = enter();
@@ -1098,7 +1102,8 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
         auto connection = std::make_unique<FtpConnection>();
         bool connected = session.RunWith(*connection, "Connecting to " + host,
                                          [host, user, password, port, passive](FtpConnection& link) {
-                                             return link.Connect(host, user, password, port, passive);
+                                             return link.Connect(host, user, password, port, passive,
+                                                                 GetFtpTimeOuts());
                                          });
         if (!connected) {
             FtpError error = connection->LastError();
@@ -1214,6 +1219,9 @@ bool ReconnectFtp(FtpSession& session, bool changeBack)
         ForgetLostConnection(session);
         return false;
     }
+    // The old link is dead or silent: it goes without a QUIT that nobody answers.
+    if (old)
+        old->Abandon();
     session.CloseLater(std::move(old));
     return true;
 }

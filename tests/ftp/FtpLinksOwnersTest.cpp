@@ -222,6 +222,24 @@ TEST_F(FtpLinksOwnersTest, AnIdleLinkDroppedByTheServerIsReconnectedByTheNextRef
     }
 }
 
+// A link that went silent (the server keeps it open and answers nothing): the
+// Refresh that runs into the time-out reconnects once, quietly.
+TEST_F(FtpLinksOwnersTest, ASilentLinkIsReconnectedByTheRefreshThatTimesOut)
+{
+    const FtpTimeOuts saved = GetFtpTimeOuts();
+    GetFtpTimeOuts().responseSeconds = 2;
+    ASSERT_TRUE(StartServer({"--mute-after-idle", "1"}));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    const std::uint64_t before = m_pane->GetConnection()->GetId();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Log().find("(muted)") != std::string::npos; }));
+    wxCommandEvent refresh(wxEVT_TOOL, cmd::ID_FTP_REFRESH);
+    m_pane->OnRefresh(refresh);
+    GetFtpTimeOuts() = saved;
+    EXPECT_TRUE(m_box.texts.empty()) << m_box.texts.front() << "\n" << Log();
+    EXPECT_NE(m_pane->GetConnection()->GetId(), before);
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "docs/", "empty/", "a.txt", "notes.txt"}));
+}
+
 // What the pane shows after errors: a later success clears the old error; a
 // server that died leaves no list, and the next connection asks nothing about
 // the dead link. A remote document's window names its server.

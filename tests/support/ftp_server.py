@@ -25,6 +25,8 @@ the files and folders whose names begin with "hostile"):
   --slow-upload N   receives uploads at N bytes a second
   --idle-timeout N  closes a control connection idle for N seconds with
                     "421 Timeout.", as vsftpd does
+  --mute-after-idle N  stops answering a control connection idle for N
+                    seconds, without closing it (a link that went silent)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -121,6 +123,7 @@ def main():
     parser.add_argument("--folder-rights", action="store_true")
     parser.add_argument("--slow-upload", type=int, default=0)
     parser.add_argument("--idle-timeout", type=int, default=0)
+    parser.add_argument("--mute-after-idle", type=int, default=0)
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -151,6 +154,8 @@ def main():
                 logged = "PASS ****" if cmd == "PASS" else line
                 with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if getattr(self, "muted", False):
+                return
             if cmd == "SITE" and arg:
                 cmd = "SITE %s" % arg.split(" ")[0].upper()
             if options.drop_on and cmd == options.drop_on:
@@ -243,6 +248,12 @@ def main():
             return FTPHandler.ftp_RNTO(self, path)
 
         def handle_timeout(self):
+            if options.mute_after_idle:
+                self.muted = True
+                if options.log:
+                    with open(options.log, "a") as log:
+                        log.write("(muted)\n")
+                return
             # As vsftpd ends an idle session.
             if options.log:
                 with open(options.log, "a") as log:
@@ -275,8 +286,8 @@ def main():
         class SlowUploadDTPHandler(ThrottledDTPHandler):
             read_limit = options.slow_upload
         TestHandler.dtp_handler = SlowUploadDTPHandler
-    if options.idle_timeout:
-        TestHandler.timeout = options.idle_timeout
+    if options.idle_timeout or options.mute_after_idle:
+        TestHandler.timeout = options.idle_timeout or options.mute_after_idle
     if options.loop_folder:
         TestHandler.abstracted_fs = LoopFS
     TestHandler.auth_failed_timeout = 0.05
