@@ -9,7 +9,9 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <wx/filename.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/utils.h>
@@ -515,6 +517,23 @@ TEST_F(PrintToPdfTest, PreviewPagesStartWhereThePrintedPagesStart) {
         // Every page is drawn in the preview too.
         EXPECT_TRUE(preview->SetCurrentPage(static_cast<int>(page) + 1));
     }
+    // A page drawn as the preview draws it, on a bitmap: the text shows.
+    wxBitmap bitmap(595, 842, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        EXPECT_TRUE(printout->OnPrintPage(1));
+        printout->SetDC(nullptr);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    long dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) dark += image.GetRed(x, y) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 2000);
+    if (const char* keep = getenv("QUILLET_KEEP_PREVIEW")) image.SaveFile(keep, wxBITMAP_TYPE_BMP);
     frame->Destroy();
     qtest::PumpEvents();
 }
