@@ -296,7 +296,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
         return false;
     }
     if (exists) {
-        ShowFtpError(pane, "A file with the same name exist.");
+        ShowFtpError(pane, "A file with the same name exists.");
         dropCreated();
         return false;
     }
