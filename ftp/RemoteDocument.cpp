@@ -212,6 +212,10 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
                 view->GetStc()->SetReadOnly(true);
         }
     }
+    // The new document is the active one, as an opened local file is: the status
+    // bar and the commands follow it at once.
+    if (wxView* view = tovDoc->GetFirstView())
+        view->Activate(true);
     // A binary file shows in the hex view, as a local one does.
     if (tovDoc->IsBinary() && GetAppSettings()->OpenHexViewForBinary)
         ShowDocumentInHexView(tovDoc);

@@ -904,9 +904,9 @@ void SearchTxtUtil::EndFindInFiles(bool cancelled) {
     m_runToken.reset();
     if (m_resultsPane)
         m_resultsPane->EndSearchResults(
-            cancelled ? wxString::Format("%ld occurrence(s) have been found.Cancelled after %ld sec(s)", m_runHits,
+            cancelled ? wxString::Format("%ld occurrence(s) have been found. Cancelled after %ld sec(s)", m_runHits,
                                          seconds)
-                      : wxString::Format("%ld occurrence(s) have been found.Completed in %ld sec(s)", m_runHits,
+                      : wxString::Format("%ld occurrence(s) have been found. Completed in %ld sec(s)", m_runHits,
                                          seconds));
 }
 

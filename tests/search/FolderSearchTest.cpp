@@ -124,7 +124,7 @@ TEST_F(SearchTest, FindInFilesLeavesTheEventLoopFreeAndCanBeCancelled) {
     ASSERT_TRUE(qtest::PumpUntil([&] { return !output.running; }));
     EXPECT_FALSE(engine.IsFindInFilesRunning());
     EXPECT_EQ(output.records.size(), 61u);
-    EXPECT_TRUE(output.rows.back().StartsWith("60 occurrence(s) have been found.Completed in ")) << output.rows.back();
+    EXPECT_TRUE(output.rows.back().StartsWith("60 occurrence(s) have been found. Completed in ")) << output.rows.back();
 
     // Cancelled at once: the summary says so, and wake-ups still on their way
     // change nothing.
@@ -133,7 +133,7 @@ TEST_F(SearchTest, FindInFilesLeavesTheEventLoopFreeAndCanBeCancelled) {
     engine.CancelFindInFiles();
     EXPECT_FALSE(engine.IsFindInFilesRunning());
     EXPECT_FALSE(output.running);
-    EXPECT_TRUE(output.rows.back().Contains("have been found.Cancelled after ")) << output.rows.back();
+    EXPECT_TRUE(output.rows.back().Contains("have been found. Cancelled after ")) << output.rows.back();
     const std::vector<wxString> rows = output.rows;
     qtest::PumpEvents();
     EXPECT_EQ(output.rows, rows);

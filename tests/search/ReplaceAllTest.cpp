@@ -180,7 +180,7 @@ TEST_F(SearchTest, FindInFilesListsEveryHitWithLineAndColumn) {
     EXPECT_EQ(lines[0], ">Find in Files");
     EXPECT_EQ(lines[1], "\"" + P("d/tabs.txt") + "\"(1,1):foo at the start");
     EXPECT_EQ(lines[2], "\"" + P("d/tabs.txt") + "\"(2,5):\tfoo after a tab");
-    EXPECT_TRUE(wxRegEx("^2 occurrence\\(s\\) have been found\\.Completed in [0-9]+ sec\\(s\\)$").Matches(lines[3]));
+    EXPECT_TRUE(wxRegEx("^2 occurrence\\(s\\) have been found\\. Completed in [0-9]+ sec\\(s\\)$").Matches(lines[3]));
     ASSERT_EQ(output.records.size(), 3u);
     EXPECT_EQ(output.records[0].lineKind, OutputSearchLine::kHeader);
     EXPECT_EQ(output.records[2].lineKind, OutputSearchLine::kHit);
