@@ -18,6 +18,7 @@ the files and folders whose names begin with "hostile"):
   --list-no-eol     LIST of a hostile folder sends data without line ends, forever
   --loop-folder     every folder lists a folder "loop" that is the folder itself
   --anonymous       also serves the anonymous user (any password)
+  --silent CMD      never answers the command CMD (may be given more than once)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -111,6 +112,7 @@ def main():
     parser.add_argument("--list-no-eol", action="store_true")
     parser.add_argument("--loop-folder", action="store_true")
     parser.add_argument("--anonymous", action="store_true")
+    parser.add_argument("--silent", action="append", default=[])
     options = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -132,6 +134,8 @@ def main():
                 logged = "PASS ****" if cmd == "PASS" else line
                 with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if cmd.upper() in options.silent:
+                return
             if cmd == "SITE" and arg:
                 cmd = "SITE %s" % arg.split(" ")[0].upper()
             if options.drop_on and cmd == options.drop_on:
