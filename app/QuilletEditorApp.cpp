@@ -35,6 +35,7 @@
 #include "platform/ToolkitSetup.h"
 #include "platform/TopLevelWindow.h"
 
+#include <wx/weakref.h>
 #include <wx/dir.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
@@ -299,6 +300,32 @@ void CQuilletEditorApp::FlushRegistry()
     }
 }
 
+// The modal dialogs running now (questions, message boxes, file dialogs),
+// innermost last.
+class OpenModalDialogs : public wxModalDialogHook {
+public:
+    OpenModalDialogs() { Register(); }
+    ~OpenModalDialogs() override { Unregister(); }
+
+    wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_open.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
+        if (it != m_open.rend())
+            m_open.erase(std::next(it).base());
+    }
+
+private:
+    std::vector<wxDialog*> m_open;
+};
+
 bool CQuilletEditorApp::InitInstance()
 {
     m_startupCompleted = false;
@@ -362,6 +389,24 @@ bool CQuilletEditorApp::InitInstance()
     SetTopWindow(m_mainFrame);
     SetDialogParent(m_mainFrame);
     CMainFrame* frame = m_mainFrame;
+    // A question asked while the main window is still coming up (start-up
+    // questions, a hand-over's) stays in front of it: the window manager may
+    // map and raise the main window after the question, and a main window
+    // made active with a question open brings the question back to the front.
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    m_mainFrame->Bind(wxEVT_ACTIVATE, [this, frame](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive() || m_mainFrame != frame || !m_modalDialogs)
+            return;
+        if (wxDialog* question = m_modalDialogs->Innermost()) {
+            wxWeakRef<wxDialog> ref(question);
+            CallAfter([ref] {
+                if (ref && ref->IsShown())
+                    ref->Raise();
+            });
+        }
+    });
     m_mainFrame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() != frame)
@@ -511,31 +556,6 @@ int CQuilletEditorApp::ExitInstance()
     return 0;
 }
 
-// The modal dialogs running now (questions, message boxes, file dialogs),
-// innermost last.
-class OpenModalDialogs : public wxModalDialogHook {
-public:
-    OpenModalDialogs() { Register(); }
-    ~OpenModalDialogs() override { Unregister(); }
-
-    wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        m_open.push_back(dialog);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
-        if (it != m_open.rend())
-            m_open.erase(std::next(it).base());
-    }
-
-private:
-    std::vector<wxDialog*> m_open;
-};
 
 // SIGTERM runs the close of the main window, with its questions. When nobody can
 // answer them (a second SIGTERM while they wait, a SIGHUP, a question or dialog
@@ -586,7 +606,8 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
         return true;
     }
     CMainFrame* frame = m_mainFrame;
-    m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
     m_singleInstance->SetReceiver([this, frame](const wxString& path) {
                                       if (m_mainFrame == frame && IsMainFrameAlive())
                                           OpenCommandLineFiles({path});

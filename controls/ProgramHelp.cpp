@@ -4,6 +4,8 @@
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/weakref.h>
 
 #include <map>
 
@@ -12,7 +14,28 @@ namespace {
 struct OwnedHelp {
     wxHtmlHelpController* controller = nullptr;
     wxString book;
+    wxWeakRef<wxWindow> prepared;  // the help window made ready below
 };
+
+// A help window the controller has just made: Escape closes it (it may have no
+// title bar to close it by, without a window manager), and it opens centred on
+// its owner rather than over the owner's menu bar at the screen's corner.
+void Prepare(OwnedHelp& help, wxWindow* owner)
+{
+    wxFrame* frame = help.controller->GetFrame();
+    if (!frame || frame == help.prepared)
+        return;
+    help.prepared = frame;
+    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            frame->Close();
+            return;
+        }
+        event.Skip();
+    });
+    if (owner && owner->IsShown())
+        frame->CentreOnParent();
+}
 
 std::map<wxWindow*, OwnedHelp>& Helps()
 {
@@ -35,7 +58,13 @@ bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topi
             return false;
         help.book = book;
     }
-    return help.controller->Display(topic);
+    const bool shown = help.controller->Display(topic);
+    Prepare(help, owner);
+    // In front, with the keyboard (without a window manager nothing else
+    // would give it the keyboard: Escape would go to the main window).
+    if (wxFrame* frame = help.controller->GetFrame())
+        frame->Raise();
+    return shown;
 }
 
 wxHtmlHelpController* GetProgramHelpController(wxWindow* owner)

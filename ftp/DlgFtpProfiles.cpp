@@ -497,8 +497,17 @@ bool DlgFtpProfiles::Connect()
     if (!Apply())
         return false;
     ConnectionProfile() = m_profiles[m_current];
-    if (IsModal())
+    if (IsModal()) {
+        m_connectPending = true;
         EndModal(wxID_OK);
+        return true;
+    }
+    return ConnectPane();
+}
+
+bool DlgFtpProfiles::ConnectPane()
+{
+    m_connectPending = false;
     if (m_pane) {
         if (wxAuiManager* manager = wxAuiManager::GetManager(m_pane)) {
             wxAuiPaneInfo& info = manager->GetPane(m_pane);

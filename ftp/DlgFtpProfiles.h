@@ -34,8 +34,15 @@ public:
     // OK: the fields are stored, the list replaces the saved profiles and is
     // written when it changed. False (the dialog stays) when a field is invalid.
     bool Apply();
-    // Connect: Apply, then the pane connects with the selected profile.
+    // Connect: Apply, then the pane connects with the selected profile. A modal
+    // dialog ends first and leaves the connect to ConnectPane() once it has
+    // closed, so that the window answers the user meanwhile (a close request
+    // cancels the connect) as it does during any other FTP call.
     bool Connect();
+    // Whether the dialog ended through Connect, with the connect still to do.
+    bool ConnectPending() const { return m_connectPending; }
+    // Connects the pane with the profile Connect chose.
+    bool ConnectPane();
     // Makes `row` the selected row, storing the fields of the profile shown first;
     // false when they are invalid (the old row stays selected).
     bool SelectRow(long row);
@@ -80,6 +87,7 @@ private:
     bool m_loading = false;
     bool m_finishing = false;
     bool m_modified = false;
+    bool m_connectPending = false;
     wxString m_oldName;
     // The in-place rename under way (active), or the one that ended and is
     // applied once the list has finished with it (pending). It is kept by the

@@ -359,7 +359,8 @@ FtpConnection::FtpConnection() : m_impl(std::make_unique<Impl>())
 
 FtpConnection::~FtpConnection()
 {
-    Close();
+    // Nobody waits for the server's goodbye here.
+    Close(0);
 }
 
 bool FtpConnection::IsOpen() const
@@ -386,7 +387,7 @@ bool FtpConnection::PeekLink()
     return !m_lost;
 }
 
-void FtpConnection::Close()
+void FtpConnection::Close(int quitWaitMs)
 {
     if (m_openStream) {
         m_openStream->m_done = true;
@@ -394,7 +395,13 @@ void FtpConnection::Close()
         m_openStream = nullptr;
     }
     FinishTransfer();
-    // Cleaning up the multi handle closes its cached connections, which sends QUIT.
+    // QUIT goes out on the cached link, and the link is shut once the server has
+    // answered or the short wait is over: curl's own QUIT at clean-up then fails
+    // at once instead of waiting out the response time-out.
+    if (m_impl->easy && m_impl->controlSocket != CURL_SOCKET_BAD) {
+        platform::SayLastWordsAndShut(static_cast<long long>(m_impl->controlSocket), "QUIT\r\n", quitWaitMs,
+                                      [this] { return AbortRequested(); });
+    }
     if (m_impl->easy)
         curl_easy_cleanup(m_impl->easy);
     if (m_impl->multi)
@@ -714,7 +721,7 @@ bool FtpConnection::FailFromCurl(int curlCode)
 bool FtpConnection::Connect(const wxString& host, const wxString& user, const wxString& password, int port,
                             bool passive, const FtpTimeOuts& timeOuts)
 {
-    Close();
+    Close(0);
     m_error.Clear();
     m_lost = false;
     m_loggedIn = false;
@@ -736,7 +743,7 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     m_impl->multi = curl_multi_init();
     m_impl->easy = curl_easy_init();
     if (!m_impl->multi || !m_impl->easy) {
-        Close();
+        Close(0);
         return Fail(ftperr::kCannotConnect, "The FTP layer could not be started.");
     }
     std::string hostPart = Utf8(host);
@@ -750,7 +757,7 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
     if (!Perform()) {
         FtpError error = m_error;
-        Close();
+        Close(0);
         m_error = error;
         m_lost = false;
         return false;

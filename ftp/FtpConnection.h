@@ -5,7 +5,8 @@
 // time-outs. Remote paths are "/"-separated; a path without a leading "/" is taken
 // relative to the current folder. Raw commands run in a folder (the folder is
 // entered first), so the relative names in them resolve there. Closing the
-// connection (or destroying the object) sends QUIT.
+// connection (or destroying the object) sends QUIT, as a courtesy: the reply is
+// awaited a moment at most.
 //
 // Failures leave an FtpError: an error number that tells the kind of failure
 // (the numbers below) and the server's last reply, which is what the user sees.
@@ -142,8 +143,10 @@ public:
     // in as "anonymous".
     bool Connect(const wxString& host, const wxString& user, const wxString& password, int port, bool passive,
                  const FtpTimeOuts& timeOuts = FtpTimeOuts());
-    // Sends QUIT and closes the link.
-    void Close();
+    // Sends QUIT and closes the link. The server's reply is awaited at most
+    // `quitWaitMs` (and no longer once the abort flag is raised); a server that
+    // never answers holds nobody longer than that.
+    void Close(int quitWaitMs = 2000);
     // Gives up a link that no longer answers: it is cut, so that closing it
     // later sends nothing and waits for no reply.
     void Abandon();

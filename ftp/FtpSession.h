@@ -43,7 +43,8 @@ public:
     bool IsConnected() const { return m_connection != nullptr; }
     std::unique_ptr<FtpConnection> TakeConnection() { return std::move(m_connection); }
     void SetConnection(std::unique_ptr<FtpConnection> connection) { m_connection = std::move(connection); }
-    // Hands a connection to the worker to be closed (QUIT), without waiting.
+    // Has a connection closed (QUIT) in the background, without waiting; the
+    // server's reply is awaited a moment at most, and not at all at exit.
     void CloseLater(std::unique_ptr<FtpConnection> connection);
 
     // The profile of the open (or last) connection.
@@ -109,6 +110,8 @@ private:
     IFtpPaneHost* m_host = nullptr;
 
     std::unique_ptr<Worker> m_worker;
+    std::unique_ptr<Worker> m_closer;  // closes the links given up
+    std::atomic<bool> m_leaving{false};
     std::unique_ptr<Events> m_events;
     bool m_running = false;
     bool m_cancelled = false;

@@ -732,7 +732,8 @@ void RunFtpProfileManager(PanFTP* pane)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     DlgFtpProfiles dialog(parent, pane);
-    dialog.ShowModal();
+    if (dialog.ShowModal() == wxID_OK && dialog.ConnectPending())
+        dialog.ConnectPane();
 }
 
 void PanFTP::OnDisconnect(wxCommandEvent&)
@@ -1119,7 +1120,9 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
                                    : startFolder.StartsWith("/") ? startFolder
                                                                  : GetRemoteCurrentDirectory(session, "/");
                 pane->SetCurrentFolder(current);
-            } else if (session.IsConnected()) {
+            } else if (session.IsConnected() && !session.WasCancelled()) {
+                // The start folder is not there: the top folder instead. A
+                // cancelled listing stays cancelled.
                 pane->ListRemoteDirectory("/", true);
                 pane->SetCurrentFolder("/");
             }

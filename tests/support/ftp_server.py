@@ -27,6 +27,7 @@ the files and folders whose names begin with "hostile"):
                     "421 Timeout.", as vsftpd does
   --mute-after-idle N  stops answering a control connection idle for N
                     seconds, without closing it (a link that went silent)
+  --silent CMD      never answers the command CMD (may be given more than once)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -124,6 +125,7 @@ def main():
     parser.add_argument("--slow-upload", type=int, default=0)
     parser.add_argument("--idle-timeout", type=int, default=0)
     parser.add_argument("--mute-after-idle", type=int, default=0)
+    parser.add_argument("--silent", action="append", default=[])
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -154,7 +156,7 @@ def main():
                 logged = "PASS ****" if cmd == "PASS" else line
                 with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
-            if getattr(self, "muted", False):
+            if getattr(self, "muted", False) or cmd.upper() in options.silent:
                 return
             if cmd == "SITE" and arg:
                 cmd = "SITE %s" % arg.split(" ")[0].upper()
