@@ -6,6 +6,7 @@
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
+#include "core/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
@@ -212,7 +213,8 @@ bool TovDoc::LoadRemoteFile(TovView& view, const wxString& remotePath, wxString&
     if (!m_remoteInfo->ReadRemoteFile(remotePath, bytes, error)) return false;
     // The view reads files: the bytes go to a private temporary file of the same
     // name (so the language follows the remote name), which is removed at once.
-    std::string folder = GetDocumentTempFolder();
+    std::string folder = GetTagsTempFolder().utf8_string();
+    if (!folder.empty()) folder.pop_back();
     if (folder.empty()) {
         error = "No private temporary folder for the remote file.";
         return false;
@@ -312,7 +314,7 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
         return ok;
     }
     std::string why;
-    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why, GetDocumentTempFolder())) {
+    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
         if (error) *error = wxString::FromUTF8(why);
         return false;
     }
