@@ -313,8 +313,12 @@ void CChildFrame::SwitchHexView()
         auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc);
         if (!editorDoc)
             return;
-        if (GetDocumentPrompt().Ask("The undo buffer will be cleared. Do you wish to continue?", "confirmation",
-                                    wxYES_NO | wxICON_QUESTION, "Continue", "Cancel") != wxID_YES)
+        const wxString question = editor->GetBookmarks().empty()
+            ? wxString("The undo buffer will be cleared. Do you wish to continue?")
+            : wxString("The undo buffer will be cleared, and bookmarks may move if the bytes change. "
+                       "Do you wish to continue?");
+        if (GetDocumentPrompt().Ask(question, "confirmation", wxYES_NO | wxICON_QUESTION, "Continue", "Cancel") !=
+            wxID_YES)
             return;
         if (!editorDoc->SwitchToHexView())
             return;
@@ -323,6 +327,7 @@ void CChildFrame::SwitchHexView()
             const std::string bytes = doc->GetRawBytes();
             doc->ClearRawBytes();
             editor->LoadTextFromBytes(bytes.size(), bytes.data());
+            editorDoc->RestoreBookmarks(*editor);
             doc->SetModified(before);
             return;
         }
@@ -339,6 +344,8 @@ void CChildFrame::SwitchHexView()
         });
         if (!text)
             return;
+        if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc); editorDoc && wxDynamicCast(text, TovView))
+            editorDoc->RestoreBookmarks(*wxDynamicCast(text, TovView));
     } else {
         return;
     }

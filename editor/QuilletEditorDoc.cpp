@@ -6,6 +6,7 @@
 #include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorView.h"
 #include "editor/TextFile.h"
+#include "editor/ViewBookmarks.h"
 #include "editor/FrameHost.h"
 
 #include <wx/filename.h>
@@ -79,6 +80,10 @@ bool CQuilletEditorDoc::OnCloseDocument() {
         IBookmarkPane* pane = GetBookmarkPane();
         if (CQuilletEditorView* view = GetEditorView(); removeBookmarks && pane && view)
             pane->RemoveViewBookmarks(view);
+        // Closed while the hex view shows the bytes.
+        if (removeBookmarks)
+            for (TALBOOKMARK* record : HeldBookmarks()) editor::HandleLostBookmark(record);
+        m_heldBookmarks.clear();
     }
     if (IFrameHost* host = GetFrameHost()) host->ShowOutlineEmpty(false);
     if (!path.empty() && !IsRemote() && !OpenFailed() && wxFileExists(path)) AddToRecentFiles(path);
@@ -182,9 +187,46 @@ bool CQuilletEditorDoc::SwitchToHexView() {
             return false;
         }
     }
+    // Emptying the text would take the bookmarks' lines with it.
+    m_heldBookmarks = view->GetBookmarks();
+    m_heldBookmarkPath = GetFilename();
+    for (TALBOOKMARK* record : m_heldBookmarks) {
+        editor::DetachBookmark(*view, *record);
+        record->view = nullptr;
+    }
     DeleteContents();
     SetRawBytes(std::move(bytes));
     return true;
+}
+
+std::vector<TALBOOKMARK*> CQuilletEditorDoc::HeldBookmarks() const {
+    std::vector<TALBOOKMARK*> held;
+    BookmarkList* list = editor::GetBookmarkListForViews();
+    if (!list) return held;
+    // A record deleted from the pane meanwhile is no longer in the list.
+    for (TALBOOKMARK* record : m_heldBookmarks)
+        if (list->IndexOf(record) >= 0 && record->fileLocation == m_heldBookmarkPath) held.push_back(record);
+    return held;
+}
+
+void CQuilletEditorDoc::RestoreBookmarks(TovView& view) {
+    const std::vector<TALBOOKMARK*> held = HeldBookmarks();
+    m_heldBookmarks.clear();
+    if (!view.GetStc()) return;
+    const int lines = view.GetCtrl().GetLineCount();
+    IBookmarkPane* pane = GetBookmarkPane();
+    for (TALBOOKMARK* record : held) {
+        if (record->view && record->view != &view) continue;
+        if (record->line < 1 || record->line > lines) {
+            if (record->view) editor::DetachBookmark(view, *record);
+            editor::HandleLostBookmark(record);
+            continue;
+        }
+        // Saved under another name while the bytes were shown.
+        record->fileLocation = GetFilename();
+        editor::AttachBookmark(view, *record);
+        if (pane) pane->RefreshBookmarkRow(record);
+    }
 }
 
 bool CQuilletEditorDoc::SaveCopyTo(const wxString& path) {

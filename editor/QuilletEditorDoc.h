@@ -7,8 +7,10 @@
 #include "languages/DocumentTags.h"
 
 #include <functional>
+#include <vector>
 
 class CQuilletEditorView;
+struct TALBOOKMARK;
 
 class CQuilletEditorDoc : public TovDoc {
     wxDECLARE_DYNAMIC_CLASS(CQuilletEditorDoc);
@@ -40,6 +42,11 @@ public:
     // the text, for the hex view. Nothing changes when the text cannot be
     // encoded or written.
     bool SwitchToHexView();
+    // The bookmarks of the text view while the hex view shows the bytes: they
+    // stay in the list and the Bookmarks pane with their lines, bound to no
+    // view, and go back on the text view that follows; those whose line no
+    // longer exists (the file was reloaded shorter meanwhile) are removed.
+    void RestoreBookmarks(TovView& view);
 
     // Writes the document's text as it would be saved to `path`; the document's
     // path, title and modified state stay as they are.
@@ -61,5 +68,10 @@ public:
     DocumentTags& GetDocumentTags() { return m_documentTags; }
 
 private:
+    // The held bookmarks still in the list and not bound to another view.
+    std::vector<TALBOOKMARK*> HeldBookmarks() const;
+
     DocumentTags m_documentTags;
+    std::vector<TALBOOKMARK*> m_heldBookmarks;
+    wxString m_heldBookmarkPath;
 };

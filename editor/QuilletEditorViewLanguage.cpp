@@ -31,7 +31,8 @@ enum : int {
     SCI_SETHOTSPOTACTIVEFORE = 2410, SCI_PARADOWN = 2413, SCI_PARADOWNEXTEND = 2414, SCI_PARAUP = 2415,
     SCI_PARAUPEXTEND = 2416, SCI_SETCARETLINEBACKALPHA = 2470, SCI_SETSELEOLFILLED = 2480,
     SCI_SETSCROLLWIDTHTRACKING = 2516, SCI_COLOURISE = 4003, SCI_SETIDLESTYLING = 2692, kIdleStylingAll = 3, kStartStyling = 2032, SCI_SETPROPERTY = 4004, SCI_SETLEXER = 4001,
-    SCK_NEXT = 307, SCK_PRIOR = 306, STYLE_DEFAULT = 32,
+    SCI_SETFOLDMARGINCOLOUR = 2290, SCI_SETFOLDMARGINHICOLOUR = 2291, SCI_STYLEGETBACK = 2482,
+    SCK_NEXT = 307, SCK_PRIOR = 306, STYLE_DEFAULT = 32, kStyleLineNumber = 33,
     kStyleBraceLight = 34, kStyleBraceBad = 35, kStyleCallTip = 38,
     SC_MARK_BOXPLUS = wxSTC_MARK_BOXPLUS, SC_MARK_BOXMINUS = wxSTC_MARK_BOXMINUS, SC_MARK_VLINE = wxSTC_MARK_VLINE,
     SC_MARK_LCORNER = wxSTC_MARK_LCORNER, SC_MARK_BOXPLUSCONNECTED = wxSTC_MARK_BOXPLUSCONNECTED,
@@ -213,6 +214,11 @@ void CQuilletEditorView::ApplyLanguage(int languageId) {
     ApplyLanguageStyles(languageId);
     ApplyPredefinedStyles();
     ApplyDefaultStyle(languageId);
+    // Left alone, the fold margin takes the desktop theme's button colours: a
+    // dark stripe between the light number margin and the page under a dark
+    // theme. It takes the number margin's ground checkered with the page's.
+    Send(SCI_SETFOLDMARGINCOLOUR, 1, Send(SCI_STYLEGETBACK, kStyleLineNumber));
+    Send(SCI_SETFOLDMARGINHICOLOUR, 1, Send(SCI_STYLEGETBACK, STYLE_DEFAULT));
 
     // Colour and fold on demand: the component styles what it paints, and the
     // rest of the document in idle time, a slice at a time (with our folder

@@ -248,6 +248,10 @@ private:
     bool ConfirmWholeDocument(const wxString& question);
     template <typename Step> void ApplyCaseCommand(const wxString& question, Step step);
     void StyleAheadForBrace(int bracePos, int previousBrace, int previousMatch);
+    // The partner of the brace at `position`, or -1: the component's match, and
+    // for the `<` of `<?` or the `>` of `?>` the other end of that declaration or
+    // processing instruction.
+    int MatchBrace(int position);
     int FindFoldEdgeOnce(int line, bool backward, int& edgeLine);
     void OnControlLeftUp(wxMouseEvent& event);
     bool m_mouseCaptureOff = false;

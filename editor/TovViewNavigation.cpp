@@ -7,6 +7,7 @@
 #include "core/CommandIds.h"
 
 #include <algorithm>
+#include <string_view>
 
 using namespace tovcmd;
 
@@ -61,7 +62,7 @@ void TovView::UpdateBraceHighlight() {
         return;
     }
     StyleAheadForBrace(m_bracePosition, previousBrace, previousMatch);
-    m_braceMatchPosition = static_cast<int>(Send(SCI_BRACEMATCH, static_cast<uptr_t>(m_bracePosition)));
+    m_braceMatchPosition = MatchBrace(m_bracePosition);
     if (m_braceMatchPosition == -1) {
         Send(SCI_BRACEBADLIGHT, static_cast<uptr_t>(m_bracePosition));
         m_bracePosition = -1;
@@ -90,6 +91,30 @@ void TovView::StyleAheadForBrace(int q, int previousBrace, int previousMatch) {
     if (s >= t) return;
     t = std::min({t, s + 100000, length});
     Send(SCI_COLOURISE, static_cast<uptr_t>(ctrl.PositionFromLine(ctrl.LineFromPosition(s))), t);
+}
+
+int TovView::MatchBrace(int position) {
+    const int match = static_cast<int>(Send(SCI_BRACEMATCH, static_cast<uptr_t>(position)));
+    if (match != -1) return match;
+    // `<?xml ...?>` and other processing instructions: the lexers give `<?` and
+    // `?>` styles of their own, so the component never pairs them. Such an
+    // instruction ends at the first `?>` after its `<?`.
+    CScintillaCtrl& ctrl = GetCtrl();
+    const int length = ctrl.GetLength();
+    if (position < 0 || position >= length) return -1;
+    const std::string_view text(ctrl.GetCharacterPointer(), static_cast<size_t>(length));
+    const size_t at = static_cast<size_t>(position);
+    if (text[at] == '<' && at + 1 < text.size() && text[at + 1] == '?') {
+        const size_t end = text.find("?>", at + 2);
+        return end == std::string_view::npos ? -1 : static_cast<int>(end + 1);
+    }
+    if (text[at] == '>' && at >= 1 && text[at - 1] == '?') {
+        if (at < 3) return -1;
+        const size_t start = text.rfind("<?", at - 3);
+        if (start == std::string_view::npos || text.find("?>", start + 2) != at - 1) return -1;
+        return static_cast<int>(start);
+    }
+    return -1;
 }
 
 BraceStylePredicate TovView::GetBraceStylePredicate() { return nullptr; }
@@ -147,13 +172,13 @@ void TovView::SelectToClosestBraces() {
     int o, e;
     if (q == -1) {
         o = static_cast<int>(Send(SCI_BRACEBLOCKSTART, static_cast<uptr_t>(c), reinterpret_cast<sptr_t>(GetBraceStylePredicate())));
-        e = o == -1 ? -1 : static_cast<int>(Send(SCI_BRACEMATCH, static_cast<uptr_t>(o)));
+        e = o == -1 ? -1 : MatchBrace(o);
     } else if (closing) {
-        o = static_cast<int>(Send(SCI_BRACEMATCH, static_cast<uptr_t>(q)));
+        o = MatchBrace(q);
         e = q;
     } else {
         o = q;
-        e = static_cast<int>(Send(SCI_BRACEMATCH, static_cast<uptr_t>(q)));
+        e = MatchBrace(q);
     }
     if (o == -1 || e == -1) return;
     if (closing || c >= e)

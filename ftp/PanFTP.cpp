@@ -283,13 +283,14 @@ void PanFTP::CreateControls()
     using namespace cmd;
     m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     wxSize iconSize(16, 16);
-    auto icon = [&](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, iconSize); };
+    // Each screen scale gets the theme's picture of its own size.
+    auto icon = [&](const wxArtID& id) { return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, iconSize); };
     m_toolbar->AddTool(ID_FTP_PANE_PROFILE_MANAGER, "Profile Manager", icon(wxART_LIST_VIEW), "Profile Manager");
     m_toolbar->AddTool(ID_FTP_HISTORY, "History", icon(wxART_GO_DOWN), "History");
     m_toolbar->AddTool(ID_FTP_DISCONNECT, "Disconnect", icon(wxART_CLOSE), "Disconnect");
     m_toolbar->AddSeparator();
     m_toolbar->AddTool(ID_FTP_REFRESH, "Refresh", icon(wxART_REDO), "Refresh");
-    m_toolbar->AddCheckTool(ID_FTP_SHOW_HIDDEN, "Show Hidden Files", icon(wxART_FIND), wxNullBitmap,
+    m_toolbar->AddCheckTool(ID_FTP_SHOW_HIDDEN, "Show Hidden Files", icon(wxART_FIND), wxBitmapBundle(),
                             "Show Hidden Files");
     m_toolbar->AddTool(ID_FTP_DEFAULT_PATH, "Default Path", icon(wxART_GO_HOME), "Default Path");
     m_toolbar->AddSeparator();

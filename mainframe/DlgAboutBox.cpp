@@ -11,6 +11,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -19,7 +20,12 @@
 
 namespace {
 
+// The box keeps its light blue ground under any theme, so its texts and links
+// keep dark colours of their own instead of the theme's.
 const wxColour kBackground(214, 228, 238);
+const wxColour kText(0, 0, 0);
+const wxColour kLink(0, 60, 160);
+const wxColour kVisitedLink(85, 26, 139);
 
 wxString SystemLocaleName()
 {
@@ -105,11 +111,11 @@ bool DlgAboutBox::Create(wxWindow* parent)
     auto* maker = new wxStaticText(this, wxID_ANY, LoadResString(IDS_MAKER_NAME));
     auto* rights = new wxStaticText(this, wxID_ANY, LoadResString(IDS_RIGHTS_NOTICE));
     auto* webLabel = new wxStaticText(this, wxID_ANY, "WebSite:");
-    m_webSite = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(kWebSite), kWebSite, wxDefaultPosition, wxDefaultSize,
-                                    wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
+    m_webSite = new wxGenericHyperlinkCtrl(this, wxID_ANY, LinkLabel(kWebSite), kWebSite, wxDefaultPosition,
+                                           wxDefaultSize, wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
     auto* supportLabel = new wxStaticText(this, wxID_ANY, "Support:");
-    m_support = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(kSupportSite), kSupportSite, wxDefaultPosition,
-                                    wxDefaultSize, wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
+    m_support = new wxGenericHyperlinkCtrl(this, wxID_ANY, LinkLabel(kSupportSite), kSupportSite, wxDefaultPosition,
+                                           wxDefaultSize, wxHL_CONTEXTMENU | wxNO_BORDER | wxHL_ALIGN_LEFT);
     auto* infoLabel = new wxStaticText(this, wxID_ANY, "System Information:", wxDefaultPosition, wxDefaultSize,
                                        wxST_NO_AUTORESIZE);
     m_info = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -142,6 +148,16 @@ bool DlgAboutBox::Create(wxWindow* parent)
     if (!mono.IsOk())
         mono = wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
     m_info->SetFont(mono);
+
+    for (wxStaticText* label : {product, maker, rights, webLabel, supportLabel, infoLabel})
+        label->SetForegroundColour(kText);
+    // The drawn links, not the toolkit's own: those take the theme's link
+    // colour whatever they are given.
+    for (wxGenericHyperlinkCtrl* link : {m_webSite, m_support}) {
+        link->SetNormalColour(kLink);
+        link->SetHoverColour(kLink);
+        link->SetVisitedColour(kVisitedLink);
+    }
 
     m_infoText = GetSystemInformationText(m_version);
     // The box shows one line per CR LF.

@@ -6,7 +6,7 @@
 
 #include <wx/bitmap.h>
 
-class wxHyperlinkCtrl;
+class wxGenericHyperlinkCtrl;
 class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
@@ -33,8 +33,8 @@ public:
 
     wxTextCtrl* GetInfoBox() const { return m_info; }
     wxStaticBitmap* GetPicture() const { return m_picture; }
-    wxHyperlinkCtrl* GetWebSiteLink() const { return m_webSite; }
-    wxHyperlinkCtrl* GetSupportLink() const { return m_support; }
+    wxGenericHyperlinkCtrl* GetWebSiteLink() const { return m_webSite; }
+    wxGenericHyperlinkCtrl* GetSupportLink() const { return m_support; }
     const wxString& GetInfoText() const { return m_infoText; }
 
     static const char* const kWebSite;
@@ -45,6 +45,6 @@ private:
     wxString m_infoText;
     wxStaticBitmap* m_picture = nullptr;
     wxTextCtrl* m_info = nullptr;
-    wxHyperlinkCtrl* m_webSite = nullptr;
-    wxHyperlinkCtrl* m_support = nullptr;
+    wxGenericHyperlinkCtrl* m_webSite = nullptr;
+    wxGenericHyperlinkCtrl* m_support = nullptr;
 };

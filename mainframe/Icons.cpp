@@ -81,7 +81,8 @@ const std::map<int, ToolPicture>& Pictures()
         {cmd::ID_FILE_SAVE_ALL,
          {{"document-save-all"},
           [](wxGraphicsContext& gc, double s) {
-              wxBitmap save = wxArtProvider::GetBitmap("document-save", wxART_TOOLBAR, wxSize(16, 16));
+              const int side = static_cast<int>(std::lround(11 * s));
+              wxBitmap save = wxArtProvider::GetBitmap("document-save", wxART_TOOLBAR, wxSize(side, side));
               if (save.IsOk()) {
                   gc.DrawBitmap(save, 0, 0, 11 * s, 11 * s);
                   gc.DrawBitmap(save, 5 * s, 5 * s, 11 * s, 11 * s);
@@ -439,6 +440,44 @@ wxBitmap GetToolIcon(int commandId, const wxSize& size)
     if (it->second.drawnFromTheme)
         return Draw(it->second.draw, size);
     return DrawnSymbols(size).Get(commandId);
+}
+
+namespace {
+
+// A button picture at whatever size a screen asks for, each made at that size.
+class ToolIconSizes : public wxBitmapBundleImpl {
+public:
+    ToolIconSizes(int commandId, const wxSize& size) : m_id(commandId), m_size(size) {}
+    wxSize GetDefaultSize() const override { return m_size; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override
+    {
+        return wxSize(static_cast<int>(std::lround(m_size.x * scale)), static_cast<int>(std::lround(m_size.y * scale)));
+    }
+    wxBitmap GetBitmap(const wxSize& size) override
+    {
+        wxBitmap& kept = m_bitmaps[{size.x, size.y}];
+        if (!kept.IsOk()) {
+            kept = GetToolIcon(m_id, size);
+            // Some theme pictures come only in a few sizes.
+            if (kept.IsOk() && kept.GetSize() != size)
+                kept = wxBitmap(kept.ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
+        }
+        return kept;
+    }
+
+private:
+    int m_id;
+    wxSize m_size;
+    std::map<std::pair<int, int>, wxBitmap> m_bitmaps;
+};
+
+}  // namespace
+
+wxBitmapBundle GetToolIconBundle(int commandId, const wxSize& size)
+{
+    if (!GetToolIcon(commandId, size).IsOk())
+        return wxBitmapBundle();
+    return wxBitmapBundle::FromImpl(new ToolIconSizes(commandId, size));
 }
 
 std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size, int count,

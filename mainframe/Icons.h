@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/iconbndl.h>
 #include <wx/string.h>
 
@@ -22,6 +23,10 @@ bool HasToolSymbol(int commandId);
 // kept in one PNG file in "$XDG_CACHE_HOME/Quillet Editor" and read from there
 // at the next start.
 wxBitmap GetToolIcon(int commandId, const wxSize& size = wxSize(16, 16));
+// The same picture for every screen scale: `size` on a plain screen, twice as
+// large at scale 2, each size the theme's own picture or the symbol drawn at
+// that size (never a small picture scaled up). Empty when there is none.
+wxBitmapBundle GetToolIconBundle(int commandId, const wxSize& size = wxSize(16, 16));
 
 // Pictures of `size` without transparency that the program draws itself,
 // `draw(i)` drawing the i-th of `count`: drawn once and kept side by side in

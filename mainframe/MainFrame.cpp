@@ -102,16 +102,17 @@ wxString TooltipText(int id)
     return tip;
 }
 
-// The picture of a toolbar button: the theme's or our own symbol; a command
-// without either (a customised toolbar) gets the theme's generic one.
-wxBitmap ToolIcon(int id)
+// The picture of a toolbar button, at each screen scale's own size: the
+// theme's or our own symbol; a command without either (a customised toolbar)
+// gets the theme's generic one.
+wxBitmapBundle ToolIcon(int id)
 {
     const wxSize size(16, 16);
-    wxBitmap bmp = GetToolIcon(id, size);
-    if (bmp.IsOk())
-        return bmp;
-    bmp = wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size);
-    return bmp.IsOk() ? bmp : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR, size);
+    wxBitmapBundle bundle = GetToolIconBundle(id, size);
+    if (bundle.IsOk())
+        return bundle;
+    bundle = wxArtProvider::GetBitmapBundle(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size);
+    return bundle.IsOk() ? bundle : wxArtProvider::GetBitmapBundle(wxART_MISSING_IMAGE, wxART_TOOLBAR, size);
 }
 
 // Commands the frame or the application answers itself; every other command
@@ -1013,6 +1014,7 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     }
     if (placeholder)
         placeholder->Destroy();
+    FitGroupToPane(paneId, window);
     // A new Outline pane says "no outline"; the other empty state is passed on.
     if (paneId == cmd::ID_PANE_ID_OUTLINE && m_outlineDisabled)
         m_panOutline->ShowEmpty(true);
@@ -1021,6 +1023,31 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     else if (paneId == cmd::ID_PANE_ID_OUTLINE && GetActiveChild() && GetAppSettings()->autoShow)
         m_panOutline->OnRefresh();
     return window;
+}
+
+void CMainFrame::FitGroupToPane(int paneId, wxWindow* window)
+{
+    PaneGroup* group = FindPaneGroup(paneId);
+    wxAuiPaneInfo* info = FindPane(paneId);
+    const wxSize own = window->GetMinSize();
+    if (!group || !info || (own.x <= 0 && own.y <= 0))
+        return;
+    wxSize need = own;
+    if (group->book) {
+        const wxSize book = group->book->CalcSizeFromPage(wxSize(std::max(own.x, 0), std::max(own.y, 0)));
+        if (own.x > 0)
+            need.x = book.x;
+        if (own.y > 0)
+            need.y = book.y;
+    }
+    const wxSize min(std::max(info->min_size.x, need.x), std::max(info->min_size.y, need.y));
+    if (min == info->min_size)
+        return;
+    info->MinSize(min);
+    info->BestSize(std::max(info->best_size.x, min.x), std::max(info->best_size.y, min.y));
+    // A group already on screen grows now; one still to be shown, when it is.
+    if (info->IsShown() && !m_holdPaneWindows)
+        m_mgr.Update();
 }
 
 void CMainFrame::UpdateDocking()

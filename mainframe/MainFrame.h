@@ -129,6 +129,9 @@ public:
     // The window of a pane, created now when the pane has not been shown yet
     // (the FTP and Clipboard Monitor panes start without one).
     wxWindow* EnsurePaneWindow(int paneId);
+    // The docking group of a pane is made at least as large as the pane's own
+    // minimum (its toolbar in the font in use), with the group's tabs.
+    void FitGroupToPane(int paneId, wxWindow* window);
     // Lays the docking panes out again; a pane about to show gets its window first.
     void UpdateDocking();
     wxAuiToolBar* FindToolbar(const wxString& name) const;

@@ -44,14 +44,17 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id, ClipboardHistory* hi
                                                                                   wxAUI_TB_HORZ_LAYOUT);
     m_toolbar->SetName("Clipboard Toolbar");
     const wxSize icon(16, 16);
-    m_toolbar->AddTool(ID_ENABLE, "Enable", wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(ID_ENABLE, "Enable", wxArtProvider::GetBitmapBundle(wxART_TICK_MARK, wxART_TOOLBAR, icon),
                        "Record cut and copied texts", wxITEM_CHECK);
     m_toolbar->AddSeparator();
-    m_toolbar->AddTool(ID_DELETE, "Delete", wxArtProvider::GetBitmap(wxART_DELETE, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(ID_DELETE, "Delete", wxArtProvider::GetBitmapBundle(wxART_DELETE, wxART_TOOLBAR, icon),
                        "Delete the selected text from the history");
-    m_toolbar->AddTool(ID_DELETE_ALL, "Delete All", wxArtProvider::GetBitmap(wxART_CROSS_MARK, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(ID_DELETE_ALL, "Delete All", wxArtProvider::GetBitmapBundle(wxART_CROSS_MARK, wxART_TOOLBAR, icon),
                        "Delete every text from the history");
     m_toolbar->Realize();
+    // As wide as the buttons with their texts in the font in use: the docking
+    // group grows to it rather than cut off the last buttons.
+    SetMinSize(wxSize(m_toolbar->GetBestSize().x, -1));
 
     auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     splitter->SetMinimumPaneSize(20);
@@ -61,7 +64,6 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id, ClipboardHistory* hi
     m_list->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, 200);
     m_text = new wxTextCtrl(splitter, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, 100),
                             wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
-    m_text->SetBackgroundColour(*wxWHITE);
     splitter->SplitHorizontally(m_list, m_text, 100);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_toolbar, 0, wxEXPAND);

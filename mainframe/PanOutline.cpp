@@ -16,6 +16,7 @@
 #include <wx/ffile.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
@@ -67,18 +68,20 @@ const OutlineTool* FindTool(int id) {
     return nullptr;
 }
 
-wxBitmap ToolBitmap(const char* mark) {
-    wxBitmap bmp(16, 15);
+wxBitmap ToolBitmap(const char* mark, const wxSize& size = wxSize(16, 15)) {
+    wxBitmap bmp(size.x, size.y);
+    const double s = size.y / 15.0;
     wxMemoryDC dc(bmp);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    dc.SetPen(wxPen(wxColour(90, 110, 150)));
+    dc.SetPen(wxPen(wxColour(90, 110, 150), std::max(1, static_cast<int>(s + 0.5))));
     dc.SetBrush(wxBrush(wxColour(220, 228, 240)));
-    dc.DrawRoundedRectangle(0, 0, 16, 15, 3);
-    dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
+    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 3 * s);
+    // Letters in pixels, not points: the picture is the same whatever the font settings.
+    dc.SetFont(wxFont(wxFontInfo(wxSize(0, static_cast<int>(10 * s))).Family(wxFONTFAMILY_SWISS).Bold()));
     dc.SetTextForeground(wxColour(30, 40, 80));
     const wxSize ext = dc.GetTextExtent(mark);
-    dc.DrawText(mark, (16 - ext.x) / 2, (15 - ext.y) / 2);
+    dc.DrawText(mark, (size.x - ext.x) / 2, (size.y - ext.y) / 2);
     dc.SelectObject(wxNullBitmap);
     return bmp;
 }
@@ -92,6 +95,25 @@ wxBitmap ToolPicture(const OutlineTool& tool) {
     const size_t index = static_cast<size_t>(&tool - kTools);
     return index < pictures.size() && pictures[index].IsOk() ? pictures[index] : ToolBitmap(tool.mark);
 }
+
+// A tool's picture drawn at the size each screen scale asks for.
+class ToolPictureSizes : public wxBitmapBundleImpl {
+public:
+    explicit ToolPictureSizes(const OutlineTool& tool) : m_tool(tool) {}
+    wxSize GetDefaultSize() const override { return wxSize(16, 15); }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override {
+        return wxSize(static_cast<int>(16 * scale + 0.5), static_cast<int>(15 * scale + 0.5));
+    }
+    wxBitmap GetBitmap(const wxSize& size) override {
+        if (size == GetDefaultSize()) return ToolPicture(m_tool);
+        if (!m_bitmap.IsOk() || m_bitmap.GetSize() != size) m_bitmap = ToolBitmap(m_tool.mark, size);
+        return m_bitmap;
+    }
+
+private:
+    const OutlineTool& m_tool;
+    wxBitmap m_bitmap;
+};
 
 // The six node images: any other kind, class, method, field, group folder, XML
 // element.
@@ -178,13 +200,15 @@ protected:
 
 PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN) {
-    SetBackgroundColour(*wxWHITE);
+    // The theme's page with its own text colour, light or dark.
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     // The tree is made when there is first something to show in it: the empty
     // pane shows only the label.
     m_label = new wxStaticText(this, IDC_EMPTY_LABEL, "(No Outline Available)", wxDefaultPosition, wxDefaultSize,
                                wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     m_label->SetFont(wxFont(wxFontInfo(10).Bold()));
-    m_label->SetBackgroundColour(*wxWHITE);
+    m_label->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    m_label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     SetMode(MODE_EMPTY);
 
     Bind(wxEVT_SIZE, &PanOutline::OnSize, this);
@@ -251,7 +275,7 @@ void PanOutline::CreateToolBarFor(int mode) {
         }
         const OutlineTool* tool = FindTool(id);
         const bool marked = std::find(std::begin(kMarked), std::end(kMarked), id) != std::end(kMarked);
-        m_toolbar->AddTool(CommandToWxId(id), tool->text, ToolPicture(*tool), tool->text,
+        m_toolbar->AddTool(CommandToWxId(id), tool->text, wxBitmapBundle::FromImpl(new ToolPictureSizes(*tool)), tool->text,
                            marked ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     m_toolbar->Realize();

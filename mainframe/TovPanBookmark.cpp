@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -36,7 +37,8 @@ TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
     m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_VERTICAL);
     const wxSize icon(16, 16);
-    auto art = [&icon](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, icon); };
+    // Each screen scale gets the theme's picture of its own size.
+    auto art = [&icon](const wxArtID& id) { return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, icon); };
     m_toolbar->AddTool(CommandToWxId(ID_NEW), "New", art(wxART_ADD_BOOKMARK), "Add new bookmark");
     m_toolbar->AddTool(CommandToWxId(ID_PREVIOUS), "Previous Bookmark", art(wxART_GO_BACK), "Go to previous bookmark");
     m_toolbar->AddTool(CommandToWxId(ID_NEXT), "Next Bookmark", art(wxART_GO_FORWARD), "Go to next bookmark");
@@ -44,6 +46,9 @@ TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
     m_toolbar->AddTool(CommandToWxId(ID_MOVE_DOWN), "Move Down", art(wxART_GO_DOWN), "Move current bookmark downward");
     m_toolbar->AddTool(CommandToWxId(ID_DELETE), "Delete Bookmark", art(wxART_DEL_BOOKMARK), "Delete current bookmark");
     m_toolbar->Realize();
+    // As tall as the buttons of the bar down its left edge: the docking group
+    // grows to it rather than cut off the last one.
+    SetMinSize(wxSize(-1, m_toolbar->GetBestSize().y));
 
     m_grid = new wxGrid(this, 1357, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxWANTS_CHARS);
     m_grid->CreateGrid(0, 3, wxGrid::wxGridSelectRows);
@@ -56,8 +61,12 @@ TovPanBookmark::TovPanBookmark(wxWindow* parent, wxWindowID id)
     m_grid->SetColSize(kColumnLine, 80);
     m_grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     m_grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    m_grid->SetDefaultCellBackgroundColour(*wxWHITE);
-    m_grid->SetLabelBackgroundColour(wxColour(0xEE, 0xEE, 0xEE));
+    // Cells as the theme's page, headings as its buttons: text and ground
+    // always from the same place.
+    m_grid->SetDefaultCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    m_grid->SetDefaultCellTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    m_grid->SetLabelBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_grid->SetLabelTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     m_grid->SetCellHighlightPenWidth(0);
     m_grid->DisableDragRowSize();
     m_grid->EnableEditing(false);

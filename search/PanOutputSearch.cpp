@@ -1,5 +1,6 @@
 #include "search/PanOutputSearch.h"
 
+#include "controls/Contrast.h"
 #include "core/CommandIds.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
-// The band over the row last opened: dark grey at alpha 100 over the white page.
+// The band over the row last opened: dark grey at alpha 100 over the white
+// page, with black text on it whatever the theme's text colour.
 const wxColour kBandColour(173, 173, 173);
+// Green, made lighter where the theme's page is dark.
 const wxColour kHeaderColour(0, 128, 0);
 const int kDisplayTabWidth = 4;
 
@@ -59,10 +62,11 @@ SearchResultsList::SearchResultsList(wxWindow* parent, PanOutputSearch* owner)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxBORDER_NONE),
       m_owner(owner) {
-    SetBackgroundColour(*wxWHITE);
+    // The hit lines take the theme's page and text colours together.
     AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 200);
-    m_headerAttr.SetTextColour(kHeaderColour);
+    m_headerAttr.SetTextColour(ReadableOn(kHeaderColour, GetBackgroundColour()));
     m_bandAttr.SetBackgroundColour(kBandColour);
+    m_bandAttr.SetTextColour(*wxBLACK);
     Bind(wxEVT_CONTEXT_MENU, &SearchResultsList::OnContextMenu, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &SearchResultsList::OnActivated, this);
 }

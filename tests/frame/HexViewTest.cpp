@@ -2,6 +2,9 @@
 // the bytes it holds, and the switch between the text and the hex view.
 #include "tests/frame/FrameFixture.h"
 #include "tests/support/SciMessages.h"
+#include "mainframe/TovPanBookmark.h"
+
+#include <wx/grid.h>
 
 #include <filesystem>
 
@@ -245,3 +248,88 @@ TEST_F(HexViewTest, SwitchCommandRunsThroughTheMenu)
     qtest::PumpEvents();
     EXPECT_TRUE(Documents().empty());
 }
+
+namespace {
+
+struct HexBookmarkCase {
+    const char* name;
+    std::string onDiskWhileHex;  // empty: the file stays as it was
+    std::vector<int> linesKept;  // 0-based lines still bookmarked afterwards
+};
+
+class HexBookmarkTest : public FrameTest, public ::testing::WithParamInterface<HexBookmarkCase> {
+protected:
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        Frame()->ProcessWindowEvent(command);
+        qtest::PumpEvents();
+    }
+    static std::vector<int> MarkedLines(CQuilletEditorView* view)
+    {
+        std::vector<int> lines;
+        const int count = static_cast<int>(view->Send(SCI_GETLINECOUNT));
+        for (int line = 0; line < count; ++line)
+            if (view->Send(SCI_MARKERGET, static_cast<uptr_t>(line)) & 2)
+                lines.push_back(line);
+        return lines;
+    }
+    static std::vector<int> ListedLines()
+    {
+        std::vector<int> lines;
+        for (const auto& record : *GetBookmarkPane()->GetBookmarkList())
+            lines.push_back(record->line - 1);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_P(HexBookmarkTest, BookmarksComeBackFromTheHexView)
+{
+    const HexBookmarkCase& c = GetParam();
+    const std::string path = WriteFile("marks.txt", "one\ntwo\nthree\nfour\nfive\n");
+    TovDoc* doc = Open(path);
+    CQuilletEditorView* editor = EditorOf(doc);
+    ASSERT_NE(editor, nullptr);
+    for (int line : {1, 3}) {
+        editor->Send(SCI_GOTOLINE, static_cast<uptr_t>(line));
+        Command(cmd::ID_TOGGLE_BOOKMARK);
+    }
+    ASSERT_EQ(MarkedLines(editor), (std::vector<int>{1, 3}));
+    auto* pane = dynamic_cast<TovPanBookmark*>(Frame()->EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetGrid()->GetNumberRows(), 2);
+
+    m_framePrompt.answer = wxID_YES;
+    Command(cmd::ID_SWITCH_HEX_VIEW);
+    ASSERT_NE(HexOf(doc), nullptr);
+    ASSERT_FALSE(m_framePrompt.questions.empty());
+    EXPECT_NE(m_framePrompt.questions.back().Find("bookmarks may move"), wxNOT_FOUND)
+        << m_framePrompt.questions.back();
+    // While the bytes are shown the bookmarks wait in the pane.
+    EXPECT_EQ(pane->GetGrid()->GetNumberRows(), 2);
+
+    if (!c.onDiskWhileHex.empty()) {
+        WriteFile("marks.txt", c.onDiskWhileHex);
+        m_box.answer = 0;  // Reload
+        Command(cmd::ID_FILE_RELOAD);
+        ASSERT_EQ(doc->GetRawBytes(), c.onDiskWhileHex);
+    }
+    Command(cmd::ID_SWITCH_HEX_VIEW);
+    CQuilletEditorView* back = EditorOf(doc);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(MarkedLines(back), c.linesKept);
+    EXPECT_EQ(ListedLines(), c.linesKept);
+    EXPECT_EQ(pane->GetGrid()->GetNumberRows(), static_cast<int>(c.linesKept.size()));
+    for (const auto& record : *GetBookmarkPane()->GetBookmarkList())
+        EXPECT_EQ(record->view, back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, HexBookmarkTest,
+    ::testing::Values(HexBookmarkCase{"BytesUnchanged", "", {1, 3}},
+                      // Reloaded in the hex view with three lines: line 4 is gone.
+                      HexBookmarkCase{"FileShortenedMeanwhile", "uno\ndos\ntres", {1}},
+                      HexBookmarkCase{"FileLongerMeanwhile", "a\nb\nc\nd\ne\nf\ng\n", {1, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });

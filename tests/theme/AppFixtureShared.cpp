@@ -1,0 +1,1 @@
+#include "tests/mainframe/AppFixture.cpp"
