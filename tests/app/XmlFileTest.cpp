@@ -201,12 +201,24 @@ TEST_F(XmlFileTest, TinyXmlStaysInsideThePaddedText) {
     EXPECT_TRUE(app::ParseXmlText(std::string("<r/>\0<broken", 12), doc));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLET_ADDRESS_SANITIZER 1
+#include <sanitizer/common_interface_defs.h>
+#endif
+#endif
+
 TEST_F(XmlFileTest, UnpaddedTextEndingInsideACharacterIsReadPastItsEnd) {
     // Why the padding is there: with only the terminating zero, TinyXML steps over
     // it and reads on.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
+#if QUILLET_ADDRESS_SANITIZER
+            // The fault is the one expected: the sanitizer reports it on the
+            // child's standard error, not as a finding of the run.
+            __sanitizer_set_report_path("stderr");
+#endif
             GuardedText guarded(std::string(kEndsInsideACharacter[0]) + '\0');
             TiXmlDocument doc;
             doc.Parse(guarded.Data(), nullptr, TIXML_ENCODING_UTF8);
