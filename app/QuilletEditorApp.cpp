@@ -1,5 +1,6 @@
 #include "app/QuilletEditorApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,9 +10,11 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "app/RegistryFile.h"
 #include "app/SaveModified.h"
 #include "app/SessionHistory.h"
 #include "app/SingleInstance.h"
+#include "app/UnsavedText.h"
 #include "core/TempFolder.h"
 #include "component/export/ExportFile.h"
 #include "editor/ChildFrame.h"
@@ -28,9 +31,11 @@
 #include "controls/HelpBook.h"
 #include "controls/ShowLaidOut.h"
 #include "platform/AtomicFile.h"
+#include "platform/EndSignals.h"
 #include "platform/ToolkitSetup.h"
 #include "platform/TopLevelWindow.h"
 
+#include <wx/weakref.h>
 #include <wx/dir.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
@@ -253,10 +258,13 @@ void CQuilletEditorApp::OpenRegistry()
     // The equivalent of the registry key Software\Ortolan\Quillet Editor: one
     // configuration file in the user data folder.
     const wxString path = GetAppDataFolder(false) + "/" + kRegistryKey + ".conf";
+    // A write killed before its rename leaves the file's new text under a
+    // temporary name: with no file, that text is the file.
+    RegistryFile::AdoptOrphan(path);
     wxString problems;
     {
         LogCapture capture;
-        m_config = std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         problems = capture.Text();
     }
     if (!problems.empty()) {
@@ -267,8 +275,7 @@ void CQuilletEditorApp::OpenRegistry()
         platform::KeepAside(std::string(path.utf8_str()), ".bad", &keptAs);
         {
             LogCapture ignore;
-            m_config =
-                std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+            m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         }
         GetMessageBox().Report(FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems),
                                wxICON_WARNING);
@@ -293,9 +300,36 @@ void CQuilletEditorApp::FlushRegistry()
     }
 }
 
+// The modal dialogs running now (questions, message boxes, file dialogs),
+// innermost last.
+class OpenModalDialogs : public wxModalDialogHook {
+public:
+    OpenModalDialogs() { Register(); }
+    ~OpenModalDialogs() override { Unregister(); }
+
+    wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_open.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
+        if (it != m_open.rend())
+            m_open.erase(std::next(it).base());
+    }
+
+private:
+    std::vector<wxDialog*> m_open;
+};
+
 bool CQuilletEditorApp::InitInstance()
 {
     m_startupCompleted = false;
+    m_endAsked = false;
     m_handedOver = false;
     m_exited = false;
 
@@ -355,6 +389,24 @@ bool CQuilletEditorApp::InitInstance()
     SetTopWindow(m_mainFrame);
     SetDialogParent(m_mainFrame);
     CMainFrame* frame = m_mainFrame;
+    // A question asked while the main window is still coming up (start-up
+    // questions, a hand-over's) stays in front of it: the window manager may
+    // map and raise the main window after the question, and a main window
+    // made active with a question open brings the question back to the front.
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    m_mainFrame->Bind(wxEVT_ACTIVATE, [this, frame](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive() || m_mainFrame != frame || !m_modalDialogs)
+            return;
+        if (wxDialog* question = m_modalDialogs->Innermost()) {
+            wxWeakRef<wxDialog> ref(question);
+            CallAfter([ref] {
+                if (ref && ref->IsShown())
+                    ref->Raise();
+            });
+        }
+    });
     m_mainFrame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() != frame)
@@ -400,6 +452,9 @@ bool CQuilletEditorApp::InitInstance()
 
     LoadRecentFileLists();
 
+    // The text of documents the editor could not ask about when it last ended.
+    OfferUnsavedCopies();
+
     if (GetActiveChildDocument() == nullptr && settings->openblankdoc) {
         NewDocument();
         if (m_mainFrame->m_panOpenedDoc)
@@ -411,6 +466,11 @@ bool CQuilletEditorApp::InitInstance()
         child->FocusView();
 
     RegisterRunningInstance();
+    // The end of the desktop session asks as the window's close does.
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    platform::WatchEndSignals([this](int signal) { OnEndSignal(signal); });
+    platform::WhenDisplayLost([this] { KeepWhatCanBeKept(); });
     m_startupCompleted = true;
     ExitWhenIdleIfAsked();
     return true;
@@ -445,6 +505,8 @@ int CQuilletEditorApp::ExitInstance()
     if (m_exited)
         return 0;
     m_exited = true;
+    platform::WatchEndSignals(nullptr);
+    platform::WhenDisplayLost(nullptr);
     m_shippedStyles.reset();
 
     CAppSettings* settings = GetAppSettings();
@@ -494,31 +556,47 @@ int CQuilletEditorApp::ExitInstance()
     return 0;
 }
 
-// The modal dialogs running now (questions, message boxes, file dialogs),
-// innermost last.
-class OpenModalDialogs : public wxModalDialogHook {
-public:
-    OpenModalDialogs() { Register(); }
-    ~OpenModalDialogs() override { Unregister(); }
 
-    wxDialog* Innermost() const { return m_open.empty() ? nullptr : m_open.back(); }
+// SIGTERM runs the close of the main window, with its questions. When nobody can
+// answer them (a second SIGTERM while they wait, a SIGHUP, a question or dialog
+// already open) the editor ends at once, keeping what it can.
+void CQuilletEditorApp::OnEndSignal(int signal)
+{
+    const bool questionOpen = m_modalDialogs && m_modalDialogs->Innermost();
+    if (signal != SIGTERM || m_endAsked || questionOpen || !IsMainFrameAlive())
+        EndWithoutQuestions(signal);
+    m_endAsked = true;
+    CallAfter([this] {
+        // The user may stay: a later SIGTERM asks again.
+        if (!IsMainFrameAlive() || !m_mainFrame->Close())
+            m_endAsked = false;
+    });
+}
 
-protected:
-    int Enter(wxDialog* dialog) override
+void CQuilletEditorApp::EndWithoutQuestions(int signal)
+{
+    KeepWhatCanBeKept();
+    platform::EndBySignal(signal);
+}
+
+void CQuilletEditorApp::KeepWhatCanBeKept()
+{
+    // Nobody sees a message from here on.
+    BeginReportBatch();
+    WriteUnsavedCopiesOfOpenDocuments();
     {
-        m_open.push_back(dialog);
-        return wxID_NONE;
+        LogCapture quiet;
+        wxString error;
+        ::SaveHistory(&error);
+        GetAppSettings()->SaveViewSettings(&error);
+        if (m_config) {
+            if (m_recentFiles)
+                SaveRecentFileLists();
+            m_config->Flush();
+        }
     }
-    void Exit(wxDialog* dialog) override
-    {
-        auto it = std::find(m_open.rbegin(), m_open.rend(), dialog);
-        if (it != m_open.rend())
-            m_open.erase(std::next(it).base());
-    }
-
-private:
-    std::vector<wxDialog*> m_open;
-};
+    DiscardReportBatch();
+}
 
 bool CQuilletEditorApp::HandOverToRunningInstance()
 {
@@ -528,7 +606,8 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
         return true;
     }
     CMainFrame* frame = m_mainFrame;
-    m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
     m_singleInstance->SetReceiver([this, frame](const wxString& path) {
                                       if (m_mainFrame == frame && IsMainFrameAlive())
                                           OpenCommandLineFiles({path});
@@ -639,18 +718,31 @@ void CQuilletEditorApp::LoadRecentFileLists()
 {
     m_recentFiles = std::make_unique<wxFileHistory>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
     LoadHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
-    // Closed and saved documents go to the top of this list, written at once.
+    // Closed and saved documents go to the top of this list, written once the
+    // command that closed or saved them has finished (once for a Close All).
     CQuilletEditorDoc::SetRecentFileSink([this](const wxString& path) {
         if (!m_recentFiles)
             return;
         m_recentFiles->AddFileToHistory(path);
         if (m_config) {
             SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
-            m_config->Flush();
+            ScheduleRegistryFlush();
         }
     });
     if (wxFileHistory* history = m_docManager->GetFileHistory())
         LoadHistoryList(m_config.get(), kFrameworkRecentSection, *history);
+}
+
+void CQuilletEditorApp::ScheduleRegistryFlush()
+{
+    if (m_registryFlushPending)
+        return;
+    m_registryFlushPending = true;
+    CallAfter([this] {
+        m_registryFlushPending = false;
+        if (m_config && !m_exited)
+            m_config->Flush();
+    });
 }
 
 void CQuilletEditorApp::SaveRecentFileLists()

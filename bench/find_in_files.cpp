@@ -6,12 +6,20 @@
 // output read through a pipe (a tool writing to /dev/null may stop at its
 // first match).
 //
-// The tree (by default 520 MB in 20,000 source-like files in nested folders)
-// is generated once into the user's cache folder and reused. Two searches: a
-// rare literal (20 hits) and "typedef" (48,000 hits, one per line). Runs of
+// The tree (by default 520 MB in 20,000 files in nested folders) is shaped
+// like a real source tree: most files a few kilobytes, a few of several
+// megabytes, some binary data, some Latin-1 text and some UTF-8 with a mark.
+// It is generated once into the user's cache folder and reused. Two searches:
+// a rare literal (20 hits) and "typedef" (48,000 hits, one per line). Runs of
 // the three alternate, after a warm-up run of each; min / median / max of each
-// and the ratios of the medians are printed. Goals: the rare literal within
-// 1.2 times `rg`, the 48,000 hits within 2 times `rg`.
+// and the ratios of the medians are printed, with the memory the editor held
+// at its height during each search. Goals: the rare literal within 1.2 times
+// `rg`, the 48,000 hits within 2 times `rg`.
+//
+// Then the memory of a search over large files (four binary files of zeros and
+// four text files of QUILLET_BENCH_LARGE_MB each, 64 by default) with one
+// thread and with one per core: what a search holds at its height should not
+// grow with the number of threads.
 //   QUILLET_BENCH_RUNS        runs per side (default 7, at least 5)
 //   QUILLET_BENCH_TREE_MB     size of the tree in MB (default 520)
 //   QUILLET_BENCH_TREE_FILES  number of files (default 20000)
@@ -69,14 +77,39 @@ std::string PeakMemory() {
     return "?";
 }
 
-// The tree, made once: every file a few kilobytes of C-like text; "typedef"
-// on 48,000 lines spread over the files, the rare literal in every 1000th.
+// The memory held now, in MB.
+long ResidentMb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE) / (1 << 20);
+}
+
+// The height of the memory held since the last call (the kernel's high-water
+// mark is set back to what is held now), in MB.
+long PeakSinceLastMb() {
+    long peak = 0;
+    {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6) / 1024;
+    }
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return peak;
+}
+
+// The tree, made once: C-like text in files of skewed sizes (most a few
+// kilobytes, one in fifty several megabytes), one file in thirty binary data
+// (bytes of every value, no hits), one in twenty Latin-1 text, one in twenty
+// UTF-8 with a byte-order mark; "typedef" on 48,000 lines spread over the text
+// files, the rare literal in every 1000th file.
 fs::path TreeFolder(long megabytes, long files) {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const fs::path base = cache && *cache ? fs::path(cache)
                           : std::getenv("HOME")  ? fs::path(std::getenv("HOME")) / ".cache"
                                                  : fs::temp_directory_path();
-    const std::string name = "find-tree-" + std::to_string(megabytes) + "mb-" + std::to_string(files);
+    const std::string name = "find-tree-mixed-" + std::to_string(megabytes) + "mb-" + std::to_string(files);
     const fs::path root = base / "quillet-bench" / name;
     if (fs::exists(root / ".complete")) return root;
     std::printf("generating %ld MB in %ld files under %s (kept for later runs)\n", megabytes, files, root.c_str());
@@ -89,20 +122,45 @@ fs::path TreeFolder(long megabytes, long files) {
         "static const char* names[] = {\"alpha\", \"beta\", \"gamma\", \"delta\"};\n",
         "    for (size_t i = 0; i < length; ++i) total += buffer[i] * weight;\n",
     };
-    const size_t fileSize = static_cast<size_t>(megabytes) * (1 << 20) / static_cast<size_t>(files);
-    long typedefsLeft = kCommonHits;
+    // Sizes: weights of a small file 1, of a large one 200; scaled so that
+    // the tree has its size.
+    const auto kindOf = [](long i) { return i % 30 == 7 ? 'b' : i % 20 == 3 ? 'l' : i % 20 == 11 ? 'u' : 't'; };
+    const auto weightOf = [](long i) -> double { return i % 50 == 17 ? 200.0 : 0.25 + static_cast<double>((i * 7919) % 16) / 8; };
+    double weights = 0;
+    for (long i = 0; i < files; ++i) weights += weightOf(i);
+    const double bytesPerWeight = static_cast<double>(megabytes) * (1 << 20) / weights;
+    long textFiles = 0;
+    for (long i = 0; i < files; ++i) textFiles += kindOf(i) != 'b';
+    long typedefsLeft = kCommonHits, textFilesLeft = textFiles;
+    unsigned noise = 12345;
     for (long i = 0; i < files; ++i) {
         const fs::path dir = root / ("mod" + std::to_string(i % 20)) / ("part" + std::to_string(i % 13)) /
                              ("unit" + std::to_string(i % 7));
         fs::create_directories(dir);
+        const size_t fileSize = static_cast<size_t>(weightOf(i) * bytesPerWeight);
+        const char kind = kindOf(i);
+        std::string text;
+        if (kind == 'b') {
+            // Binary data: every byte value (no line of it holds a needle).
+            text.resize(fileSize);
+            for (char& c : text) {
+                noise = noise * 1103515245u + 12345u;
+                c = static_cast<char>((noise >> 16) % 90);
+            }
+            std::ofstream(dir / ("data" + std::to_string(i) + ".bin"), std::ios::binary)
+                .write(text.data(), static_cast<std::streamsize>(text.size()));
+            continue;
+        }
         // The typedef lines of this file: an even share of what is left.
-        const long share = typedefsLeft / (files - i);
+        const long share = typedefsLeft / textFilesLeft--;
         typedefsLeft -= share;
-        std::string text = "// file " + std::to_string(i) + "\n";
+        if (kind == 'u') text = "\xEF\xBB\xBF// fichier \xC3\xA9crit en UTF-8\n";
+        if (kind == 'l') text = "// fichier \xE9crit en Latin-1, \xE0 lire tel quel\n";
+        text += "// file " + std::to_string(i) + "\n";
         for (long t = 0; t < share; ++t) text += "typedef struct node" + std::to_string(t) + " node_t;\n";
         if (i % 1000 == 0) text += "int needle_in_haystack = 1;\n";
         for (size_t k = 0; text.size() < fileSize; ++k) text += lines[(k + static_cast<size_t>(i)) % 5];
-        std::ofstream(dir / ("file" + std::to_string(i) + ".c"), std::ios::binary)
+        std::ofstream(dir / ("file" + std::to_string(i) + (kind == 't' ? ".c" : ".h")), std::ios::binary)
             .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     std::ofstream(root / ".complete") << megabytes << " " << files << "\n";
@@ -172,8 +230,9 @@ public:
     void EndSearchResults(const wxString&) override {}
 };
 
-double EngineAlone(const fs::path& root, const char* text, long& hits) {
+double EngineAlone(const fs::path& root, const char* text, long& hits, int threads = 0) {
     SearchTxtUtil engine;
+    engine.SetSearchThreads(threads);
     CountingOutput output;
     engine.SetResultsPane(&output);
     SearchOptions o;
@@ -299,7 +358,10 @@ int main(int argc, char** argv) {
             std::vector<double> ours, engineRuns, rgRuns, grepRuns;
             long hits = 0, engineHits = 0, rgLines = 0, grepLines = 0;
             // Warm-up: the tree in the page cache, the pane made.
+            PeakSinceLastMb();
+            const long before = ResidentMb();
             road.FindAll(c.text, hits);
+            const long peak = PeakSinceLastMb();
             RunTool(rg, rgLines);
             RunTool(grep, grepLines);
             for (long r = 0; r < runs; ++r) {
@@ -319,6 +381,7 @@ int main(int argc, char** argv) {
             PrintSide("(the engine alone)", engineRuns);
             PrintSide("rg", rgRuns);
             PrintSide("grep -rn", grepRuns);
+            std::printf("  memory: %ld MB held before Find All, %ld MB at its height\n", before, peak);
             const double m = bench::Median(ours);
             std::printf("  ratio to rg %.2f (goal <= %.1f), ratio to grep -rn %.2f\n", m / bench::Median(rgRuns),
                         c.goal, m / bench::Median(grepRuns));
@@ -330,6 +393,37 @@ int main(int argc, char** argv) {
             const double rg = RunTool({"rg", "-n", "-F", "--no-config", ";", root.string()}, rgLines);
             std::printf("\";\": pane %ld hits in %.1f ms, rg %ld lines in %.1f ms; the editor's peak memory %s\n", hits,
                         ours * 1000, rgLines, rg * 1000, PeakMemory().c_str());
+        }
+        {
+            // Large files: four of zeros, four of text.
+            const long large = bench::EnvCount("QUILLET_BENCH_LARGE_MB", 64);
+            const fs::path big = root.parent_path() / ("find-large-" + std::to_string(large) + "mb");
+            if (!fs::exists(big / ".complete")) {
+                fs::create_directories(big);
+                const std::string zeros(1 << 20, '\0');
+                std::string text;
+                while (text.size() < (1u << 20)) text += "a line of text in a large file, nothing to find in it\n";
+                text.resize(1 << 20);
+                for (int f = 0; f < 4; ++f) {
+                    std::ofstream z(big / ("zeros" + std::to_string(f) + ".dat"), std::ios::binary);
+                    std::ofstream t(big / ("text" + std::to_string(f) + ".txt"), std::ios::binary);
+                    for (long m = 0; m < large; ++m) {
+                        z.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+                        t.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    }
+                }
+                std::ofstream(big / ".complete") << large << "\n";
+            }
+            std::printf("large files: 4 of zeros and 4 of text, %ld MB each\n", large);
+            const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            for (int threads : {1, cores, 1, cores}) {
+                long found = 0;
+                PeakSinceLastMb();
+                const long before = ResidentMb();
+                const double t = EngineAlone(big, kRare, found, threads);
+                std::printf("  %2d thread(s): %8.1f ms, %ld MB held before, %ld MB at the height\n", threads, t * 1000,
+                            before, PeakSinceLastMb());
+            }
         }
         std::printf("load average after: %s\n", LoadAverage().c_str());
         road.Stop();

@@ -430,13 +430,13 @@ int DocumentSearch::FindText(const ByteSource& src, int minPos, int maxPos, cons
     const int startPos = MovePositionOutsideChar(src, minPos, 1);
     const int endPos = MovePositionOutsideChar(src, maxPos, 1);
     const bool caseSensitive = (flags & SEARCH_MATCHCASE) != 0;
+    m_lastError.clear();
+    m_hitLimit = false;
 
     if (flags & SEARCH_REGEXP) {
         m_searched = true;
         m_matchCount = 0;
         m_groups.clear();
-        m_lastError.clear();
-        m_hitLimit = false;
         const int pos = FindRegex(src, startPos, endPos, needle, caseSensitive, matchLength);
         if (pos < 0)
             *matchLength = 0;

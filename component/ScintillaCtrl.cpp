@@ -2,8 +2,10 @@
 #include "component/ParentScrollBar.h"
 #include "component/Placeholders.h"
 #include "controls/ThemeAttributes.h"
+#include "platform/Clipboard.h"
 
 #include <wx/strconv.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ enum : int {
     kChooseCaretX = 2399, kVCHome = 2331, kGetAnchor = 2009, kSetAnchor = 2026, kSetCurrentPos = 2141,
     kGetSelectionEmpty = 2650, kGetMarginTypeN = 2241, kSetMarginCursorN = 2248,
     kEnsureVisibleEnforcePolicy = 2234,
+    kSelectAll = 2013, kDocumentStartExtend = 2317, kDocumentEndExtend = 2319, kSetEmptySelection = 2556,
+    kSetSelectionNCaret = 2576, kSetSelectionNAnchor = 2578,
 };
 
 constexpr int kFoldLevelWhite = 0x1000;
@@ -250,7 +254,11 @@ struct CScintillaCtrl::Impl {
     // Keys bound to the key commands this wrapper runs itself (the changed line
     // end and home, the smart line end), as key code + (modifiers << 16). The
     // packaged control's own key map keeps every other binding.
-    std::map<int, int> ownKeys = {{kKeyEnd, kLineEnd}, {kKeyHome, kVCHome}};
+    std::map<int, int> ownKeys = {{kKeyEnd, kLineEnd},
+                                  {kKeyHome, kVCHome},
+                                  {'A' + (2 << 16), kSelectAll},
+                                  {kKeyHome + (3 << 16), kDocumentStartExtend},
+                                  {kKeyEnd + (3 << 16), kDocumentEndExtend}};
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
@@ -327,6 +335,8 @@ struct CScintillaCtrlAccess {
     static void LineEnd(CScintillaCtrl& c);
     static void VCHome(CScintillaCtrl& c);
     static void LineEndSmart(CScintillaCtrl& c);
+    static void SelectOffered(CScintillaCtrl& c, int anchor, int caret, bool scroll);
+    static void RecordCommand(CScintillaCtrl& c, int msg);
     static void BackspaceOpensFold(CScintillaCtrl& c);
     static void ToggleContraction(CScintillaCtrl& c, int line);
     static void Expand(CScintillaCtrl& c, int& line, bool doExpand);
@@ -370,6 +380,39 @@ void CScintillaCtrlAccess::VCHome(CScintillaCtrl& c) {
         return;
     }
     c.Direct(kVCHome);
+}
+
+// Selects anchor..caret without the packaged control copying the whole text into
+// the primary selection at once (it does so at every change of a selection:
+// over a second and hundreds of megabytes for a large document). The primary
+// selection is offered instead, and made only when another program asks.
+void CScintillaCtrlAccess::SelectOffered(CScintillaCtrl& c, int anchor, int caret, bool scroll) {
+    c.Direct(kSetEmptySelection, static_cast<uptr_t>(caret));
+    c.Direct(kSetSelectionNAnchor, 0, anchor);
+    c.Direct(kSetSelectionNCaret, 0, caret);
+    c.Direct(kChooseCaretX);
+    if (scroll)
+        c.Direct(kScrollCaret);
+    if (anchor != caret && c.m_stc) {
+        wxWeakRef<wxStyledTextCtrl> stc(c.m_stc);
+        platform::OfferPrimaryText([stc]() -> std::string {
+            if (!stc)
+                return std::string();
+            const int start = stc->GetSelectionStart(), end = stc->GetSelectionEnd();
+            const wxCharBuffer bytes = stc->GetTextRangeRaw(start, end);
+            return std::string(bytes.data(), bytes.length());
+        });
+    }
+}
+
+// Tells a macro being recorded about a command the wrapper ran itself.
+void CScintillaCtrlAccess::RecordCommand(CScintillaCtrl& c, int msg) {
+    if (!c.m_impl->recording || !c.m_stc)
+        return;
+    wxStyledTextEvent rec(wxEVT_STC_MACRORECORD, c.m_stc->GetId());
+    rec.SetEventObject(c.m_stc);
+    rec.SetMessage(msg);
+    c.m_stc->ProcessWindowEvent(rec);
 }
 
 void CScintillaCtrlAccess::LineEndSmart(CScintillaCtrl& c) {
@@ -1000,6 +1043,18 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         m_autoCListHeight = static_cast<int>(lParam);   // 0: lists take their own height
         extension();
         return 0;
+    case kSelectAll:
+        CScintillaCtrlAccess::SelectOffered(*this, static_cast<int>(Direct(kGetLength)), 0, false);
+        CScintillaCtrlAccess::RecordCommand(*this, msg);
+        return 0;
+    case kDocumentStartExtend:
+    case kDocumentEndExtend: {
+        const int anchor = static_cast<int>(Direct(kGetAnchor));
+        CScintillaCtrlAccess::SelectOffered(*this, anchor, msg == kDocumentEndExtend ? static_cast<int>(Direct(kGetLength)) : 0,
+                                            true);
+        CScintillaCtrlAccess::RecordCommand(*this, msg);
+        return 0;
+    }
     case SCI_LINEENDSMART:
         if (m_impl->recording) {
             // Recorded as itself, not as the caret moves it makes.
@@ -1154,7 +1209,8 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case kAssignCmdKey: {
         const int key = static_cast<int>(wParam);
         const int command = static_cast<int>(lParam);
-        if (command == kLineEnd || command == kVCHome || command == SCI_LINEENDSMART) {
+        if (command == kLineEnd || command == kVCHome || command == SCI_LINEENDSMART || command == kSelectAll ||
+            command == kDocumentStartExtend || command == kDocumentEndExtend) {
             m_impl->ownKeys[key] = command;
             // The packaged control knows no 2472: its number means something else there.
             if (command == SCI_LINEENDSMART) {

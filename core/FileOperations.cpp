@@ -47,12 +47,12 @@ wxString RenameFileWithDialog(const wxString& path)
 
 bool ConfirmRecycleItems(size_t count)
 {
-    return ConfirmDelete(wxString::Format("Move these %zu items to the recycle bin?", count));
+    return ConfirmDelete(wxString::Format("Move these %zu items to the Trash?", count));
 }
 
 bool RecycleFile(const wxString& path, bool quiet)
 {
-    if (!quiet && !ConfirmDelete("Move file \"" + path + "\" to the recycle bin?"))
+    if (!quiet && !ConfirmDelete("Move file \"" + path + "\" to the Trash?"))
         return false;
     if (!platform::MoveToTrash(Utf8(path))) {
         GetMessageBox().Report("Failed to delete", wxICON_WARNING);

@@ -22,7 +22,7 @@ public:
 // when the rename failed (the failure is shown).
 wxString RenameFileWithDialog(const wxString& path);
 
-// "Move these N items to the recycle bin?"; true unless the user declined.
+// "Move these N items to the Trash?"; true unless the user declined.
 bool ConfirmRecycleItems(size_t count);
 
 // Moves the file to the trash, asking first unless `quiet`. True when it was moved;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "core/Paths.h"
 #include "res/ResIds.h"
@@ -32,8 +33,14 @@ wxWindow* TopWindow()
 struct ReportBatchState {
     int depth = 0;
     std::vector<wxString> texts;
+    std::set<wxString> told;  // the texts, for telling each once
     long icon = 0;
 };
+
+// A batch shows this many of its messages; a count stands for the rest (a
+// hand-over of thousands of paths that do not exist must not lay out a box
+// of thousands of lines).
+constexpr size_t kShownReports = 10;
 
 ReportBatchState& Batch()
 {
@@ -245,7 +252,7 @@ void IMessageBox::Report(const wxString& text, long icon)
     ReportBatchState& batch = Batch();
     if (batch.depth > 0) {
         // The same text twice (one cause met by two steps) is told once.
-        if (std::find(batch.texts.begin(), batch.texts.end(), text) == batch.texts.end())
+        if (batch.told.insert(text).second)
             batch.texts.push_back(text);
         if (icon & wxICON_ERROR)
             batch.icon = wxICON_ERROR;
@@ -268,16 +275,20 @@ void EndReportBatch()
         return;
     std::vector<wxString> texts;
     texts.swap(batch.texts);
+    batch.told.clear();
     const long icon = batch.icon;
     batch.icon = 0;
     if (texts.empty())
         return;
     wxString joined;
-    for (const wxString& text : texts) {
+    for (size_t i = 0; i < texts.size() && i < kShownReports; ++i) {
         if (!joined.empty())
             joined += "\n\n";
-        joined += text;
+        joined += texts[i];
     }
+    if (texts.size() > kShownReports)
+        joined += wxString::Format("\n\n... and %zu more (%zu messages in all).", texts.size() - kShownReports,
+                                   texts.size());
     GetMessageBox().Report(joined, icon ? icon : wxICON_WARNING);
 }
 
@@ -286,5 +297,6 @@ void DiscardReportBatch()
     ReportBatchState& batch = Batch();
     batch.depth = 0;
     batch.texts.clear();
+    batch.told.clear();
     batch.icon = 0;
 }

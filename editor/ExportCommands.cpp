@@ -37,13 +37,28 @@ void RunExportCommand(CScintillaCtrl& ctrl, ExportFormat format, const wxString&
         folder = ChooseDialogFolder(GetAppSettings()->GetSavePath(), GetActiveDocumentFolder());
         name = GetPathTitle(documentTitle);
     }
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, name + info.extension, info.filter,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxString path = dialog.GetPath();
-    // As the default extension of a save dialog: added when the name has none.
-    if (wxFileName(path).GetExt().empty()) path += info.extension;
+    // The dialog leaves the overwrite question to the command: the extension is
+    // added to a name typed without one, and the question must be about the file
+    // that is then written.
+    wxString proposed = name + info.extension;
+    wxString path;
+    for (;;) {
+        wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, proposed, info.filter, wxFD_SAVE);
+        if (dialog.ShowModal() != wxID_OK) return;
+        path = CompleteExportPath(dialog.GetPath(), format);
+        if (!wxFileName::Exists(path)) break;
+        const wxString question = "\"" + wxFileName(path).GetFullName() + "\" already exists.\nDo you want to replace it?";
+        if (GetMessageBox().Ask(question, "Confirm Save As", wxICON_WARNING, {"&Yes", "&No"}) == 0) break;
+        // No: the dialog comes back with the completed name, as the user left it.
+        folder = wxFileName(path).GetPath();
+        proposed = wxFileName(path).GetFullName();
+    }
     ExportAndReport(ctrl, format, path);
+}
+
+wxString CompleteExportPath(const wxString& path, ExportFormat format) {
+    if (!wxFileName(path).GetExt().empty()) return path;
+    return path + GetExportCommandInfo(format).extension;
 }
 
 bool ExportAndReport(CScintillaCtrl& ctrl, ExportFormat format, const wxString& path) {

@@ -1,5 +1,6 @@
 #include "editor/HexView.h"
 
+#include "core/CommandIds.h"
 #include "core/Paths.h"
 #include "editor/ChildFrame.h"
 #include "editor/DocEnumeration.h"
@@ -85,7 +86,12 @@ private:
     CHexView* m_view;
 };
 
-CHexView::CHexView() = default;
+CHexView::CHexView()
+{
+    // The bytes shown here are not edited: Undo and Redo have nothing to take back.
+    for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_REDO, static_cast<int>(wxID_UNDO), static_cast<int>(wxID_REDO)})
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+}
 
 CHexView::~CHexView()
 {

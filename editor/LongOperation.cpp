@@ -6,6 +6,7 @@
 #include <wx/evtloop.h>
 #include <wx/eventfilter.h>
 #include <wx/weakref.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -40,10 +41,15 @@ bool IsMouseEvent(wxEventType type) {
 // While the window's events are processed in the middle of an operation,
 // nothing may start that touches the documents: only the Cancel button, Escape
 // and painting get through. A window asked to close stays open until the
-// operation has returned, then is asked again.
+// operation has returned, then is asked again. Only the windows that were there
+// when the guard was set up are guarded: one that opens later (a message shown
+// meanwhile) is used as ever.
 class OperationGuard : public wxEventFilter {
 public:
-    OperationGuard() { wxEvtHandler::AddFilter(this); }
+    OperationGuard() {
+        for (wxWindow* window : wxTopLevelWindows) m_guarded.emplace_back(window);
+        wxEvtHandler::AddFilter(this);
+    }
     ~OperationGuard() override { wxEvtHandler::RemoveFilter(this); }
 
     void SetCancelButton(wxWindow* button) { m_cancelButton = button; }
@@ -57,6 +63,9 @@ public:
         const wxEventType type = event.GetEventType();
         wxObject* source = event.GetEventObject();
         const bool fromCancel = m_cancelButton && source == m_cancelButton;
+        if (auto* window = wxDynamicCast(source, wxWindow)) {
+            if (!IsGuarded(wxGetTopLevelParent(window))) return Event_Skip;
+        }
 
         if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION) {
             auto& close = static_cast<wxCloseEvent&>(event);
@@ -89,7 +98,15 @@ public:
     std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> heldCalls;
 
 private:
+    bool IsGuarded(wxWindow* top) const {
+        if (!top) return true;
+        for (const wxWeakRef<wxWindow>& guarded : m_guarded)
+            if (guarded.get() == top) return true;
+        return false;
+    }
+
     wxWindow* m_cancelButton = nullptr;
+    std::vector<wxWeakRef<wxWindow>> m_guarded;
 };
 
 OperationGuard* g_guard = nullptr;

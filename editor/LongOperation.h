@@ -8,7 +8,9 @@
 // are, an event guard keeps the user from starting anything else: keys and
 // clicks go nowhere but to the Cancel button (Escape cancels too), menu
 // commands are dropped, and a request to close a window cancels the work and
-// closes the window again once the work has returned.
+// closes the window again once the work has returned. Windows that open while
+// the work runs (a message shown meanwhile) are not guarded: they are answered
+// as ever.
 #pragma once
 
 #include <wx/string.h>

@@ -6,11 +6,13 @@
 #include "controls/PageSetupDialog.h"
 #include "editor/PrintHeaders.h"
 #include "platform/PdfPrintSurface.h"
+#include "platform/PrintDialogRange.h"
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/graphics.h>
+#include <wx/modalhook.h>
 #include <wx/printdlg.h>
 
 #include <algorithm>
@@ -56,6 +58,38 @@ std::tm LocalNow() {
     return when;
 }
 
+// Pages are laid out in logical units of this many per inch, on every device.
+constexpr int kLogicalDpi = 96;
+
+// The page every layout and drawing happens on, whatever shows it: the paper in
+// points, drawn with the glyph metrics of a paper surface (no hinting, so that a
+// width does not depend on the resolution). The print preview, the printer and a
+// PDF file then show the same page at their own resolution, with the same page
+// starts, wrapped rows and tab stops.
+class ReferencePage {
+public:
+    ReferencePage(double widthPt, double heightPt) : m_recording(widthPt, heightPt) {
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        wxGraphicsContext* gc = renderer && m_recording.IsOk()
+                                    ? renderer->CreateContextFromNativeContext(m_recording.NativeContext())
+                                    : nullptr;
+        if (!gc) return;
+        m_dc = std::make_unique<wxGCDC>(gc);
+        m_dc->SetUserScale(72.0 / kLogicalDpi, 72.0 / kLogicalDpi);
+    }
+    // Null when the 2D library offers no recording.
+    wxDC* DC() { return m_dc.get(); }
+    // Ends the drawing and paints the page onto `target` (a cairo context).
+    void PaintOnto(void* target, double scaleX, double scaleY) {
+        m_dc.reset();
+        m_recording.PaintOnto(target, scaleX, scaleY);
+    }
+
+private:
+    platform::PageRecording m_recording;
+    std::unique_ptr<wxGCDC> m_dc;
+};
+
 }  // namespace
 
 CQuilletPrintout::CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath,
@@ -73,8 +107,9 @@ void CQuilletPrintout::OnPreparePrinting() {
 void CQuilletPrintout::Paginate() {
     if (m_paginated) return;
     m_paginated = true;
+    // The range the user chose in the print dialog is the range printed.
     bool selection = m_selectionOnly;
-    if (m_printer) selection = selection || m_printer->GetPrintDialogData().GetSelection();
+    if (m_printer) selection = selection || platform::PrintJobTakesSelection(m_printer->GetPrintDialogData());
     m_start = 0;
     m_end = m_ctrl.GetLength();
     if (selection && m_ctrl.GetSelectionStart() != m_ctrl.GetSelectionEnd()) {
@@ -84,15 +119,17 @@ void CQuilletPrintout::Paginate() {
         // that ends at the start of a line does not take that line.
         if (m_end > m_start && m_ctrl.PositionFromLine(m_ctrl.LineFromPosition(m_end)) == m_end) --m_end;
     }
-    // Without the printer's context yet (print preview), lay out on a screen context.
+    double width = 0, height = 0;
+    GetPaper(width, height);
+    ReferencePage reference(width, height);
+    // Without a recording, on a screen context.
     std::unique_ptr<wxMemoryDC> screen;
-    wxDC* device = GetDC();
-    if (!device) {
+    wxDC* dc = reference.DC();
+    if (!dc) {
         screen = std::make_unique<wxMemoryDC>();
-        device = screen.get();
+        dc = screen.get();
+        ScaleDC(*dc);
     }
-    const std::unique_ptr<wxGCDC> graphics = GraphicsOverPrinter(*device);
-    wxDC* dc = graphics ? graphics.get() : device;
     // Pages start at the line of the first character (the component prints whole
     // lines); a page inside a line longer than a page starts after the rows of
     // that line already printed.
@@ -104,7 +141,7 @@ void CQuilletPrintout::Paginate() {
     for (int page = 1;; ++page) {
         const int line = m_pageLines.back();
         const int skip = m_pageSkips.back();
-        const int next = PrintPage(*dc, device, page, line, skip, false);
+        const int next = PrintPage(*dc, page, line, skip, false);
         if (next >= m_end) break;
         const int nextLine = m_ctrl.LineFromPosition(next);
         int nextSkip = 0;
@@ -121,7 +158,6 @@ void CQuilletPrintout::Paginate() {
         m_pageSkips.push_back(nextSkip);
     }
 }
-
 // The component's formatting counts rows of the line it starts in twice when it
 // starts inside a wrapped line, so every call here starts at a line start; the
 // rows already printed are laid out above the text area, where nothing shows.
@@ -207,64 +243,76 @@ bool CQuilletPrintout::OnPrintPage(int page) {
     const size_t at = static_cast<size_t>(page) - 1;
     // Made for each page: the printer prepares its surface's units as the page starts.
     const std::unique_ptr<wxGCDC> graphics = GraphicsOverPrinter(*dc);
-    PrintPage(graphics ? *graphics : *dc, dc, page, m_pageLines[at], m_pageSkips[at], true);
+    wxDC& target = graphics ? *graphics : *dc;
+    double width = 0, height = 0;
+    GetPaper(width, height);
+    ReferencePage reference(width, height);
+    wxGraphicsContext* gc = target.GetGraphicsContext();
+    if (reference.DC() && gc && gc->GetNativeContext()) {
+        PrintPage(*reference.DC(), page, m_pageLines[at], m_pageSkips[at], true);
+        target.SetUserScale(1, 1);
+        const wxSize device = DeviceSize(target);
+        reference.PaintOnto(gc->GetNativeContext(), device.x / width, device.y / height);
+        return true;
+    }
+    // Without a recording or a graphics context, drawn on the device itself.
+    ScaleDC(target);
+    PrintPage(target, page, m_pageLines[at], m_pageSkips[at], true);
     return true;
 }
 
-// Screen and printer resolutions and the page size in pixels; unknown
-// resolutions fall back to the screen's, an unknown screen to 96 dots per inch.
-void CQuilletPrintout::GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX,
-                                      int& pageY) {
-    GetPPIScreen(&screenX, &screenY);
+// The paper in points: the page size in pixels at the printer's resolution, or
+// A4 before any printer is known.
+void CQuilletPrintout::GetPaper(double& widthPt, double& heightPt) {
+    int printerX = 0, printerY = 0, pageX = 0, pageY = 0;
     GetPPIPrinter(&printerX, &printerY);
     GetPageSizePixels(&pageX, &pageY);
-    if (screenX <= 0 || screenY <= 0) screenX = screenY = 96;
-    if (printerX <= 0 || printerY <= 0) {
-        printerX = screenX;
-        printerY = screenY;
+    if (printerX > 0 && printerY > 0 && pageX > 0 && pageY > 0) {
+        widthPt = pageX * 72.0 / printerX;
+        heightPt = pageY * 72.0 / printerY;
+    } else {
+        widthPt = 595;
+        heightPt = 842;
     }
 }
 
-void CQuilletPrintout::ScaleDC(wxDC& dc) {
-    int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
-    GetResolutions(screenX, screenY, printerX, printerY, pageX, pageY);
-    if (pageX <= 0 || pageY <= 0) return;
+// The size of `dc` in its device units. A context over a bare drawing surface (a
+// PDF page) reports none: its device units are the page's pixels.
+wxSize CQuilletPrintout::DeviceSize(const wxDC& dc) {
     wxSize device = dc.GetSize();
-    // A context over a bare drawing surface (a PDF page) reports no size: its
-    // device units are the page's.
-    if (device.x <= 0 || device.y <= 0) device = wxSize(pageX, pageY);
-    dc.SetUserScale(double(printerX) * device.x / (double(screenX) * pageX),
-                    double(printerY) * device.y / (double(screenY) * pageY));
+    if (device.x > 0 && device.y > 0) return device;
+    GetPageSizePixels(&device.x, &device.y);
+    if (device.x > 0 && device.y > 0) return device;
+    double width = 0, height = 0;
+    GetPaper(width, height);
+    return wxSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+// Logical units onto the device's own, for drawing straight on it.
+void CQuilletPrintout::ScaleDC(wxDC& dc) {
+    const wxRect page = LogicalPage();
+    const wxSize device = DeviceSize(dc);
+    dc.SetUserScale(double(device.x) / page.width, double(device.y) / page.height);
+}
+
+// The paper in logical units.
 wxRect CQuilletPrintout::LogicalPage() {
-    int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
-    GetResolutions(screenX, screenY, printerX, printerY, pageX, pageY);
-    if (pageX <= 0 || pageY <= 0) {
-        // No page known (a layout before any printer): A4 at the screen resolution.
-        pageX = screenX * 827 / 100;
-        pageY = screenY * 1169 / 100;
-        printerX = screenX;
-        printerY = screenY;
-    }
-    return wxRect(0, 0, pageX * screenX / printerX, pageY * screenY / printerY);
+    double width = 0, height = 0;
+    GetPaper(width, height);
+    return wxRect(0, 0, static_cast<int>(width * kLogicalDpi / 72), static_cast<int>(height * kLogicalDpi / 72));
 }
 
-int CQuilletPrintout::PrintPage(wxDC& dc, const wxDC* device, int page, int line, int skipRows, bool draw) {
-    ScaleDC(dc);
+int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw) {
     const wxRect pageRect = LogicalPage();
-    int screenX = 0, screenY = 0;
-    GetPPIScreen(&screenX, &screenY);
-    if (screenX <= 0 || screenY <= 0) screenX = screenY = 96;
 
     // The margins are read from the settings before every page.
     const CAppSettings& settings = *GetAppSettings();
     wxRect printable = pageRect;
     if (settings.marginLeft || settings.marginTop || settings.marginRight || settings.marginBottom) {
-        const int left = MarginToDevice(settings.marginLeft, screenX);
-        const int right = MarginToDevice(settings.marginRight, screenX);
-        const int top = MarginToDevice(settings.marginTop, screenY);
-        const int bottom = MarginToDevice(settings.marginBottom, screenY);
+        const int left = MarginToDevice(settings.marginLeft, kLogicalDpi);
+        const int right = MarginToDevice(settings.marginRight, kLogicalDpi);
+        const int top = MarginToDevice(settings.marginTop, kLogicalDpi);
+        const int bottom = MarginToDevice(settings.marginBottom, kLogicalDpi);
         printable = wxRect(wxPoint(pageRect.GetLeft() + left, pageRect.GetTop() + top),
                            wxPoint(pageRect.GetRight() - right, pageRect.GetBottom() - bottom));
     }
@@ -275,30 +323,49 @@ int CQuilletPrintout::PrintPage(wxDC& dc, const wxDC* device, int page, int line
     values.title = GetTitle();
     values.when = LocalNow();
     // The layout pass measures the bands too, so both passes give the same text area.
-    DrawPrintHeader(dc, settings.printHeaders, values, pageRect, printable, draw);
-    DrawPrintFooter(dc, settings.printFooters, values, pageRect, printable, draw);
+    // Header and footer stand inside the margins, clear of a printer's unprintable border.
+    const wxRect inside = printable;
+    DrawPrintHeader(dc, settings.printHeaders, values, inside, printable, draw);
+    DrawPrintFooter(dc, settings.printFooters, values, inside, printable, draw);
 
     m_pageRect = pageRect;
     m_textArea = printable;
     m_textHeight = printable.GetBottom() - printable.GetTop();
-    // Rows are measured on the device that lays them out (printer, preview or PDF).
-    if (m_lineHeight <= 0 || m_lineHeightDc != device) {
-        m_lineHeight = MeasureLineHeight(dc, pageRect, printable, line);
-        m_lineHeightDc = device;
-    }
+    // Rows are measured once, on the page every device shows.
+    if (m_lineHeight <= 0) m_lineHeight = MeasureLineHeight(dc, pageRect, printable, line);
     return FormatRows(dc, pageRect, printable, line, skipRows, draw);
 }
 
 namespace {
 
+bool HasSelection(CScintillaCtrl& ctrl) { return ctrl.GetSelectionStart() != ctrl.GetSelectionEnd(); }
+
+// The printer's data for the print dialog: every page, "Selection" offered when
+// there is one. (The toolkit's printing would show a selection set here as the
+// current page, greyed, and would print it whatever range the user chose: the
+// selection is offered to the dialog itself and read back from the print job.)
 wxPrintDialogData MakePrintData(CScintillaCtrl& ctrl) {
     wxPrintDialogData data(ApplicationPrintData());
-    const bool hasSelection = ctrl.GetSelectionStart() != ctrl.GetSelectionEnd();
-    data.EnableSelection(hasSelection);
-    data.SetSelection(hasSelection);
-    data.SetAllPages(!hasSelection);
+    data.EnableSelection(HasSelection(ctrl));
+    data.SetSelection(false);
+    data.SetAllPages(true);
     return data;
 }
+
+// Offers the selection in the print dialogs shown while it lives, chosen at first.
+class OfferSelection : public wxModalDialogHook {
+public:
+    OfferSelection() { Register(); }
+    ~OfferSelection() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* print = wxDynamicCast(dialog, wxPrintDialogBase))
+            platform::OfferSelectionInPrintDialog(print->GetPrintDialogData(), true);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 }  // namespace
 
@@ -307,6 +374,8 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
+    std::unique_ptr<OfferSelection> offer;
+    if (HasSelection(ctrl)) offer = std::make_unique<OfferSelection>();
     if (printer.Print(parent, &printout, true)) {
         ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
@@ -316,7 +385,7 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
 
 void RunPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent) {
     wxPrintDialogData data = MakePrintData(ctrl);
-    const bool selection = data.GetSelection();
+    const bool selection = HasSelection(ctrl);
     auto* preview = new wxPrintPreview(new CQuilletPrintout(ctrl, title, fullPath, selection),
                                        new CQuilletPrintout(ctrl, title, fullPath, selection), &data);
     if (!preview->IsOk()) {

@@ -1,7 +1,9 @@
 // Printing an editor's document: CQuilletPrintout lays the text out page by page
 // with the component's range formatting inside the margins of the settings
 // (thousandths of an inch), with the configured headers and footers on every page.
-// It serves the print dialog, print preview and printing to a PDF file.
+// It serves the print dialog, print preview and printing to a PDF file, which all
+// show the same pages: each page is laid out and drawn once on a paper-sized
+// recording and then painted onto the device at its own resolution.
 #pragma once
 
 #include <wx/print.h>
@@ -39,16 +41,15 @@ public:
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
 
 private:
-    // Lays out (and with `draw`, draws) the page that starts `skipRows` rows into
-    // `line`; returns where the next page begins.
-    // `dc` draws; `device` is the printout's own context behind it.
-    int PrintPage(wxDC& dc, const wxDC* device, int page, int line, int skipRows, bool draw);
+    // Lays out (and with `draw`, draws) on `dc` the page that starts `skipRows`
+    // rows into `line`; returns where the next page begins.
+    int PrintPage(wxDC& dc, int page, int line, int skipRows, bool draw);
     int FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows, bool draw);
     int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
     int RowsBefore(wxDC& dc, int line, int pos, int rows);
     void Paginate();
-    // Logical units are screen pixels, scaled onto the device (printer or preview).
-    void GetResolutions(int& screenX, int& screenY, int& printerX, int& printerY, int& pageX, int& pageY);
+    void GetPaper(double& widthPt, double& heightPt);
+    wxSize DeviceSize(const wxDC& dc);
     void ScaleDC(wxDC& dc);
     wxRect LogicalPage();
     bool m_paginated = false;
@@ -63,7 +64,6 @@ private:
     std::vector<int> m_pageLines;
     std::vector<int> m_pageSkips;
     int m_lineHeight = 0;
-    const wxDC* m_lineHeightDc = nullptr;
     int m_textHeight = 0;
     wxRect m_pageRect;
     wxRect m_textArea;

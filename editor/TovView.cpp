@@ -381,7 +381,7 @@ bool TovView::SaveFile(const wxString& path, wxString* error) {
     TextSaveResult r = WriteTextFile(std::string(path.utf8_str()), text, static_cast<size_t>(length), m_encoding, m_oddByte);
     if (!r.ok && error) {
         *error = wxString::FromUTF8(r.error);
-        if (r.unencodable) *error += "\nThe file was not changed. Choose another encoding (Format > Encoding) and save again.";
+        if (r.unencodable) *error += "\nThe file was not changed. Choose another encoding (File > Convert Encoding) and save again.";
     }
     return r.ok;
 }

@@ -27,11 +27,22 @@ public:
     void Rename();
     // Ends the label edit of `row`: `text` is the new name, or none when cancelled.
     void FinishLabelEdit(long row, const wxString* text);
+    // Ends an in-place rename that is under way (keeping what was typed, as
+    // Enter does) or that ended and waits to be applied, and applies it: every
+    // button does this before it acts.
+    void SettleLabelEdit();
     // OK: the fields are stored, the list replaces the saved profiles and is
     // written when it changed. False (the dialog stays) when a field is invalid.
     bool Apply();
-    // Connect: Apply, then the pane connects with the selected profile.
+    // Connect: Apply, then the pane connects with the selected profile. A modal
+    // dialog ends first and leaves the connect to ConnectPane() once it has
+    // closed, so that the window answers the user meanwhile (a close request
+    // cancels the connect) as it does during any other FTP call.
     bool Connect();
+    // Whether the dialog ended through Connect, with the connect still to do.
+    bool ConnectPending() const { return m_connectPending; }
+    // Connects the pane with the profile Connect chose.
+    bool ConnectPane();
     // Makes `row` the selected row, storing the fields of the profile shown first;
     // false when they are invalid (the old row stays selected).
     bool SelectRow(long row);
@@ -59,7 +70,12 @@ private:
     void LoadFields();
     void UpdateControlStates();
     void OnSelected(wxListEvent& event);
+    void OnBeginLabelEdit(wxListEvent& event);
     void OnEndLabelEdit(wxListEvent& event);
+    // A rename that ended, applied to the profile at `index`: `text` is the new
+    // name, or none when it was cancelled.
+    void ApplyName(int index, const wxString* text, bool adding, const wxString& oldName);
+    void ApplyPendingEdit();
     void OnFieldChanged(wxCommandEvent& event);
     void OnSavePasswordClicked(wxCommandEvent& event);
 
@@ -71,7 +87,21 @@ private:
     bool m_loading = false;
     bool m_finishing = false;
     bool m_modified = false;
+    bool m_connectPending = false;
     wxString m_oldName;
+    // The in-place rename under way (active), or the one that ended and is
+    // applied once the list has finished with it (pending). It is kept by the
+    // profile's index: the rows are filled again when a name changes.
+    struct LabelEdit {
+        bool active = false;
+        bool pending = false;
+        int index = -1;
+        bool adding = false;
+        wxString oldName;
+        bool cancelled = false;
+        wxString text;
+    };
+    LabelEdit m_edit;
 
     wxListCtrl* m_list = nullptr;
     wxButton* m_copyButton = nullptr;

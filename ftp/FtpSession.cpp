@@ -24,6 +24,8 @@
 namespace {
 
 int g_progressDelay = 300;
+// How long a closed link waits for the server's reply to QUIT.
+constexpr int kQuitWaitMs = 2000;
 wxDialog* g_progressWindow = nullptr;
 
 std::weak_ptr<FtpSession>& TheSession()
@@ -199,12 +201,16 @@ private:
 
 // The wait of one call: a nested event loop that ends when the worker is done,
 // the progress window, and the filter that keeps the user's input away from
-// everything else meanwhile.
+// the windows that were there when the call began. Windows that open later (the
+// progress window, a message another part of the editor shows meanwhile) are
+// used as ever.
 class FtpSession::Wait : public wxEventFilter {
 public:
     Wait(FtpSession& session, FtpConnection& connection, const wxString& caption)
         : m_session(session), m_connection(connection), m_caption(caption), m_start(NowMs())
     {
+        for (wxWindow* window : wxTopLevelWindows)
+            m_guarded.emplace_back(window);
         wxEvtHandler::AddFilter(this);
     }
 
@@ -264,10 +270,9 @@ public:
             return Event_Skip;
         const wxEventType type = event.GetEventType();
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        const bool inProgress = window && m_dialog && wxGetTopLevelParent(window) == m_dialog;
+        if (window && !IsGuarded(wxGetTopLevelParent(window)))
+            return Event_Skip;
         if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION) {
-            if (inProgress)
-                return Event_Skip;
             auto& close = static_cast<wxCloseEvent&>(event);
             m_session.Cancel();
             if (type == wxEVT_CLOSE_WINDOW && window)
@@ -282,7 +287,7 @@ public:
             return Event_Processed;
         }
         if (IsInputEvent(type))
-            return inProgress ? Event_Skip : static_cast<int>(Event_Processed);
+            return Event_Processed;
         // Idle work and calls deferred to the event loop wait until the call is
         // over: they may start what the call must not meet half done.
         if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI)
@@ -297,6 +302,19 @@ public:
     }
 
 private:
+    // Whether `top` was there when the wait began (a window without a top-level
+    // parent counts as one of them).
+    bool IsGuarded(wxWindow* top) const
+    {
+        if (!top)
+            return true;
+        for (const wxWeakRef<wxWindow>& guarded : m_guarded) {
+            if (guarded.get() == top)
+                return true;
+        }
+        return false;
+    }
+
     void Tick()
     {
         if (m_session.m_done) {
@@ -330,17 +348,28 @@ private:
     FtpProgressDialog* m_dialog = nullptr;
     std::vector<std::pair<wxWeakRef<wxWindow>, bool>> m_heldCloses;
     std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_heldCalls;
+    std::vector<wxWeakRef<wxWindow>> m_guarded;
 };
 
 // ---- The session ----------------------------------------------------------------------------
 
-FtpSession::FtpSession() : m_worker(std::make_unique<Worker>()), m_events(std::make_unique<Events>(*this)) {}
+FtpSession::FtpSession()
+    : m_worker(std::make_unique<Worker>()), m_closer(std::make_unique<Worker>()),
+      m_events(std::make_unique<Events>(*this))
+{
+}
 
 FtpSession::~FtpSession()
 {
-    // Pending closes are done before the worker goes.
-    if (m_connection)
-        CloseLater(std::move(m_connection));
+    // Nobody waits for a server's goodbye at exit: QUIT goes out and the links
+    // close at once, those still waiting for their reply included.
+    m_leaving = true;
+    if (m_connection) {
+        m_connection->SetAbortFlag(&m_leaving);
+        m_connection->Close(0);
+        m_connection.reset();
+    }
+    m_closer.reset();
     m_worker.reset();
 }
 
@@ -363,8 +392,15 @@ void FtpSession::CloseLater(std::unique_ptr<FtpConnection> connection)
 {
     if (!connection)
         return;
+    // On a thread of their own, so that a login made next never queues behind
+    // a server that takes its time to answer QUIT.
     std::shared_ptr<FtpConnection> closing(connection.release());
-    m_worker->Post([closing] { closing->Close(); });
+    const std::atomic<bool>* leaving = &m_leaving;
+    m_closer->Post([closing, leaving] {
+        closing->SetAbortFlag(leaving);
+        closing->Close(kQuitWaitMs);
+        closing->SetAbortFlag(nullptr);
+    });
 }
 
 bool FtpSession::Run(const wxString& caption, const std::function<bool(FtpConnection&)>& work)

@@ -43,7 +43,8 @@ public:
     bool IsConnected() const { return m_connection != nullptr; }
     std::unique_ptr<FtpConnection> TakeConnection() { return std::move(m_connection); }
     void SetConnection(std::unique_ptr<FtpConnection> connection) { m_connection = std::move(connection); }
-    // Hands a connection to the worker to be closed (QUIT), without waiting.
+    // Has a connection closed (QUIT) in the background, without waiting; the
+    // server's reply is awaited a moment at most, and not at all at exit.
     void CloseLater(std::unique_ptr<FtpConnection> connection);
 
     // The profile of the open (or last) connection.
@@ -54,6 +55,10 @@ public:
     // The server's working folder right after login.
     wxString GetHomeFolder() const { return m_homeFolder; }
     void SetHomeFolder(const wxString& folder) { m_homeFolder = folder; }
+
+    // The status bar shows an error of the session, which the next success clears.
+    void SetErrorShown(bool shown) { m_errorShown = shown; }
+    bool IsErrorShown() const { return m_errorShown; }
 
     // The pane that shows the session, null when there is none.
     PanFTP* GetPane() const { return m_pane; }
@@ -100,10 +105,13 @@ private:
     TalFtpProfile m_currentProfile;
     bool m_autoReconnect = false;
     wxString m_homeFolder = "/";
+    bool m_errorShown = false;
     PanFTP* m_pane = nullptr;
     IFtpPaneHost* m_host = nullptr;
 
     std::unique_ptr<Worker> m_worker;
+    std::unique_ptr<Worker> m_closer;  // closes the links given up
+    std::atomic<bool> m_leaving{false};
     std::unique_ptr<Events> m_events;
     bool m_running = false;
     bool m_cancelled = false;

@@ -200,10 +200,11 @@ void DlgOptionsGridPage::BuildGrid()
         UpdateModifiedMarks();
         event.Skip();
     });
-    // Escape with a drop-down of the grid open closes the drop-down only; the
-    // dialog would take it for its Cancel.
+    // Escape with a drop-down of the grid open closes the drop-down only, and in
+    // a cell being edited it ends that edit only; the dialog would take it for
+    // its Cancel.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && DismissGridPopup())
+        if (event.GetKeyCode() == WXK_ESCAPE && (DismissGridPopup() || CancelGridEdit(event.GetEventObject())))
             return;
         event.Skip();
     });
@@ -252,6 +253,9 @@ void DlgOptionsGridPage::AddItemProperty(OptionItem& item, wxPGProperty* under)
     case OptionItem::Kind::File:
         property = new wxFileProperty(item.caption, name);
         property->SetAttribute(wxPG_DIALOG_TITLE, "Select Path");
+        // The whole path is shown and what is typed is the path: with only the
+        // name shown, a typed path would be joined to the old folder.
+        property->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
         break;
     }
     property->SetHelpString(item.description);
@@ -413,6 +417,21 @@ bool DlgOptionsGridPage::DismissGridPopup()
     if (!combo || !combo->IsPopupShown())
         return false;
     combo->Dismiss();
+    return true;
+}
+
+bool DlgOptionsGridPage::CancelGridEdit(wxObject* keyTarget)
+{
+    wxPGProperty* selected = m_grid ? m_grid->GetSelection() : nullptr;
+    wxWindow* editor = m_grid ? m_grid->GetEditorControl() : nullptr;
+    auto* target = wxDynamicCast(keyTarget, wxWindow);
+    if (!selected || !editor || !target || (target != editor && !editor->IsDescendant(target)))
+        return false;
+    // The item's own value back in the cell (also after a value the item
+    // refused), then the keyboard back to the grid: nothing typed is kept.
+    m_grid->OnValidationFailureReset(selected);
+    m_grid->RefreshEditor();
+    m_grid->UnfocusEditor();
     return true;
 }
 

@@ -135,6 +135,9 @@ public:
     bool IsCategoryModified(int category) const;
     // Closes a drop-down list of the grid that is open; false when none is.
     bool DismissGridPopup();
+    // Escape in the cell being edited (the key sent to `keyTarget`): the item's
+    // value is put back and the edit ends. False when no cell is being edited.
+    bool CancelGridEdit(wxObject* keyTarget);
 
     // Attribute helpers for pages' tables.
     static OptionItem::Value FromBool(bool value);

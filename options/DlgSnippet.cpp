@@ -87,11 +87,11 @@ bool DlgSnippet::Create(wxWindow* parent)
     m_snippetList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
     auto* add = new wxButton(this, wxID_ANY, "+");
     auto* remove = new wxButton(this, wxID_ANY, "-");
-    auto* codeLabel = new wxStaticText(this, wxID_ANY, "&Code");
+    auto* codeLabel = new wxStaticText(this, wxID_ANY, "Co&de");
     m_codeBox = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_DONTWRAP);
     m_codeBox->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
-    auto* abbreviationLabel = new wxStaticText(this, wxID_ANY, "&Abbreviation");
+    auto* abbreviationLabel = new wxStaticText(this, wxID_ANY, "A&bbreviation");
     m_abbreviationBox = new wxTextCtrl(this, wxID_ANY);
     auto* separator = new CSeparator(this, wxID_ANY, wxString());
     auto* restore = new wxButton(this, wxID_ANY, "&Restore to Default");

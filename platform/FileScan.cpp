@@ -1,5 +1,6 @@
 #include "platform/FileScan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -80,7 +81,9 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity, int* error
     return true;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error) {
+bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error,
+                     size_t firstBlock, const std::function<bool(const char*, size_t, uint64_t)>& look, bool* whole) {
+    if (whole) *whole = true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         error = errno;
@@ -105,10 +108,24 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& 
     // Reading stops at the size the file had when it was opened (a file
     // that grows meanwhile shows a new identity when it is written back).
     const size_t expected = static_cast<size_t>(st.st_size);
-    if (bytes.size() < expected + 1) bytes.resize(expected + 1);
     size_t got = 0;
+    bool looked = !look;
+    size_t until = looked ? expected : std::min(expected, std::max<size_t>(firstBlock, 1));
+    // Room for the first block only, until the look has said the rest is wanted.
+    if (bytes.size() < until + 1) bytes.resize(until + 1);
     while (got < expected) {
-        const ssize_t n = ::read(fd, &bytes[got], expected - got);
+        if (!looked && got == until) {
+            looked = true;
+            if (!look(bytes.data(), got, expected)) {
+                bytes.resize(got);
+                ::close(fd);
+                if (whole) *whole = false;
+                return true;
+            }
+            until = expected;
+            if (bytes.size() < expected + 1) bytes.resize(expected + 1);
+        }
+        const ssize_t n = ::read(fd, &bytes[got], until - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -133,6 +150,11 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& 
     }
     bytes.resize(got);
     ::close(fd);
+    // A small file (or one read to its end without a size known first) is
+    // looked at now, whole.
+    if (!looked && !look(bytes.data(), firstBlock ? std::min(got, firstBlock) : got, got)) {
+        if (whole) *whole = false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,14 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity, int* error
 // Never opens anything else and never blocks on a FIFO that replaced the file.
 // False with errno's value in `error` (EINVAL for something not a regular file,
 // EFBIG for a file of 2 GB or more).
-bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error);
+//
+// With `look`, the file is read in two steps: once its first `firstBlock`
+// bytes are in, `look` is given them and the file's size, and when it answers
+// false the rest is not read (`bytes` then holds the first block only and
+// `whole` is set false). The look may wait (for room to read a large file).
+bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error,
+                     size_t firstBlock = 0, const std::function<bool(const char*, size_t, uint64_t)>& look = {},
+                     bool* whole = nullptr);
 
 // The system's text for an errno value.
 std::string ErrorText(int error);

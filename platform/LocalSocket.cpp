@@ -198,13 +198,15 @@ void LocalServer::Run()
             }
             message.append(buffer, static_cast<size_t>(got));
         }
+        // The list is handed on before the sender hears it arrived: once the
+        // second start ends, its files are already queued here.
+        if (complete && m_handler)
+            m_handler(std::move(message));
         if (complete) {
             char ack = 1;
             (void)!send(conn, &ack, 1, MSG_NOSIGNAL);
         }
         close(conn);
-        if (complete && m_handler)
-            m_handler(std::move(message));
     }
 }
 

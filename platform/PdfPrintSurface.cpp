@@ -21,6 +21,15 @@ struct CairoApi {
     void (*surfaceDestroy)(void*) = nullptr;
     int (*surfaceStatus)(void*) = nullptr;
     const char* (*statusToString)(int) = nullptr;
+    struct Rectangle {
+        double x, y, width, height;
+    };
+    void* (*recordingSurfaceCreate)(int content, const Rectangle* extents) = nullptr;
+    void (*save)(void*) = nullptr;
+    void (*restore)(void*) = nullptr;
+    void (*scale)(void*, double, double) = nullptr;
+    void (*setSourceSurface)(void*, void*, double, double) = nullptr;
+    void (*paint)(void*) = nullptr;
     bool ok = false;
     std::string error;
 
@@ -37,7 +46,10 @@ struct CairoApi {
              Load(lib, "cairo_surface_finish", surfaceFinish) &&
              Load(lib, "cairo_surface_destroy", surfaceDestroy) &&
              Load(lib, "cairo_surface_status", surfaceStatus) &&
-             Load(lib, "cairo_status_to_string", statusToString);
+             Load(lib, "cairo_status_to_string", statusToString) &&
+             Load(lib, "cairo_recording_surface_create", recordingSurfaceCreate) && Load(lib, "cairo_save", save) &&
+             Load(lib, "cairo_restore", restore) && Load(lib, "cairo_scale", scale) &&
+             Load(lib, "cairo_set_source_surface", setSourceSurface) && Load(lib, "cairo_paint", paint);
         if (!ok) error = "The PDF library (cairo) lacks PDF output.";
     }
 
@@ -115,6 +127,41 @@ bool PdfPrintSurface::Finish(const std::string& path, std::string* error) {
         return false;
     }
     return WriteFileAtomic(path, m_impl->bytes, error);
+}
+
+struct PageRecording::Impl {
+    void* surface = nullptr;
+    void* cr = nullptr;
+};
+
+PageRecording::PageRecording(double widthPt, double heightPt) : m_impl(new Impl) {
+    const CairoApi& cairo = Cairo();
+    if (!cairo.ok) return;
+    const CairoApi::Rectangle extents{0, 0, widthPt, heightPt};
+    const int kContentColorAlpha = 0x3000;
+    m_impl->surface = cairo.recordingSurfaceCreate(kContentColorAlpha, &extents);
+    if (!m_impl->surface || cairo.surfaceStatus(m_impl->surface) != 0) return;
+    m_impl->cr = cairo.create(m_impl->surface);
+}
+
+PageRecording::~PageRecording() {
+    const CairoApi& cairo = Cairo();
+    if (m_impl->cr) cairo.destroy(m_impl->cr);
+    if (m_impl->surface) cairo.surfaceDestroy(m_impl->surface);
+}
+
+bool PageRecording::IsOk() const { return m_impl->cr != nullptr && Cairo().status(m_impl->cr) == 0; }
+
+void* PageRecording::NativeContext() const { return m_impl->cr; }
+
+void PageRecording::PaintOnto(void* target, double scaleX, double scaleY) const {
+    const CairoApi& cairo = Cairo();
+    if (!target || !m_impl->surface) return;
+    cairo.save(target);
+    cairo.scale(target, scaleX, scaleY);
+    cairo.setSourceSurface(target, m_impl->surface, 0, 0);
+    cairo.paint(target);
+    cairo.restore(target);
 }
 
 }  // namespace platform

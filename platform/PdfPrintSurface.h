@@ -36,4 +36,26 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// One page drawn once and shown at any resolution: what is drawn on its context
+// (in points) is kept as drawing operations, laid out with the glyph metrics of
+// a paper surface, and replayed onto a printer, a preview or a PDF page.
+class PageRecording {
+public:
+    PageRecording(double widthPt, double heightPt);
+    ~PageRecording();
+    PageRecording(const PageRecording&) = delete;
+    PageRecording& operator=(const PageRecording&) = delete;
+
+    bool IsOk() const;
+    // The library's drawing context (a cairo_t*), for wxGraphicsRenderer.
+    void* NativeContext() const;
+    // Draws the page onto `target` (a cairo_t*) with one point as
+    // scaleX x scaleY of the target's current units.
+    void PaintOnto(void* target, double scaleX, double scaleY) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 }  // namespace platform

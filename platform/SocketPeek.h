@@ -1,6 +1,7 @@
 // Looking at an idle network connection without taking anything from it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,5 +16,17 @@ enum class SocketState {
 // up to `maxBytes` of the waiting bytes are copied to `pending`; they stay in the
 // socket.
 SocketState PeekSocket(long long fd, std::string* pending = nullptr, size_t maxBytes = 512);
+
+// Ends both directions of the connected socket `fd` at once (it stays open
+// until its owner closes it): whatever is then sent on it fails without waiting.
+void ShutdownSocket(long long fd);
+
+// The last words on a connection we are leaving: sends `bytes` on the connected
+// socket `fd` without ever blocking, waits at most `waitMs` for the peer to
+// answer (or to close), then shuts the socket down both ways, so that whoever
+// still holds it fails at once instead of waiting for a reply. `stop` (may be
+// empty) is asked every few milliseconds and ends the wait early. The socket
+// itself stays open for its owner to close.
+void SayLastWordsAndShut(long long fd, const std::string& bytes, int waitMs, const std::function<bool()>& stop);
 
 }  // namespace platform

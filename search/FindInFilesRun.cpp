@@ -85,13 +85,15 @@ void FindInFilesRun::Search() {
             path = m_paths[index];
         }
         const wxString file = wxString::FromUTF8(path);
-        PrepareTemporaryDocument(document, file, options.tabWidth);
+        PrepareTemporaryDocument(document, file, options.tabWidth, &m_budget, &m_cancel);
         const uint32_t tick = DocumentModification::Now();
         scratch.text.clear();
         scratch.hits.clear();
         SearchTxtUtil::CollectHits(document, options, find, -1, -1, -1, scratch, &m_cancel);
+        const component::DocumentSearch& searcher = document.GetSearcher();
+        const bool stoppedEarly = searcher.LastSearchHitLimit();
         std::unique_ptr<SearchFileHits> hits;
-        if (!scratch.hits.empty()) {
+        if (!scratch.hits.empty() || stoppedEarly) {
             // Kept for as long as the results are shown: made once, at their
             // size (growing them hit by hit would copy them many times over).
             hits = std::make_unique<SearchFileHits>();
@@ -99,7 +101,9 @@ void FindInFilesRun::Search() {
             hits->tickCount = tick;
             hits->text.assign(scratch.text);
             hits->hits.assign(scratch.hits.begin(), scratch.hits.end());
+            if (stoppedEarly) hits->stoppedEarly = wxString::FromUTF8(searcher.LastError());
         }
+        document.ReleaseText();
         bool head = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);

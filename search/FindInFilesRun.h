@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/SearchOptions.h"
+#include "search/SearchDocument.h"
 #include "search/SearchResultsOutput.h"
 
 #include <atomic>
@@ -72,6 +73,8 @@ private:
     Setup m_setup;
     std::function<void()> m_wake;
     std::atomic<bool> m_cancel{false};
+    // The bytes of files the searching threads hold at once, whatever their number.
+    ReadBudget m_budget{128u << 20};
     std::atomic<bool> m_wakePending{false};
     std::atomic<int64_t> m_lastWake{0};   // milliseconds of the steady clock
 

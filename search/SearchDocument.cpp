@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -63,11 +64,10 @@ struct ByteScan {
     bool highBytes = false;
 };
 
-ByteScan ScanBytes(const std::string& bytes) {
+ByteScan ScanBytes(const char* data, size_t n) {
     typedef unsigned char Vec __attribute__((vector_size(16)));
     ByteScan scan;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) {
         scan.highBytes = true;
         return scan;
@@ -106,7 +106,15 @@ std::string& SpareBuffer() {
     return spare;
 }
 
+// Past this size a buffer is not kept for the next file: each searching
+// thread would otherwise hold the largest file it met until the search ends.
+constexpr size_t kLargestSpare = 8u << 20;
+
 void GiveBack(std::string& bytes) {
+    if (bytes.capacity() > kLargestSpare) {
+        std::string().swap(bytes);
+        return;
+    }
     if (bytes.capacity() > SpareBuffer().capacity()) SpareBuffer().swap(bytes);
 }
 
@@ -247,7 +255,37 @@ int ViewSearchDocument::GetColumn(int pos) {
 // ---------------------------------------------------------------------------
 // TemporaryDocument
 
-TemporaryDocument::~TemporaryDocument() { GiveBack(m_text); }
+// ---------------------------------------------------------------------------
+// ReadBudget
+
+bool ReadBudget::Take(std::uint64_t bytes, const std::atomic<bool>* cancel) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_used > 0 && m_used + bytes > m_limit) {
+        if (cancel && cancel->load()) return false;
+        m_room.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    m_used += bytes;
+    return true;
+}
+
+void ReadBudget::Give(std::uint64_t bytes) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_used -= std::min(bytes, m_used);
+    }
+    m_room.notify_all();
+}
+
+TemporaryDocument::~TemporaryDocument() { ReleaseText(); }
+
+void TemporaryDocument::ReleaseText() {
+    ForgetRememberedLine();
+    GiveBack(m_text);
+    m_text.clear();   // (what GiveBack handed over holds the bytes of an earlier file)
+    if (m_budget) m_budget->Give(m_budgetTaken);
+    m_budget = nullptr;
+    m_budgetTaken = 0;
+}
 
 bool TemporaryDocument::InsertString(int pos, const char* bytes, int length) {
     if (m_readOnly || pos < 0 || pos > static_cast<int>(m_text.size()) || length < 0) return false;
@@ -270,7 +308,8 @@ bool TemporaryDocument::SetText(std::string text) {
     return true;
 }
 
-void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
+void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path, ReadBudget* budget,
+                          const std::atomic<bool>* cancel) {
     document.ForgetRememberedLine();
     document.m_path = path;
     document.m_read = false;
@@ -286,18 +325,35 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
         ~ReturnBuffer() { GiveBack(b); }
     } returnBuffer{bytes};
     int err = 0;
-    if (!platform::ReadRegularFile(file, bytes, document.m_identity, err)) {
+    // Binary data is told by the first block: the rest of such a file is never read.
+    bool binary = false, cancelled = false;
+    const auto look = [&](const char* data, size_t n, std::uint64_t size) {
+        binary = ScanBytes(data, n).binary;
+        if (binary) return false;
+        if (budget && size > n) {
+            if (!budget->Take(size, cancel)) {
+                cancelled = true;
+                return false;
+            }
+            document.m_budget = budget;
+            document.m_budgetTaken = size;
+        }
+        return true;
+    };
+    bool whole = true;
+    if (!platform::ReadRegularFile(file, bytes, document.m_identity, err, kFirstBlockSize, look, &whole)) {
         wxLogDebug("%s(%s): %s", "Cannot open file", path, platform::ErrorText(err));
         document.m_readOnly = true;
         return;
     }
-    document.m_read = true;
-    const ByteScan scan = ScanBytes(bytes);
-    if (scan.binary) {
-        document.m_isText = false;
+    document.m_read = !cancelled;
+    if (binary || cancelled || !whole) {
+        document.m_isText = !binary;
         document.m_readOnly = true;
         return;
     }
+    // Past the first block only the high bytes matter (they ask for decoding).
+    const ByteScan scan = ScanBytes(bytes.data(), bytes.size());
     // Decoded by the very function an editor view decodes a file with, so the
     // encoding (and the byte-order mark dropped) is the one the view would
     // find.
@@ -347,11 +403,12 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path) {
     document.m_readOnly = true;
 }
 
-void PrepareTemporaryDocument(TemporaryDocument& document, const wxString& path, int tabWidth) {
+void PrepareTemporaryDocument(TemporaryDocument& document, const wxString& path, int tabWidth, ReadBudget* budget,
+                              const std::atomic<bool>* cancel) {
     document.SetReadOnly(false);
     document.SetUndoCollection(false);
-    if (!document.Text().empty()) document.DeleteChars(0, static_cast<int>(document.Text().size()));
-    LoadFileIntoDocument(document, path);
+    document.ReleaseText();
+    LoadFileIntoDocument(document, path, budget, cancel);
     document.SetTabWidth(tabWidth);
 }
 

@@ -9,8 +9,11 @@
 
 #include <wx/string.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class TovView;
@@ -83,6 +86,24 @@ private:
     TovView& m_view;
 };
 
+// Bounds the bytes of files held at once by the threads that search them: a
+// file is read whole only once there is room for it beside what the others
+// hold (a file larger than the whole bound waits until it is alone), so that
+// what a search holds does not grow with the number of threads.
+class ReadBudget {
+public:
+    explicit ReadBudget(std::uint64_t bytes) : m_limit(bytes) {}
+    // Waits for room for `bytes` (or for `cancel`); false when cancelled.
+    bool Take(std::uint64_t bytes, const std::atomic<bool>* cancel);
+    void Give(std::uint64_t bytes);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_room;
+    std::uint64_t m_limit;
+    std::uint64_t m_used = 0;
+};
+
 // A closed file's text in memory, decoded as an editor view decodes it (UCS-2
 // and UTF-8 with a mark become UTF-8 without it; ANSI becomes UTF-8), with what
 // is needed to write it back in the file's own encoding.
@@ -119,9 +140,13 @@ public:
     bool WasRead() const { return m_read; }
     // False when the file was taken as binary data (the text is then empty).
     bool IsText() const { return m_isText; }
+    // Lets go of the text (and of the room it took in a read budget); the
+    // memory is kept for the next file of this thread when it is not large.
+    void ReleaseText();
 
 private:
-    friend void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path);
+    friend void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path, ReadBudget* budget,
+                                     const std::atomic<bool>* cancel);
     friend bool WriteDocumentToFile(TemporaryDocument& document, const wxString& path, wxString* error);
 
     std::string m_text;
@@ -133,6 +158,8 @@ private:
     int m_oddByte = -1;
     bool m_read = false;
     bool m_isText = true;
+    ReadBudget* m_budget = nullptr;   // where the room taken by the text goes back to
+    std::uint64_t m_budgetTaken = 0;
     // The file as it was read, to tell whether it changed on disk since.
     platform::FileIdentity m_identity;
 };
@@ -140,10 +167,16 @@ private:
 // Appends a file's text to the document and leaves it read-only. Only regular
 // files are opened (never blocking on a FIFO or a device); a file that cannot be
 // read, or holds binary data, gives an empty text. Never fails towards the caller.
-void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path);
+// Whether a file is binary data is decided on its first block, before the rest
+// is read. With a budget, the whole file is read only once there is room for it
+// (the room is given back by ReleaseText); a cancel while waiting for it leaves
+// the text empty.
+void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path, ReadBudget* budget = nullptr,
+                          const std::atomic<bool>* cancel = nullptr);
 // Makes a document ready for a closed file: writable, no undo, emptied, loaded
 // from the path, with the given tab width.
-void PrepareTemporaryDocument(TemporaryDocument& document, const wxString& path, int tabWidth);
+void PrepareTemporaryDocument(TemporaryDocument& document, const wxString& path, int tabWidth,
+                              ReadBudget* budget = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Writes the text back over the file in the encoding (and byte-order mark) it
 // was read in, through a temporary file renamed over it. Refused, with the
 // cause in `error`, when the file changed on disk since it was read, when it

@@ -39,6 +39,9 @@ struct SearchFileHits {
     uint32_t tickCount = 0;
     std::string text;   // UTF-8
     std::vector<SearchHit> hits;
+    // Why the search of this file stopped before its end (a regular expression
+    // that needs too many steps on its text); empty when it ran to the end.
+    wxString stoppedEarly;
 };
 
 // A hit's row of the results: "path"(line,column):text, lines and columns

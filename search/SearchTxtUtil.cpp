@@ -579,6 +579,19 @@ void SearchTxtUtil::ReplaceSelectionOrFindNext() {
 // ---------------------------------------------------------------------------
 // Replace All and Find in Files
 
+namespace {
+
+// A few of `names`, quoted, and how many more there are.
+wxString NameSome(const std::vector<wxString>& names) {
+    const size_t shown = 10;
+    wxString text;
+    for (size_t i = 0; i < names.size() && i < shown; ++i) text += "\n\"" + names[i] + "\"";
+    if (names.size() > shown) text += wxString::Format("\n... and %zu more", names.size() - shown);
+    return text;
+}
+
+}  // namespace
+
 int SearchTxtUtil::ReplaceInTemporaryDocument(TemporaryDocument& document, int& skippedFailures) {
     SearchOptions o = m_searchOptions;
     o.searchBackward = 0;
@@ -635,6 +648,9 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
     int count = 0;
     wxString notWritten;
     wxString readOnlyViews;
+    // Searches a too costly regular expression stopped before their end.
+    wxString stopReason;
+    std::vector<wxString> stoppedViews, stoppedFiles;
     for (TovView* view : GetViewTargets()) {
         if (!view->GetStc()) continue;
         ViewSearchDocument document(*view);
@@ -653,6 +669,13 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
             continue;
         }
         count += view->ReplaceAllInView(m_searchOptions, progressText);
+        const component::DocumentSearch& searcher = view->GetCtrl().GetDocumentSearch();
+        if (searcher.LastSearchHitLimit()) {
+            if (stopReason.empty()) stopReason = wxString::FromUTF8(searcher.LastError());
+            wxDocument* doc = view->GetDocument();
+            stoppedViews.push_back(doc ? (doc->GetFilename().empty() ? doc->GetUserReadableName() : doc->GetFilename())
+                                       : wxString());
+        }
     }
     const std::vector<wxString> files = m_files;
     for (const wxString& path : files) {
@@ -660,6 +683,13 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
         PrepareTemporaryDocument(document, path, m_searchOptions.tabWidth);
         int failures = 0;
         const int replaced = ReplaceInTemporaryDocument(document, failures);
+        const component::DocumentSearch& searcher = document.GetSearcher();
+        if (searcher.LastSearchHitLimit()) {
+            // Half replaced is not written: the file stays as it was.
+            if (stopReason.empty()) stopReason = wxString::FromUTF8(searcher.LastError());
+            stoppedFiles.push_back(path);
+            continue;
+        }
         if (replaced == 0) continue;
         wxString error;
         // The file's own mode decides, not whether this process may write it:
@@ -676,7 +706,12 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
         wxString message = wxString::Format("%d occurrence(s) replaced.", count);
         if (!readOnlyViews.empty()) message += "\n\nThese documents are read-only and were left unchanged:" + readOnlyViews;
         if (!notWritten.empty()) message += "\n\nThese files were left unchanged:" + notWritten;
-        const bool warn = !notWritten.empty() || !readOnlyViews.empty();
+        if (!stoppedFiles.empty())
+            message += "\n\n" + stopReason + " These files were left unchanged:" + NameSome(stoppedFiles);
+        if (!stoppedViews.empty())
+            message += "\n\n" + stopReason + " The matches after that point were not replaced in:" +
+                       NameSome(stoppedViews);
+        const bool warn = !notWritten.empty() || !readOnlyViews.empty() || !stopReason.empty();
         GetDocumentPrompt().Report(message, wxString(), warn ? wxICON_WARNING : wxICON_INFORMATION);
     }
     return count;
@@ -801,6 +836,8 @@ void SearchTxtUtil::StartFindInFiles() {
     m_searchOptions.searchBackward = 0;
     m_runBegan = std::chrono::steady_clock::now();
     m_runHits = 0;
+    m_runStoppedEarly.clear();
+    m_runStopReason.clear();
     m_runToken = std::make_shared<char>(0);
     pane.BeginSearchResults(">Find in Files", [this, token = std::weak_ptr<char>(m_runToken)] {
         if (token.lock()) CancelFindInFiles();
@@ -840,11 +877,16 @@ void SearchTxtUtil::StartFindInFiles() {
         const int selEnd = inSelection ? view->GetCtrl().GetSelectionEnd() : -1;
         const std::string find = ToCodePage(m_searchOptions.findWhat, view->GetCodePage());
         CollectHits(document, m_searchOptions, find, selStart, selEnd, m_searchOptions.selectionStart, *hits);
+        wxDocument* doc = view->GetDocument();
+        const wxString path = doc && !doc->GetFilename().empty() ? doc->GetFilename()
+                              : doc                              ? doc->GetUserReadableName()
+                                                                 : wxString();
+        const component::DocumentSearch& searcher = document.GetSearcher();
+        if (searcher.LastSearchHitLimit()) {
+            if (m_runStopReason.empty()) m_runStopReason = wxString::FromUTF8(searcher.LastError());
+            m_runStoppedEarly.push_back(path);
+        }
         if (!hits->hits.empty()) {
-            wxDocument* doc = view->GetDocument();
-            const wxString path = doc && !doc->GetFilename().empty() ? doc->GetFilename()
-                                  : doc                              ? doc->GetUserReadableName()
-                                                                     : wxString();
             hits->path = path;
             m_runHits += static_cast<long>(hits->hits.size());
             pane.AddSearchHits(std::move(hits));
@@ -889,6 +931,11 @@ void SearchTxtUtil::TakeFindInFilesResults() {
     std::vector<std::unique_ptr<SearchFileHits>> ready;
     const FindInFilesRun::Progress progress = m_run->TakeReady(ready);
     for (auto& hits : ready) {
+        if (!hits->stoppedEarly.empty()) {
+            if (m_runStopReason.empty()) m_runStopReason = hits->stoppedEarly;
+            m_runStoppedEarly.push_back(hits->path);
+        }
+        if (hits->hits.empty()) continue;
         m_runHits += static_cast<long>(hits->hits.size());
         m_resultsPane->AddSearchHits(std::move(hits));
     }
@@ -902,12 +949,18 @@ void SearchTxtUtil::EndFindInFiles(bool cancelled) {
     if (m_runTimer) m_runTimer->Stop();   // (this may be its own tick)
     m_run.reset();
     m_runToken.reset();
-    if (m_resultsPane)
-        m_resultsPane->EndSearchResults(
-            cancelled ? wxString::Format("%ld occurrence(s) have been found.Cancelled after %ld sec(s)", m_runHits,
-                                         seconds)
-                      : wxString::Format("%ld occurrence(s) have been found.Completed in %ld sec(s)", m_runHits,
-                                         seconds));
+    wxString summary =
+        cancelled ? wxString::Format("%ld occurrence(s) have been found. Cancelled after %ld sec(s)", m_runHits, seconds)
+                  : wxString::Format("%ld occurrence(s) have been found. Completed in %ld sec(s)", m_runHits, seconds);
+    if (!m_runStoppedEarly.empty()) {
+        // On the summary's own line: the rows above stay one per hit.
+        wxString names;
+        for (size_t i = 0; i < m_runStoppedEarly.size() && i < 10; ++i)
+            names += (i ? ", \"" : " \"") + m_runStoppedEarly[i] + "\"";
+        if (m_runStoppedEarly.size() > 10) names += wxString::Format(" and %zu more", m_runStoppedEarly.size() - 10);
+        summary += ". " + m_runStopReason + " Stopped early in:" + names + ".";
+    }
+    if (m_resultsPane) m_resultsPane->EndSearchResults(summary);
 }
 
 void SearchTxtUtil::CancelFindInFiles() {

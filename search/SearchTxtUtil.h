@@ -227,5 +227,8 @@ private:
     std::unique_ptr<wxTimer> m_runTimer;
     long m_runHits = 0;
     long m_runViews = 0;   // views searched before the files
+    // Files and views whose search stopped early, and why (the first reason).
+    std::vector<wxString> m_runStoppedEarly;
+    wxString m_runStopReason;
     std::chrono::steady_clock::time_point m_runBegan;
 };

@@ -122,7 +122,8 @@ void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
     Place(m_findNextButton, 234, 4, 284, 18);
     m_findNextButton->SetDefault();
     m_findNextButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFindNext(); });
-    m_cancelButton = new wxButton(this, wxID_CANCEL, "Cancel");
+    // Not the stock Cancel: its access letter would take Alt+C from "Match &case".
+    m_cancelButton = new wxButton(this, wxID_ANY, "Cancel");
     Place(m_cancelButton, 234, 58, 284, 72);
     m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
 

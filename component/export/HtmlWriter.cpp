@@ -95,7 +95,8 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
         out += s == kStyleDefault ? std::string("span {\n") : Format(".S%0d {\n", s);
         if (st.italic) out += "\tfont-style: italic;\n";
         if (st.bold) out += "\tfont-weight: bold;\n";
-        if (st.fontCreated && !st.font.empty()) out += "\tfont-family: '" + CssFontName(st.font) + "';\n";
+        // The generic family stands in where the reader lacks the named font.
+        if (st.fontCreated && !st.font.empty()) out += "\tfont-family: '" + CssFontName(st.font) + "', monospace;\n";
         if (st.fore != 0) {
             out += "\tcolor: " + ColourText(st.fore) + ";\n";
         } else if (s == kStyleDefault) {
@@ -217,12 +218,14 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
         } else if (ch == '&') {
             out += "&amp;";
             ++column;
+        } else if (ch == '\f') {
+            // A page break, which the page cannot hold as text: left out, as in the XML export.
         } else {
             size_t len = 1;
             uint32_t cp = DecodeUtf8(text, static_cast<size_t>(i), len);
             AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD);
             i += static_cast<int>(len) - 1;
-            ++column;
+            column += CharacterCells(cp);
         }
     }
     closeStyle();

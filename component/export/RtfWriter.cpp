@@ -172,7 +172,9 @@ public:
                 break;
             default:
                 if (static_cast<unsigned char>(ch) >= 0x80) {
-                    AppendUnicodeEscape(m_out, DecodeUtf8(text, static_cast<size_t>(p), len));
+                    const uint32_t cp = DecodeUtf8(text, static_cast<size_t>(p), len);
+                    AppendUnicodeEscape(m_out, cp);
+                    column += CharacterCells(cp) - 1;
                 } else {
                     m_out += ch;
                 }

@@ -13,6 +13,10 @@ uint32_t DecodeUtf8(const std::string& text, size_t pos, size_t& length);
 
 void AppendUtf8(std::string& out, uint32_t codePoint);
 
+// Text cells the character takes in a fixed-pitch font, as the editor lays it
+// out: 2 for the wide characters of East Asian scripts and for emoji, else 1.
+int CharacterCells(uint32_t codePoint);
+
 // Whether XML 1.0 can hold the character at all.
 bool IsLegalXmlChar(uint32_t codePoint);
 

@@ -1,9 +1,14 @@
 // Case and line commands of the editor view on a real component.
 #include "CommandsFixture.h"
 
+#include "platform/KeyInput.h"
+
 #include <wx/clipbrd.h>
 
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 using namespace cmdtest;
 
@@ -263,4 +268,64 @@ TEST_F(ViewTest, MoveDuplicateAndIndentLines) {
     EXPECT_EQ(SelStart(), SelEnd());
     view->DecreaseIndent();
     EXPECT_EQ(Text(), "one\ntwo");
+}
+
+namespace {
+
+// The memory the process holds now, in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// Ctrl+Shift+End and Ctrl+Shift+Home typed in a large document select at once:
+// the text is offered as the primary selection and made only when another
+// program asks for it, instead of being copied there at every such key.
+TEST_F(ViewTest, LargeSelectionsByKeysOfferThePrimarySelection) {
+    std::string text;
+    const std::string line = "a line of a large document, long enough to fill it\n";
+    while (text.size() < (16u << 20)) text += line;
+    SetText(text);
+    wxWindow* top = wxGetTopLevelParent(view->GetStc());
+    top->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return view->GetStc()->IsShownOnScreen(); }, 30));
+    view->GetStc()->SetFocus();
+    const int length = static_cast<int>(text.size());
+    const struct {
+        const char* name;
+        int key, modifiers, start, caret;
+    } rows[] = {
+        {"Ctrl+Shift+End", WXK_END, wxMOD_CONTROL | wxMOD_SHIFT, 1000, length},
+        {"Ctrl+Shift+Home", WXK_HOME, wxMOD_CONTROL | wxMOD_SHIFT, length - 10, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Select(r.start, r.start);
+        qtest::PumpEvents();
+        const long long before = ResidentBytes();
+        ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), r.key, r.modifiers));
+        qtest::PumpEvents();
+        EXPECT_EQ(static_cast<int>(Send(kGetAnchor)), r.start);
+        EXPECT_EQ(Caret(), r.caret);
+        EXPECT_LT(ResidentBytes() - before, static_cast<long long>(text.size()) / 4)
+            << "the selection was copied at once";
+    }
+    // Asked for, the primary selection is the selected text.
+    SetText("first line\nsecond line\n");
+    Select(6, 6);
+    ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), WXK_END, wxMOD_CONTROL | wxMOD_SHIFT));
+    qtest::PumpEvents();
+    wxTheClipboard->UsePrimarySelection(true);
+    wxString primary;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) primary = data.GetText();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    EXPECT_EQ(primary, "line\nsecond line\n");
 }

@@ -71,7 +71,7 @@ TEST_F(FileOperationsTest, RecycleAsksAndReportsFailures)
     EXPECT_FALSE(RecycleFile(file));
     EXPECT_TRUE(Exists(file));
     ASSERT_EQ(box.asked.size(), 1u);
-    EXPECT_EQ(box.asked[0].text, wxString("Move file \"" + file + "\" to the recycle bin?"));
+    EXPECT_EQ(box.asked[0].text, wxString("Move file \"" + file + "\" to the Trash?"));
     EXPECT_EQ(box.asked[0].buttons, (std::vector<wxString>{"Delete", "Cancel"}));
 
     box.asked.clear();
@@ -82,7 +82,7 @@ TEST_F(FileOperationsTest, RecycleAsksAndReportsFailures)
     box.asked.clear();
     box.answers = {0};
     EXPECT_TRUE(ConfirmRecycleItems(3));
-    EXPECT_EQ(box.asked[0].text, "Move these 3 items to the recycle bin?");
+    EXPECT_EQ(box.asked[0].text, "Move these 3 items to the Trash?");
     EXPECT_FALSE(ConfirmRecycleItems(2));  // no answer left: closed box
 }
 

@@ -53,6 +53,8 @@ TEST(RtfWriter, CharacterAndStyleRules) {
         {"non-ASCII as Unicode escapes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", {}, nullptr,
          "\\u233?\\u8364?\\u-10179?\\u-8704?}", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
         {"invalid UTF-8 byte", "a\xff" "b", {}, nullptr, "a\\u-3?b}", "a\xef\xbf\xbd" "b"},
+        // A wide character takes two cells, as in the editor: the tab stop after it is at 4.
+        {"tab after a wide character", "\xe5\xad\x97\tc", {}, nullptr, "\\u23383?  c}", "\xe5\xad\x97  c"},
         // Style 5 is not defined: it writes nothing and the next defined style writes all its words.
         {"undefined style", "aba", {0, 5, 0}, nullptr, "ab\\f0\\fs20\\cf0\\highlight1\\b0\\i0\\ulnone a}", "aba"},
     };
@@ -148,6 +150,10 @@ TEST(HtmlWriter, TextRules) {
          "<span><span class=\"S0\">a</span><br />\n<span class=\"S0\">b</span><br />\n<span class=\"S0\"></span></span>"},
         {"preformatted, tabs expanded", "a\tb", "0", nullptr, "<pre><span class=\"S0\">a   b</span></pre>"},
         {"preformatted, tabs kept", "a\tb", "0", "1", "<pre><span class=\"S0\">a\tb</span></pre>"},
+        {"tab after wide characters", "\xe5\xad\x97\xe5\xad\x97\t|\xf0\x9f\x98\x80\t|", "0", nullptr,
+         "<pre><span class=\"S0\">\xe5\xad\x97\xe5\xad\x97    |\xf0\x9f\x98\x80 |</span></pre>"},
+        // A page break is no character the page can hold: it is left out, not replaced.
+        {"form feed", "a\fb", nullptr, nullptr, "<span><span class=\"S0\">ab</span></span>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +169,7 @@ TEST(HtmlWriter, TitleAndFontNamesCannotBreakTheMarkup) {
     doc.style[0].font = "Evil'; } </style><script>";
     const std::string html = exporter::BuildHtml(doc, "/tmp/a&b/<c>'d\".html");
     EXPECT_NE(html.find("<title>/tmp/a&amp;b/&lt;c&gt;&#39;d&quot;.html</title>"), std::string::npos);
-    EXPECT_NE(html.find("\tfont-family: 'Evil  /stylescript';\n"), std::string::npos);
+    EXPECT_NE(html.find("\tfont-family: 'Evil  /stylescript', monospace;\n"), std::string::npos);
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_NE(html.find("charset=utf-8"), std::string::npos);
 }

@@ -325,6 +325,9 @@ TEST(FtpPermissions, ChmodModes)
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "platform/KeyInput.h"
 
 namespace {
 
@@ -704,6 +707,47 @@ TEST_F(FtpPaneTest, NamesThatAreNotUtf8GoBackAsTheServersBytes)
     EXPECT_EQ(Names(m_root + "/pub"), (std::vector<std::string>{"a.txt", "caf\xC3\xA9.txt", "docs", "empty",
                                                                  "notes.txt", "renamed.txt"}));
     PanFTP::History().clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The Port field shows 21; a click into it, or Tab from the host, selects the
+// number, so that the port typed replaces it.
+TEST_F(FtpPaneTest, ClickOrTabIntoThePortSelectsIt)
+{
+    PanFTP::SavedProfiles() = {TalFtpProfile("ftp.example.org", "joe", "secret", 21, false, "/www", true, "Work")};
+    for (bool click : {true, false}) {
+        SCOPED_TRACE(click ? "click" : "Tab");
+        auto* dialog = new DlgFtpProfiles(m_frame, m_pane);
+        dialog->Show();
+        wxTextCtrl* port = dialog->PortEdit();
+        ASSERT_TRUE(qtest::PumpUntil([&] { return port->IsShownOnScreen(); }, 5.0));
+        ASSERT_EQ(port->GetValue(), "21");
+        dialog->HostEdit()->SetFocus();
+        qtest::PumpUntil([&] { return wxWindow::FindFocus() == dialog->HostEdit(); }, 2.0);
+        if (click) {
+            wxUIActionSimulator mouse;
+            const wxRect r = port->GetScreenRect();
+            mouse.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+            qtest::PumpUntil([] { return false; }, 0.3);
+            mouse.MouseClick();
+        } else {
+            ASSERT_TRUE(platform::SendKeyPress(dialog->HostEdit(), WXK_TAB));
+        }
+        EXPECT_TRUE(qtest::PumpUntil([&] {
+            long from = 0, to = 0;
+            port->GetSelection(&from, &to);
+            return wxWindow::FindFocus() == port && from == 0 && to == 2;
+        }, 5.0));
+        ASSERT_TRUE(platform::SendText(port, "2121"));
+        qtest::PumpEvents();
+        EXPECT_EQ(port->GetValue(), "2121");
+        dialog->Destroy();
+        qtest::PumpEvents();
+    }
+    PanFTP::SavedProfiles().clear();
 }
 
 }  // namespace

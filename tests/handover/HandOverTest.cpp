@@ -12,6 +12,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,6 +225,24 @@ bool IsOnScreen(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Whether the window manager holds `window` as iconic (its WM_STATE).
+bool IsIconic(Display* display, Window window)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count > 0)
+        iconic = reinterpret_cast<long*>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
 // Dark (text) pixels in a 200 x 100 rectangle around the middle of `window`.
 int DarkPixelsInTheMiddle(Display* display, Window window)
 {
@@ -385,8 +405,8 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
             minimised = WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(2));
         }
         ASSERT_TRUE(minimised);
-        // The editor has seen it go by now.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The window manager has taken it down (what the editor is told).
+        ASSERT_TRUE(WaitFor([&] { return IsIconic(display, window); }, std::chrono::seconds(30)));
 
         EditorProcess second(Root(), {file}, std::string(), privateDisplay.Name());
         EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
@@ -394,9 +414,17 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                                          TitleOf(display, window).find("big.txt") != std::string::npos; },
                             std::chrono::seconds(30)))
             << "the window did not come back with the file";
-        // Not only a first paint: what shows once the window has settled.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        EXPECT_TRUE(WaitFor([&] { return DarkPixelsInTheMiddle(display, window) > 50; }, std::chrono::seconds(20)))
+        // Not only a first paint: the text shows and stays (twenty looks in a
+        // row, a tenth of a second apart).
+        int inARow = 0;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                inARow = DarkPixelsInTheMiddle(display, window) > 50 ? inARow + 1 : 0;
+                if (inARow < 20)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return inARow >= 20;
+            },
+            std::chrono::seconds(30)))
             << "the file's text does not show";
     }
     XCloseDisplay(display);
@@ -447,6 +475,86 @@ TEST_F(HandOverTest, AHandOverDuringAQuestionLeavesTheQuestionInFront)
         const auto questionAt = std::find(stack.begin(), stack.end(), question);
         const auto mainAt = std::find(stack.begin(), stack.end(), main);
         EXPECT_GT(questionAt - mainAt, 0) << "the main window was raised over the question";
+    }
+    XCloseDisplay(display);
+}
+
+namespace {
+
+// The windows of the display from the bottom up, as the window manager stacks
+// them (its client list).
+std::vector<Window> StackedClients(Display* display)
+{
+    std::vector<Window> windows;
+    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        for (unsigned long i = 0; i < count; ++i)
+            windows.push_back(static_cast<Window>(reinterpret_cast<unsigned long*>(data)[i]));
+    }
+    if (data)
+        XFree(data);
+    return windows;
+}
+
+}  // namespace
+
+// Under a window manager, a question asked while the editor starts (a file
+// over the size limit, a path that is a FIFO) opens over the main window it
+// belongs to, and stays there once the main window has come up.
+TEST_F(HandOverTest, QuestionsAtStartUpOpenOverTheMainWindow)
+{
+    WriteSettings("openFileSizeLimit=\"1\"");
+    const std::string large = WriteFile("work/large.txt", std::string(2048, 'x'));
+    const std::string fifo = Path("work/pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    for (const std::string& argument : {large, fifo}) {
+        SCOPED_TRACE(argument);
+        EditorProcess editor(Root(), {argument}, std::string(), privateDisplay.Name());
+        Window question = 0, main = 0;
+        auto find = [&] {
+            question = main = 0;
+            for (Window w : TopWindowsOf(display, editor.Pid())) {
+                Window owner = 0;
+                if (!IsOnScreen(display, w))
+                    continue;
+                if (XGetTransientForHint(display, w, &owner) && owner)
+                    question = w;
+                else if (TitleOf(display, w).rfind("Quillet Editor", 0) == 0)
+                    main = w;
+            }
+            return question && main;
+        };
+        ASSERT_TRUE(WaitFor(find, std::chrono::seconds(30))) << "the question did not show";
+        Window owner = 0;
+        ASSERT_TRUE(XGetTransientForHint(display, question, &owner));
+        EXPECT_EQ(owner, main);
+        // Above the main window, twenty looks in a row a tenth of a second apart.
+        int inARow = 0;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<Window> stack = StackedClients(display);
+                const auto questionAt = std::find(stack.begin(), stack.end(), question);
+                const auto mainAt = std::find(stack.begin(), stack.end(), main);
+                const bool above = questionAt != stack.end() && mainAt != stack.end() && questionAt > mainAt;
+                inARow = above ? inARow + 1 : 0;
+                if (inARow < 20)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return inARow >= 20;
+            },
+            std::chrono::seconds(30)))
+            << "the question stays below the main window";
     }
     XCloseDisplay(display);
 }

@@ -10,6 +10,7 @@
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -352,29 +353,32 @@ TEST_F(OccurrenceTest, SelectionByKeysIsMarkedInIdleTime) {
             view->GetStc()->GetEventHandler()->ProcessEvent(e);
         }
     };
-    auto idleAfterInterval = [&]() {
-        wxMilliSleep(1600);
-        wxIdleEvent e;
-        view->ProcessEvent(e);
-    };
     auto marked = [&](int pos) { return Ctrl().SendMessage(kIndicatorValueAt, 8, pos) != 0; };
-    idleAfterInterval();   // starts the clock
+    // Idle time goes by (as the view's wake timer brings it) until `done` holds;
+    // the marking comes at most once per interval, so this may take seconds.
+    auto idleUntil = [&](const std::function<bool()>& done) {
+        return qtest::PumpUntil(
+            [&] {
+                wxIdleEvent e;
+                view->ProcessEvent(e);
+                return done();
+            },
+            30.0);
+    };
+    idleUntil([] { return true; });   // the first idle call starts the clock
     shiftRight(2);
     ASSERT_EQ(Ctrl().GetSelectionEnd(), 2);
-    idleAfterInterval();
-    for (int pos : {0, 6, 12}) EXPECT_TRUE(marked(pos)) << pos;
+    ASSERT_TRUE(idleUntil([&] { return marked(0) && marked(6) && marked(12); }));
     EXPECT_FALSE(marked(3));
 
     Ctrl().SetSel(2, 2);
     shiftRight(3);   // " cd", at 2 and 8
-    idleAfterInterval();
-    EXPECT_TRUE(marked(2));
-    EXPECT_TRUE(marked(8));
+    ASSERT_TRUE(idleUntil([&] { return marked(2) && marked(8); }));
     EXPECT_FALSE(marked(0));
 
     Ctrl().SetSel(13, 13);
     shiftRight(2);   // "b!", found once
-    idleAfterInterval();
+    ASSERT_TRUE(idleUntil([&] { return !marked(0) && !marked(2) && !marked(6) && !marked(8) && !marked(12); }));
     for (int pos : {0, 2, 6, 8, 12}) EXPECT_FALSE(marked(pos)) << pos;
 }
 

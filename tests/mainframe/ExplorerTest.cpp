@@ -437,7 +437,7 @@ TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
     m_renameBox.answer = 0;  // Delete
     Run(cmd::ID_FILES_DELETE);
     ASSERT_EQ(m_renameBox.questions.size(), 1u);
-    EXPECT_EQ(m_renameBox.questions[0], "Move these 2 items to the recycle bin?");
+    EXPECT_EQ(m_renameBox.questions[0], "Move these 2 items to the Trash?");
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"keep.txt"});
     EXPECT_FALSE(Exists(Path("d/old one.txt")));
     const std::string trash = (dataHome / "Trash/files").string() + "/";

@@ -1,4 +1,4 @@
-// Format > Comment, Uncomment and Reformat, and File > Page Setup and Print Setup,
+// Format > Comment, Uncomment and Reformat, File > Export, Page Setup and Print Setup,
 // sent to the main window as its menu sends them.
 #include "tests/mainframe/AppFixture.h"
 
@@ -6,9 +6,12 @@
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
+#include "platform/KeyInput.h"
 
 #include <wx/cmndata.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 class FormatAndPrintCommandsTest : public AppTest {
@@ -187,5 +190,102 @@ TEST_F(FormatAndPrintCommandsTest, PrintedLineNumbersStandBesideTheirLines)
         EXPECT_NEAR(number[0].second, body[0].second, 2.0);
         EXPECT_LT(number[0].first, body[0].first);
         EXPECT_GT(number[0].first, 5.0);
+    }
+}
+
+namespace {
+
+// Answers each file dialog: the name put into its name field, then Save; a
+// dialog with no name left is cancelled.
+class TypeIntoFileDialogs : public wxModalDialogHook {
+public:
+    explicit TypeIntoFileDialogs(std::vector<wxString> names) : m_names(std::move(names)) { Register(); }
+    ~TypeIntoFileDialogs() override { Unregister(); }
+
+    std::vector<wxString> proposed;  // the name each dialog offered as it opened
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        // The toolkit's file dialog passes here twice as it starts.
+        if (!files || files == m_last)
+            return wxID_NONE;
+        m_last = files;
+        proposed.push_back(files->GetFilename());
+        const size_t index = proposed.size() - 1;
+        dialog->CallAfter([this, files, index] {
+            if (index < m_names.size()) {
+                files->SetFilename(m_names[index]);
+                files->EndModal(wxID_OK);
+            } else {
+                files->EndModal(wxID_CANCEL);
+            }
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_last)
+            m_last = nullptr;
+    }
+
+private:
+    std::vector<wxString> m_names;
+    wxDialog* m_last = nullptr;
+};
+
+}  // namespace
+
+// File > Export: the file asked about before it is replaced is the file written,
+// also when the command adds the extension to the name typed.
+TEST_F(FormatAndPrintCommandsTest, ExportAsksAboutTheFileItWrites)
+{
+    CQuilletEditorView* view = OpenView("doc.c", "int x;\n");
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* name;
+        int command;
+        const char* typed;
+        const char* existing;   // a file there before, holding "OLD"
+        int answer;             // 0 Yes, 1 No
+        const char* asked;      // the file named in the question; empty: no question
+        const char* written;    // the file that must hold the export; empty: none
+        const char* marker;     // a text the export's format writes
+    } rows[] = {
+        {"RTF, name without extension, No", cmd::ID_EXPORT_RTF, "silent", "silent.rtf", 1, "silent.rtf", "", ""},
+        {"RTF, name without extension, Yes", cmd::ID_EXPORT_RTF, "silent", "silent.rtf", 0, "silent.rtf", "silent.rtf",
+         "{\\rtf1"},
+        {"RTF, an existing name without the extension", cmd::ID_EXPORT_RTF, "version", "version", 0, "", "version.rtf",
+         "{\\rtf1"},
+        {"HTML, Yes", cmd::ID_EXPORT_HTML, "page", "page.html", 0, "page.html", "page.html", "<html"},
+        {"XML, typed with the extension, No", cmd::ID_EXPORT_XML, "data.xml", "data.xml", 1, "data.xml", "", ""},
+        {"XML, Yes", cmd::ID_EXPORT_XML, "data", "data.xml", 0, "data.xml", "data.xml", "<document"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string existing = WriteFile(row.existing, "OLD\n");
+        m_box.questions.clear();
+        m_box.answer = row.answer;
+        TypeIntoFileDialogs dialogs({row.typed});
+        Command(row.command);
+        const bool asked = *row.asked != 0;
+        ASSERT_EQ(m_box.questions.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(m_box.questions[0], wxString("\"") + row.asked + "\" already exists.\nDo you want to replace it?");
+        }
+        if (*row.written) {
+            EXPECT_NE(ReadFile(Path(row.written)).find(row.marker), std::string::npos);
+        }
+        if (std::string(row.written) != row.existing) {
+            EXPECT_EQ(ReadFile(existing), "OLD\n");
+        }
+        // No brings the dialog back with the completed name; it was cancelled then.
+        ASSERT_EQ(dialogs.proposed.size(), row.answer == 1 ? 2u : 1u);
+        EXPECT_EQ(dialogs.proposed[0], "doc" + wxString(row.command == cmd::ID_EXPORT_RTF ? ".rtf"
+                                                         : row.command == cmd::ID_EXPORT_HTML ? ".html" : ".xml"));
+        if (row.answer == 1) {
+            EXPECT_EQ(dialogs.proposed[1], row.asked);
+        }
     }
 }

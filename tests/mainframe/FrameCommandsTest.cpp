@@ -11,6 +11,7 @@
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "platform/KeyInput.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
@@ -19,11 +20,15 @@
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/html/helpctrl.h>
+#include <wx/uiaction.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -416,6 +421,70 @@ TEST_F(FrameCommandTest, HelpOpensOurBookAtItsTopics)
     if (help->GetFrame())
         help->GetFrame()->Close();
     qtest::PumpEvents();
+}
+
+// Without a window manager the help window has no title bar: it opens over
+// the main window's middle, not over its menu bar, and Escape closes it.
+TEST_F(FrameCommandTest, HelpWindowOpensOverTheMiddleAndEscapeClosesIt)
+{
+    Frame()->SetSize(40, 30, 1000, 740);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 30));
+    Command(cmd::ID_HELP_CONTENTS);
+    wxHtmlHelpController* help = Frame()->GetHelpController();
+    ASSERT_NE(help, nullptr);
+    wxFrame* window = help->GetFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([window] { return window->IsShownOnScreen(); }, 30));
+    const wxRect main = Frame()->GetScreenRect(), shown = window->GetScreenRect();
+    const wxRect menuBar(main.GetPosition(), wxSize(main.width, Frame()->GetClientAreaOrigin().y + 24));
+    EXPECT_FALSE(shown.Intersects(menuBar)) << "over the menu bar";
+    const wxPoint middle = shown.GetPosition() + wxSize(shown.width / 2, shown.height / 2);
+    EXPECT_LT(std::abs(middle.x - (main.x + main.width / 2)), 40);
+    EXPECT_LT(std::abs(middle.y - (main.y + main.height / 2)), 40);
+
+    wxUIActionSimulator keys;
+    keys.MouseMove(middle);
+    ASSERT_TRUE(qtest::PumpUntil(
+        [&] {
+            if (help->GetFrame() != window)
+                return true;
+            keys.Char(WXK_ESCAPE);
+            return qtest::PumpUntil([&] { return help->GetFrame() != window; }, 1);
+        },
+        30))
+        << "Escape did not close the help window";
+}
+
+// Ctrl+A in a large document selects it at once: its text is offered as the
+// primary selection, not copied there (hundreds of megabytes for a large one).
+TEST_F(FrameCommandTest, SelectAllInALargeDocumentOffersThePrimarySelection)
+{
+    std::string text;
+    while (text.size() < (16u << 20))
+        text += "a line of a large document, long enough to fill it\n";
+    GetAppSettings()->openFileSizeLimit = 1 << 20;
+    CQuilletEditorDoc* doc = Open(WriteFile("work/large.txt", text));
+    ASSERT_NE(doc, nullptr);
+    wxStyledTextCtrl* stc = doc->GetTovView()->GetStc();
+    Frame()->SetSize(1000, 740);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([stc] { return stc->IsShownOnScreen(); }, 30));
+    stc->SetFocus();
+    stc->GotoPos(1000);
+    qtest::PumpEvents();
+    auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        long long pages = 0, held = 0;
+        statm >> pages >> held;
+        return held * sysconf(_SC_PAGESIZE);
+    };
+    const long long before = resident();
+    ASSERT_TRUE(platform::SendKeyPress(stc, 'A', wxMOD_CONTROL));
+    qtest::PumpEvents();
+    EXPECT_EQ(stc->GetSelectionStart(), 0);
+    EXPECT_EQ(stc->GetSelectionEnd(), static_cast<int>(text.size()));
+    EXPECT_LT(resident() - before, static_cast<long long>(text.size()) / 4) << "the text was copied at once";
 }
 
 TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)

@@ -3,12 +3,29 @@
 
 #include "mainframe/PanExplorer.h"
 #include "search/PanOutputSearch.h"
+#include "tests/mainframe/XServerWindows.h"
 
 #include <wx/aui/aui.h>
+#include <wx/evtloop.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
+
+namespace {
+
+// The frame has its size on the server and nothing is left to process: a
+// size change asked before (at start-up) can no longer arrive in the middle
+// of the next one.
+bool Settled(wxFrame* frame)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return xwin::ServerSize(frame->GetTitle().utf8_string()) == frame->GetSize() && !(loop && loop->Pending()) &&
+           !(wxTheApp && wxTheApp->HasPendingEvents());
+}
+
+}  // namespace
 
 class FrameResizeTest : public AppTest {
 protected:
@@ -16,6 +33,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(StartShownWithPanes());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Settled(Frame()); }, 60));
         qtest::PumpEvents();
     }
 };
@@ -40,10 +58,15 @@ TEST_F(FrameResizeTest, EachPaneIsLaidOutOncePerSizeChange)
         Frame()->SetSize(size);
         // The tabbed groups give their pages their size in the toolkit's next
         // layout pass.
+        // Then, once the server has the new size and everything is processed,
+        // nothing more comes.
         ASSERT_TRUE(qtest::PumpUntil(
-            [&] { return std::all_of(panes.begin(), panes.end(), [&](wxWindow* p) { return sizeEvents[p] > 0; }); },
-            2.0));
-        qtest::PumpUntil([] { return false; }, 0.1);
+            [&] {
+                return std::all_of(panes.begin(), panes.end(), [&](wxWindow* p) { return sizeEvents[p] > 0; }) &&
+                       Settled(Frame());
+            },
+            60));
+        qtest::PumpEvents();
         ASSERT_NE(Frame()->GetClientWindow()->GetRect(), before);
         std::map<wxWindow*, wxRect> placed;
         for (wxWindow* pane : panes) {

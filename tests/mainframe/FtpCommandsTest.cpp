@@ -12,6 +12,7 @@
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
 #include "tests/support/FtpTestServer.h"
 
@@ -93,6 +94,62 @@ protected:
     std::unique_ptr<qtest::FtpTestServer> m_server;
     PanFTP* m_pane = nullptr;
 };
+
+// A remote document opened from the pane is the active one at once: the status
+// bar shows its language, encoding, line end and position, and follows typing;
+// Undo and Redo are offered only where they do something (not for the text as
+// loaded, not while the hex view is shown).
+TEST_F(FtpCommandsTest, StatusBarAndUndoFollowARemoteDocumentAsOpened)
+{
+    WriteFile("served/pub/script.py", "import os\nprint(os.name)\n");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    wxListCtrl* list = m_pane->GetList();
+    const long row = list->FindItem(-1, "script.py");
+    ASSERT_GE(row, 0);
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
+    m_pane->OnOpen(open);
+    qtest::PumpEvents();
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* doc = wxDynamicCast(Documents()[0], TovDoc);
+    ASSERT_TRUE(doc && doc->IsRemote());
+
+    TovStatusBar* bar = Frame()->GetTovStatusBar();
+    auto pane = [bar](int id) { return bar->GetPaneTextById(id); };
+    auto enabled = [this](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    };
+    EXPECT_TRUE(qtest::PumpUntil([&] { return !pane(cmd::ID_INDICATOR_POSITION).empty(); }, 10.0));
+    for (int id : {cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_ENCODING, cmd::ID_INDICATOR_EOL,
+                   cmd::ID_INDICATOR_POSITION})
+        EXPECT_FALSE(pane(id).empty()) << id;
+    EXPECT_FALSE(enabled(cmd::ID_EDIT_UNDO)) << "the text as loaded is no step to undo";
+    EXPECT_FALSE(enabled(cmd::ID_EDIT_REDO));
+
+    // Typing moves the position shown.
+    const wxString before = pane(cmd::ID_INDICATOR_POSITION);
+    wxStyledTextCtrl* stc = doc->GetTovView()->GetStc();
+    stc->DocumentEnd();
+    stc->AddText("x = 1\n");
+    EXPECT_TRUE(qtest::PumpUntil([&] { return pane(cmd::ID_INDICATOR_POSITION) != before; }, 10.0));
+    EXPECT_TRUE(enabled(cmd::ID_EDIT_UNDO));
+
+    // In the hex view, Undo and Redo do nothing there: they are not offered.
+    m_prompt.answer = wxID_YES;   // "The undo buffer will be cleared."
+    MenuCommand(cmd::ID_SWITCH_HEX_VIEW);
+    ASSERT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() != nullptr; }, 10.0));
+    EXPECT_FALSE(enabled(cmd::ID_EDIT_UNDO));
+    EXPECT_FALSE(enabled(cmd::ID_EDIT_REDO));
+    MenuCommand(cmd::ID_SWITCH_HEX_VIEW);
+    EXPECT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() == nullptr; }, 10.0));
+    EXPECT_FALSE(enabled(cmd::ID_EDIT_UNDO)) << "the switch cleared the undo buffer";
+    doc->Modify(false);
+}
 
 TEST_F(FtpCommandsTest, RemoteFileOpensInATabAndSavesBackThroughTheFrame)
 {

@@ -234,6 +234,29 @@ TEST_F(AppTest, FilesHandedOverAfterTheWindowWentAreDropped)
     EXPECT_TRUE(Documents().empty());
 }
 
+// A later start handing over thousands of paths that do not exist: one message
+// that names a few of them and says how many there were, laid out at once.
+TEST_F(AppTest, AHandOverOfManyMissingPathsIsToldInABoundedMessage)
+{
+    WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\" singleInstance=\"1\"");
+    ASSERT_TRUE(Start());
+    std::vector<wxString> missing;
+    for (int i = 0; i < 2000; ++i)
+        missing.push_back(wxString::FromUTF8(Path("work/missing-" + std::to_string(i) + ".txt")));
+    ASSERT_EQ(platform::SendToLocalServer(SingleInstance::SocketPath().utf8_string(),
+                                          SingleInstance::BuildMessage(missing, Root())),
+              platform::SendResult::Delivered);
+    ASSERT_TRUE(qtest::PumpUntil([this] { return !m_box.questions.empty(); }));
+    qtest::PumpEvents();
+    ASSERT_EQ(m_box.questions.size(), 1u);
+    const wxString& told = m_box.questions[0];
+    EXPECT_TRUE(Contains(told, missing[0] + "\" does not exist")) << told;
+    EXPECT_FALSE(Contains(told, missing[1999])) << "every path is listed";
+    EXPECT_TRUE(Contains(told, "2000 messages in all")) << told;
+    EXPECT_LT(told.size(), 4000u);
+    EXPECT_TRUE(Documents().empty());
+}
+
 TEST_F(AppTest, LanguageMenuChecksTheActiveDocumentsLanguage)
 {
     WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");

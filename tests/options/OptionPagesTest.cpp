@@ -10,6 +10,8 @@
 #include "platform/KeyInput.h"
 
 #include <wx/combo.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -355,4 +357,103 @@ TEST_F(OptionsTest, ThePrintPageRestoresSixPlainLinesAndKeepsAppliedChecks)
         }
         EXPECT_EQ(align, 3) << list;
     }
+}
+
+// The Ctags Program Path item shows the whole path and stores exactly what was
+// typed into its own editor, whatever the old folder was.
+TEST_F(OptionsTest, TheCtagsProgramPathStoresWhatWasTyped)
+{
+    const char* typed[] = {"/opt/uctags/bin/ctags", "/home/user/My Tools/ctags", "/usr/local/bin/ctags",
+                           "/usr/bin/universal-ctags", ""};
+    for (const char* path : typed) {
+        SCOPED_TRACE(path);
+        GetAppSettings()->SetCtagsExecutionPath("/usr/bin/ctags");
+        WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+            dialog.Show();
+            DlgOptionsGridPage* page = PageAt(dialog, "Ctags");
+            OptionItem* item = page ? page->FindItem("Ctags Program Path") : nullptr;
+            if (!item) {
+                ADD_FAILURE() << "no item";
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(item->property->GetValueAsString(), "/usr/bin/ctags");
+            wxPropertyGrid* grid = page->GetGrid();
+            grid->SelectProperty(item->property, true);
+            auto* text = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
+            if (!text) {
+                ADD_FAILURE() << "the item has no text editor";
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(text->GetValue(), "/usr/bin/ctags");
+            // The value selected, then typed over, as the user does.
+            text->SetFocus();
+            text->SelectAll();
+            if (*path)
+                EXPECT_TRUE(platform::SendText(text, wxString::FromUTF8(path)));
+            else
+                EXPECT_TRUE(platform::SendKeyPress(text, WXK_DELETE));
+            EXPECT_TRUE(platform::SendKeyPress(text, WXK_RETURN));
+            qtest::PumpEvents();
+            EXPECT_EQ(page->GetItemValue(*item).text, wxString::FromUTF8(path));
+            PressId(&dialog, wxID_OK);
+            return dialog.GetReturnCode();
+        });
+        EXPECT_EQ(GetAppSettings()->GetCtagsExecutionPath(), wxString::FromUTF8(path));
+        TiXmlDocument doc;
+        ASSERT_TRUE(LoadSettingsDocument(doc));
+        const TiXmlElement* general = OptionsChild(doc, "ctagsGeneral");
+        ASSERT_NE(general, nullptr);
+        EXPECT_STREQ(general->Attribute("executionPath"), path);
+    }
+}
+
+// Escape while a cell is being edited ends that edit only: the dialog stays, the
+// item keeps its value, and the next Escape is the dialog's Cancel.
+TEST_F(OptionsTest, EscapeInAGridCellEndsThatEditOnly)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        dialog.Show();
+        DlgOptionsGridPage* page = PageAt(dialog, "Ctags");
+        OptionItem* item = page ? page->FindItem("Argument") : nullptr;
+        if (!item) {
+            ADD_FAILURE() << "no item";
+            return wxID_CANCEL;
+        }
+        const wxString before = page->GetItemValue(*item).text;
+        wxPropertyGrid* grid = page->GetGrid();
+        grid->SelectProperty(item->property, true);
+        auto* text = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
+        if (!text) {
+            ADD_FAILURE() << "the item has no text editor";
+            return wxID_CANCEL;
+        }
+        // A value typed without Enter, then Escape.
+        text->SetFocus();
+        text->SelectAll();
+        EXPECT_TRUE(platform::SendText(text, "--totals"));
+        EXPECT_EQ(text->GetValue(), "--totals");
+        auto settle = [](const std::function<bool()>& done) {
+            for (int i = 0; i < 200 && !done(); ++i) {
+                qtest::PumpEvents();
+                wxMilliSleep(10);
+            }
+        };
+        EXPECT_TRUE(platform::SendKeyPress(text, WXK_ESCAPE));
+        settle([&] { return !dialog.IsShown(); });
+        EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
+        EXPECT_EQ(page->GetItemValue(*item).text, before);
+        EXPECT_EQ(item->property->GetValueAsString(), before);
+        if (wxWindow* editor = grid->GetEditorControl()) {
+            if (auto* shown = wxDynamicCast(editor, wxTextCtrl))
+                EXPECT_EQ(shown->GetValue(), before);
+        }
+
+        // Out of the cell, Escape is the dialog's Cancel.
+        dialog.GetTree()->SetFocus();
+        qtest::PumpEvents();
+        platform::SendKeyPress(dialog.GetTree(), WXK_ESCAPE);
+        settle([&] { return !dialog.IsShown(); });
+        EXPECT_FALSE(dialog.IsShown());
+        return dialog.GetReturnCode();
+    });
 }

@@ -159,7 +159,9 @@ TEST_F(SingleInstanceTest, ListsArrivingBeforeTheReceiverWait)
 {
     ASSERT_EQ(first.Start({}), SingleInstance::Outcome::First);
     EXPECT_EQ(RunSecond({"/early.txt"}, "early"), std::vector<wxString>{"handed"});
-    PumpUntil([] { return false; });  // delivered to nobody yet
+    // The list is queued once the second start ends: it reaches nobody yet.
+    qtest::PumpEvents();
+    EXPECT_TRUE(opened.empty());
     first.SetReceiver([this](const wxString& p) { opened.push_back(p); }, [this] { ++raised; });
     EXPECT_EQ(opened, std::vector<wxString>{"/early.txt"});
     EXPECT_EQ(raised, 1);

@@ -6,11 +6,19 @@
 #include "editor/PrintHeaders.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <wx/filename.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/print.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -293,7 +301,7 @@ namespace {
 // One word of pdftotext's -bbox output: its text and where it stands (points).
 struct PdfWord {
     std::string text;
-    double xMin = 0, yMin = 0;
+    double xMin = 0, yMin = 0, yMax = 0;
 };
 
 std::vector<PdfWord> PdfWords(const std::string& bboxHtml) {
@@ -307,7 +315,8 @@ std::vector<PdfWord> PdfWords(const std::string& bboxHtml) {
             const size_t p = tag.find(std::string(name) + "=\"");
             return p == std::string::npos ? -1.0 : std::stod(tag.substr(p + std::strlen(name) + 2));
         };
-        words.push_back({bboxHtml.substr(close + 1, end - close - 1), attribute("xMin"), attribute("yMin")});
+        words.push_back({bboxHtml.substr(close + 1, end - close - 1), attribute("xMin"), attribute("yMin"),
+                         attribute("yMax")});
     }
     return words;
 }
@@ -378,4 +387,256 @@ TEST_F(PrintToPdfTest, LineNumbersStandBesideTheirLines) {
     }
     // Shown on screen, the marks of tabs and blanks are printed too.
     EXPECT_GT(ink[1], ink[0]);
+}
+
+// Header and footer stand inside the page setup's margins, where a printer's
+// unprintable border cannot clip them: the header's top at or below the top
+// margin, the footer's bottom at or above the bottom margin, both from the left one.
+TEST_F(PrintToPdfTest, HeaderAndFooterStandInsideTheMargins) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    settings.printHeaders[0].enabled = true;
+    settings.printHeaders[0].text = "headword";
+    settings.printFooters[0].enabled = true;
+    settings.printFooters[0].text = "footword";
+    m_ctrl->SetText(wxString("bodyword\n"));
+    const struct {
+        int left, top, right, bottom;   // millimetres
+    } rows[] = {{30, 20, 10, 15}, {4, 4, 4, 4}, {10, 40, 30, 50}};
+    const double pageHeight = 842;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.left) + " " + std::to_string(row.top) + " " + std::to_string(row.bottom));
+        settings.marginLeft = editor::MillimetresToThousandths(row.left);
+        settings.marginTop = editor::MillimetresToThousandths(row.top);
+        settings.marginRight = editor::MillimetresToThousandths(row.right);
+        settings.marginBottom = editor::MillimetresToThousandths(row.bottom);
+        const double left = settings.marginLeft * 72.0 / 1000, top = settings.marginTop * 72.0 / 1000;
+        const double bottom = pageHeight - settings.marginBottom * 72.0 / 1000;
+        const std::string pdf = Path("hf.pdf");
+        ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf));
+        const std::string html = Path("hf.html");
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                            wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+        std::map<std::string, PdfWord> found;
+        for (const PdfWord& word : PdfWords(ReadFile(html))) found[word.text] = word;
+        ASSERT_EQ(found.count("headword") + found.count("footword") + found.count("bodyword"), 3u);
+        const PdfWord& head = found["headword"];
+        const PdfWord& foot = found["footword"];
+        const PdfWord& body = found["bodyword"];
+        EXPECT_GE(head.yMin, top);
+        EXPECT_LE(foot.yMax, bottom);
+        EXPECT_GT(body.yMin, head.yMax);
+        EXPECT_NEAR(head.xMin, left, 1.5);
+        EXPECT_NEAR(foot.xMin, left, 1.5);
+        EXPECT_NEAR(body.xMin, left, 1.5);
+    }
+}
+
+namespace {
+
+// The words of each page of a PDF file, as pdftotext reads them, without the
+// numbers (line numbers and the page number of the header).
+std::vector<std::vector<std::string>> PdfPageWords(const std::string& pdf, const std::string& txt) {
+    wxArrayString output, errors;
+    EXPECT_EQ(wxExecute(wxString::Format("pdftotext \"%s\" \"%s\"", pdf, txt), output, errors,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    std::vector<std::vector<std::string>> pages;
+    std::ifstream file(txt, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    std::string page;
+    while (std::getline(all, page, '\f')) {
+        std::vector<std::string> words;
+        std::istringstream tokens(page);
+        for (std::string token; tokens >> token;) {
+            if (token.find_first_not_of("0123456789") != std::string::npos) words.push_back(token);
+        }
+        if (!words.empty()) pages.push_back(words);
+    }
+    return pages;
+}
+
+}  // namespace
+
+// Print Preview shows what prints: the preview's pages start where the printed
+// pages start, for a text with tabs and with lines wrapped over several rows,
+// line numbers, a header and margins as a user sets them.
+TEST_F(PrintToPdfTest, PreviewPagesStartWhereThePrintedPagesStart) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    settings.printHeaders[2].enabled = true;
+    settings.printHeaders[2].text = "%P";
+    settings.printFooters[1].enabled = true;
+    settings.printFooters[1].text = "%P";
+    settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = 600;
+    enum : int { SCI_SETMARGINTYPEN = 2240, SCI_SETMARGINWIDTHN = 2242, SCI_SETTABWIDTH = 2036 };
+    m_ctrl->Call(SCI_SETMARGINTYPEN, 0, 1);
+    m_ctrl->Call(SCI_SETMARGINWIDTHN, 0, 40);
+    m_ctrl->Call(SCI_SETTABWIDTH, 4);
+    // Unique words: a page starting inside a wrapped line starts with one of them.
+    std::string text;
+    for (int line = 0; line < 260; ++line) {
+        text += "t" + std::to_string(line) + (line % 3 ? "\t" : "\t\t") + "#define";
+        const int words = line % 9 == 4 ? 60 : line % 5 == 1 ? 14 : 2;
+        for (int w = 0; w < words; ++w) text += (w % 4 == 3 ? "\t" : " ") + ("w" + std::to_string(line) + "_" + std::to_string(w));
+        text += "\n";
+    }
+    m_ctrl->SetText(wxString(text));
+    const std::string bytes = m_ctrl->GetTextBytes();
+
+    const std::string pdf = Path("preview.pdf");
+    ASSERT_TRUE(editor::PrintToPdfFile(*m_ctrl, "t", "", pdf));
+    const auto printed = PdfPageWords(pdf, Path("preview.txt"));
+    ASSERT_GE(printed.size(), 4u);
+
+    // The preview as the command shows it, on the same paper.
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    editor::RunPrintPreview(*m_ctrl, "t", "", m_frame);
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame)) frame = found;
+    }
+    ASSERT_NE(frame, nullptr);
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    auto* printout = dynamic_cast<editor::CQuilletPrintout*>(preview->GetPrintout());
+    ASSERT_NE(printout, nullptr);
+    // Laid out as the preview draws its first page.
+    ASSERT_TRUE(qtest::PumpUntil([&] { return printout->GetPageCount() > 0; }, 30.0));
+    EXPECT_EQ(preview->GetMaxPage(), static_cast<int>(printed.size()));
+    const std::vector<int> starts = printout->GetPageStarts();
+    ASSERT_EQ(starts.size(), printed.size());
+    for (size_t page = 0; page < starts.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        // The first word of the preview's page against the first word printed on it.
+        const size_t from = bytes.find_first_not_of(" \t\n", static_cast<size_t>(starts[page]));
+        const std::string first = bytes.substr(from, bytes.find_first_of(" \t\n", from) - from);
+        EXPECT_EQ(first, printed[page].front());
+        // Every page is drawn in the preview too.
+        EXPECT_TRUE(preview->SetCurrentPage(static_cast<int>(page) + 1));
+    }
+    // A page drawn as the preview draws it, on a bitmap: the text shows.
+    wxBitmap bitmap(595, 842, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        EXPECT_TRUE(printout->OnPrintPage(1));
+        printout->SetDC(nullptr);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    long dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) dark += image.GetRed(x, y) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 2000);
+    if (const char* keep = getenv("QUILLET_KEEP_PREVIEW")) image.SaveFile(keep, wxBITMAP_TYPE_BMP);
+    frame->Destroy();
+    qtest::PumpEvents();
+}
+
+namespace {
+
+// Answers the toolkit's print dialog as the user does: looks at the range it
+// offers, picks a range and the "Print to File" printer writing `pdf`, then Print.
+class AnswerPrintDialog : public wxModalDialogHook {
+public:
+    AnswerPrintDialog(GtkPrintPages range, std::string pdf) : m_range(range), m_pdf(std::move(pdf)) { Register(); }
+    ~AnswerPrintDialog() override { Unregister(); }
+
+    bool seen = false;
+    bool selectionOffered = false;
+    GtkPrintPages preselected = GTK_PRINT_PAGES_CURRENT;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        g_timeout_add(50, &AnswerPrintDialog::Poll, this);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    static GtkPrintUnixDialog* FindDialog()
+    {
+        GtkPrintUnixDialog* found = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+                found = GTK_PRINT_UNIX_DIALOG(item->data);
+        }
+        g_list_free(windows);
+        return found;
+    }
+    static gboolean Poll(gpointer data)
+    {
+        auto* self = static_cast<AnswerPrintDialog*>(data);
+        GtkPrintUnixDialog* dialog = FindDialog();
+        if (!dialog)
+            return G_SOURCE_CONTINUE;
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        if (!self->seen) {
+            self->seen = true;
+            self->selectionOffered = gtk_print_unix_dialog_get_support_selection(dialog) &&
+                                     gtk_print_unix_dialog_get_has_selection(dialog);
+            self->preselected = gtk_print_settings_get_print_pages(settings);
+        }
+        gtk_print_settings_set_printer(settings, "Print to File");
+        gtk_print_settings_set_print_pages(settings, self->m_range);
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gchar* uri = g_filename_to_uri(self->m_pdf.c_str(), nullptr, nullptr);
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+        g_free(uri);
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+        g_object_unref(settings);
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+        if (!printer || std::string(gtk_printer_get_name(printer)) != "Print to File")
+            return G_SOURCE_CONTINUE;   // the printers are still being listed
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        return G_SOURCE_REMOVE;
+    }
+
+    GtkPrintPages m_range;
+    std::string m_pdf;
+};
+
+}  // namespace
+
+// File > Print with three lines selected: the print dialog offers "Selection",
+// chosen at first; the range the user picks is the range printed.
+TEST_F(PrintToPdfTest, ThePrintDialogsRangeIsTheRangePrinted) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    const struct {
+        const char* name;
+        GtkPrintPages range;
+        int firstLine, lastLine;   // the body lines printed
+    } rows[] = {
+        {"All Pages", GTK_PRINT_PAGES_ALL, 1, 12},
+        {"Selection", GTK_PRINT_PAGES_SELECTION, 4, 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_ctrl->SetText(wxString(Lines(12)));
+        m_ctrl->SetSel(m_ctrl->PositionFromLine(3), m_ctrl->PositionFromLine(6));
+        const std::string pdf = Path("range.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        AnswerPrintDialog answer(row.range, pdf);
+        editor::RunPrint(*m_ctrl, "t", "", m_frame);
+        ASSERT_TRUE(answer.seen);
+        EXPECT_TRUE(answer.selectionOffered);
+        EXPECT_EQ(answer.preselected, GTK_PRINT_PAGES_SELECTION);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 30.0));
+        const std::vector<std::string> pages = PdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        for (int line = 1; line <= 12; ++line) {
+            const bool printed = line >= row.firstLine && line <= row.lastLine;
+            EXPECT_EQ(pages[0].find("line " + std::to_string(line) + " of the body") != std::string::npos, printed)
+                << line;
+        }
+    }
 }

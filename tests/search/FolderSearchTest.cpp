@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace searchtest;
@@ -124,7 +127,7 @@ TEST_F(SearchTest, FindInFilesLeavesTheEventLoopFreeAndCanBeCancelled) {
     ASSERT_TRUE(qtest::PumpUntil([&] { return !output.running; }));
     EXPECT_FALSE(engine.IsFindInFilesRunning());
     EXPECT_EQ(output.records.size(), 61u);
-    EXPECT_TRUE(output.rows.back().StartsWith("60 occurrence(s) have been found.Completed in ")) << output.rows.back();
+    EXPECT_TRUE(output.rows.back().StartsWith("60 occurrence(s) have been found. Completed in ")) << output.rows.back();
 
     // Cancelled at once: the summary says so, and wake-ups still on their way
     // change nothing.
@@ -133,7 +136,7 @@ TEST_F(SearchTest, FindInFilesLeavesTheEventLoopFreeAndCanBeCancelled) {
     engine.CancelFindInFiles();
     EXPECT_FALSE(engine.IsFindInFilesRunning());
     EXPECT_FALSE(output.running);
-    EXPECT_TRUE(output.rows.back().Contains("have been found.Cancelled after ")) << output.rows.back();
+    EXPECT_TRUE(output.rows.back().Contains("have been found. Cancelled after ")) << output.rows.back();
     const std::vector<wxString> rows = output.rows;
     qtest::PumpEvents();
     EXPECT_EQ(output.rows, rows);
@@ -318,5 +321,55 @@ TEST_F(SearchTest, FindInFilesOverArbitraryBytesKeepsEveryHitInsideItsText) {
             const int line = wxAtoi(row.AfterFirst('(').BeforeFirst(','));
             EXPECT_EQ(line, d.LineFromPosition(r.hitPosition) + 1) << row;
         }
+    }
+}
+
+namespace {
+
+// The height of the memory held since the last call, in bytes (the kernel's
+// high-water mark is set back to what is held now).
+long long PeakSinceLast() {
+    long long peak = 0;
+    {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0) peak = std::atoll(line.c_str() + 6) * 1024;
+    }
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return peak;
+}
+
+long long Resident() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// Binary data is told by a file's first block: large files of zeros are never
+// read whole, however many threads search them; a text file with a zero byte
+// past its first block is searched as text.
+TEST_F(SearchTest, BinaryFilesAreToldByTheirFirstBlockAndNeverReadWhole) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = WriteFile("z/zeros" + std::to_string(i) + ".dat", std::string(1, '\0'));
+        std::filesystem::resize_file(path, 256u << 20);   // sparse: no disk taken
+    }
+    WriteFile("z/text.txt", std::string(8192, 'a') + " needle" + std::string(1, '\0') + "needle\n");
+    SearchOptions o = Find("needle", SEARCH_SCOPE_FOLDER);
+    o.lookIn = P("z");
+    engine.SetOptions(o);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        engine.ClearTargets();
+        engine.SetFolderTarget(o.lookIn, false);
+        engine.SetSearchThreads(threads);
+        PeakSinceLast();
+        const long long before = Resident();
+        EXPECT_EQ(engine.FindInFiles(), 2);
+        EXPECT_LT(PeakSinceLast() - before, 64ll << 20) << "a file of zeros was read whole";
+        EXPECT_EQ(output.files, std::vector<wxString>{P("z/text.txt")});
     }
 }

@@ -180,7 +180,7 @@ TEST_F(SearchTest, FindInFilesListsEveryHitWithLineAndColumn) {
     EXPECT_EQ(lines[0], ">Find in Files");
     EXPECT_EQ(lines[1], "\"" + P("d/tabs.txt") + "\"(1,1):foo at the start");
     EXPECT_EQ(lines[2], "\"" + P("d/tabs.txt") + "\"(2,5):\tfoo after a tab");
-    EXPECT_TRUE(wxRegEx("^2 occurrence\\(s\\) have been found\\.Completed in [0-9]+ sec\\(s\\)$").Matches(lines[3]));
+    EXPECT_TRUE(wxRegEx("^2 occurrence\\(s\\) have been found\\. Completed in [0-9]+ sec\\(s\\)$").Matches(lines[3]));
     ASSERT_EQ(output.records.size(), 3u);
     EXPECT_EQ(output.records[0].lineKind, OutputSearchLine::kHeader);
     EXPECT_EQ(output.records[2].lineKind, OutputSearchLine::kHit);
@@ -300,4 +300,36 @@ TEST_F(SearchTest, AReplacementTheFileEncodingCannotHoldLeavesTheFile) {
     EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 0);
     EXPECT_EQ(ReadFile(Path("d/ansi.txt")), ansi);
     EXPECT_NE(LastReport().Find(P("d/ansi.txt")), wxNOT_FOUND) << LastReport();
+}
+
+// A regular expression that needs too many steps on a file's text stops that
+// file's search: Find in Files says so after its summary and names the file, and
+// Replace All leaves the file as it was and names it instead of counting half of it.
+TEST_F(SearchTest, ASearchStoppedByTheStepLimitIsToldAndLeavesTheFile) {
+    std::string comment = "/*";
+    for (int i = 0; i < 400; ++i) comment += " words of a long comment line";
+    const std::string costly = "x = f(a);\n" + comment + " */\ny = g(b);\n";
+    WriteFile("d/costly.c", costly);
+    WriteFile("d/plain.c", "z = h(c);\n");
+    SearchOptions o = Find("(\\w+\\s*)+\\(\\w*\\)\\s*;", SEARCH_SCOPE_FOLDER);
+    o.regularExpression = 1;
+    o.replaceWith = "call;";
+    o.lookIn = P("d");
+    o.fileTypes = "*.c;";
+    engine.SetOptions(o);
+    engine.CollectFolderFiles(o.lookIn, false);
+    engine.FindInFiles();
+    const wxString summary = output.Lines().back();
+    EXPECT_NE(summary.Find("too many steps"), wxNOT_FOUND) << summary;
+    EXPECT_NE(summary.Find("\"" + P("d/costly.c") + "\""), wxNOT_FOUND) << summary;
+    EXPECT_EQ(summary.Find(P("d/plain.c")), wxNOT_FOUND) << summary;
+
+    engine.ClearTargets();
+    engine.CollectFolderFiles(o.lookIn, false);
+    EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 1);
+    EXPECT_EQ(ReadFile(Path("d/costly.c")), costly);
+    EXPECT_EQ(ReadFile(Path("d/plain.c")), "z = call;\n");
+    EXPECT_TRUE(LastReport().StartsWith("1 occurrence(s) replaced.")) << LastReport();
+    EXPECT_NE(LastReport().Find("too many steps"), wxNOT_FOUND) << LastReport();
+    EXPECT_NE(LastReport().Find("\"" + P("d/costly.c") + "\""), wxNOT_FOUND) << LastReport();
 }

@@ -40,7 +40,7 @@ TEST_F(SearchUiTest, FindAllListsEveryHitOfAFolderWithItsCount)
     std::vector<wxString> lines = PaneLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], ">Find in Files");
-    EXPECT_TRUE(lines[5].StartsWith("4 occurrence(s) have been found.Completed in ")) << lines[5];
+    EXPECT_TRUE(lines[5].StartsWith("4 occurrence(s) have been found. Completed in ")) << lines[5];
     std::vector<wxString> hits(lines.begin() + 1, lines.begin() + 5);
     std::sort(hits.begin(), hits.end());
     const wxString pa = "\"" + wxString::FromUTF8(a) + "\"";
@@ -225,6 +225,6 @@ TEST_F(SearchUiTest, AFolderSearchShowsItsProgressAndThePanesCancelStopsIt)
     qtest::PumpEvents();
     EXPECT_FALSE(Pane()->GetCancelButton()->IsShownOnScreen());
     ASSERT_EQ(Pane()->GetRowCount(), 2);
-    EXPECT_TRUE(Pane()->GetRowText(1).StartsWith("0 occurrence(s) have been found.Cancelled after "))
+    EXPECT_TRUE(Pane()->GetRowText(1).StartsWith("0 occurrence(s) have been found. Cancelled after "))
         << Pane()->GetRowText(1);
 }

@@ -1,0 +1,52 @@
+#include "platform/PrintDialogRange.h"
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
+
+namespace platform {
+
+namespace {
+
+GtkPrintOperation* PrintJob(const wxPrintDialogData& data) {
+    // (The dialog data offers its print data only as a changeable reference.)
+    auto* native = wxDynamicCast(const_cast<wxPrintDialogData&>(data).GetPrintData().GetNativeData(),
+                                 wxGtkPrintNativeData);
+    return native ? native->GetPrintJob() : nullptr;
+}
+
+// Runs while the dialog is built, after it took the job's settings (whose range
+// the toolkit's printing sets to all pages or the current one): the range becomes
+// the selection in the dialog that is not shown yet.
+GObject* PreselectSelection(GtkPrintOperation*, gpointer) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        if (!GTK_IS_PRINT_UNIX_DIALOG(item->data) || gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
+        GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(item->data);
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_SELECTION);
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+        g_object_unref(settings);
+    }
+    g_list_free(windows);
+    return nullptr;
+}
+
+}  // namespace
+
+void OfferSelectionInPrintDialog(wxPrintDialogData& data, bool preselect) {
+    GtkPrintOperation* job = PrintJob(data);
+    if (!job) return;
+    gtk_print_operation_set_support_selection(job, TRUE);
+    gtk_print_operation_set_has_selection(job, TRUE);
+    if (preselect) g_signal_connect(job, "create-custom-widget", G_CALLBACK(PreselectSelection), nullptr);
+}
+
+bool PrintJobTakesSelection(const wxPrintDialogData& data) {
+    GtkPrintOperation* job = PrintJob(data);
+    GtkPrintSettings* settings = job ? gtk_print_operation_get_print_settings(job) : nullptr;
+    return settings && gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_SELECTION;
+}
+
+}  // namespace platform

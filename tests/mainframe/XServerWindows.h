@@ -1,0 +1,19 @@
+// The editor's top-level windows as the X server sees them: what the toolkit
+// was last told of their size, and a close asked the way a window manager asks.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <string>
+
+namespace xwin {
+
+// The size the X server gives the top-level window titled `title` now; empty
+// when there is none.
+wxSize ServerSize(const std::string& title);
+
+// Asks the top-level window titled `title` to close as a window manager's
+// close button does (WM_DELETE_WINDOW); false when there is none.
+bool AskToClose(const std::string& title);
+
+}  // namespace xwin
