@@ -8,9 +8,9 @@ PACKAGES = cmake ninja-build g++ pkg-config ccache \
   libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev libgtk-3-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test sanitize bench fuzz clean
 
 all: build
 
@@ -45,6 +45,34 @@ test: build
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
 	fi
 
+# The whole test suite with the address and undefined-behaviour sanitizers
+# (clang, in its own folder); CI runs it after `make test`. Any report fails
+# the run, also one from a process a test starts (the reports are written to
+# $(SAN_BUILD)/reports and shown at the end). The deliberate casts that UBSan
+# would report are listed, with the reason, in tests/ubsan.supp (an ignore list
+# given to the compiler). Leaks are not
+# looked for: the toolkit's own allocations kept until exit would bury ours.
+SAN_BUILD ?= build-sanitize
+SAN_REPORTS = $(CURDIR)/$(SAN_BUILD)/reports
+
+sanitize: deps
+	@test -f $(SAN_BUILD)/build.ninja || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	@rm -rf $(SAN_REPORTS); mkdir -p $(SAN_REPORTS); \
+	export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:log_path=$(SAN_REPORTS)/asan; \
+	export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SAN_REPORTS)/ubsan; \
+	status=0; \
+	if [ -z "$$DISPLAY" ]; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) || status=1; \
+	else \
+	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) || status=1; \
+	fi; \
+	for r in $(SAN_REPORTS)/*; do \
+	  [ -f "$$r" ] || continue; echo "== sanitizer report $$r"; cat "$$r"; status=1; \
+	done; \
+	exit $$status
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bin/bench_*; do \
@@ -75,4 +103,4 @@ fuzz: deps
 	if [ -n "$$failed" ]; then echo "Findings in:$$failed (see $(FUZZ_BUILD)/artifacts)"; exit 1; fi
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)

@@ -38,9 +38,6 @@ using settings::OptionRow;
 using settings::Place;
 using settings::Rule;
 
-// Nothing the editor writes comes near this size.
-constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
-
 enum class LoadStatus { Loaded, Missing, Unreadable };
 
 // Loads an XML file for the settings. With `keepAside`, a file that cannot be
@@ -57,10 +54,7 @@ LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, boo
     bool usable = platform::ReadWholeFile(path, bytes, &error);
     if (usable && hadBom)
         *hadBom = app::HasUtf8Bom(bytes);
-    if (usable && bytes.size() > kMaxSettingsFileBytes) {
-        error = "\"" + path + "\" is too large to be a settings file";
-        usable = false;
-    } else if (usable && !app::ParseXmlText(bytes, doc, &error)) {
+    if (usable && !app::ParseXmlText(bytes, doc, &error)) {
         error = "\"" + path + "\" cannot be read: " + error;
         usable = false;
     }

@@ -121,7 +121,7 @@ void ReadStyle(const TiXmlElement& entry, LexerStyle& style)
         style.backColor = colour;
     int size = 0;
     if (ParseDecimal(entry.Attribute("fs"), size))
-        style.fontSize = size;
+        style.fontSize = std::clamp(size, kMinStyleFontSize, kMaxStyleFontSize);
     if (const char* face = entry.Attribute("ff"))
         style.fontFace = face;
     if (const char* name = entry.Attribute("n")) {

@@ -14,6 +14,11 @@
 #include <functional>
 #include <thread>
 
+// The font sizes the Highlight Settings dialog offers; a style file's size is
+// kept inside them.
+constexpr int kMinStyleFontSize = 1;
+constexpr int kMaxStyleFontSize = 48;
+
 namespace langdata {
 
 // File names in the program folder (shipped) and the user folder.

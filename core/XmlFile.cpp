@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace app {
@@ -56,7 +57,8 @@ struct LeafReader {
     TiXmlUnknown unknown;
     TiXmlAttribute attribute;
     std::string name;
-    std::vector<std::string> attributes;  // of the element being read
+    std::unordered_set<std::string> attributes;  // of the element being read
+    bool tooManyAttributes = false;              // the last start tag had more than kMaxXmlAttributes
 
     LeafReader() { cdata.SetCDATA(true); }
 
@@ -84,6 +86,7 @@ struct LeafReader {
         p = TinyXmlLexer::ReadName(SkipWhiteSpace(p + 1), &name, kEncoding);
         if (!p || !*p) return nullptr;
         attributes.clear();
+        tooManyAttributes = false;
         while (p && *p) {
             p = SkipWhiteSpace(p);
             if (!p || !*p) return nullptr;
@@ -97,12 +100,14 @@ struct LeafReader {
                 empty = false;
                 return p + 1;
             }
-            p = attribute.Parse(p, nullptr, kEncoding);
-            // A name given twice is an error, found the way TinyXML finds it.
-            if (!p || !*p ||
-                std::find(attributes.begin(), attributes.end(), attribute.NameTStr()) != attributes.end())
+            if (attributes.size() >= static_cast<size_t>(kMaxXmlAttributes)) {
+                tooManyAttributes = true;
                 return nullptr;
-            attributes.push_back(attribute.NameTStr());
+            }
+            p = attribute.Parse(p, nullptr, kEncoding);
+            // A name given twice is an error, as for TinyXML.
+            if (!p || !*p || !attributes.insert(attribute.NameTStr()).second)
+                return nullptr;
         }
         return nullptr;
     }
@@ -139,7 +144,12 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
                 return scan;
             }
             bool empty = false;
+            const char* start = SkipWhiteSpace(p);
             p = reader.StartTag(p, empty);
+            if (reader.tooManyAttributes) {
+                scan.tooManyAttributesAt = static_cast<size_t>(start - text);
+                return scan;
+            }
             if (!p) return fail();
             if (!empty) open.push_back("</" + reader.name);
             // The content of the innermost open element (TiXmlElement::ReadValue),
@@ -222,6 +232,11 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
         if (where) *where = LocationOf(padded, scan.tooDeepAt);
         return false;
     }
+    if (scan.tooManyAttributesAt != std::string::npos) {
+        if (error) *error = "an element has too many attributes";
+        if (where) *where = LocationOf(padded, scan.tooManyAttributesAt);
+        return false;
+    }
     doc.Parse(padded.c_str(), nullptr, kEncoding);
     if (doc.Error() || !doc.RootElement()) {
         if (error) {
@@ -239,10 +254,11 @@ void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth) {
     std::string padded = PadXmlText(text);
     for (;;) {
         const XmlNestingScan scan = ScanXmlNesting(padded.c_str(), maxDepth);
-        if (scan.tooDeepAt == std::string::npos) break;
+        const size_t cut = std::min(scan.tooDeepAt, scan.tooManyAttributesAt);
+        if (cut == std::string::npos) break;
         // What the parser reads of the part before that element never goes
         // deeper; scanned again all the same.
-        padded.resize(scan.tooDeepAt);
+        padded.resize(cut);
         padded.append(kXmlTextPadding, '\0');
     }
     doc.Parse(padded.c_str(), nullptr, kEncoding);

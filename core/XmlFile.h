@@ -45,13 +45,15 @@ struct XmlErrorLocation {
 };
 
 // Parses XML text (no file involved); false with a cause (and, with `where`, the
-// place) on a parse error. A text nested deeper than kMaxXmlNesting is refused
-// before TinyXML sees it.
+// place) on a parse error. A text nested deeper than kMaxXmlNesting, or with an
+// element of more than kMaxXmlAttributes attributes, is refused before TinyXML
+// sees it.
 bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* error = nullptr,
                   XmlErrorLocation* where = nullptr);
 
 // Parses the part of a text that lies within `maxDepth` levels of elements: the
-// text is cut before the first element that would lie deeper. Whatever TinyXML
+// text is cut before the first element that would lie deeper (or carries more
+// than kMaxXmlAttributes attributes). Whatever TinyXML
 // read of the cut text stays in `doc`, also when it reports an error (the Outline
 // pane shows what it can of any file).
 void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth);
@@ -59,6 +61,12 @@ void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth);
 // TinyXML's parser recurses once per level of elements; nothing the editor reads
 // nests deeper than a few levels.
 constexpr int kMaxXmlNesting = 100;
+
+// TinyXML looks a new attribute up in the element's list of attributes, so an
+// element with n of them costs n*n; the editor's own elements carry a few dozen.
+// An element with more is refused (ParseXmlText) or cut away (ParseXmlPrefix)
+// before TinyXML sees it.
+constexpr int kMaxXmlAttributes = 1000;
 
 // TinyXML steps over a whole UTF-8 sequence at once and so reads up to three
 // bytes past the terminating zero when a text ends inside a character. The text
@@ -73,6 +81,8 @@ std::string PadXmlText(const std::string& text);
 struct XmlNestingScan {
     int deepest = 0;                      // levels of elements reached
     size_t tooDeepAt = std::string::npos; // offset of the first element deeper than the limit
+    // Offset of the first element with more than kMaxXmlAttributes attributes.
+    size_t tooManyAttributesAt = std::string::npos;
     bool failed = false;                  // TinyXML would report an error (or finds no node)
 };
 XmlNestingScan ScanXmlNesting(const char* padded, int limit);

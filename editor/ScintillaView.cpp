@@ -332,7 +332,7 @@ void CScintillaView::OnMarginClick(wxStyledTextEvent& event) {
 bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
     std::string bytes;
     std::string why;
-    if (!platform::ReadWholeFile(path.utf8_string(), bytes, &why)) {
+    if (!platform::ReadWholeFile(path.utf8_string(), bytes, &why, SIZE_MAX)) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;

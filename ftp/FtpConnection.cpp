@@ -952,8 +952,12 @@ bool FtpConnection::ConfirmLength(const wxString& absolutePath, std::uint64_t re
         bool found = false;
         if (reader.StartList("*", true, folder) || reader.StartList("*", false, folder)) {
             // Read to its end (bounded): a listing left half read costs the link.
+            // A link's listed size is that of the link itself (its target's
+            // name), no length of what the transfer brings.
             while (reader.ParseListLine()) {
-                if (!found && reader.GetListRawName() == name && !reader.Entry().size.empty()) {
+                const FtpListEntry& entry = reader.Entry();
+                const bool link = !entry.permissions.empty() && entry.permissions[0] == 'l';
+                if (!found && !link && reader.GetListRawName() == name && !entry.size.empty()) {
                     found = true;
                     expected = reader.GetListSize();
                 }
@@ -968,9 +972,16 @@ bool FtpConnection::ConfirmLength(const wxString& absolutePath, std::uint64_t re
         return true;
     m_error.Clear();
     m_error.code = ftperr::kTransferCut;
-    m_error.message = wxString::Format("The transfer of \"%s\" was cut: %llu of %llu bytes arrived.",
-                                       RemoteDisplayName(absolutePath), static_cast<unsigned long long>(received),
-                                       static_cast<unsigned long long>(expected));
+    if (received < expected) {
+        m_error.message = wxString::Format("The transfer of \"%s\" was cut: %llu of %llu bytes arrived.",
+                                           RemoteDisplayName(absolutePath), static_cast<unsigned long long>(received),
+                                           static_cast<unsigned long long>(expected));
+    } else {
+        m_error.message = wxString::Format("The transfer of \"%s\" brought %llu bytes, more than the %llu the "
+                                           "server lists for it.",
+                                           RemoteDisplayName(absolutePath), static_cast<unsigned long long>(received),
+                                           static_cast<unsigned long long>(expected));
+    }
     return false;
 }
 

@@ -67,15 +67,20 @@ void WriteFtpProfileElement(const TalFtpProfile& profile, TiXmlElement* parent, 
 bool LoadFtpProfiles(TalFtpProfileArray& profiles, bool history, wxString* error)
 {
     TiXmlDocument doc;
-    std::string why;
-    switch (app::LoadXmlFile(CStringToUtf8(GetUserAccountsPath()), doc, &why)) {
+    std::string why, keptAs;
+    switch (app::LoadXmlFile(CStringToUtf8(GetUserAccountsPath()), doc, &why, nullptr, &keptAs)) {
     case app::XmlLoadResult::Missing:
         return false;
-    case app::XmlLoadResult::Unreadable:
+    case app::XmlLoadResult::Unreadable: {
+        // The name it was actually kept under: ".1.bad" and on when older copies
+        // are kept already.
+        const wxString kept = Utf8ToCString(keptAs.substr(keptAs.rfind('/') + 1).c_str());
         Report(Utf8ToCString(why.c_str()) +
-                   "\nIt has been kept as \"user_accounts.xml.bad\"; no FTP profile was loaded from it.",
+                   (kept.empty() ? wxString("\nNo FTP profile was loaded from it.")
+                                 : "\nIt has been kept as \"" + kept + "\"; no FTP profile was loaded from it."),
                error);
         return false;
+    }
     case app::XmlLoadResult::Loaded:
         break;
     }

@@ -201,6 +201,14 @@ CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
 
 CMainFrame::~CMainFrame()
 {
+    // The incremental-search box calls back into this window from its focus and
+    // text handlers. The children are destroyed after this destructor, when this
+    // is no longer a main frame, and a box that has the keyboard focus loses it
+    // then: from here on the box hears nothing.
+    if (m_incSearchBox) {
+        m_incSearchBox->SetEvtHandlerEnabled(false);
+        m_incSearchBox = nullptr;
+    }
     CloseProgramHelp(this);
     m_timer.Stop();
     if (m_paintFilter) {

@@ -188,8 +188,10 @@ int PanFiles::IconIndexFor(const wxString& path)
     const std::string iconKey = chosen.empty() ? std::string() : "icon:" + chosen;
     for (const auto& cached : m_iconCache) {
         if (!iconKey.empty() && cached.first == iconKey) {
-            m_iconCache.emplace_back(type, cached.second);
-            return cached.second;
+            // Copied first: adding to the cache may move its elements.
+            const int index = cached.second;
+            m_iconCache.emplace_back(type, index);
+            return index;
         }
     }
     wxBitmap bitmap;

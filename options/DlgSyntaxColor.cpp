@@ -26,8 +26,8 @@
 namespace {
 
 
-constexpr int kMinSize = 1;
-constexpr int kMaxSize = 48;
+constexpr int kMinSize = kMinStyleFontSize;
+constexpr int kMaxSize = kMaxStyleFontSize;
 
 // Each selected row is framed in red.
 const wxColour kSelectionFrame(255, 0, 0);

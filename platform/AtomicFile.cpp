@@ -112,15 +112,35 @@ bool WriteFileAtomicWithMode(const std::string& path, const std::string& bytes, 
     return WriteAtomic(path, bytes, static_cast<int>(mode & 07777), error, std::string());
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, size_t maxBytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, Cause("Cannot open", path, errno));
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        SetError(error, Cause("Cannot read", path, err));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, "\"" + path + "\" is not a regular file");
+        return false;
+    }
+    auto tooLarge = [&]() {
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        SetError(error, "\"" + path + "\" is too large (more than " + std::to_string(maxBytes) + " bytes)");
+        return false;
+    };
+    if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+    if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -132,6 +152,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
             return false;
         }
         if (n == 0) break;
+        // A file that grows while it is read (or reports no size) is bounded too.
+        if (static_cast<size_t>(n) > maxBytes - bytes.size()) return tooLarge();
         bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);

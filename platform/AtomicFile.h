@@ -5,6 +5,7 @@
 // leaves the old file as it was. The target's permissions are kept.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 bool WriteFileAtomicWithMode(const std::string& path, const std::string& bytes, unsigned mode,
                              std::string* error = nullptr);
 
-// Reads a whole file. Returns false (with a readable cause) when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// Settings, XML and layout files are read whole; none the editor writes comes near
+// this size.
+constexpr size_t kMaxSettingsFileBytes = 32u * 1024 * 1024;
+
+// Reads a whole file. Returns false (with a readable cause) when it cannot be read,
+// when it is not a regular file (a FIFO, a device, a folder: opening one never
+// waits) or when it holds more than `maxBytes`.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
+                   size_t maxBytes = kMaxSettingsFileBytes);
 
 // Keeps an unreadable file aside instead of overwriting it: renames `path` to
 // `path + suffix`, or, when an older copy is kept there already, to the first free

@@ -110,6 +110,55 @@ TEST_F(XmlFileTest, DeeplyNestedTextIsRefusedWithoutCrash) {
     EXPECT_FALSE(app::ParseXmlText("<b>" + limit + "</b>", doc, &error));
 }
 
+// An element's attributes cost TinyXML n*n: more than the bound are refused,
+// and cut away from what the prefix reader takes.
+TEST_F(XmlFileTest, ElementsWithTooManyAttributesAreRefused) {
+    auto element = [](const std::string& name, int count, const std::string& extra = std::string()) {
+        std::string text = "<" + name;
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return text + extra + "/>";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool parses;
+        const char* error;
+        const char* prefix;  // the top element's children the prefix reader keeps (null: not checked)
+        int row;             // where the refusal points (0: not checked)
+    };
+    const Case cases[] = {
+        {"at the bound", "<r><first/>" + element("wide", app::kMaxXmlAttributes) + "<after/></r>", true, "",
+         "first,wide,after", 0},
+        {"one over", "<r><first/>" + element("wide", app::kMaxXmlAttributes + 1) + "<after/></r>", false,
+         "too many attributes", "first", 1},
+        {"far over", "<r>\n<first/>\n" + element("wide", 80000) + "<after/></r>", false, "too many attributes",
+         "first", 3},
+        {"on the root", element("r", 80000), false, "too many attributes", "", 1},
+        {"a name given twice", "<r>" + element("twice", 10, " a3=\"x\"") + "</r>", false, "Error", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiXmlDocument doc;
+        std::string error;
+        app::XmlErrorLocation where;
+        EXPECT_EQ(app::ParseXmlText(c.text, doc, &error, &where), c.parses) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (c.row) {
+            EXPECT_EQ(where.row, c.row);
+        }
+        TiXmlDocument prefix;
+        app::ParseXmlPrefix(c.text, prefix, 50);
+        std::string names;
+        if (const TiXmlElement* root = prefix.RootElement()) {
+            for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+                names += std::string(names.empty() ? "" : ",") + e->Value();
+        }
+        if (c.prefix) {
+            EXPECT_EQ(names, c.prefix);
+        }
+    }
+}
+
 // The text followed by nothing readable: any read past its end faults.
 class GuardedText {
 public:
@@ -152,12 +201,24 @@ TEST_F(XmlFileTest, TinyXmlStaysInsideThePaddedText) {
     EXPECT_TRUE(app::ParseXmlText(std::string("<r/>\0<broken", 12), doc));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLET_ADDRESS_SANITIZER 1
+#include <sanitizer/common_interface_defs.h>
+#endif
+#endif
+
 TEST_F(XmlFileTest, UnpaddedTextEndingInsideACharacterIsReadPastItsEnd) {
     // Why the padding is there: with only the terminating zero, TinyXML steps over
     // it and reads on.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
+#if QUILLET_ADDRESS_SANITIZER
+            // The fault is the one expected: the sanitizer reports it on the
+            // child's standard error, not as a finding of the run.
+            __sanitizer_set_report_path("stderr");
+#endif
             GuardedText guarded(std::string(kEndsInsideACharacter[0]) + '\0');
             TiXmlDocument doc;
             doc.Parse(guarded.Data(), nullptr, TIXML_ENCODING_UTF8);

@@ -276,5 +276,18 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
     }
 }
 
+// An element with tens of thousands of attributes (n*n for the parser) is left
+// out of the tree with what follows it; what comes before is shown.
+TEST_F(OutlineTest, AnElementWithTooManyAttributesEndsTheMarkupTree) {
+    std::string wide = "<wide";
+    for (int i = 0; i < 80000; ++i) wide += " a" + std::to_string(i) + "=\"v\"";
+    wide += "/>";
+    ASSERT_NE(Open(WriteFile("m/wide.xml", "<?xml version=\"1.0\"?>\n<root>\n  <first/>\n  " + wide +
+                                              "\n  <after/>\n</root>\n")),
+              nullptr);
+    ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
+    EXPECT_EQ(Dump(), "root{first}");
+}
+
 }  // namespace
 }  // namespace assisttest

@@ -64,7 +64,7 @@ public:
             ::kill(m_pid, signal);
         const auto end = Clock::now() + wait;
         do {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
                 m_pid = -1;
                 return true;
             }
@@ -73,8 +73,12 @@ public:
         return false;
     }
 
+    // True when the process ended by itself with exit code 0 (after Stop).
+    bool EndedCleanly() const { return m_pid == -1 && WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0; }
+
 private:
     pid_t m_pid = -1;
+    int m_status = -1;
 };
 
 bool OnPath(const char* program)
@@ -146,10 +150,11 @@ protected:
         }
         return output;
     }
-    // The first window whose name matches `pattern`, waited for up to 10 seconds.
+    // The first window whose name matches `pattern`, waited for up to a minute (a
+    // build with the sanitizers starts several times slower).
     std::string WaitForWindow(const std::string& pattern)
     {
-        const auto end = Clock::now() + std::chrono::seconds(10);
+        const auto end = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < end) {
             const std::string found = XDo("search --onlyvisible --name '" + pattern + "'");
             if (!found.empty())
@@ -160,7 +165,7 @@ protected:
     }
     bool WaitUntilGone(const std::string& pattern)
     {
-        const auto end = Clock::now() + std::chrono::seconds(10);
+        const auto end = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < end) {
             if (XDo("search --onlyvisible --name '" + pattern + "'").empty())
                 return true;
@@ -398,6 +403,21 @@ TEST_F(DesktopTest, PrintedLineNumbersStandBesideTheirLines)
         wordsBefore = words;
         inkBefore = ink;
     }
+}
+
+// Alt+F4 while the incremental-search box has the keyboard focus: the box
+// loses it while the main window is being destroyed, and nothing may call back
+// into the part of the window already gone.
+TEST_F(DesktopTest, ClosingWithTheFocusInTheIncrementalSearchBoxEndsCleanly)
+{
+    const std::string file = WriteFile("inc.txt", "one two three two\n");
+    const std::string errors = Path("editor-errors.txt");
+    ASSERT_TRUE(StartDesktop(file, errors));
+    KeysToMain("ctrl+i t w o");
+    XDo("windowactivate --sync " + m_main);
+    XDo("key alt+F4");
+    ASSERT_TRUE(m_editor->Stop(0, std::chrono::milliseconds(60000))) << "the editor did not end";
+    EXPECT_TRUE(m_editor->EndedCleanly()) << ReadFile(errors);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <chrono>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -249,6 +251,27 @@ TEST_F(FtpHostileTest, ACutTransferIsNeverTakenForTheWholeFile)
     ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u);
     auto* doc = wxDynamicCast(m_manager->GetDocumentsVector()[0], TovDoc);
     ASSERT_TRUE(doc);
+    EXPECT_NE(LastMessage().find("may be incomplete"), wxString::npos) << LastMessage();
+    EXPECT_TRUE(doc->GetTovView()->GetStc()->GetReadOnly());
+    PanFTP::History().clear();
+}
+
+// A link listed as "l..." gives its own size (that of its target's name) in the
+// size column: on a server without SIZE that is no length of the file the
+// transfer brings, which opens read-only with the warning of any unconfirmed
+// length, whole.
+TEST_F(FtpHostileTest, ALinkOnAServerWithoutSizeOpensWhole)
+{
+    const std::string content(110000, 'x');
+    WriteFile("served/pub/target-file.txt", content);
+    ASSERT_EQ(::symlink("target-file.txt", (m_root + "/pub/link.txt").c_str()), 0);
+    ASSERT_TRUE(Connect({"--no-size"}));
+    m_box.texts.clear();
+    Open("link.txt");
+    ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u) << LastMessage();
+    auto* doc = wxDynamicCast(m_manager->GetDocumentsVector()[0], TovDoc);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetTovView()->GetStc()->GetTextLength(), static_cast<int>(content.size()));
     EXPECT_NE(LastMessage().find("may be incomplete"), wxString::npos) << LastMessage();
     EXPECT_TRUE(doc->GetTovView()->GetStc()->GetReadOnly());
     PanFTP::History().clear();

@@ -210,6 +210,15 @@ TEST_F(ProfileStoreTest, AnUnreadableFileIsKeptAsideAndNeverOverwritten)
     ASSERT_TRUE(LoadFtpProfiles(loaded, false));
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].GetHostName(), "new");
+
+    // Broken again with the older copy still kept: the message names the file
+    // actually written.
+    WriteFile(path, "<userAccounts>");
+    box.texts.clear();
+    EXPECT_FALSE(LoadFtpProfiles(loaded, false));
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_NE(box.texts[0].find("\"user_accounts.xml.1.bad\""), wxString::npos) << box.texts[0];
+    EXPECT_EQ(ReadFile(path + ".1.bad"), "<userAccounts>");
 }
 
 TEST_F(ProfileStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile)

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The scan against the parser it stands in for.
     const std::string padded = app::PadXmlText(text);
     const app::XmlNestingScan scan = app::ScanXmlNesting(padded.c_str(), kCompareLimit);
-    if (scan.tooDeepAt == std::string::npos) {
+    if (scan.tooDeepAt == std::string::npos && scan.tooManyAttributesAt == std::string::npos) {
         TiXmlDocument plain;
         plain.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
         FUZZ_CHECK(TreeDepth(plain) == scan.deepest);

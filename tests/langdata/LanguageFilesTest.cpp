@@ -308,6 +308,26 @@ TEST_F(LanguageFilesTest, UserStyleFileOverridesExactlyTheLanguagesItLists)
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A size the Highlight Settings dialog could not set is kept inside its range:
+// applied as it stood, the largest made the text vanish.
+TEST_F(LanguageFilesTest, FontSizesOfAUserStyleFileStayInTheDialogsRange)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"2147483647", kMaxStyleFontSize}, {"49", kMaxStyleFontSize}, {"48", 48}, {"12", 12},
+        {"1", 1}, {"0", kMinStyleFontSize}, {"-2147483648", kMinStyleFontSize},
+    };
+    for (const auto& [text, size] : cases) {
+        SCOPED_TRACE(text);
+        CAppSettings settings;
+        wxString custom = WriteWx("custom_style.xml",
+            std::string("<LexerStyles>\n    <LexerType lid=\"3\" n=\"C\">\n") +
+            "        <WordsStyle n=\"WORD\" sid=\"5\" fs=\"" + text + "\" />\n    </LexerType>\n</LexerStyles>\n");
+        langdata::LoadLexerStylesFrom(settings, custom, true);
+        EXPECT_EQ(settings.lexers[3].styles[5].fontSize, size);
+    }
+    EXPECT_TRUE(m_reports.empty());
+}
+
 TEST_F(LanguageFilesTest, LanguageTheUserShowedStaysShown)
 {
     // Shipped hidden, switched on and restyled by the user.

@@ -10,7 +10,14 @@
 #include <filesystem>
 #include <tinyxml.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using settings::Kind;
 using settings::OptionRow;
@@ -482,6 +489,78 @@ TEST_F(SettingsFileTest, UnreadableFileIsKeptAsideAndReported)
         // A fresh file of defaults takes its place; the kept copy is untouched.
         EXPECT_TRUE(result.wroteDefaults);
         TiXmlDocument doc = Parse(SettingsPath());
+        EXPECT_TRUE(doc.RootElement()->FirstChildElement("options"));
+    }
+}
+
+namespace {
+
+// Runs `work` in a child process and returns its exit code, or -1 when the child
+// was still running after `deadline` or grew past `maxBytes` of memory (it is
+// then killed): a read that waits for ever, or takes in an endless file.
+int RunBounded(const std::function<int()>& work, std::chrono::seconds deadline, long maxBytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        long size = 0, resident = 0;
+        std::ifstream("/proc/" + std::to_string(child) + "/statm") >> size >> resident;
+        if (std::chrono::steady_clock::now() > end || resident * page > maxBytes) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        ::usleep(20000);
+    }
+}
+
+}  // namespace
+
+// A settings.xml that is no file to read (a FIFO no one writes, a link to an
+// endless device) neither stops the start nor eats the memory: it is refused at
+// once and kept aside like a file that does not parse.
+TEST_F(SettingsFileTest, SettingsThatAreNoRegularFileAreKeptAsideAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+        {"folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = SettingsPath();
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".bad");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        c.make(path);
+        const std::string messageFile = Path("message.txt");
+        const int code = RunBounded(
+            [&]() {
+                CAppSettings s;
+                SettingsLoadResult result = LoadSettings(&s);
+                std::ofstream(messageFile) << result.message.utf8_string();
+                return !result.loaded && result.keptAsBad && result.wroteDefaults ? 0 : 3;
+            },
+            std::chrono::seconds(120), 2L << 30);
+        ASSERT_EQ(code, 0);
+        const std::string message = ReadFile(messageFile);
+        EXPECT_NE(message.find("settings.xml.bad"), std::string::npos) << message;
+        EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+        struct stat kept;
+        ASSERT_EQ(::lstat((path + ".bad").c_str(), &kept), 0);
+        EXPECT_FALSE(S_ISREG(kept.st_mode));
+        // A fresh file of defaults takes its place.
+        TiXmlDocument doc = Parse(path);
         EXPECT_TRUE(doc.RootElement()->FirstChildElement("options"));
     }
 }
