@@ -545,8 +545,10 @@ int KeyMapCode(const wxKeyEvent& e) {
 void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_CONTROL)
         ShowHotspots(c, c.m_hotspotHover);
-    if (c.m_anchorMode)
-        e.SetShiftDown(true);   // every key extends the selection from the anchor
+    // Every key extends the selection from the anchor, but Escape: with Shift it
+    // is no command, and the control would type it as a character.
+    if (c.m_anchorMode && e.GetKeyCode() != WXK_ESCAPE)
+        e.SetShiftDown(true);
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
     if (!(c.m_impl->autoc && c.m_impl->autoc->Active())) {
         // A key bound to one of the wrapper's key commands runs it here, as the
@@ -914,6 +916,11 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
     handler->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyDown(*this, e); });
     handler->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyUp(*this, e); });
+    // An Escape no key command took (Shift+Escape) never goes into the text.
+    handler->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_ESCAPE)
+            e.Skip();
+    });
     auto hotspot = [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnHotspotClick(*this, e); };
     handler->Bind(wxEVT_STC_HOTSPOT_CLICK, hotspot);
     handler->Bind(wxEVT_STC_HOTSPOT_DCLICK, hotspot);
