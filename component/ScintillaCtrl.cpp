@@ -1301,6 +1301,23 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     }
 }
 
+namespace {
+
+// Holds the component's text notifications while alive: they are back on at
+// every way out of the edit.
+class TextNotificationHold {
+public:
+    explicit TextNotificationHold(CScintillaCtrl& c) : m_c(c) { CScintillaCtrlAccess::HoldTextNotifications(c, true); }
+    ~TextNotificationHold() { CScintillaCtrlAccess::HoldTextNotifications(m_c, false); }
+    TextNotificationHold(const TextNotificationHold&) = delete;
+    TextNotificationHold& operator=(const TextNotificationHold&) = delete;
+
+private:
+    CScintillaCtrl& m_c;
+};
+
+}  // namespace
+
 bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size_t length) {
     if (!m_stc || Direct(kGetReadOnly))
         return false;
@@ -1337,9 +1354,10 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
     if (end > start) {
         CScintillaCtrlAccess::Report(*this, kModBeforeDelete | kPerformedUser, start, end - start, 0);
         const int lines = static_cast<int>(Direct(kGetLineCount));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
-        Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
-        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        {
+            const TextNotificationHold hold(*this);
+            Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
+        }
         if (static_cast<int>(Direct(kGetLength)) != docLength - (end - start))
             return false;
         CScintillaCtrlAccess::Report(*this, kModDeleteText | kPerformedUser, start, end - start,
@@ -1356,11 +1374,12 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
         const std::size_t wanted = static_cast<std::size_t>(before) + length;
         if (length > (1u << 20) && wanted < static_cast<std::size_t>(INT_MAX) / 2)
             Direct(kAllocate, static_cast<uptr_t>(wanted + wanted / 16));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
-        Direct(kSetTargetStart, static_cast<uptr_t>(start));
-        Direct(kSetTargetEnd, static_cast<uptr_t>(start));
-        Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        {
+            const TextNotificationHold hold(*this);
+            Direct(kSetTargetStart, static_cast<uptr_t>(start));
+            Direct(kSetTargetEnd, static_cast<uptr_t>(start));
+            Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
+        }
         if (static_cast<int>(Direct(kGetLength)) != before + inserted)
             return false;
         CScintillaCtrlAccess::Report(*this, kModInsertText | kPerformedUser, start, inserted,
