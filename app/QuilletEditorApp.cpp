@@ -204,9 +204,6 @@ bool CQuilletEditorApp::OnInit()
     SetCommandLine(args);
     SetAppName(kAppName);
     SetVendorName(kRegistryKey);
-    // The program's own dialogs behind the questions of the file operations, the
-    // save-before-close walk and the views.
-    InstallMessageBoxDialogs();
     TovView::SetEolQuestion([](TovView&, int& mode, bool& convert) {
         DlgEOLConversion dialog;
         dialog.DoModal(GetDialogParent());
@@ -332,6 +329,9 @@ bool CQuilletEditorApp::InitInstance()
     m_endAsked = false;
     m_handedOver = false;
     m_exited = false;
+    // The program's own dialogs behind the questions of the file operations, the
+    // save-before-close walk and the views, before anything can ask.
+    InstallMessageBoxDialogs();
 
     // What goes wrong before the main window shows (an unreadable or unwritable
     // file) is told once, in one message over the shown window.

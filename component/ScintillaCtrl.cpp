@@ -588,8 +588,10 @@ int KeyMapCode(const wxKeyEvent& e) {
 void CScintillaCtrlAccess::OnKeyDown(CScintillaCtrl& c, wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_CONTROL)
         ShowHotspots(c, c.m_hotspotHover);
-    if (c.m_anchorMode)
-        e.SetShiftDown(true);   // every key extends the selection from the anchor
+    // Every key extends the selection from the anchor, but Escape: with Shift it
+    // is no command, and the control would type it as a character.
+    if (c.m_anchorMode && e.GetKeyCode() != WXK_ESCAPE)
+        e.SetShiftDown(true);
     const bool plain = !e.ShiftDown() && !e.ControlDown() && !e.AltDown() && !e.MetaDown();
     if (!(c.m_impl->autoc && c.m_impl->autoc->Active())) {
         // A key bound to one of the wrapper's key commands runs it here, as the
@@ -957,6 +959,11 @@ bool CScintillaCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     handler->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { CScintillaCtrlAccess::OnMouseMove(*this, e); });
     handler->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyDown(*this, e); });
     handler->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { CScintillaCtrlAccess::OnKeyUp(*this, e); });
+    // An Escape no key command took (Shift+Escape) never goes into the text.
+    handler->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_ESCAPE)
+            e.Skip();
+    });
     auto hotspot = [this](wxStyledTextEvent& e) { CScintillaCtrlAccess::OnHotspotClick(*this, e); };
     handler->Bind(wxEVT_STC_HOTSPOT_CLICK, hotspot);
     handler->Bind(wxEVT_STC_HOTSPOT_DCLICK, hotspot);
@@ -1350,6 +1357,23 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     }
 }
 
+namespace {
+
+// Holds the component's text notifications while alive: they are back on at
+// every way out of the edit.
+class TextNotificationHold {
+public:
+    explicit TextNotificationHold(CScintillaCtrl& c) : m_c(c) { CScintillaCtrlAccess::HoldTextNotifications(c, true); }
+    ~TextNotificationHold() { CScintillaCtrlAccess::HoldTextNotifications(m_c, false); }
+    TextNotificationHold(const TextNotificationHold&) = delete;
+    TextNotificationHold& operator=(const TextNotificationHold&) = delete;
+
+private:
+    CScintillaCtrl& m_c;
+};
+
+}  // namespace
+
 bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size_t length) {
     if (!m_stc || Direct(kGetReadOnly))
         return false;
@@ -1386,9 +1410,10 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
     if (end > start) {
         CScintillaCtrlAccess::Report(*this, kModBeforeDelete | kPerformedUser, start, end - start, 0);
         const int lines = static_cast<int>(Direct(kGetLineCount));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
-        Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
-        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        {
+            const TextNotificationHold hold(*this);
+            Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
+        }
         if (static_cast<int>(Direct(kGetLength)) != docLength - (end - start))
             return false;
         CScintillaCtrlAccess::Report(*this, kModDeleteText | kPerformedUser, start, end - start,
@@ -1405,11 +1430,12 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
         const std::size_t wanted = static_cast<std::size_t>(before) + length;
         if (length > (1u << 20) && wanted < static_cast<std::size_t>(INT_MAX) / 2)
             Direct(kAllocate, static_cast<uptr_t>(wanted + wanted / 16));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, true);
-        Direct(kSetTargetStart, static_cast<uptr_t>(start));
-        Direct(kSetTargetEnd, static_cast<uptr_t>(start));
-        Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
-        CScintillaCtrlAccess::HoldTextNotifications(*this, false);
+        {
+            const TextNotificationHold hold(*this);
+            Direct(kSetTargetStart, static_cast<uptr_t>(start));
+            Direct(kSetTargetEnd, static_cast<uptr_t>(start));
+            Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
+        }
         if (static_cast<int>(Direct(kGetLength)) != before + inserted)
             return false;
         CScintillaCtrlAccess::Report(*this, kModInsertText | kPerformedUser, start, inserted,

@@ -195,16 +195,6 @@ bool RunRenameDialog(wxWindow* parent, const wxString& fullPath, bool remote, wx
     return true;
 }
 
-void InstallMessageBoxDialogs()
-{
-    MessageBoxDialogs dialogs;
-    dialogs.rename = [](const wxString& fullPath, bool remote, wxString& newFullPath) {
-        return RunRenameDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, fullPath, remote, newFullPath);
-    };
-    dialogs.chooseFilesToSave = &ShowSaveFilesDialog;
-    SetMessageBoxDialogs(dialogs);
-}
-
 // ---------------------------------------------------------------------------
 // DlgEOLConversion
 

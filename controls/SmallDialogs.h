@@ -89,7 +89,8 @@ private:
 // `newFullPath` is the folder joined with the entered name.
 bool RunRenameDialog(wxWindow* parent, const wxString& fullPath, bool remote, wxString& newFullPath);
 
-// Makes the real message box run DlgRename and the Save Files dialog.
+// Makes the program's own message box (button boxes, DlgRename, the Save Files
+// and Open dialogs) the default one.
 void InstallMessageBoxDialogs();
 
 // "End-of-Line Setting": the mode for a file whose line ends are mixed, and

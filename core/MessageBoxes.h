@@ -5,7 +5,6 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
-#include <functional>
 #include <vector>
 
 class wxWindow;
@@ -32,29 +31,23 @@ public:
                                   std::vector<bool>& checked) = 0;
 
     // The Open dialog: several existing files, the read-only check box shown.
-    // False when cancelled; else `paths` in the dialog's order and `readOnly` as
-    // the check box was left.
+    // False when cancelled (and by default); else `paths` in the dialog's order
+    // and `readOnly` as the check box was left.
     virtual bool AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly);
 
     // A message with an OK button only; held back while a report batch is open.
     void Report(const wxString& text, long icon = wxICON_WARNING);
 };
 
-// The message boxes in use: real dialogs unless a test installed its own.
+// The message boxes in use: the default box unless a test installed its own.
 IMessageBox& GetMessageBox();
-// Installs `box` (not owned); null restores the real dialogs.
+// Installs `box` (not owned); null restores the default box.
 void SetMessageBox(IMessageBox* box);
 
-// The program's own rename and Save Files dialogs live in a layer above this one;
-// it installs them here at start-up and the real message box runs them. Until
-// then (and when a runner is empty) simple stock dialogs answer.
-struct MessageBoxDialogs {
-    std::function<bool(const wxString& fullPath, bool remote, wxString& newFullPath)> rename;
-    std::function<int(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
-                      std::vector<bool>& checked)>
-        chooseFilesToSave;
-};
-void SetMessageBoxDialogs(const MessageBoxDialogs& dialogs);
+// The box used when no other is installed: the program's own dialogs, which
+// live in a layer above this one and are installed at start-up (not owned).
+// Until then every question is answered as a box closed without an answer.
+void SetDefaultMessageBox(IMessageBox* box);
 
 // The window every dialog is parented to: the main frame once it exists (set by
 // the application while it lives), else the application's top window.

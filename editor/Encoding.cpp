@@ -145,6 +145,22 @@ int DetectEncoding(const unsigned char* bytes, size_t length) {
     return code;
 }
 
+size_t Utf8BytesMissingAtEnd(const unsigned char* bytes, size_t length) {
+    // The last byte that is not a continuation byte, among the last four.
+    size_t have = 0;
+    while (have < length && have < 4) {
+        const unsigned char b = bytes[length - 1 - have];
+        ++have;
+        if (IsContinuation(b)) continue;
+        size_t need = 0;
+        if (b >= 0xC0 && b <= 0xDF) need = 2;
+        else if (b >= 0xE0 && b <= 0xEF) need = 3;
+        else if (b >= 0xF0 && b <= 0xF7) need = 4;
+        return need > have ? need - have : 0;
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // ANSI code pages
 

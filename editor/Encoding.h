@@ -42,6 +42,11 @@ int ByteOrderMarkLength(int code);
 int DetectEncoding(size_t length, const unsigned char* bytes, int& code);
 // The code alone (0 when the bytes cannot be UTF-8).
 int DetectEncoding(const unsigned char* bytes, size_t length);
+// How many bytes the last character of a block still lacks when the block ends
+// inside a UTF-8 sequence (1 to 3), 0 when it ends on a whole character. A reader
+// that has more of the file reads these bytes on before detecting, so that a
+// character cut by the end of the block is judged whole.
+size_t Utf8BytesMissingAtEnd(const unsigned char* bytes, size_t length);
 
 // A legacy single-byte code page ("ANSI"). Every byte value maps to one character
 // and back, so a file that was not edited is written back byte for byte. Byte

@@ -71,6 +71,12 @@ bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& i
     }
     std::vector<char> buf(kReadBlockSize);
     long n = ReadBlock(file.get(), buf.data(), kFirstBlockSize);
+    if (n == static_cast<long>(kFirstBlockSize)) {
+        // A character cut by the end of the block is read on to its end.
+        const size_t missing = Utf8BytesMissingAtEnd(reinterpret_cast<const unsigned char*>(buf.data()), kFirstBlockSize);
+        const long more = missing > 0 ? ReadBlock(file.get(), buf.data() + n, missing) : 0;
+        n = more < 0 ? more : n + more;
+    }
     if (n < 0) {
         if (error) *error = Cause("Cannot read", path, errno);
         return false;
@@ -106,7 +112,12 @@ void DecodeTextBytes(const char* bytes, size_t length, const TextSink& sink, Tex
     info = TextLoadInfo();
     info.fileSize = length;
     int markLength = 0;
-    StartDecoding(bytes, std::min(length, kFirstBlockSize), info, FirstBlockCheck(), markLength);
+    size_t sample = std::min(length, kFirstBlockSize);
+    if (sample < length) {
+        const size_t missing = Utf8BytesMissingAtEnd(reinterpret_cast<const unsigned char*>(bytes), sample);
+        sample += std::min(missing, length - sample);
+    }
+    StartDecoding(bytes, sample, info, FirstBlockCheck(), markLength);
     FileTextDecoder decoder;
     size_t out = DecodeFileText(decoder, info.encoding, markLength, length, bytes);
     if (out > 0) sink(decoder.output, out);

@@ -1,7 +1,8 @@
 // Reading a text file into UTF-8 and writing UTF-8 back in the file's encoding.
 //
-// Reading detects the encoding on the first block of 4096 bytes and hands the
-// decoded text to a sink in blocks. Writing encodes block by block into a
+// Reading detects the encoding on the first block of 4096 bytes (read on to the
+// end of a character the block cuts) and hands the decoded text to a sink in
+// blocks. Writing encodes block by block into a
 // temporary file beside the target that replaces it only when everything was
 // written (platform::AtomicFileWriter), so a failed save leaves the old file.
 #pragma once
@@ -34,7 +35,7 @@ using FirstBlockCheck = std::function<bool(const char* block, size_t length, int
 bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& info, std::string* error,
                   const FirstBlockCheck& check = FirstBlockCheck());
 
-// Decodes bytes held in memory as a file would be (detection on the first 4096).
+// Decodes bytes held in memory as a file would be (detection on the first block).
 void DecodeTextBytes(const char* bytes, size_t length, const TextSink& sink, TextLoadInfo& info);
 
 struct TextSaveResult {

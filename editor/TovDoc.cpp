@@ -175,8 +175,9 @@ wxString TovDoc::GetRemoteLocation() const {
 }
 
 bool TovDoc::OnSaveDocument(const wxString& path) {
-    if (m_hexView && m_rawLoaded) {
-        // Save As from the hex view: the bytes it holds, exactly.
+    if (m_rawLoaded) {
+        // Raw bytes are the document (the hex view's, or a file taken as binary
+        // whose text view is empty): they are saved exactly, never the text.
         wxString error;
         if (!SaveRawBytes(path, &error)) {
             ReportFileError(error, true);

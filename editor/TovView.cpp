@@ -360,6 +360,11 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
 }
 
 bool TovView::EncodeDocument(std::string& bytes, wxString* error) {
+    // A document that holds raw bytes has no text: the bytes are its content.
+    if (TovDoc* doc = GetTovDoc(); doc && doc->HasRawBytes()) {
+        bytes = doc->GetRawBytes();
+        return true;
+    }
     const int length = static_cast<int>(Send(SCI_GETLENGTH));
     const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
     TextSaveResult r = EncodeText(text, static_cast<size_t>(length), m_encoding, m_oddByte, bytes);
@@ -374,6 +379,7 @@ bool TovView::EncodeDocument(std::string& bytes, wxString* error) {
 
 bool TovView::SaveFile(const wxString& path, wxString* error) {
     if (!GetStc()) return false;
+    if (TovDoc* doc = GetTovDoc(); doc && doc->HasRawBytes()) return doc->SaveRawBytes(path, error);
     const int length = static_cast<int>(Send(SCI_GETLENGTH));
     // The component's own bytes: a wide-string copy would lose any byte that is
     // not UTF-8.

@@ -328,6 +328,10 @@ void TovView::EnsureTypingHooks() {
         case WXK_NUMPAD_LEFT: case WXK_NUMPAD_UP: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_DOWN:
             m_pendingClosers.clear();
             break;
+        case WXK_ESCAPE:
+            // Escape leaves anchor mode; the component then takes it as a plain Escape.
+            if (m_anchorMode) ToggleAnchorMode();
+            break;
         default: break;
         }
         event.Skip();

@@ -352,6 +352,7 @@ void TovView::ToggleAnchorMode() {
     m_anchorMode = !m_anchorMode;
     Send(SCI_SETANCHORMODE, m_anchorMode ? 1 : 0);
     if (m_anchorMode) {
+        EnsureTypingHooks();  // Escape leaves the mode
         m_anchorPosition = GetCtrl().GetCurrentPos();
         const int id = cmd::ID_ANCHOR_MODE;
         const wxString keys = ShortcutSource() ? ShortcutSource()(id) : DefaultShortcutText(id);

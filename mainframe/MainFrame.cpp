@@ -432,6 +432,7 @@ bool CMainFrame::OnCreate()
     if (wxAuiMDIClientWindow* client = GetClientWindow()) {
         client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, &CMainFrame::OnTabMouse, this);
         client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &CMainFrame::OnTabMouse, this);
     }
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         // The keys that open a menu (Alt with a title's letter, F10) reach this

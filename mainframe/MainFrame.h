@@ -177,6 +177,9 @@ public:
     class wxHtmlHelpController* GetHelpController() { return GetProgramHelpController(this); }
     // The document-tab menu for the tab of `page` at the client point `pos`.
     void ShowTabMenu(wxWindow* page, const wxPoint& pos);
+    // Closes a document whose file the user has just deleted: the editor's own
+    // delete is no outside change, so nothing is asked and nothing written back.
+    void CloseDeletedDocument(wxDocument* doc);
     // Double click on a tab (Select) and right click beside the tabs (Close All).
     void BindTabBars();
     // Opens each path, the first instance of a hand-over or a drop.
@@ -424,6 +427,8 @@ private:
     bool m_closing = false;
     bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
+    // The document window whose tab the middle button went down on.
+    wxWindow* m_middlePressedTab = nullptr;
 
     // Search state: the record the Search dialog edits, the last find (what F3
     // repeats), the engine and the dialog.

@@ -368,7 +368,7 @@ void CMainFrame::DeleteActiveDocument()
         FtpFileOperations operations(connection);
         if (!connection || !DeleteFtpFile(&operations, path))
             return;
-        doc->GetDocumentManager()->CloseDocument(doc);
+        CloseDeletedDocument(doc);
         if (m_panFTP)
             m_panFTP->RefreshIfInCurrentFolder(path, nullptr);
         if (m_panOpenedDoc)
@@ -382,11 +382,20 @@ void CMainFrame::DeleteActiveDocument()
     }
     if (!RecycleFile(path))
         return;
-    // The file is in the trash; the document closes as usual, so unsaved edits
-    // still get their question.
-    doc->GetDocumentManager()->CloseDocument(doc);
+    CloseDeletedDocument(doc);
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
+}
+
+void CMainFrame::CloseDeletedDocument(wxDocument* doc)
+{
+    // The user confirmed the delete: the text goes with its file. Asking to save
+    // it would write the file back.
+    if (auto* tov = wxDynamicCast(doc, TovDoc))
+        tov->SetModified(0);
+    else
+        doc->Modify(false);
+    doc->GetDocumentManager()->CloseDocument(doc, true);
 }
 
 void CMainFrame::CloseOthers()
@@ -491,9 +500,20 @@ void CMainFrame::OnTabMouse(wxAuiNotebookEvent& event)
         event.Skip();
         return;
     }
-    wxWindow* window = client->GetPage(static_cast<size_t>(page));
+    // The tab bar numbers the tabs it shows; the notebook all of them.
+    auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
+    wxWindow* window = tabs ? tabs->GetWindowFromIdx(static_cast<size_t>(page)) : client->GetPage(static_cast<size_t>(page));
+    // A middle click closes the tab it went down and came up on, once, at the
+    // release. The notebook's own middle-click close is not run: it would close
+    // whichever tab slid under the pointer after the first one went.
     if (event.GetEventType() == wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN) {
-        if (window)
+        m_middlePressedTab = window;
+        return;
+    }
+    if (event.GetEventType() == wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP) {
+        wxWindow* pressed = m_middlePressedTab;
+        m_middlePressedTab = nullptr;
+        if (window && window == pressed)
             window->Close();
         return;
     }

@@ -347,19 +347,26 @@ void PanOpenedDoc::RenameFirst()
 
 void PanOpenedDoc::DeleteSelected()
 {
-    std::vector<wxString> paths;
+    std::vector<std::pair<wxDocument*, wxString>> files;
     for (wxAuiMDIChildFrame* frame : SelectedFrames()) {
         auto* doc = wxDynamicCast(FrameDocument(frame), TovDoc);
         if (doc && !doc->IsRemote() && !doc->GetFilename().empty() && wxFileExists(doc->GetFilename()))
-            paths.push_back(doc->GetFilename());
+            files.emplace_back(doc, doc->GetFilename());
     }
-    if (paths.empty())
+    if (files.empty())
         return;
-    if (paths.size() > 1 && !ConfirmRecycleItems(paths.size()))
+    if (files.size() > 1 && !ConfirmRecycleItems(files.size()))
         return;
-    // The documents stay open with their text; only the files go.
-    for (const wxString& path : paths)
-        RecycleFile(path, paths.size() > 1);
+    // Each document whose file went to the trash closes with it.
+    for (const auto& [doc, path] : files) {
+        if (!RecycleFile(path, files.size() > 1))
+            continue;
+        std::vector<wxDocument*> open;
+        GetAllDocuments(open);
+        CMainFrame* main = GetMainFrame();
+        if (main && std::find(open.begin(), open.end(), doc) != open.end())
+            main->CloseDeletedDocument(doc);
+    }
 }
 
 void PanOpenedDoc::CopyPaths()

@@ -141,7 +141,6 @@ TEST_F(EditDialogsTest, CloseWalkRunsTheSaveFilesDialogAndSkipsUnchangedRemoteFi
     AnswerWith<TovDlgSave>([](TovDlgSave&) { return wxID_CANCEL; });
     EXPECT_FALSE(SaveModifiedDocuments(all, nullptr, false));
     EXPECT_EQ(first.log + second.log, "");
-    SetMessageBoxDialogs({});
 }
 
 TEST_F(EditDialogsTest, FavoritesAreEditedOnACopyAndStoredOnOk)

@@ -166,7 +166,6 @@ TEST_F(SmallDialogsTest, RenameThroughTheMessageBoxRunsTheRenameDialog)
     ASSERT_TRUE(GetMessageBox().AskRename(wxString::FromUTF8(Path("docs/a.txt")), false, renamed));
     EXPECT_EQ(shown, "a.txt");
     EXPECT_EQ(renamed, wxString::FromUTF8(Path("docs/b.txt")));
-    SetMessageBoxDialogs({});
 }
 
 TEST_F(SmallDialogsTest, EndOfLineDialogSetsTheModeAndConvertsWhenAsked)

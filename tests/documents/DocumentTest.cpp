@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -475,6 +476,50 @@ TEST_F(DocumentTest, BinaryBytesBeyondTheRawLimitAreAllKept) {
     doc->SetRawLimit(4096);
     doc->AppendRawBytes(bytes.data(), 4096, wxString::FromUTF8(path));
     EXPECT_EQ(bytes, doc->GetRawBytes());
+}
+
+// A file taken as binary holds raw bytes and no text. Without a hex view
+// attached, every save road writes those bytes, never the empty text.
+TEST_F(DocumentTest, BinaryDocumentWithoutItsHexViewSavesItsBytes) {
+    CAppSettings* settings = GetAppSettings();
+    const bool hexForBinary = settings->OpenHexViewForBinary;
+    settings->OpenHexViewForBinary = true;
+    const std::string bytes("\x7F" "ELF\x02\x01\x00\x00payload\x01\x02\x03 and more", 27);
+    struct Road {
+        const char* name;
+        std::function<bool(CQuilletEditorDoc*, const std::string& target)> save;
+        bool toOwnFile;
+    };
+    const Road roads[] = {
+        {"Save", [](CQuilletEditorDoc* doc, const std::string&) { return doc->Save(); }, true},
+        {"Save As", [this](CQuilletEditorDoc* doc, const std::string& target) {
+             prompt.savePath = wxString::FromUTF8(target);
+             return doc->SaveAs(true);
+         }, false},
+        {"Save a copy", [](CQuilletEditorDoc* doc, const std::string& target) {
+             return doc->SaveCopyTo(wxString::FromUTF8(target));
+         }, false},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string path = WriteFile("prog.bin", bytes);
+        const std::string target = Path("copy.bin");
+        std::error_code ec;
+        fs::remove(target, ec);
+        CQuilletEditorDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->IsBinary());
+        ASSERT_EQ(doc->GetHexView(), nullptr);
+        EXPECT_TRUE(road.save(doc, target));
+        EXPECT_EQ(ReadFile(path), bytes);
+        if (!road.toOwnFile) EXPECT_EQ(ReadFile(target), bytes);
+        EXPECT_EQ(prompt.reports, std::vector<wxString>{});
+        // The hex view taken later shows the same bytes.
+        ASSERT_TRUE(doc->SwitchToHexView());
+        EXPECT_EQ(doc->GetRawBytes(), bytes);
+        m_manager->CloseDocument(doc, true);
+    }
+    settings->OpenHexViewForBinary = hexForBinary;
 }
 
 TEST_F(DocumentTest, MixedLineEnds) {

@@ -102,6 +102,44 @@ TEST_F(EncodingRoundTrip, EveryEncodingLoadsAndSavesByteForByte) {
     }
 }
 
+TEST_F(EncodingRoundTrip, CharacterCutByTheEndOfTheFirstBlockIsJudgedWhole) {
+    // The first character above 7 bits starts in the last bytes of the block
+    // that detection reads: every cut of 2-, 3- and 4-byte characters.
+    const std::string chars[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (const std::string& ch : chars) {
+        for (size_t inBlock = 1; inBlock < ch.size(); ++inBlock) {
+            SCOPED_TRACE(std::to_string(ch.size()) + "-byte character, " + std::to_string(inBlock) + " in the block");
+            const std::string bytes = Repeat("a", kFirstBlockSize - inBlock) + ch + " tail\n";
+            std::string path = WriteFile("cut.txt", bytes);
+            std::string text;
+            TextLoadInfo info;
+            ASSERT_TRUE(ReadTextFile(path, [&](const char* p, size_t n) { text.append(p, n); return true; }, info, nullptr));
+            EXPECT_EQ(kEncodingUtf8NoMark, info.encoding);
+            EXPECT_TRUE(bytes == text);  // 4 KB: not printed
+            // An edit saves as UTF-8 still: the file stays valid.
+            text += "\xC3\xA9";
+            ASSERT_TRUE(WriteTextFile(path, text.data(), text.size(), info.encoding).ok);
+            EXPECT_TRUE(bytes + "\xC3\xA9" == ReadFile(path));
+            std::string fromBytes;
+            TextLoadInfo memory;
+            DecodeTextBytes(bytes.data(), bytes.size(), [&](const char* p, size_t n) { fromBytes.append(p, n); return true; }, memory);
+            EXPECT_EQ(kEncodingUtf8NoMark, memory.encoding);
+        }
+    }
+    // A lead byte at the same place whose next byte is no continuation is no
+    // UTF-8: the file is "ANSI" and comes back byte for byte.
+    const std::string invalid = Repeat("a", kFirstBlockSize - 1) + "\xE2x tail\n";
+    std::string path = WriteFile("bad.txt", invalid);
+    std::string text;
+    TextLoadInfo info;
+    ASSERT_TRUE(ReadTextFile(path, [&](const char* p, size_t n) { text.append(p, n); return true; }, info, nullptr));
+    EXPECT_EQ(kEncodingAnsi, info.encoding);
+    EXPECT_TRUE(Repeat("a", kFirstBlockSize - 1) + "\xC3\xA2x tail\n" == text);
+    TextLoadInfo memory;
+    DecodeTextBytes(invalid.data(), invalid.size(), [](const char*, size_t) { return true; }, memory);
+    EXPECT_EQ(kEncodingAnsi, memory.encoding);
+}
+
 TEST_F(EncodingRoundTrip, MarkOnlyFileSavesEmpty) {
     // An empty document writes nothing, not even a mark.
     for (auto mark : {std::make_pair(std::string("\xEF\xBB\xBF"), kEncodingUtf8),

@@ -4,6 +4,32 @@
 #include "core/Paths.h"
 #include "editor/DocumentPrompt.h"
 
+#include <glib.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+ProcessTrash::ProcessTrash(const std::string& root)
+{
+    const fs::path dataHome = g_get_user_data_dir();
+    const fs::path tmp = fs::path(root).parent_path();
+    if (dataHome.string().rfind((tmp / "quillet-test-").string(), 0) != 0)
+        return;
+    const fs::path sandboxOfData = tmp / *fs::relative(dataHome, tmp).begin();
+    if (sandboxOfData != fs::path(root))
+        m_cleanup = sandboxOfData.string();
+    fs::create_directories(dataHome);
+    m_files = (dataHome / "Trash/files").string() + "/";
+}
+
+ProcessTrash::~ProcessTrash()
+{
+    std::error_code ec;
+    if (!m_cleanup.empty())
+        fs::remove_all(m_cleanup, ec);
+}
+
 void AppTest::SetUp()
 {
     SandboxTest::SetUp();

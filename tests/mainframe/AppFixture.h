@@ -86,6 +86,22 @@ public:
     std::vector<wxString> reports;
 };
 
+// The desktop library reads the user's data folder once per process, so the
+// trash is in the sandbox of the first test that used it. While alive, that
+// sandbox exists again when it was another test's, and is removed afterwards.
+class ProcessTrash {
+public:
+    explicit ProcessTrash(const std::string& root);
+    ~ProcessTrash();
+    // The folder of the trashed files, with a closing '/'; empty when the data
+    // folder is not in a test sandbox.
+    std::string FilesFolder() const { return m_files; }
+
+private:
+    std::string m_files;
+    std::string m_cleanup;
+};
+
 class AppTest : public qtest::SandboxTest {
 protected:
     void SetUp() override;

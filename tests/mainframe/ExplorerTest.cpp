@@ -410,24 +410,8 @@ TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)
 
 TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
 {
-    // The desktop library reads the data folder once per process, so the trash is
-    // in the sandbox of the first test that used it; that sandbox is made again
-    // for the length of this test when needed and removed after it.
-    const fs::path dataHome = g_get_user_data_dir();
-    const fs::path tmp = fs::path(Root()).parent_path();
-    ASSERT_EQ(dataHome.string().rfind((tmp / "quillet-test-").string(), 0), 0u) << dataHome;
-    const fs::path sandboxOfData = tmp / *fs::relative(dataHome, tmp).begin();
-    const bool foreign = sandboxOfData != fs::path(Root());
-    fs::create_directories(dataHome);
-    struct Cleanup {
-        fs::path folder;
-        ~Cleanup()
-        {
-            std::error_code ec;
-            if (!folder.empty())
-                fs::remove_all(folder, ec);
-        }
-    } cleanup{foreign ? sandboxOfData : fs::path()};
+    const ProcessTrash processTrash(Root());
+    ASSERT_FALSE(processTrash.FilesFolder().empty()) << g_get_user_data_dir();
 
     WriteFile("d/keep.txt", "k");
     WriteFile("d/old one.txt", "1");
@@ -440,7 +424,7 @@ TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
     EXPECT_EQ(m_renameBox.questions[0], "Move these 2 items to the Trash?");
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"keep.txt"});
     EXPECT_FALSE(Exists(Path("d/old one.txt")));
-    const std::string trash = (dataHome / "Trash/files").string() + "/";
+    const std::string trash = processTrash.FilesFolder();
     EXPECT_EQ(ReadFile(trash + "old one.txt"), "1");
     EXPECT_EQ(ReadFile(trash + "old two.txt"), "2");
 

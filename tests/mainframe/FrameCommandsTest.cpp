@@ -24,6 +24,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,74 @@ TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
     EXPECT_EQ(m_box.questions.back(), "Cannot rename in memory file.");
 }
 
+// The editor's own delete is no outside change: once the trash question is
+// answered, the file is in the trash and the document is gone, with no warning,
+// no save question and nothing written back, edited or not, from the File menu
+// and from the Open File pane.
+TEST_F(FrameCommandTest, DeletedDocumentClosesWithoutAQuestionAndIsNotWrittenBack)
+{
+    const ProcessTrash processTrash(Root());
+    ASSERT_FALSE(processTrash.FilesFolder().empty());
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
+    PanOpenedDoc* pane = Frame()->m_panOpenedDoc;
+    struct Case {
+        const char* name;
+        bool fromPane;
+        bool edited;
+    };
+    const Case cases[] = {
+        {"menu-plain.txt", false, false},
+        {"menu-edited.txt", false, true},
+        {"pane-plain.txt", true, false},
+        {"pane-edited.txt", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQuilletEditorDoc* other = Open(WriteFile(std::string("other-") + c.name, "other"));
+        const std::string path = WriteFile(c.name, "on disk");
+        CQuilletEditorDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        if (c.edited)
+            Type(doc, "edits ");
+        m_prompt.questions.clear();
+        m_prompt.reports.clear();
+        m_prompt.answer = wxID_YES;  // Enter on a save question would write the file back
+        m_box.questions.clear();
+        m_box.answer = 0;  // Delete
+        if (c.fromPane) {
+            pane->RebuildList();
+            const wxArrayString titles = pane->GetListedTitles();
+            long row = -1;
+            for (size_t i = 0; i < titles.size(); ++i) {
+                if (titles[i].StartsWith(c.name))  // an edited document's title is marked
+                    row = static_cast<long>(i);
+            }
+            ASSERT_NE(row, -1);
+            pane->SelectRows({row});
+            wxCommandEvent event(wxEVT_MENU, PanOpenedDoc::ID_DELETE);
+            event.SetEventObject(pane);
+            pane->ProcessWindowEvent(event);
+        } else {
+            Command(cmd::ID_FILE_DELETE);
+        }
+        qtest::PumpEvents();
+        // The window comes back to the front after the question: files are checked.
+        Frame()->CheckFileChanges();
+        qtest::PumpEvents();
+
+        ASSERT_EQ(m_box.questions.size(), 1u);
+        EXPECT_TRUE(m_box.questions[0].StartsWith("Move file")) << m_box.questions[0];
+        EXPECT_EQ(m_prompt.questions, std::vector<wxString>{});
+        EXPECT_EQ(m_prompt.reports, std::vector<wxString>{});
+        EXPECT_EQ(Documents(), std::vector<wxDocument*>{other});
+        EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(ReadFile(processTrash.FilesFolder() + c.name), "on disk");
+        EXPECT_EQ(pane->GetListedTitles().size(), 1u);
+        other->GetDocumentManager()->CloseDocument(other, true);
+        qtest::PumpEvents();
+    }
+}
+
 TEST_F(FrameCommandTest, FavoritesMenu)
 {
     wxMenu* owner = nullptr;
@@ -354,9 +423,9 @@ TEST_F(FrameCommandTest, InsertDateItemsShowTheDate)
     EXPECT_TRUE(item->IsEnabled());
 }
 
-TEST_F(FrameCommandTest, MiddleClickOnATabClosesItAndCopyPathTakesTheActiveFile)
+TEST_F(FrameCommandTest, CopyPathTakesTheActiveFile)
 {
-    CQuilletEditorDoc* a = Open(WriteFile("m1.txt", "1"));
+    Open(WriteFile("m1.txt", "1"));
     Open(WriteFile("m2.txt", "2"));
     Command(cmd::ID_COPY_FILE_PATH);
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -364,14 +433,74 @@ TEST_F(FrameCommandTest, MiddleClickOnATabClosesItAndCopyPathTakesTheActiveFile)
     EXPECT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     EXPECT_EQ(data.GetText(), wxString::FromUTF8(Path("m2.txt")));
+}
 
-    wxAuiNotebookEvent middle(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, Frame()->GetClientWindow()->GetId());
-    middle.SetSelection(1);
-    middle.SetEventObject(Frame()->GetClientWindow());
-    Frame()->GetClientWindow()->ProcessWindowEvent(middle);
-    qtest::PumpEvents();
-    ASSERT_EQ(Documents().size(), 1u);
-    EXPECT_EQ(Documents()[0], a);
+class DocumentTabMouseTest : public AppTest {};
+
+// A real middle press and release on a document tab closes that tab and no
+// other, whichever tab slides under the pointer once it is gone.
+TEST_F(DocumentTabMouseTest, MiddleClickClosesExactlyTheClickedTab)
+{
+    ASSERT_TRUE(StartShownWithPanes());
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
+    struct Case {
+        int tabs;
+        int clicked;
+        bool lastEdited;  // the last tab holds unsaved edits: it must not be asked about
+    };
+    const Case cases[] = {{3, 0, false}, {3, 1, false}, {3, 2, false}, {3, 1, true}, {3, 0, true},
+                          {4, 0, false}, {4, 1, false}, {4, 2, false}, {4, 3, false}, {4, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tabs) + " tabs, middle click on " + std::to_string(c.clicked) +
+                     (c.lastEdited ? ", last edited" : ""));
+        std::vector<wxDocument*> docs;
+        for (int i = 0; i < c.tabs; ++i) {
+            auto* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("f" + std::to_string(i) + ".txt", "x")));
+            ASSERT_NE(doc, nullptr);
+            docs.push_back(doc);
+        }
+        qtest::PumpEvents();
+        if (c.lastEdited)
+            wxDynamicCast(docs.back(), TovDoc)->GetTovView()->GetStc()->InsertTextRaw(0, "edit ");
+        const size_t asked = m_prompt.questions.size() + m_box.questions.size();
+
+        wxAuiMDIClientWindow* client = Frame()->GetClientWindow();
+        wxWindow* page = client->GetPage(static_cast<size_t>(c.clicked));
+        // The tab bar that shows the page, and the place of the page's tab on it.
+        wxAuiTabCtrl* bar = nullptr;
+        wxRect tab;
+        ASSERT_TRUE(qtest::PumpUntil([&] {
+            for (wxWindow* child : client->GetChildren()) {
+                auto* tabs = wxDynamicCast(child, wxAuiTabCtrl);
+                const int index = tabs ? tabs->GetIdxFromWindow(page) : wxNOT_FOUND;
+                if (index != wxNOT_FOUND && tabs->IsShownOnScreen()) {
+                    bar = tabs;
+                    tab = tabs->GetPage(static_cast<size_t>(index)).rect;
+                }
+            }
+            return bar && tab.width > 0;
+        }, 10.0));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+        qtest::PumpEvents();
+        mouse.MouseDown(wxMOUSE_BTN_MIDDLE);
+        mouse.MouseUp(wxMOUSE_BTN_MIDDLE);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Documents().size() < docs.size(); }, 10.0));
+        qtest::PumpEvents(20);
+
+        std::vector<wxDocument*> expected = docs;
+        expected.erase(expected.begin() + c.clicked);
+        EXPECT_EQ(Documents(), expected);
+        EXPECT_EQ(m_prompt.questions.size() + m_box.questions.size(), asked);
+
+        // Clean slate for the next case.
+        for (wxDocument* doc : Documents()) {
+            doc->Modify(false);
+            doc->GetDocumentManager()->CloseDocument(doc, true);
+        }
+        qtest::PumpEvents();
+        ASSERT_TRUE(Documents().empty());
+    }
 }
 
 TEST_F(FrameCommandTest, HideAllPanesTogglesAndBringsThePanesBack)

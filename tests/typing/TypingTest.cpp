@@ -184,6 +184,39 @@ TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
     EXPECT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
 }
 
+// Escape never types a control character: with Anchor Mode on (every key taken
+// as if Shift were held) it leaves the mode, and the selection made by keys and
+// the text stay as they were.
+TEST_F(TypingTest, EscapeInAnchorModeLeavesTheModeAndTypesNothing) {
+    CQuilletEditorView* v = Open(WriteFile("anchor.txt", "hello world\n"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Focus(v));
+    // Keys reach the text before the mode is switched on: the focus has settled.
+    keyboard.Press(XK_End);
+    ASSERT_TRUE(PumpUntil([&] { return v->GetCtrl().GetCurrentPos() == 11; }));
+    keyboard.Press(XK_Home);
+    ASSERT_TRUE(PumpUntil([&] { return v->GetCtrl().GetCurrentPos() == 0; }));
+    wxCommandEvent anchor(wxEVT_MENU, CommandToWxId(cmd::ID_ANCHOR_MODE));
+    anchor.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(anchor);
+    ASSERT_TRUE(v->IsAnchorMode());
+    for (int i = 0; i < 5; ++i) keyboard.Press(XK_Right);
+    ASSERT_TRUE(PumpUntil([&] { return v->GetCtrl().GetCurrentPos() == 5; }));
+    EXPECT_EQ(Send(v, 2009 /* SCI_GETANCHOR */), 0);
+    keyboard.Press(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !v->IsAnchorMode(); }));
+    // A key that types proves every earlier key was handled.
+    keyboard.Press(XK_End);
+    Keys("!");
+    ASSERT_TRUE(PumpUntil([&] { return Text(v).find('!') != std::string::npos; })) << Text(v);
+    EXPECT_EQ(Text(v), "hello world!\n");
+    // Shift+Escape outside the mode types nothing either.
+    keyboard.Press(XK_Escape, XK_Shift_L);
+    Keys("?");
+    ASSERT_TRUE(PumpUntil([&] { return Text(v).find('?') != std::string::npos; })) << Text(v);
+    EXPECT_EQ(Text(v), "hello world!?\n");
+}
+
 // The menus get their items when first wanted. A menu opened with the pointer
 // before anything read the menus opens with all of its items: they are put in
 // before the toolkit opens the menu and lays it out around them (a menu filled

@@ -1,0 +1,133 @@
+// The program's own message box: button boxes, the rename and Save Files
+// dialogs and the Open dialog, installed as the default box at start-up.
+#include "controls/SmallDialogs.h"
+
+#include "controls/TovDlgSave.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "res/ResIds.h"
+#include "res/ResStrings.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString ArtForIcon(long icon)
+{
+    if (icon & wxICON_ERROR) return wxART_ERROR;
+    if (icon & wxICON_WARNING) return wxART_WARNING;
+    if (icon & wxICON_QUESTION) return wxART_QUESTION;
+    if (icon & wxICON_INFORMATION) return wxART_INFORMATION;
+    return wxString();
+}
+
+// A message box with any button captions. Escape presses the button captioned
+// "Cancel" when there is one; otherwise it closes the box without an answer (-1),
+// as the window's close box does, so that "close" can never be mistaken for one
+// of the answers.
+int ShowButtonBox(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons)
+{
+    wxDialog dlg(GetDialogParent(), wxID_ANY, caption.empty() ? GetApplicationName() : caption);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxString art = ArtForIcon(icon);
+    if (!art.empty())
+        row->Add(new wxStaticBitmap(&dlg, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX)), 0, wxALL, 10);
+    row->Add(new wxStaticText(&dlg, wxID_ANY, text), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    top->Add(row, 1, wxEXPAND);
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    int cancelIndex = -1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new wxButton(&dlg, wxID_HIGHEST + 1 + static_cast<int>(i), buttons[i]);
+        button->Bind(wxEVT_BUTTON, [&dlg, i](wxCommandEvent&) { dlg.EndModal(static_cast<int>(i)); });
+        if (i == 0)
+            button->SetDefault();
+        if (cancelIndex < 0 && wxStripMenuCodes(buttons[i]) == LoadResString(IDS_BTN_CANCEL))
+            cancelIndex = static_cast<int>(i);
+        buttonRow->Add(button, 0, wxALL, 5);
+    }
+    top->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
+    dlg.SetSizerAndFit(top);
+    dlg.SetEscapeId(wxID_NONE);
+    dlg.Bind(wxEVT_CHAR_HOOK, [&dlg, cancelIndex](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            dlg.EndModal(cancelIndex >= 0 ? cancelIndex : -1);
+            return;
+        }
+        event.Skip();
+    });
+    dlg.CentreOnParent();
+    // Over the main window even when that was mapped only a moment ago.
+    dlg.Bind(wxEVT_SHOW, [&dlg](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            dlg.Raise();
+    });
+    int result = dlg.ShowModal();
+    return result >= 0 && result < static_cast<int>(buttons.size()) ? result : -1;
+}
+
+// The read-only check box of the Open dialog.
+class ReadOnlyCheckHook : public wxFileDialogCustomizeHook {
+public:
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        m_check = customizer.AddCheckBox("Open as &read-only");
+    }
+    void TransferDataFromCustomControls() override { m_readOnly = m_check && m_check->GetValue(); }
+    bool m_readOnly = false;
+
+private:
+    wxFileDialogCheckBox* m_check = nullptr;
+};
+
+class RealMessageBox : public IMessageBox {
+public:
+    int Ask(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons) override
+    {
+        return ShowButtonBox(text, caption, icon, buttons);
+    }
+
+    bool AskRename(const wxString& fullPath, bool remote, wxString& newFullPath) override
+    {
+        return RunRenameDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, fullPath, remote, newFullPath);
+    }
+
+    int ChooseFilesToSave(const std::vector<wxString>& titles, const std::vector<wxString>& paths,
+                          std::vector<bool>& checked) override
+    {
+        return ShowSaveFilesDialog(titles, paths, checked);
+    }
+
+    bool AskOpenFiles(const wxString& folder, std::vector<wxString>& paths, bool& readOnly) override
+    {
+        wxFileDialog dlg(GetDialogParent(), "Open", folder, wxString(), "(*.*)|*",
+                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+        ReadOnlyCheckHook hook;
+        dlg.SetCustomizeHook(hook);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        wxArrayString chosen;
+        dlg.GetPaths(chosen);
+        paths.assign(chosen.begin(), chosen.end());
+        readOnly = hook.m_readOnly;
+        return !paths.empty();
+    }
+};
+
+}  // namespace
+
+void InstallMessageBoxDialogs()
+{
+    static RealMessageBox real;
+    SetDefaultMessageBox(&real);
+}
