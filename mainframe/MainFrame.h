@@ -382,6 +382,9 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnTabMouse(wxAuiNotebookEvent& event);
+    // Ctrl+Tab, Ctrl+F6 and Ctrl+PageDown (with Shift, or PageUp: backwards)
+    // between documents; true when the key was taken.
+    bool CycleDocumentsByKey(const wxKeyEvent& event);
     void OnOpenDropDown(wxAuiToolBarEvent& event);
     void ReloadActiveDocument();
     void RenameActiveDocument();
