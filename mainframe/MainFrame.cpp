@@ -1,4 +1,5 @@
 #include "mainframe/MainFrame.h"
+#include "platform/Memory.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
 #include "mainframe/PaneTabBook.h"
@@ -1496,6 +1497,9 @@ void CMainFrame::CloseAllDocuments()
     Thaw();
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
+    // The closed documents' windows are deleted at idle time; what they and
+    // their documents held is handed back after that.
+    m_returnMemory = true;
 }
 
 void CMainFrame::StorePlacement()
@@ -1835,6 +1839,14 @@ void CMainFrame::UpdateStatusPanes()
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (m_returnMemory) {
+        if (wxPendingDelete.IsEmpty()) {
+            m_returnMemory = false;
+            platform::ReturnFreedMemory();
+        } else {
+            event.RequestMore();
+        }
+    }
     if (m_closing)
         return;
     UpdateStatusPanes();

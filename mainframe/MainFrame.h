@@ -394,6 +394,7 @@ private:
     void OpenContainingFolder();
     void CopyFilePath();
     void OnIdle(wxIdleEvent& event);
+    bool m_returnMemory = false;  // Close All ran: freed memory goes back once its windows are deleted
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();
