@@ -1,5 +1,6 @@
 #include "app/QuilletEditorApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,9 +11,11 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "app/OpenDocuments.h"
+#include "app/RegistryFile.h"
 #include "app/SaveModified.h"
 #include "app/SessionHistory.h"
 #include "app/SingleInstance.h"
+#include "app/UnsavedText.h"
 #include "core/TempFolder.h"
 #include "component/export/ExportFile.h"
 #include "editor/ChildFrame.h"
@@ -29,6 +32,7 @@
 #include "controls/HelpBook.h"
 #include "controls/ShowLaidOut.h"
 #include "platform/AtomicFile.h"
+#include "platform/EndSignals.h"
 #include "platform/ToolkitSetup.h"
 #include "platform/TopLevelWindow.h"
 
@@ -265,10 +269,13 @@ void CQuilletEditorApp::OpenRegistry()
     // The equivalent of the registry key Software\Ortolan\Quillet Editor: one
     // configuration file in the user data folder.
     const wxString path = GetAppDataFolder(false) + "/" + kRegistryKey + ".conf";
+    // A write killed before its rename leaves the file's new text under a
+    // temporary name: with no file, that text is the file.
+    RegistryFile::AdoptOrphan(path);
     wxString problems;
     {
         LogCapture capture;
-        m_config = std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         problems = capture.Text();
     }
     if (!problems.empty()) {
@@ -279,8 +286,7 @@ void CQuilletEditorApp::OpenRegistry()
         platform::KeepAside(std::string(path.utf8_str()), ".bad", &keptAs);
         {
             LogCapture ignore;
-            m_config =
-                std::make_unique<wxFileConfig>(kAppName, kRegistryKey, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+            m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         }
         GetMessageBox().Report(FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems),
                                wxICON_WARNING);
@@ -308,6 +314,7 @@ void CQuilletEditorApp::FlushRegistry()
 bool CQuilletEditorApp::InitInstance()
 {
     m_startupCompleted = false;
+    m_endAsked = false;
     m_handedOver = false;
     m_exited = false;
 
@@ -412,6 +419,9 @@ bool CQuilletEditorApp::InitInstance()
 
     LoadRecentFileLists();
 
+    // The text of documents the editor could not ask about when it last ended.
+    OfferUnsavedCopies();
+
     if (GetActiveChildDocument() == nullptr && settings->openblankdoc) {
         NewDocument();
         if (m_mainFrame->m_panOpenedDoc)
@@ -423,6 +433,11 @@ bool CQuilletEditorApp::InitInstance()
         child->FocusView();
 
     RegisterRunningInstance();
+    // The end of the desktop session asks as the window's close does.
+    if (!m_modalDialogs)
+        m_modalDialogs = std::make_unique<OpenModalDialogs>();
+    platform::WatchEndSignals([this](int signal) { OnEndSignal(signal); });
+    platform::WhenDisplayLost([this] { KeepWhatCanBeKept(); });
     m_startupCompleted = true;
     ExitWhenIdleIfAsked();
     return true;
@@ -457,6 +472,8 @@ int CQuilletEditorApp::ExitInstance()
     if (m_exited)
         return 0;
     m_exited = true;
+    platform::WatchEndSignals(nullptr);
+    platform::WhenDisplayLost(nullptr);
     m_shippedStyles.reset();
 
     CAppSettings* settings = GetAppSettings();
@@ -531,6 +548,47 @@ protected:
 private:
     std::vector<wxDialog*> m_open;
 };
+
+// SIGTERM runs the close of the main window, with its questions. When nobody can
+// answer them (a second SIGTERM while they wait, a SIGHUP, a question or dialog
+// already open) the editor ends at once, keeping what it can.
+void CQuilletEditorApp::OnEndSignal(int signal)
+{
+    const bool questionOpen = m_modalDialogs && m_modalDialogs->Innermost();
+    if (signal != SIGTERM || m_endAsked || questionOpen || !IsMainFrameAlive())
+        EndWithoutQuestions(signal);
+    m_endAsked = true;
+    CallAfter([this] {
+        // The user may stay: a later SIGTERM asks again.
+        if (!IsMainFrameAlive() || !m_mainFrame->Close())
+            m_endAsked = false;
+    });
+}
+
+void CQuilletEditorApp::EndWithoutQuestions(int signal)
+{
+    KeepWhatCanBeKept();
+    platform::EndBySignal(signal);
+}
+
+void CQuilletEditorApp::KeepWhatCanBeKept()
+{
+    // Nobody sees a message from here on.
+    BeginReportBatch();
+    WriteUnsavedCopiesOfOpenDocuments();
+    {
+        LogCapture quiet;
+        wxString error;
+        ::SaveHistory(&error);
+        GetAppSettings()->SaveViewSettings(&error);
+        if (m_config) {
+            if (m_recentFiles)
+                SaveRecentFileLists();
+            m_config->Flush();
+        }
+    }
+    DiscardReportBatch();
+}
 
 bool CQuilletEditorApp::HandOverToRunningInstance()
 {
@@ -655,18 +713,31 @@ void CQuilletEditorApp::LoadRecentFileLists()
 {
     m_recentFiles = std::make_unique<wxFileHistory>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
     LoadHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
-    // Closed and saved documents go to the top of this list, written at once.
+    // Closed and saved documents go to the top of this list, written once the
+    // command that closed or saved them has finished (once for a Close All).
     CQuilletEditorDoc::SetRecentFileSink([this](const wxString& path) {
         if (!m_recentFiles)
             return;
         m_recentFiles->AddFileToHistory(path);
         if (m_config) {
             SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
-            m_config->Flush();
+            ScheduleRegistryFlush();
         }
     });
     if (wxFileHistory* history = m_docManager->GetFileHistory())
         LoadHistoryList(m_config.get(), kFrameworkRecentSection, *history);
+}
+
+void CQuilletEditorApp::ScheduleRegistryFlush()
+{
+    if (m_registryFlushPending)
+        return;
+    m_registryFlushPending = true;
+    CallAfter([this] {
+        m_registryFlushPending = false;
+        if (m_config && !m_exited)
+            m_config->Flush();
+    });
 }
 
 void CQuilletEditorApp::SaveRecentFileLists()

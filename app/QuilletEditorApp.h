@@ -108,6 +108,13 @@ private:
     bool HandOverToRunningInstance();
     void LoadRecentFileLists();
     void SaveRecentFileLists();
+    // Writes the configuration file once the running command has finished.
+    void ScheduleRegistryFlush();
+    void OnEndSignal(int signal);
+    [[noreturn]] void EndWithoutQuestions(int signal);
+    // Writes the unsaved text of the documents, the session, the settings and
+    // the configuration file, telling nobody what failed.
+    void KeepWhatCanBeKept();
     void OnIdleEvent(wxIdleEvent& event);
 
     wxArrayString m_args;
@@ -126,6 +133,8 @@ private:
     // The shipped style file, read while the main window is built.
     std::unique_ptr<langdata::ShippedStylesLoad> m_shippedStyles;
     bool m_startupCompleted = false;
+    bool m_registryFlushPending = false;
+    bool m_endAsked = false;
     bool m_exitWhenIdleDone = false;
     bool m_handedOver = false;
     bool m_exited = false;

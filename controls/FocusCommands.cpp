@@ -16,7 +16,6 @@ struct FocusKind {
     bool document = true;               // the commands go to the document
     wxTextEntry* text = nullptr;        // a text box edits itself
     IFocusCommandTarget* target = nullptr;
-    wxWindow* focus = nullptr;
 };
 
 bool Inside(wxWindow* window, wxWindow* container)
@@ -44,7 +43,6 @@ wxTextEntry* EditableText(wxWindow* window)
 FocusKind Classify(wxWindow* focus, wxWindow* documentArea)
 {
     FocusKind kind;
-    kind.focus = focus;
     wxWindow* frame = documentArea ? wxGetTopLevelParent(documentArea) : nullptr;
     // No focus, the main window itself, the document windows, or another window
     // (a dialog, a floating pane) that the main window's commands never reach

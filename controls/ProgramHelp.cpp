@@ -1,33 +1,54 @@
+// The help viewer: one help window per owner, the main window's and the one
+// the dialogs share, each reading the book it was last asked for.
 #include "controls/ProgramHelp.h"
 
-#include "controls/DialogsModule.h"
-#include "core/MessageBoxes.h"
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
 
-// Linked in by a program that builds the viewer into itself (the tests).
-extern "C" bool QuilletShowHelp(wxWindow*, const wxString&, const wxString&) __attribute__((weak));
-extern "C" wxHtmlHelpController* QuilletHelpController(wxWindow*) __attribute__((weak));
-extern "C" void QuilletCloseHelp(wxWindow*) __attribute__((weak));
+#include <map>
+
+namespace {
+
+struct OwnedHelp {
+    wxHtmlHelpController* controller = nullptr;
+    wxString book;
+};
+
+std::map<wxWindow*, OwnedHelp>& Helps()
+{
+    static auto* helps = new std::map<wxWindow*, OwnedHelp>;
+    return *helps;
+}
+
+}  // namespace
 
 bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topic)
 {
-    wxString error;
-    auto show = DialogsEntry(&QuilletShowHelp, "QuilletShowHelp", true, &error);
-    if (!show) {
-        GetMessageBox().Report("The help viewer could not be loaded:\n" + error, wxICON_ERROR);
-        return false;
+    OwnedHelp& help = Helps()[owner];
+    if (!help.controller) {
+        help.controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, owner);
+        if (owner)
+            help.controller->SetParentWindow(owner);
     }
-    return show(owner, book, topic);
+    if (help.book != book) {
+        if (!wxFileExists(book) || !help.controller->AddBook(wxFileName(book)))
+            return false;
+        help.book = book;
+    }
+    return help.controller->Display(topic);
 }
 
 wxHtmlHelpController* GetProgramHelpController(wxWindow* owner)
 {
-    auto controller = DialogsEntry(&QuilletHelpController, "QuilletHelpController", false);
-    return controller ? controller(owner) : nullptr;
+    auto found = Helps().find(owner);
+    return found == Helps().end() ? nullptr : found->second.controller;
 }
 
 void CloseProgramHelp(wxWindow* owner)
 {
-    // Nothing to close when the viewer was never loaded.
-    if (auto close = DialogsEntry(&QuilletCloseHelp, "QuilletCloseHelp", false))
-        close(owner);
+    auto found = Helps().find(owner);
+    if (found == Helps().end())
+        return;
+    delete found->second.controller;
+    Helps().erase(found);
 }

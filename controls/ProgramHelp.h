@@ -1,5 +1,5 @@
 // The program's help window, shown from the help book (".htb") beside the
-// executable. The viewer is in the dialogs module, loaded at the first request.
+// executable.
 #pragma once
 
 #include <wx/string.h>
@@ -9,7 +9,7 @@ class wxWindow;
 
 // Shows `topic` of `book` in the help window of `owner` (the main window, or
 // null for the window the dialogs share); false when the book cannot be read
-// or the viewer cannot be loaded (the user is told of the latter).
+// or shown.
 bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topic);
 // The help window's controller of `owner`; null before its first showing.
 wxHtmlHelpController* GetProgramHelpController(wxWindow* owner);

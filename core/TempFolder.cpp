@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
@@ -130,11 +131,19 @@ bool EmptyTempFolderIfLastInstance()
 
 void OfferInterruptedWrites()
 {
-    // Only a folder that is there already and ours can hold such copies.
-    const std::string folder = Utf8(TempFolderPath());
-    if (!platform::IsOwnPrivateFolder(folder))
-        return;
-    for (const platform::InterruptedWrite& write : platform::FindInterruptedWrites(folder)) {
+    std::vector<platform::InterruptedWrite> writes;
+    const std::string state = platform::StateFolder();
+    if (!state.empty()) {
+        platform::RemoveUnfinishedTemporaries(state);
+        writes = platform::FindInterruptedWrites(state);
+    }
+    // Only a folder that is there already and ours can hold older copies.
+    const std::string legacy = Utf8(TempFolderPath());
+    if (platform::IsOwnPrivateFolder(legacy)) {
+        for (platform::InterruptedWrite& write : platform::FindInterruptedWrites(legacy))
+            writes.push_back(std::move(write));
+    }
+    for (const platform::InterruptedWrite& write : writes) {
         const wxString original = wxString::FromUTF8(write.original.c_str());
         const wxString backup = wxString::FromUTF8(write.backup.c_str());
         const wxString text = wxString::Format(

@@ -33,8 +33,11 @@ void RegisterRunningInstance();
 // left when they were interrupted stay.
 bool EmptyTempFolderIfLastInstance();
 
-// An in-place save keeps a copy of the file in the temporary folder until it has
-// written the file whole. Each copy left by a save that was interrupted (the
-// editor was killed) is offered back: "Restore" writes it back over the file,
-// "Keep" leaves it where it is, named in the question, and it is not offered again.
+// An in-place save keeps a copy of the file in the user's state folder
+// (platform::StateFolder) until it has written the file whole. Each copy left by a
+// save that was interrupted (the editor was killed) is offered back: "Restore"
+// writes it back over the file, "Keep" leaves it where it is, named in the
+// question, and it is not offered again. Copies that earlier versions kept in the
+// temporary folder are offered too. The temporary files that interrupted writes
+// left beside their files (saves, exports, downloads) are removed.
 void OfferInterruptedWrites();

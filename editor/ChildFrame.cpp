@@ -7,6 +7,7 @@
 #include "editor/OverviewRuler.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TovDoc.h"
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
 #include "platform/KeyInput.h"
@@ -289,6 +290,15 @@ void CChildFrame::SetTitle(const wxString& title)
     if (settings && settings->showFullPath && doc && !doc->GetFilename().empty())
         text = doc->GetFilename() + (doc->IsModified() ? "*" : "");
     CChildFrameBase::SetTitle(text);
+    // Tabs of files of the same name on two servers are told apart by their tips.
+    auto* tov = wxDynamicCast(doc, TovDoc);
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    wxAuiNotebook* book = parent ? parent->GetNotebook() : nullptr;
+    if (tov && tov->IsRemote() && book) {
+        int page = book->GetPageIndex(this);
+        if (page != wxNOT_FOUND)
+            book->SetPageToolTip(page, tov->GetRemoteLocation());
+    }
 }
 
 wxString CChildFrame::GetSwitchHexViewText() const

@@ -17,4 +17,8 @@ public:
     // Replaces the remote file with `bytes`; a failed upload leaves the old file.
     // False with a readable cause.
     virtual bool WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error) = 0;
+    // The last read or write failed because the user stopped it.
+    virtual bool WasCancelled() const { return false; }
+    // The server the file lives on, as the user knows it ("user@host:port").
+    virtual wxString GetServerName() const { return wxString(); }
 };

@@ -357,7 +357,7 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
 
 bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
     std::string why;
-    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why, GetDocumentTempFolder())) {
+    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why)) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;

@@ -198,7 +198,7 @@ TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t l
     }
     platform::AtomicFileWriter writer;
     std::string error;
-    if (!writer.Open(path, &error, GetDocumentTempFolder())) {
+    if (!writer.Open(path, &error)) {
         result.ok = false;
         result.error = error;
         return result;
@@ -224,24 +224,6 @@ TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t l
         result.error = error;
     }
     return result;
-}
-
-std::string GetDocumentTempFolder() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) return std::string();
-    fs::path folder = base / ("QuEditor_tmp-" + std::string(wxGetUserId().utf8_str()));
-    fs::file_status st = fs::symlink_status(folder, ec);
-    if (!fs::exists(st)) {
-        if (!fs::create_directory(folder, ec)) return std::string();
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (ec) return std::string();
-        st = fs::symlink_status(folder, ec);
-    }
-    // Someone else's folder, one open to others or a link planted under the
-    // expected name is not used.
-    if (!platform::IsOwnPrivateFolder(folder.string())) return std::string();
-    return folder.string();
 }
 
 void OffsetToLineColumn(const char* text, size_t length, uint64_t offset, int& line, int& column) {

@@ -54,11 +54,6 @@ TextSaveResult WriteTextFile(const std::string& path, const char* utf8, size_t l
 // Encodes the text into memory (for the hex view and copies).
 TextSaveResult EncodeText(const char* utf8, size_t length, int encoding, int oddByte, std::string& out);
 
-// The private folder of the editor's temporary files ("QuEditor_tmp" under the
-// system's temporary folder; only the user can enter it). Created on first use.
-// Empty when it cannot be made safely.
-std::string GetDocumentTempFolder();
-
 // Line and column (1-based, in characters) of a byte offset of UTF-8 text, for
 // messages that point at a character.
 void OffsetToLineColumn(const char* text, size_t length, uint64_t offset, int& line, int& column);

@@ -6,6 +6,7 @@
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
+#include "core/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
@@ -167,6 +168,12 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     return true;
 }
 
+wxString TovDoc::GetRemoteLocation() const {
+    if (!m_remoteInfo) return wxString();
+    wxString server = m_remoteInfo->GetServerName();
+    return server.empty() ? GetFilename() : "ftp://" + server + GetFilename();
+}
+
 bool TovDoc::OnSaveDocument(const wxString& path) {
     if (m_hexView && m_rawLoaded) {
         // Save As from the hex view: the bytes it holds, exactly.
@@ -187,6 +194,12 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
         if (ok) {
             wxBusyCursor wait;
             ok = m_remoteInfo->WriteRemoteFile(path, bytes, error);
+        }
+        if (!ok && m_remoteInfo->WasCancelled()) {
+            // The user stopped it: no failure to report as one.
+            ReportFileError("Saving \"" + path + "\" to FTP server was cancelled.",
+                            true, wxICON_INFORMATION);
+            return false;
         }
         if (!ok) {
             // The document stays modified: nothing of it reached the server.
@@ -212,7 +225,8 @@ bool TovDoc::LoadRemoteFile(TovView& view, const wxString& remotePath, wxString&
     if (!m_remoteInfo->ReadRemoteFile(remotePath, bytes, error)) return false;
     // The view reads files: the bytes go to a private temporary file of the same
     // name (so the language follows the remote name), which is removed at once.
-    std::string folder = GetDocumentTempFolder();
+    std::string folder = GetTagsTempFolder().utf8_string();
+    if (!folder.empty()) folder.pop_back();
     if (folder.empty()) {
         error = "No private temporary folder for the remote file.";
         return false;
@@ -312,7 +326,7 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
         return ok;
     }
     std::string why;
-    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why, GetDocumentTempFolder())) {
+    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
         if (error) *error = wxString::FromUTF8(why);
         return false;
     }

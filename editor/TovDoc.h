@@ -103,6 +103,9 @@ public:
     // Remote documents (opened from an FTP server).
     bool IsRemote() const { return static_cast<bool>(m_remoteInfo); }
     RemoteDocumentInfo* GetRemoteInfo() const { return m_remoteInfo.get(); }
+    // Where a remote document lives, server and path ("ftp://user@host:21/pub/a.txt");
+    // empty for a local one.
+    wxString GetRemoteLocation() const;
     void SetRemoteInfo(std::shared_ptr<RemoteDocumentInfo> info) { m_remoteInfo = std::move(info); }
     void MakeLocal(const wxString& path);
 

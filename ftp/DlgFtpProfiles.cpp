@@ -104,7 +104,17 @@ DlgFtpProfiles::DlgFtpProfiles(wxWindow* parent, PanFTP* pane)
         if (Apply())
             EndModal(wxID_OK);
     }, wxID_OK);
+    // Cancel drops a rename under way with everything else.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        m_edit = LabelEdit();
+        m_finishing = true;
+        if (m_list->GetEditControl())
+            m_list->EndEditLabel(true);
+        m_finishing = false;
+        event.Skip();
+    }, wxID_CANCEL);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &DlgFtpProfiles::OnSelected, this);
+    m_list->Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &DlgFtpProfiles::OnBeginLabelEdit, this);
     m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, &DlgFtpProfiles::OnEndLabelEdit, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { Connect(); });
     for (wxTextCtrl* edit : {m_host, m_port, m_user, m_password, m_path})
@@ -118,6 +128,14 @@ DlgFtpProfiles::DlgFtpProfiles(wxWindow* parent, PanFTP* pane)
 
 void DlgFtpProfiles::FillList()
 {
+    // Rows never go from under a rename box: it would end on a row that is gone.
+    if (m_list->GetEditControl()) {
+        m_edit.active = false;
+        const bool finishing = m_finishing;
+        m_finishing = true;
+        m_list->EndEditLabel(true);
+        m_finishing = finishing;
+    }
     m_list->Freeze();
     m_list->DeleteAllItems();
     // Rows sort by name; each row's data is its profile's index in the array.
@@ -172,9 +190,13 @@ void DlgFtpProfiles::OnSelected(wxListEvent& event)
     int index = static_cast<int>(m_list->GetItemData(event.GetIndex()));
     if (index == m_current)
         return;
-    long row = event.GetIndex();
-    // The list has already moved its selection: settle it after the event.
-    CallAfter([this, row] { SelectRow(row); });
+    // The list has already moved its selection: settle it after the event, and
+    // after the rename the click may have ended.
+    CallAfter([this, index] {
+        ApplyPendingEdit();
+        if (index >= 0 && index < static_cast<int>(m_profiles.size()) && index != m_current)
+            SelectRow(RowOfIndex(index));
+    });
 }
 
 void DlgFtpProfiles::LoadFields()
@@ -268,6 +290,7 @@ void DlgFtpProfiles::AddAndName(const TalFtpProfile& profile, const wxString& ro
 
 void DlgFtpProfiles::Add()
 {
+    SettleLabelEdit();
     TalFtpProfile profile;
     profile.port = "21";
     AddAndName(profile, "New Profile");
@@ -275,6 +298,7 @@ void DlgFtpProfiles::Add()
 
 void DlgFtpProfiles::Copy()
 {
+    SettleLabelEdit();
     if (m_current < 0 || !StoreFields())
         return;
     TalFtpProfile copy = m_profiles[m_current];
@@ -285,6 +309,7 @@ void DlgFtpProfiles::Copy()
 
 void DlgFtpProfiles::Rename()
 {
+    SettleLabelEdit();
     long row = RowOfIndex(m_current);
     if (row < 0)
         return;
@@ -294,31 +319,91 @@ void DlgFtpProfiles::Rename()
         m_list->EditLabel(row);
 }
 
+void DlgFtpProfiles::OnBeginLabelEdit(wxListEvent& event)
+{
+    // A rename that ended is applied before another one starts.
+    if (m_edit.pending || event.GetIndex() < 0) {
+        event.Veto();
+        return;
+    }
+    const int index = static_cast<int>(m_list->GetItemData(event.GetIndex()));
+    m_edit = LabelEdit();
+    m_edit.active = true;
+    m_edit.index = index;
+    m_edit.adding = m_adding && index == static_cast<int>(m_profiles.size()) - 1;
+    m_edit.oldName = m_edit.adding ? m_oldName : m_list->GetItemText(event.GetIndex());
+}
+
 void DlgFtpProfiles::OnEndLabelEdit(wxListEvent& event)
 {
     // The list never changes its own label: it is filled again from the profiles.
     event.Veto();
-    if (m_finishing)
+    // The list tells of one edit twice when its text is refused (the text, then
+    // a cancel): the first notice counts.
+    if (m_finishing || m_edit.pending)
         return;
-    wxString text = event.GetLabel();
-    long row = event.GetIndex();
-    bool cancelled = event.IsEditCancelled();
-    CallAfter([this, row, text, cancelled] { FinishLabelEdit(row, cancelled ? nullptr : &text); });
+    if (!m_edit.active) {
+        // Ended without a beginning the dialog saw (the list's own doing).
+        const long row = event.GetIndex();
+        if (row < 0 || row >= m_list->GetItemCount())
+            return;
+        const int index = static_cast<int>(m_list->GetItemData(row));
+        m_edit.index = index;
+        m_edit.adding = m_adding && index == static_cast<int>(m_profiles.size()) - 1;
+        m_edit.oldName = m_edit.adding ? m_oldName : m_list->GetItemText(row);
+    }
+    m_edit.active = false;
+    m_edit.pending = true;
+    m_edit.cancelled = event.IsEditCancelled();
+    m_edit.text = event.GetLabel();
+    // The list is still busy with its rename box: the rows change after it.
+    CallAfter([this] { ApplyPendingEdit(); });
+}
+
+void DlgFtpProfiles::ApplyPendingEdit()
+{
+    if (!m_edit.pending)
+        return;
+    LabelEdit edit = m_edit;
+    m_edit = LabelEdit();
+    ApplyName(edit.index, edit.cancelled ? nullptr : &edit.text, edit.adding, edit.oldName);
+}
+
+void DlgFtpProfiles::SettleLabelEdit()
+{
+    // Enter's way: what was typed is offered as the name.
+    if (m_list->GetEditControl())
+        m_list->EndEditLabel(false);
+    if (m_list->GetEditControl()) {
+        m_edit.active = false;
+        m_finishing = true;
+        m_list->EndEditLabel(true);
+        m_finishing = false;
+    }
+    ApplyPendingEdit();
 }
 
 void DlgFtpProfiles::FinishLabelEdit(long row, const wxString* text)
 {
     if (row < 0 || row >= m_list->GetItemCount())
         return;
+    const int index = static_cast<int>(m_list->GetItemData(row));
+    const bool adding = m_adding && index == static_cast<int>(m_profiles.size()) - 1;
+    ApplyName(index, text, adding, adding ? m_oldName : m_list->GetItemText(row));
+}
+
+void DlgFtpProfiles::ApplyName(int index, const wxString* text, bool adding, const wxString& oldName)
+{
+    if (index < 0 || index >= static_cast<int>(m_profiles.size()))
+        return;
     m_finishing = true;
-    int index = static_cast<int>(m_list->GetItemData(row));
-    bool changed = text && (m_adding || *text != m_oldName);
+    bool changed = text && (adding || *text != oldName);
     if (text && text->empty()) {
         GetMessageBox().Report("A profile must have a name.", wxICON_EXCLAMATION);
         changed = false;
     } else if (changed) {
-        for (const TalFtpProfile& profile : m_profiles) {
-            if (profile.GetProfileName() == *text) {
+        for (size_t i = 0; i < m_profiles.size(); ++i) {
+            if (static_cast<int>(i) != index && m_profiles[i].GetProfileName() == *text) {
                 GetMessageBox().Report("A profile with same name exist.", wxICON_EXCLAMATION);
                 changed = false;
                 break;
@@ -330,8 +415,9 @@ void DlgFtpProfiles::FinishLabelEdit(long row, const wxString* text)
         m_modified = true;
         // A rename of the profile on show changes its name only: what the user
         // has typed (or unchecked) in its fields meanwhile stays there.
-        const bool keepFields = !m_adding && index == m_current;
-        m_adding = false;
+        const bool keepFields = !adding && index == m_current;
+        if (adding)
+            m_adding = false;
         if (!keepFields)
             m_current = -1;
         FillList();
@@ -344,24 +430,25 @@ void DlgFtpProfiles::FinishLabelEdit(long row, const wxString* text)
         } else {
             SelectRow(RowOfIndex(index));
         }
-    } else if (m_adding) {
+    } else if (adding) {
+        // A new or copied profile without a valid, unique name is dropped.
         m_deleting = true;
-        m_list->DeleteItem(row);
         m_profiles.erase(m_profiles.begin() + index);
         m_deleting = false;
         m_adding = false;
-        // Indices after the dropped one moved down: the rows are built again.
-        int current = m_current;
+        int current = m_current == index ? -1 : m_current > index ? m_current - 1 : m_current;
         m_current = -1;
         FillList();
         if (current >= 0 && current < static_cast<int>(m_profiles.size()))
             SelectRow(RowOfIndex(current));
     }
+    // Otherwise the old name stays: the list's label was never changed.
     m_finishing = false;
 }
 
 void DlgFtpProfiles::Delete()
 {
+    SettleLabelEdit();
     long row = RowOfIndex(m_current);
     if (row < 0)
         return;
@@ -386,6 +473,7 @@ void DlgFtpProfiles::Delete()
 
 bool DlgFtpProfiles::Apply()
 {
+    SettleLabelEdit();
     if (!StoreFields())
         return false;
     PanFTP::SavedProfiles() = m_profiles;
@@ -398,6 +486,7 @@ bool DlgFtpProfiles::Apply()
 
 bool DlgFtpProfiles::Connect()
 {
+    SettleLabelEdit();
     if (m_current < 0)
         return false;
     if (m_host->GetValue().empty()) {

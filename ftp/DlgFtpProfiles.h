@@ -27,6 +27,10 @@ public:
     void Rename();
     // Ends the label edit of `row`: `text` is the new name, or none when cancelled.
     void FinishLabelEdit(long row, const wxString* text);
+    // Ends an in-place rename that is under way (keeping what was typed, as
+    // Enter does) or that ended and waits to be applied, and applies it: every
+    // button does this before it acts.
+    void SettleLabelEdit();
     // OK: the fields are stored, the list replaces the saved profiles and is
     // written when it changed. False (the dialog stays) when a field is invalid.
     bool Apply();
@@ -59,7 +63,12 @@ private:
     void LoadFields();
     void UpdateControlStates();
     void OnSelected(wxListEvent& event);
+    void OnBeginLabelEdit(wxListEvent& event);
     void OnEndLabelEdit(wxListEvent& event);
+    // A rename that ended, applied to the profile at `index`: `text` is the new
+    // name, or none when it was cancelled.
+    void ApplyName(int index, const wxString* text, bool adding, const wxString& oldName);
+    void ApplyPendingEdit();
     void OnFieldChanged(wxCommandEvent& event);
     void OnSavePasswordClicked(wxCommandEvent& event);
 
@@ -72,6 +81,19 @@ private:
     bool m_finishing = false;
     bool m_modified = false;
     wxString m_oldName;
+    // The in-place rename under way (active), or the one that ended and is
+    // applied once the list has finished with it (pending). It is kept by the
+    // profile's index: the rows are filled again when a name changes.
+    struct LabelEdit {
+        bool active = false;
+        bool pending = false;
+        int index = -1;
+        bool adding = false;
+        wxString oldName;
+        bool cancelled = false;
+        wxString text;
+    };
+    LabelEdit m_edit;
 
     wxListCtrl* m_list = nullptr;
     wxButton* m_copyButton = nullptr;

@@ -89,6 +89,12 @@ size_t DecodeUtf8At(const std::string& bytes, size_t i, wxUniChar::value_type& c
 
 }  // namespace
 
+FtpTimeOuts& GetFtpTimeOuts()
+{
+    static FtpTimeOuts timeOuts;
+    return timeOuts;
+}
+
 FtpLimits& GetFtpLimits()
 {
     static FtpLimits limits;
@@ -249,6 +255,29 @@ bool IsConnectionLost(const FtpError& error)
     return IsConnectionLost(error.code, error.response);
 }
 
+bool ParseSizeReply(const std::string& reply, std::uint64_t& size)
+{
+    if (reply.compare(0, 4, "213 ") != 0)
+        return false;
+    size_t i = 4;
+    std::uint64_t value = 0;
+    const size_t first = i;
+    for (; i < reply.size() && std::isdigit(static_cast<unsigned char>(reply[i])); ++i) {
+        const unsigned digit = static_cast<unsigned>(reply[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    if (i == first)
+        return false;
+    for (; i < reply.size(); ++i) {
+        if (reply[i] != ' ' && reply[i] != '\r' && reply[i] != '\n')
+            return false;
+    }
+    size = value;
+    return true;
+}
+
 bool HasUnsafeCommandChars(const wxString& text)
 {
     for (wxUniChar c : text) {
@@ -336,6 +365,25 @@ FtpConnection::~FtpConnection()
 bool FtpConnection::IsOpen() const
 {
     return m_impl->easy != nullptr && !m_lost;
+}
+
+void FtpConnection::Abandon()
+{
+    m_lost = true;
+    if (!m_impl->running && m_impl->controlSocket != CURL_SOCKET_BAD)
+        platform::ShutdownSocket(static_cast<long long>(m_impl->controlSocket));
+}
+
+bool FtpConnection::PeekLink()
+{
+    if (!IsOpen())
+        return false;
+    FtpError error = m_error;
+    std::vector<std::string> replies = m_replies;
+    CheckLink();
+    m_error = error;
+    m_replies = replies;
+    return !m_lost;
 }
 
 void FtpConnection::Close()
@@ -618,7 +666,8 @@ bool FtpConnection::FailFromCurl(int curlCode)
         code = ftperr::kNameNotResolved;
         break;
     case CURLE_COULDNT_CONNECT:
-        code = ftperr::kCannotConnect;
+        // The server went after the login (the next request logs in again).
+        code = m_loggedIn ? ftperr::kConnectionReset : ftperr::kCannotConnect;
         break;
     case CURLE_OPERATION_TIMEDOUT:
         code = ftperr::kTimeout;
@@ -668,6 +717,7 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     Close();
     m_error.Clear();
     m_lost = false;
+    m_loggedIn = false;
     if (HasUnsafeCommandChars(host) || HasUnsafeCommandChars(user) || HasUnsafeCommandChars(password))
         return CheckName(host + user + password);
     // The host goes into the URL: only a name or an address, nothing that would
@@ -711,6 +761,7 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     m_currentFolder = m_homeFolder;
     static std::atomic<std::uint64_t> lastId{0};
     m_id = ++lastId;
+    m_loggedIn = true;
     return true;
 }
 
@@ -989,6 +1040,54 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     return ok;
 }
 
+bool FtpConnection::ForEachEntry(const wxString& folder, const std::function<void(const FtpListReader&)>& each)
+{
+    FtpListReader reader(this);
+    reader.SetAskLongListing(false);
+    if (!reader.StartList("*", true, folder) &&
+        (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled || !reader.StartList("*", false, folder)))
+        return m_error.code == ftperr::kNoMoreFiles;
+    while (reader.ParseListLine())
+        each(reader);
+    if (reader.Error().Failed()) {
+        m_error = reader.Error();
+        return false;
+    }
+    return !reader.LimitReached();
+}
+
+bool FtpConnection::ConfirmUpload(const wxString& target, std::uint64_t expected, bool fromListing)
+{
+    size_t slash = target.rfind('/');
+    wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
+    wxString name = target.substr(slash + 1);
+    std::uint64_t held = 0;
+    bool known = false;
+    if (SendCommands({"SIZE " + name}, folder) && !m_replies.empty())
+        known = ParseSizeReply(m_replies.back(), held);
+    if (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled)
+        return false;
+    // A listing shows a link's own length, never that of the file behind it.
+    if (!known && fromListing) {
+        ForEachEntry(folder, [&](const FtpListReader& reader) {
+            if (reader.GetListRawName() == name && reader.Entry().permissions[0] == '-' &&
+                !reader.Entry().size.empty()) {
+                held = reader.GetListSize();
+                known = true;
+            }
+        });
+        if (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled)
+            return false;
+    }
+    m_error.Clear();
+    if (!known || held == expected)
+        return true;  // without SIZE or a listed length, the transfer's own reply stands
+    return Fail(ftperr::kTransferCut,
+                wxString::Format("The upload of \"%s\" was cut: the server holds %llu of %llu bytes.",
+                                 RemoteDisplayName(target), static_cast<unsigned long long>(held),
+                                 static_cast<unsigned long long>(expected)));
+}
+
 bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace)
 {
     if (inPlace)
@@ -999,52 +1098,86 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     size_t slash = target.rfind('/');
     wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
     wxString name = target.substr(slash + 1);
+    auto stopped = [](const FtpError& error) {
+        return IsConnectionLost(error) || error.code == ftperr::kCancelled;
+    };
 
-    // The mode of the file replaced: a new file made under a temporary name gets
-    // the server's default mode, which may be wider than the old one.
-    wxString mode;
-    bool listed = false;
-    {
-        FtpListReader reader(this);
-        reader.SetAskLongListing(false);
-        if (reader.StartList("*", true, folder) ||
-            (!IsConnectionLost(m_error) && reader.StartList("*", false, folder))) {
-            listed = true;
-            while (reader.ParseListLine()) {
-                if (reader.GetListRawName() == name)
-                    mode = FormatChmodMode(reader.GetListPermissions());
-            }
-            listed = !reader.Error().Failed() && !reader.LimitReached();
-        } else {
-            listed = m_error.code == ftperr::kNoMoreFiles;
+    // The file replaced, as the listing shows it: its mode, owner and group, and
+    // whether it is a link.
+    FtpListEntry old;
+    bool exists = false;
+    bool listed = ForEachEntry(folder, [&](const FtpListReader& reader) {
+        if (reader.GetListRawName() == name) {
+            old = reader.Entry();
+            exists = true;
         }
-        if (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled)
-            return false;
-    }
+    });
+    if (stopped(m_error))
+        return false;
+    const bool link = exists && old.permissions[0] == 'l';
     auto writeInPlace = [&](const wxString& why) {
         if (inPlace)
             *inPlace = why;
-        return PutFile(target, bytes);
+        return PutFile(target, bytes) && ConfirmUpload(target, bytes.size(), !link);
     };
     if (!listed)
         return writeInPlace("the folder could not be listed, so the file's mode was not known");
+    // A file renamed over a link would replace the link; written through its
+    // name, the server writes the file the link points to.
+    if (link)
+        return writeInPlace("it is a link, written through to the file it points to");
 
     static std::mt19937 random{std::random_device{}()};
     wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
+    // The temporary goes also when the user cancelled: the clean-up itself is
+    // not cancelled.
     auto dropTemporary = [&] {
         FtpError error = m_error;
-        if (!IsConnectionLost(error))
+        if (!IsConnectionLost(error)) {
+            const std::atomic<bool>* abort = m_abort;
+            m_abort = nullptr;
             SendCommands({"DELE " + temporary}, folder);
+            m_abort = abort;
+        }
         m_error = error;
     };
     if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+        FtpError refusal = m_error;
         dropTemporary();
-        return false;
+        m_error = refusal;
+        // A folder that does not let the user make a file (550, 553) may still
+        // hold a file the user may write.
+        if (stopped(refusal) || (refusal.replyCode != 550 && refusal.replyCode != 553))
+            return false;
+        return writeInPlace("the folder does not let a new file be made beside it");
     }
+    if (exists) {
+        // The temporary shows the owner and group a new file gets; a rename would
+        // hand them to the file.
+        FtpListEntry made;
+        bool madeFound = false;
+        bool relisted = ForEachEntry(folder, [&](const FtpListReader& reader) {
+            if (reader.GetListRawName() == temporary) {
+                made = reader.Entry();
+                madeFound = true;
+            }
+        });
+        if (stopped(m_error)) {
+            dropTemporary();
+            return false;
+        }
+        if (!relisted || !madeFound || made.owner != old.owner || made.group != old.group) {
+            dropTemporary();
+            wxString owner = wxString::FromUTF8(old.owner + (old.group.empty() ? "" : ":" + old.group));
+            return writeInPlace(!relisted || !madeFound ? wxString("the folder could not be listed again")
+                                                        : "it belongs to " + owner + ", which a new copy would not");
+        }
+    }
+    wxString mode = exists ? FormatChmodMode(wxString::FromUTF8(old.permissions)) : wxString();
     if (!mode.empty() && !SendCommands({"SITE chmod " + mode + " " + temporary}, folder)) {
         FtpError refusal = m_error;
         dropTemporary();
-        if (IsConnectionLost(refusal) || refusal.code == ftperr::kCancelled) {
+        if (stopped(refusal)) {
             m_error = refusal;
             return false;
         }

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ struct FtpError {
 bool IsConnectionLost(int errorCode, const wxString& responseText);
 bool IsConnectionLost(const FtpError& error);
 
+// The length in a reply to SIZE ("213 1234"): only a 213 reply whose text is a
+// run of decimal digits that fits in 64 bits, optionally followed by blanks.
+bool ParseSizeReply(const std::string& reply, std::uint64_t& size);
+
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
 
@@ -94,6 +99,7 @@ wxString FormatChmodMode(const wxString& permissions);
 wxString ResolveRemotePath(const wxString& path, const wxString& folder);
 
 class FtpConnection;
+class FtpListReader;
 
 // The data of a LIST reply, read block by block while it arrives.
 class FtpDataStream {
@@ -121,6 +127,9 @@ struct FtpTimeOuts {
     long stallSeconds = 60;      // a transfer that moves nothing this long fails
 };
 
+// The time-outs of the editor's logins (tests shorten them).
+FtpTimeOuts& GetFtpTimeOuts();
+
 class FtpConnection {
 public:
     FtpConnection();
@@ -135,7 +144,13 @@ public:
                  const FtpTimeOuts& timeOuts = FtpTimeOuts());
     // Sends QUIT and closes the link.
     void Close();
+    // Gives up a link that no longer answers: it is cut, so that closing it
+    // later sends nothing and waits for no reply.
+    void Abandon();
     bool IsOpen() const;
+    // Looks, without sending anything, whether the server has closed the link
+    // (or sent an unasked "421 ..."); false then, and from then on IsOpen() too.
+    bool PeekLink();
     // A number that tells this login from every other one of the process (0 before
     // the first login).
     std::uint64_t GetId() const { return m_id; }
@@ -182,9 +197,13 @@ public:
     // Bytes to a remote file through a temporary name in the same folder, given
     // the mode the listing shows for the file it replaces and renamed over it
     // only when the upload completed: a broken upload leaves the old file whole,
-    // and the file keeps its mode. Where the server refuses the mode (or the
-    // folder cannot be listed) the file is written in place instead, which keeps
-    // its mode; `inPlace` then tells why.
+    // and the file keeps its mode. The file is written in place instead (its
+    // length then checked with SIZE or the listing), which keeps its mode, owner
+    // and group, where a rename would change what it is: a link (the server
+    // writes the file it points to), a file whose owner or group a new copy would
+    // not get, a folder that lets no new file be made, a mode the server refuses
+    // to set, a folder that cannot be listed. `inPlace` then tells why. A
+    // temporary left by a failure or a cancel is deleted.
     bool PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace = nullptr);
 
     // The names in a folder ("." and ".." left out). False when it cannot be
@@ -228,6 +247,12 @@ private:
     bool CheckName(const wxString& text);
     bool ReadStream(FtpDataStream& stream, std::string& block, size_t maxBytes);
     void EndStream(FtpDataStream& stream);
+    // Lists `folder` ("LIST -a", or "LIST" where that is refused) and hands every
+    // entry to `each`. False when it could not be listed whole.
+    bool ForEachEntry(const wxString& folder, const std::function<void(const FtpListReader&)>& each);
+    // After a write in place: the length the server holds (SIZE, else with
+    // `fromListing` the listing) against `expected`. Unknown lengths pass.
+    bool ConfirmUpload(const wxString& target, std::uint64_t expected, bool fromListing);
     // Checks the length of a download that curl could not check itself.
     bool ConfirmLength(const wxString& absolutePath, std::uint64_t received, bool& confirmed);
 
@@ -240,6 +265,7 @@ private:
     wxString m_homeFolder = "/";
     wxString m_currentFolder = "/";
     bool m_lost = false;
+    bool m_loggedIn = false;  // a login succeeded: a failure to reach the server again is a lost link
     std::uint64_t m_id = 0;
     FtpError m_error;
     std::vector<std::string> m_replies;

@@ -55,6 +55,10 @@ public:
     wxString GetHomeFolder() const { return m_homeFolder; }
     void SetHomeFolder(const wxString& folder) { m_homeFolder = folder; }
 
+    // The status bar shows an error of the session, which the next success clears.
+    void SetErrorShown(bool shown) { m_errorShown = shown; }
+    bool IsErrorShown() const { return m_errorShown; }
+
     // The pane that shows the session, null when there is none.
     PanFTP* GetPane() const { return m_pane; }
     void SetPane(PanFTP* pane) { m_pane = pane; }
@@ -100,6 +104,7 @@ private:
     TalFtpProfile m_currentProfile;
     bool m_autoReconnect = false;
     wxString m_homeFolder = "/";
+    bool m_errorShown = false;
     PanFTP* m_pane = nullptr;
     IFtpPaneHost* m_host = nullptr;
 

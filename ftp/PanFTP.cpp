@@ -40,6 +40,40 @@ bool IsFolderRow(wxListCtrl* list, long row)
     return list->GetItemData(row) != 0;
 }
 
+// A link's icon: a page with the arrow of a shortcut in its lower left corner,
+// neither a folder nor a plain file, since the listing cannot tell which it
+// leads to.
+wxBitmap LinkIcon()
+{
+    wxBitmap page = wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    wxImage image = page.IsOk() ? page.ConvertToImage() : wxImage(16, 16);
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    const unsigned char ink[3] = {0x1a, 0x5f, 0xb4};
+    auto dot = [&](int x, int y) {
+        for (int dx = 0; dx < 2; ++dx) {
+            for (int dy = 0; dy < 2; ++dy) {
+                image.SetRGB(x + dx, y + dy, ink[0], ink[1], ink[2]);
+                image.SetAlpha(x + dx, y + dy, 255);
+            }
+        }
+    };
+    // A white box under an arrow pointing up and right.
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 7; y < 16; ++y) {
+            image.SetRGB(x, y, 255, 255, 255);
+            image.SetAlpha(x, y, 255);
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        dot(1 + i, 13 - i);
+    for (int i = 0; i < 4; ++i) {
+        dot(3 + i, 8);
+        dot(6, 8 + i);
+    }
+    return wxBitmap(image);
+}
+
 }  // namespace
 
 // ---- The default host: plain wx windows ----------------------------------------------
@@ -274,6 +308,7 @@ void PanFTP::CreateControls()
     m_images = std::make_unique<wxImageList>(16, 16, true, 2);
     m_images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16)));
     m_images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
+    m_images->Add(LinkIcon());
     m_list->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
 
     // The combo sits on its own band below the toolbar, 10 pixels in and at most
@@ -440,6 +475,20 @@ wxString PanFTP::GetRowName(long row) const
     return it == m_rawNames.end() ? shown : it->second;
 }
 
+void PanFTP::ClearOldError()
+{
+    // An error an earlier command showed no longer describes the pane.
+    if (m_session->IsErrorShown()) {
+        m_session->SetErrorShown(false);
+        Host().SetStatusText(wxString());
+    }
+}
+
+bool PanFTP::IsLinkRow(long row) const
+{
+    return row > 0 && m_list->GetItemText(row, 3).StartsWith("l");
+}
+
 long PanFTP::FindRowByName(const wxString& name) const
 {
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
@@ -466,7 +515,11 @@ bool PanFTP::ListRemoteDirectory(const wxString& folder, bool noAutoReconnect)
             return false;
         }
         bool retried = false;
-        if (!noAutoReconnect && session.GetAutoReconnect() && IsConnectionLost(GetConnection()->LastError())) {
+        // A link that went silent (no reply to the change of folder in time) is
+        // as gone as one the server closed.
+        const FtpError& failure = GetConnection()->LastError();
+        if (!noAutoReconnect && session.GetAutoReconnect() &&
+            (IsConnectionLost(failure) || failure.code == ftperr::kTimeout)) {
             if (!ReconnectFtp(session, false))
                 return false;
             retried = enter();
@@ -551,7 +604,8 @@ void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
                 name = EscapedRemoteName(raw);
             m_rawNames[name] = raw;
         }
-        long item = m_list->InsertItem(m_list->GetItemCount(), name, folder ? 0 : 1);
+        const bool link = shown.Entry().permissions[0] == 'l';
+        long item = m_list->InsertItem(m_list->GetItemCount(), name, link ? 2 : folder ? 0 : 1);
         m_list->SetItemData(item, folder ? 1 : 0);
         m_list->SetItem(item, 1, shown.FormatListDate());
         m_list->SetItem(item, 2, folder ? wxString() : shown.GetListSizeText());
@@ -688,11 +742,13 @@ void PanFTP::OnDisconnect(wxCommandEvent&)
 
 void PanFTP::OnRefresh(wxCommandEvent&)
 {
+    ClearOldError();
     RefreshCurrentFolder(true);
 }
 
 void PanFTP::OnShowHidden(wxCommandEvent&)
 {
+    ClearOldError();
     m_showHidden = m_hiddenSupported ? !m_showHidden : false;
     ShowFolderInCombo(m_currentFolder);
     ListRemoteDirectory(m_currentFolder, false);
@@ -701,6 +757,7 @@ void PanFTP::OnShowHidden(wxCommandEvent&)
 
 void PanFTP::OnDefaultPath(wxCommandEvent&)
 {
+    ClearOldError();
     wxString target = GetCurrentProfile().GetDefaultRemotePath();
     if (target.empty())
         target = GetHomeFolder();
@@ -870,16 +927,35 @@ void PanFTP::OnListActivated(wxListEvent&)
 
 void PanFTP::OnOpen(wxCommandEvent&)
 {
+    ClearOldError();
     long row = GetCommandRow();
     if (row < 0 || !IsConnected() || GetSelectedRows().size() != 1)
         return;
     wxString name = GetRowName(row);
     if (IsFolderRow(m_list, row)) {
         wxString folder = JoinRemotePath(name, m_currentFolder);
+        if (IsLinkRow(row)) {
+            // Only the server knows whether a link leads to a folder: one it
+            // refuses to enter is opened as a file.
+            bool entered = m_session->Run("Opening " + RemoteDisplayName(folder), [folder](FtpConnection& connection) {
+                return connection.SetCurrentDirectory(folder);
+            });
+            const FtpError& error = GetConnection()->LastError();
+            if (!entered && !m_session->WasCancelled() && error.code == ftperr::kExtendedError &&
+                error.replyCode >= 500) {
+                OpenRemoteFile(name);
+                return;
+            }
+        }
         if (ListRemoteDirectory(folder, false))
             SetCurrentFolder(folder);
         return;
     }
+    OpenRemoteFile(name);
+}
+
+void PanFTP::OpenRemoteFile(const wxString& name)
+{
     wxDocTemplate* docTemplate = Host().GetRemoteTemplate();
     if (!docTemplate)
         return;
@@ -890,6 +966,7 @@ void PanFTP::OnOpen(wxCommandEvent&)
 
 void PanFTP::OnLocationEnter(wxCommandEvent&)
 {
+    ClearOldError();
     wxString text = m_locationCombo->GetValue();
     // The folder shown is the server's own (its name may not be UTF-8).
     if (text == RemoteDisplayName(m_currentFolder))
@@ -911,6 +988,7 @@ void PanFTP::OnLocationEnter(wxCommandEvent&)
 
 void PanFTP::OnLocationSelected(wxCommandEvent&)
 {
+    ClearOldError();
     int selection = m_locationCombo->GetSelection();
     if (selection == wxNOT_FOUND)
         return;
@@ -1003,7 +1081,9 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
     if (startFolder.empty())
         startFolder = defaultRemotePath;
     if (session.IsConnected()) {
-        if (GetMessageBox().Ask("Current connection will be disconnected. Continue?", wxString(), wxICON_QUESTION,
+        // A link the server has closed is no connection to keep: it goes unasked.
+        if (session.GetConnection()->PeekLink() &&
+            GetMessageBox().Ask("Current connection will be disconnected. Continue?", wxString(), wxICON_QUESTION,
                                 {"Disconnect", "Cancel"}) != 0)
             return false;
         DisconnectFtp(session, false);
@@ -1022,7 +1102,8 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
         auto connection = std::make_unique<FtpConnection>();
         bool connected = session.RunWith(*connection, "Connecting to " + host,
                                          [host, user, password, port, passive](FtpConnection& link) {
-                                             return link.Connect(host, user, password, port, passive);
+                                             return link.Connect(host, user, password, port, passive,
+                                                                 GetFtpTimeOuts());
                                          });
         if (!connected) {
             FtpError error = connection->LastError();
@@ -1044,6 +1125,7 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
             }
         }
         ui.SetStatusText(wxString::Format("Connected to FTP server %s@%s", user, host));
+        session.SetErrorShown(false);
     }
     // A reconnection keeps the profile's own choice: a password the user chose not
     // to save is never saved because the pane knew it.
@@ -1101,6 +1183,22 @@ void PanFTP::OnDisconnected()
     Host().SetPaneTitle(this, "FTP");
 }
 
+// A link that is gone and could not be restored: the pane stops showing the
+// server's folder, and the next connection asks nothing about the old one.
+// (Done once the call that found it has returned: its caller may still read
+// the connection's error.)
+void ForgetLostConnection(FtpSession& session)
+{
+    PanFTP* pane = session.GetPane();
+    if (!pane)
+        return;
+    pane->CallAfter([pane] {
+        FtpSession& current = pane->GetSession();
+        if (current.IsConnected() && !current.IsBusy() && !current.GetConnection()->IsOpen())
+            DisconnectFtp(current, false);
+    });
+}
+
 bool ReconnectFtp(FtpSession& session, bool changeBack)
 {
     PanFTP* pane = session.GetPane();
@@ -1108,6 +1206,7 @@ bool ReconnectFtp(FtpSession& session, bool changeBack)
     std::unique_ptr<FtpConnection> old = session.TakeConnection();
     if (!ConnectFtpProfile(session, session.GetCurrentProfile(), true, true, true)) {
         session.SetConnection(std::move(old));
+        ForgetLostConnection(session);
         return false;
     }
     if (changeBack && !session.Run("Opening " + RemoteDisplayName(folder), [folder](FtpConnection& connection) {
@@ -1117,8 +1216,12 @@ bool ReconnectFtp(FtpSession& session, bool changeBack)
                                   "\" after reconnection.");
         session.CloseLater(session.TakeConnection());
         session.SetConnection(std::move(old));
+        ForgetLostConnection(session);
         return false;
     }
+    // The old link is dead or silent: it goes without a QUIT that nobody answers.
+    if (old)
+        old->Abandon();
     session.CloseLater(std::move(old));
     return true;
 }
@@ -1145,7 +1248,10 @@ void ShowFtpError(FtpSession& session, const wxString& text)
             message = error.message;
     }
     session.Host().SetStatusText(text);
+    session.SetErrorShown(true);
     GetMessageBox().Report(message, wxICON_ERROR);
+    if (!session.GetAutoReconnect())
+        ForgetLostConnection(session);
 }
 
 void ShowFtpError(PanFTP* pane, const wxString& text)
@@ -1164,10 +1270,13 @@ void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError*
         return;
     }
     session.Host().SetStatusText(text);
+    session.SetErrorShown(true);
     wxString message = !error->message.empty() ? error->message : error->response;
     if (message.empty())
         message = text;
     GetMessageBox().Report(message, wxICON_ERROR);
+    if (!session.GetAutoReconnect())
+        ForgetLostConnection(session);
 }
 
 void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error)

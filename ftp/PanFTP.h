@@ -67,6 +67,8 @@ public:
     wxString GetRowName(long row) const;
     // The row of the entry the server calls `name`, or -1.
     long FindRowByName(const wxString& name) const;
+    // A symbolic link: its listing does not tell whether it leads to a folder.
+    bool IsLinkRow(long row) const;
 
     // ---- Commands (also reached through the toolbar and the list) -------------------
     void OnProfileManager(wxCommandEvent& event);
@@ -141,6 +143,11 @@ private:
     void OnHeaderClick(wxListEvent& event);
 
     void OnSize(wxSizeEvent& event);
+    // Each user command starts by taking an error of an earlier one off the
+    // status bar.
+    void ClearOldError();
+    // Opens the file of `name` in the current folder as a document.
+    void OpenRemoteFile(const wxString& name);
     // The rows of a listing, folders after "..", then files, in arrival order.
     void FillList(const std::vector<FtpListEntry>& entries);
 

@@ -20,6 +20,16 @@ struct RemoteEntry {
     bool folder;    // a real folder: links are not
 };
 
+// The entry of `name` among `entries`, or null.
+const RemoteEntry* FindEntry(const std::vector<RemoteEntry>& entries, const wxString& name)
+{
+    for (const RemoteEntry& entry : entries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
 // On the worker: the entries of a remote folder, hidden ones included where the
 // server lists them. False when it cannot be listed, or only in part (the
 // connection's error says why).
@@ -46,11 +56,7 @@ bool ListEntries(FtpConnection& connection, const wxString& folder, std::vector<
 
 bool HasEntry(const std::vector<RemoteEntry>& entries, const wxString& name)
 {
-    for (const RemoteEntry& entry : entries) {
-        if (entry.name == name)
-            return true;
-    }
-    return false;
+    return FindEntry(entries, name) != nullptr;
 }
 
 wxString AbsoluteFolder(const wxString& folder)
@@ -243,6 +249,7 @@ void PanFTP::OnNewFile(wxCommandEvent&)
 
 void PanFTP::CreateNewEntry(bool folder)
 {
+    ClearOldError();
     if (!IsConnected() || m_creating)
         return;
     m_list->SetFocus();
@@ -338,6 +345,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
 
 void PanFTP::OnRename(wxCommandEvent&)
 {
+    ClearOldError();
     long row = GetCommandRow();
     if (row < 0 || !IsConnected())
         return;
@@ -370,6 +378,7 @@ bool DeleteRemoteTree(PanFTP* pane, const wxString& folder)
 
 void PanFTP::OnDelete(wxCommandEvent&)
 {
+    ClearOldError();
     std::vector<long> rows = GetSelectedRows();
     if (rows.empty() || !IsConnected())
         return;
@@ -388,7 +397,8 @@ void PanFTP::OnDelete(wxCommandEvent&)
         for (long row : rows) {
             wxString name = GetRowName(row);
             wxString shown = m_list->GetItemText(row, 0);
-            bool folder = m_list->GetItemData(row) != 0;
+            // A link goes as a link (DELE on its name): what it points to stays.
+            bool folder = m_list->GetItemData(row) != 0 && !IsLinkRow(row);
             bool ok = false;
             if (name == "..")
                 GetConnection()->SetError(ftperr::kExtendedError, wxString());
@@ -416,6 +426,7 @@ void PanFTP::OnDelete(wxCommandEvent&)
 
 void PanFTP::OnMove(wxCommandEvent&)
 {
+    ClearOldError();
     std::vector<long> rows = GetSelectedRows();
     if (rows.empty() || !IsConnected())
         return;
@@ -461,7 +472,10 @@ void PanFTP::OnMove(wxCommandEvent&)
             fail(wxString());
             break;
         }
-        bool exists = HasEntry(existing, name);
+        const RemoteEntry* existingEntry = FindEntry(existing, name);
+        bool exists = existingEntry != nullptr;
+        // What is put aside is deleted as what it is: a link as a link.
+        bool asideFolder = exists && existingEntry->folder;
         if (exists) {
             // Moving a folder onto one that holds the current folder would delete it.
             if (folder && source.StartsWith(to + "/")) {
@@ -504,7 +518,7 @@ void PanFTP::OnMove(wxCommandEvent&)
                     connection.Rename(aside, to);
                 return false;
             }
-            if (!aside.empty() && !(folder ? DeleteTree(connection, aside) : connection.Remove(aside))) {
+            if (!aside.empty() && !(asideFolder ? DeleteTree(connection, aside) : connection.Remove(aside))) {
                 asideLeft = true;
                 reply = connection.LastError().response.empty() ? connection.LastError().message
                                                                 : connection.LastError().response;
@@ -534,6 +548,7 @@ void PanFTP::OnMove(wxCommandEvent&)
 
 void PanFTP::OnDownload(wxCommandEvent&)
 {
+    ClearOldError();
     long row = GetCommandRow();
     if (row <= 0 || !IsConnected() || m_list->GetItemData(row) != 0)
         return;
@@ -565,6 +580,7 @@ void PanFTP::OnDownload(wxCommandEvent&)
 
 void PanFTP::OnChangePermissions(wxCommandEvent&)
 {
+    ClearOldError();
     long row = GetCommandRow();
     if (row <= 0 || !IsConnected())
         return;

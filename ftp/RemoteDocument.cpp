@@ -52,9 +52,17 @@ FtpSession* RealRemoteDocumentInfo::GetConnection()
     return &session;
 }
 
+wxString RealRemoteDocumentInfo::GetServerName() const
+{
+    wxString user = m_profile.GetUserName().empty() ? wxString("anonymous") : m_profile.GetUserName();
+    int port = m_profile.GetPortNumber();
+    return wxString::Format("%s@%s:%d", user, m_profile.GetHostName(), port > 0 ? port : 21);
+}
+
 bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::string& bytes, wxString& error)
 {
     m_unconfirmed = false;
+    m_cancelled = false;
     FtpSession* session = GetConnection();
     if (!session) {
         error = "The connection to the FTP server is closed.";
@@ -65,6 +73,7 @@ bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::str
                       [remotePath, &bytes, &confirmed](FtpConnection& connection) {
                           return connection.ReadFile(remotePath, bytes, &confirmed);
                       })) {
+        m_cancelled = session->WasCancelled();
         error = session->GetConnection()->LastError().message;
         return false;
     }
@@ -81,6 +90,7 @@ bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::str
 
 bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error)
 {
+    m_cancelled = false;
     FtpSession* session = GetConnection();
     if (!session) {
         error = "The connection to the FTP server is closed.";
@@ -93,8 +103,13 @@ bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const s
                       [remotePath, &bytes, &inPlace](FtpConnection& connection) {
                           return connection.PutFileReplacing(remotePath, bytes, &inPlace);
                       })) {
+        m_cancelled = session->WasCancelled();
         error = session->GetConnection()->LastError().message;
         return false;
+    }
+    if (session->IsErrorShown()) {
+        session->SetErrorShown(false);
+        session->Host().SetStatusText(wxString());
     }
     if (!inPlace.empty()) {
         const wxString text = "\"" + RemoteDisplayName(remotePath) + "\" was written in place: " + inPlace + ".";

@@ -31,6 +31,8 @@ public:
 
     bool ReadRemoteFile(const wxString& remotePath, std::string& bytes, wxString& error) override;
     bool WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error) override;
+    bool WasCancelled() const override { return m_cancelled; }
+    wxString GetServerName() const override;
 
     const TalFtpProfile& GetProfile() const { return m_profile; }
     FtpSession& GetSession() const { return *m_session; }
@@ -43,6 +45,7 @@ private:
     TalFtpProfile m_profile;
     bool m_unconfirmed = false;
     bool m_toldInPlace = false;
+    bool m_cancelled = false;
 };
 
 // The server link of `doc` when it is a document opened from an FTP server.

@@ -12,6 +12,7 @@
 #include "core/AppSettings.h"
 #include "core/BookmarksFile.h"
 #include "core/MessageBoxes.h"
+#include "editor/TovDoc.h"
 #include "editor/DocEnumeration.h"
 #include "core/Paths.h"
 #include "res/ResStrings.h"
@@ -1447,6 +1448,9 @@ void CMainFrame::OnUpdateFrameTitle()
             name = GetPathFileName(name);
         if (name.empty())
             name = doc->GetTitle();
+        // A remote file is named with its server: two servers may hold the same path.
+        if (auto* tov = wxDynamicCast(doc, TovDoc); tov && tov->IsRemote())
+            name = tov->GetRemoteLocation();
         title = wxString::Format("%s - %s", GetApplicationName(), name);
     }
     m_titleDoc = doc;

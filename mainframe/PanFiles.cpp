@@ -37,11 +37,6 @@ namespace {
 
 wxDEFINE_EVENT(EVT_PASTE_COPY_DONE, wxThreadEvent);
 
-struct CopyDone {
-    PasteCopyWorker* worker;
-    PasteCopyReport report;
-};
-
 // The folder without trailing separators ("/" stays "/").
 wxString TrimFolder(const wxString& folder)
 {

@@ -1,4 +1,5 @@
 #include "options/DlgOptions.h"
+#include "options/OptionsDialogEntry.h"
 
 #include "core/AppSettings.h"
 #include "core/FileAssociationManager.h"
@@ -312,8 +313,7 @@ void DlgOptions::OnImport()
     m_imported = true;
 }
 
-// The dialog's entry in the dialogs module (see OptionsDialogEntry.h).
-extern "C" int QuilletRunOptionsDialog(wxWindow* parent, const wxString& startPage)
+int RunOptionsDialog(wxWindow* parent, const wxString& startPage)
 {
     DlgOptions dialog;
     dialog.SetStartPage(startPage);

@@ -1,5 +1,4 @@
-// Opens the configuration dialog. The dialog and its property grid are in the
-// dialogs module, loaded at the first opening.
+// Opens the configuration dialog.
 #pragma once
 
 #include <wx/string.h>
@@ -7,6 +6,5 @@
 class wxWindow;
 
 // Runs the dialog modally on `startPage` (see DlgOptions::SetStartPage):
-// wxID_OK or wxID_CANCEL; wxID_CANCEL, the user told why, when the module
-// cannot be loaded.
+// wxID_OK or wxID_CANCEL.
 int RunOptionsDialog(wxWindow* parent, const wxString& startPage);

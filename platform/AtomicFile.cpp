@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
@@ -47,6 +50,45 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    struct passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : std::string();
+}
+
+}  // namespace
+
+std::string StateFolder(std::string* error) {
+    std::string base;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') {
+        base = state;
+    } else {
+        base = HomeFolder();
+        if (base.empty()) {
+            SetError(error, "Cannot find the home folder");
+            return std::string();
+        }
+        base += "/.local/state";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    // The folders above it are made as the desktop's base folders are: private.
+    for (size_t slash = base.find('/', 1); ; slash = base.find('/', slash + 1)) {
+        const std::string part = slash == std::string::npos ? base : base.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            SetError(error, Cause("Cannot create", part, errno));
+            return std::string();
+        }
+        if (slash == std::string::npos) break;
+    }
+    const std::string folder = (base == "/" ? std::string() : base) + "/quillet-editor";
+    if (!EnsurePrivateFolder(folder, error)) return std::string();
+    return folder;
+}
 
 namespace {
 
@@ -139,6 +181,8 @@ const char kTempMarker[] = ".quillet-";
 // begins so, whatever the name of the file it belongs to.
 const char kBackupPrefix[] = "QuEditor-backup-";
 const char kRecordSuffix[] = ".origin";
+// Records of temporary files beside their targets: "unfinished-XXXXXX".
+const char kTempRecordPrefix[] = "unfinished-";
 const char kKeptSuffix[] = ".kept";
 // mkstemp's six letters.
 const size_t kUniqueLength = 6;
@@ -330,6 +374,7 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
             fchmod(fd, mode);
             m_fd = fd;
             m_temp = tmpl;
+            RecordTemp();
             return true;
         }
         int err = errno;
@@ -340,7 +385,9 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
         m_inPlace = true;  // the folder takes no new file: write the file itself
     }
 
-    if (m_hadFile && !KeepBackup(backupFolder.empty() ? FolderOf(m_path) : backupFolder, error)) return false;
+    std::string copies = backupFolder.empty() ? StateFolder() : backupFolder;
+    if (copies.empty()) copies = FolderOf(m_path);
+    if (m_hadFile && !KeepBackup(copies, error)) return false;
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         int err = errno;
@@ -395,6 +442,35 @@ void AtomicFileWriter::DropBackup() {
     }
 }
 
+// Names the temporary file in a record of the state folder, locked while this
+// writer runs. Without a state folder the temporary file is still removed when
+// its file is written again.
+void AtomicFileWriter::RecordTemp() {
+    const std::string folder = StateFolder();
+    if (folder.empty()) return;
+    std::string name = folder + "/" + kTempRecordPrefix + "XXXXXX";
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    ::flock(fd, LOCK_EX);
+    const std::string line = m_temp + "\n";
+    if (!WriteAll(fd, line.data(), line.size())) {
+        ::unlink(name.c_str());
+        ::close(fd);
+        return;
+    }
+    m_record = name;
+    m_recordFd = fd;
+}
+
+void AtomicFileWriter::DropRecord() {
+    if (!m_record.empty()) ::unlink(m_record.c_str());
+    m_record.clear();
+    if (m_recordFd >= 0) {
+        ::close(m_recordFd);
+        m_recordFd = -1;
+    }
+}
+
 bool AtomicFileWriter::Write(const char* data, size_t size, std::string* error) {
     if (m_fd < 0) {
         SetError(error, "Cannot write \"" + m_path + "\": the file is not open");
@@ -435,6 +511,7 @@ bool AtomicFileWriter::Commit(std::string* error) {
         SyncFolder(FolderOf(m_path));
     }
     m_temp.clear();
+    DropRecord();
     return true;
 }
 
@@ -460,6 +537,7 @@ void AtomicFileWriter::Abort() {
     }
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
+    DropRecord();
     // A copy still named here could not be put back: it stays on disk with its
     // record, and the next start offers it.
     m_backup.clear();
@@ -563,6 +641,64 @@ bool RestoreInterruptedWrite(const InterruptedWrite& write, std::string* error) 
 bool KeepInterruptedWrite(const InterruptedWrite& write) {
     if (write.kept) return true;
     return ::rename((write.backup + kRecordSuffix).c_str(), (write.backup + kKeptSuffix).c_str()) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files left beside their targets
+
+namespace {
+
+// True when `path` ends with a name the writer gives its temporary files:
+// ".<name>.quillet-XXXXXX".
+bool IsWriterTempName(const std::string& path) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const size_t marker = std::strlen(kTempMarker);
+    if (name.size() < 2 + marker + kUniqueLength || name[0] != '.') return false;
+    const size_t at = name.size() - kUniqueLength - marker;
+    return name.compare(at, marker, kTempMarker) == 0 && IsUniquePart(name, at + marker) && at > 1;
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveUnfinishedTemporaries(const std::string& stateFolder) {
+    std::vector<std::string> removed;
+    DIR* dir = ::opendir(stateFolder.c_str());
+    if (!dir) return removed;
+    const size_t prefix = std::strlen(kTempRecordPrefix);
+    std::vector<std::string> records;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix + kUniqueLength && name.compare(0, prefix, kTempRecordPrefix) == 0 &&
+            IsUniquePart(name, prefix))
+            records.push_back(name);
+    }
+    for (const std::string& name : records) {
+        // A record still locked belongs to a writer that runs (in another instance).
+        int recordFd = LockOwnFile(::dirfd(dir), name.c_str());
+        if (recordFd < 0) continue;
+        std::string temp;
+        const bool read = ReadSmallFile(stateFolder + "/" + name, temp);
+        if (read && temp.size() > 1 && temp.back() == '\n' && temp[0] == '/') {
+            temp.pop_back();
+            if (temp.find('\n') == std::string::npos && IsWriterTempName(temp)) {
+                const std::string folder = FolderOf(temp);
+                const std::string base = temp.substr(folder.size() + 1);
+                int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dirFd >= 0) {
+                    int fd = LockOwnFile(dirFd, base.c_str());
+                    if (fd >= 0) {
+                        if (::unlinkat(dirFd, base.c_str(), 0) == 0) removed.push_back(temp);
+                        ::close(fd);
+                    }
+                    ::close(dirFd);
+                }
+            }
+        }
+        ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        ::close(recordFd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace platform

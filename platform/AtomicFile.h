@@ -10,9 +10,16 @@
 
 namespace platform {
 
+// The user's own persistent folder for what an interrupted write leaves behind:
+// "$XDG_STATE_HOME/quillet-editor" (by default "~/.local/state/quillet-editor"),
+// created with mode 0700 and narrowed to it when it is open to others. Empty (with
+// the cause in `error`) when it is a link, someone else's or cannot be made.
+// Every writer keeps its copies and records there, and the next start looks there.
+std::string StateFolder(std::string* error = nullptr);
+
 // Writes `bytes` to `path` atomically (through AtomicFileWriter below: a symlink
 // is written through, a file with several names in place, with its copy kept in
-// `backupFolder`, by default its own folder). On failure returns false, leaves any
+// `backupFolder`, by default StateFolder()). On failure returns false, leaves any
 // old file untouched and puts a readable cause (naming the file) into `error`.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                      const std::string& backupFolder = std::string());
@@ -39,13 +46,16 @@ bool KeepAside(const std::string& path, const std::string& suffix = ".bad", std:
 // A symlink is followed and its target replaced. Where a rename would break the
 // file's identity (a file with several hard links) or cannot be done (the folder
 // does not take new files), the file is written in place instead, after a copy
-// of it was kept in `backupFolder`; a failed write then puts the copy back. The
+// of it was kept in `backupFolder` (by default StateFolder(), the file's own
+// folder only when there is none); a failed write then puts the copy back. The
 // copy lives until the write has completed: one left by a writer that was killed
 // is found by FindInterruptedWrites.
 //
 // The temporary file of a rename is named ".<name>.quillet-XXXXXX" and locked
 // while it is written; such files of the same name that no running writer holds
 // (left by a writer that was killed) are removed when the file is written again.
+// While it exists, a record in StateFolder() names it, so that one left beside a
+// file that is never written again is found by RemoveUnfinishedTemporaries.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -72,12 +82,16 @@ private:
     bool Fail(std::string cause, std::string* error);
     bool KeepBackup(const std::string& folder, std::string* error);
     void DropBackup();
+    void RecordTemp();
+    void DropRecord();
 
     std::string m_path;      // the file finally written (symlinks resolved)
     std::string m_temp;      // temporary file beside it (atomic mode)
     std::string m_backup;    // copy of the old file (in-place mode)
     int m_fd = -1;
     int m_lockFd = -1;       // holds the lock on the temporary file or the copy
+    std::string m_record;    // the record naming the temporary file
+    int m_recordFd = -1;     // holds the lock on that record
     int m_forcedMode = -1;
     bool m_inPlace = false;
     bool m_hadFile = false;
@@ -103,5 +117,11 @@ bool KeepInterruptedWrite(const InterruptedWrite& write);
 // True for the names of such copies and of their records, which emptying the
 // temporary folder leaves alone.
 bool IsInPlaceBackupName(const std::string& name);
+
+// Removes the temporary files beside their targets that writers which no longer
+// run left behind (named by the records in `stateFolder`), and those records.
+// Only files of this user that carry the writer's own temporary name are removed;
+// the temporaries of running writers stay. Returns the paths removed.
+std::vector<std::string> RemoveUnfinishedTemporaries(const std::string& stateFolder);
 
 }  // namespace platform

@@ -35,4 +35,10 @@ SocketState PeekSocket(long long fd, std::string* pending, size_t maxBytes)
     return SocketState::Pending;
 }
 
+void ShutdownSocket(long long fd)
+{
+    if (fd >= 0)
+        shutdown(static_cast<int>(fd), SHUT_RDWR);
+}
+
 }  // namespace platform

@@ -16,4 +16,8 @@ enum class SocketState {
 // socket.
 SocketState PeekSocket(long long fd, std::string* pending = nullptr, size_t maxBytes = 512);
 
+// Ends both directions of the connected socket `fd` at once (it stays open
+// until its owner closes it): whatever is then sent on it fails without waiting.
+void ShutdownSocket(long long fd);
+
 }  // namespace platform

@@ -6,6 +6,10 @@
 #include <wx/utils.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -77,4 +81,51 @@ TEST_F(TempFolderTest, ExitEmptiesTheFolderOnlyForTheLastInstance)
     EXPECT_TRUE(EmptyTempFolderIfLastInstance());
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(Exists(Path("outside/keep.txt")));  // the link was removed, not followed
+}
+
+// The one temporary folder of the editor (scratch files, remote documents) is
+// never a planted link nor someone else's folder; one of ours that is open to
+// others is narrowed before use.
+TEST_F(TempFolderTest, OnlyAPrivateFolderOfOursIsUsed)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& folder, const std::string& elsewhere)> plant;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another folder",
+         [](const std::string& folder, const std::string& elsewhere) {
+             fs::create_directory_symlink(elsewhere, folder);
+             return true;
+         },
+         false},
+        {"our own folder open to everyone",
+         [](const std::string& folder, const std::string&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::all);
+             return true;
+         },
+         true},
+        {"someone else's private folder",
+         [](const std::string& folder, const std::string&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+             return ::chown(folder.c_str(), 65534, 65534) == 0;  // only root can hand one over
+         },
+         false},
+    };
+    fs::create_directory(Path("elsewhere"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessageBox box;
+        fs::remove_all(Expected());
+        if (!c.plant(Expected(), Path("elsewhere")))
+            continue;
+        const wxString folder = GetTagsTempFolder();
+        EXPECT_EQ(!folder.empty(), c.usable) << folder;
+        if (c.usable)
+            EXPECT_EQ(fs::status(Expected()).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_TRUE(fs::is_empty(Path("elsewhere")));
+    }
 }

@@ -248,31 +248,3 @@ TEST(AnsiCodePageTest, OtherCodePageRoundTrips) {
 }
 
 }  // namespace
-
-namespace {
-
-class DocumentTempFolder : public qtest::SandboxTest {};
-
-TEST_F(DocumentTempFolder, PrivateAndNeverAPlantedLink) {
-    namespace fs = std::filesystem;
-    std::string folder = GetDocumentTempFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(fs::perms::owner_all, fs::status(folder).permissions() & fs::perms::all);
-    EXPECT_EQ(folder, GetDocumentTempFolder());
-    // Someone else's link or open folder under the same name is not used.
-    fs::remove(folder);
-    fs::create_directory(Path("elsewhere"));
-    fs::create_symlink(Path("elsewhere"), folder);
-    EXPECT_EQ("", GetDocumentTempFolder());
-    fs::remove(folder);
-    fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::all);
-    EXPECT_EQ("", GetDocumentTempFolder());
-    // A private folder of another user (only root can hand one over).
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-    if (::chown(folder.c_str(), 65534, 65534) != 0)
-        GTEST_SKIP() << "cannot give a folder to another user here";
-    EXPECT_EQ("", GetDocumentTempFolder());
-}
-
-}  // namespace

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++entries;
         const FtpListEntry& entry = reader.Entry();
         FUZZ_CHECK(!entry.name.empty());
+        // Savers look at the first letter of the permissions (a link's 'l').
+        FUZZ_CHECK(entry.permissions.size() >= 10);
         FUZZ_CHECK(entry.name.find('\n') == std::string::npos);
         reader.GetListName();
         reader.GetListSizeText();

@@ -182,4 +182,44 @@ TEST_F(AtomicFileTest, CopiesThatHoldNothingLostAreDroppedAndARunningSaveIsLeftA
     EXPECT_TRUE(fs::is_empty(backups));
 }
 
+// A file that is never written again still loses the temporary file a killed
+// writer left beside it: the record in the state folder names it for the next
+// start. A running writer's file, names that only look like ours and records
+// naming files that are not temporaries stay.
+TEST_F(AtomicFileTest, TemporariesOfKilledWritersAreFoundThroughTheStateFolder)
+{
+    const std::string state = platform::StateFolder();
+    ASSERT_EQ(state, Path("home/.local/state/quillet-editor"));
+    EXPECT_EQ(fs::status(state).permissions() & fs::perms::all, fs::perms::owner_all);
+    const std::string first = WriteFile("f/one.txt", "one");
+    const std::string second = WriteFile("g/two.txt", "two");
+    KilledHalfway([&] { StartSave(first, "new text, long enough", std::string()); });
+    KilledHalfway([&] { StartSave(second, "more new text", std::string()); });
+    ASSERT_EQ(Names("f").size(), 2u);
+    ASSERT_EQ(Names("g").size(), 2u);
+
+    platform::AtomicFileWriter running;
+    ASSERT_TRUE(running.Open(WriteFile("h/three.txt", "three")));
+    const std::set<std::string> runningNames = Names("h");
+    // A record naming someone's file that is not one of our temporaries.
+    const std::string precious = WriteFile("h/precious.txt", "keep");
+    WriteFile(state + "/unfinished-Zz00Zz", precious + "\n");
+
+    const std::vector<std::string> removed = platform::RemoveUnfinishedTemporaries(state);
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_EQ(Names("f"), std::set<std::string>{"one.txt"});
+    EXPECT_EQ(Names("g"), std::set<std::string>{"two.txt"});
+    EXPECT_EQ(ReadFile(first), "one");
+    EXPECT_EQ(ReadFile(precious), "keep");
+    std::set<std::string> expected = runningNames;
+    expected.insert("precious.txt");
+    EXPECT_EQ(Names("h"), expected);
+    ASSERT_TRUE(running.Write("3", 1));
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(Names("h"), (std::set<std::string>{"three.txt", "precious.txt"}));
+    // Every record is gone once its writer is.
+    for (const auto& entry : fs::directory_iterator(state))
+        EXPECT_NE(entry.path().filename().string().rfind("unfinished-", 0), 0u) << entry.path();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "editor/RemoteDocumentInfo.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
 #include "mainframe/MainFrame.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <tinyxml.h>
+#include <wx/aui/auibook.h>
 #include <wx/docview.h>
 
 #include <memory>
@@ -270,6 +272,68 @@ TEST_F(SessionAppTest, BookmarksSurviveARestartAndNamesContinue)
     Stop();
     Start();
     EXPECT_EQ(m_app->GetMainFrame()->m_bookmarkList.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A document's link to a server that only names the server.
+class NamedServer : public RemoteDocumentInfo {
+public:
+    explicit NamedServer(const wxString& name) : m_name(name) {}
+    bool ReadRemoteFile(const wxString&, std::string&, wxString& error) override
+    {
+        error = "not connected";
+        return false;
+    }
+    bool WriteRemoteFile(const wxString&, const std::string&, wxString& error) override
+    {
+        error = "not connected";
+        return false;
+    }
+    wxString GetServerName() const override { return m_name; }
+
+private:
+    wxString m_name;
+};
+
+// Two files of the same path on two servers: each tab's tip and the title bar
+// name the server as well as the path.
+TEST_F(SessionAppTest, RemoteFilesOfTheSamePathAreToldApartByTheirServers)
+{
+    const std::string a = WriteFile("one/notes.txt", Lines(3));
+    const std::string b = WriteFile("two/notes.txt", Lines(3));
+    Start();
+    wxDocument* docs[] = {Open(a, 0), Open(b, 0)};
+    const wxString servers[] = {"joe@alpha.example:21", "joe@beta.example:2121"};
+    for (int i = 0; i < 2; ++i) {
+        auto* tov = wxDynamicCast(docs[i], TovDoc);
+        ASSERT_TRUE(tov);
+        tov->SetRemoteInfo(std::make_shared<NamedServer>(servers[i]));
+        tov->SetFilename("/pub/notes.txt", true);
+    }
+    qtest::PumpEvents();
+    CMainFrame* frame = m_app->GetMainFrame();
+    wxAuiNotebook* book = frame->GetNotebook();
+    ASSERT_TRUE(book);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(servers[i].utf8_string());
+        const wxString location = "ftp://" + servers[i] + "/pub/notes.txt";
+        int page = book->GetPageIndex(docs[i]->GetFirstView()->GetFrame());
+        ASSERT_NE(page, wxNOT_FOUND);
+        EXPECT_EQ(book->GetPageToolTip(page), location);
+        ActivateDocumentFrame(docs[i]);
+        qtest::PumpEvents();
+        frame->RefreshFrameTitle();
+        EXPECT_EQ(frame->GetTitle(), "Quillet Editor - " + location);
+    }
+    // Local again, to be closed as local files.
+    const std::string paths[] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        wxDynamicCast(docs[i], TovDoc)->SetRemoteInfo(nullptr);
+        docs[i]->SetFilename(wxString::FromUTF8(paths[i]), true);
+    }
 }
 
 }  // namespace

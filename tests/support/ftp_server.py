@@ -18,6 +18,15 @@ the files and folders whose names begin with "hostile"):
   --list-no-eol     LIST of a hostile folder sends data without line ends, forever
   --loop-folder     every folder lists a folder "loop" that is the folder itself
   --anonymous       also serves the anonymous user (any password)
+  --folder-rights   honours the write bits of folders as a server that is not
+                    run by root does: a folder without them refuses to make,
+                    rename or delete entries ("553 Could not create file."),
+                    while a writable file in it may still be written
+  --slow-upload N   receives uploads at N bytes a second
+  --idle-timeout N  closes a control connection idle for N seconds with
+                    "421 Timeout.", as vsftpd does
+  --mute-after-idle N  stops answering a control connection idle for N
+                    seconds, without closing it (a link that went silent)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -111,7 +120,20 @@ def main():
     parser.add_argument("--list-no-eol", action="store_true")
     parser.add_argument("--loop-folder", action="store_true")
     parser.add_argument("--anonymous", action="store_true")
+    parser.add_argument("--folder-rights", action="store_true")
+    parser.add_argument("--slow-upload", type=int, default=0)
+    parser.add_argument("--idle-timeout", type=int, default=0)
+    parser.add_argument("--mute-after-idle", type=int, default=0)
     options = parser.parse_args()
+
+    def folder_refuses(path):
+        """True when --folder-rights is on and the folder of `path` has no write bits."""
+        if not options.folder_rights:
+            return False
+        try:
+            return (os.stat(os.path.dirname(path.rstrip("/")) or "/").st_mode & 0o222) == 0
+        except OSError:
+            return False
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
@@ -132,6 +154,8 @@ def main():
                 logged = "PASS ****" if cmd == "PASS" else line
                 with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if getattr(self, "muted", False):
+                return
             if cmd == "SITE" and arg:
                 cmd = "SITE %s" % arg.split(" ")[0].upper()
             if options.drop_on and cmd == options.drop_on:
@@ -193,6 +217,50 @@ def main():
                 return file
             return FTPHandler.ftp_RETR(self, file)
 
+        def ftp_STOR(self, file, mode="w"):
+            if folder_refuses(file) and not os.path.lexists(file):
+                self.respond("553 Could not create file.")
+                return
+            return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_MKD(self, path):
+            if folder_refuses(path):
+                self.respond("550 Create directory operation failed.")
+                return
+            return FTPHandler.ftp_MKD(self, path)
+
+        def ftp_DELE(self, path):
+            if folder_refuses(path):
+                self.respond("550 Delete operation failed.")
+                return
+            return FTPHandler.ftp_DELE(self, path)
+
+        def ftp_RNFR(self, path):
+            if folder_refuses(path):
+                self.respond("550 RNFR command failed.")
+                return
+            return FTPHandler.ftp_RNFR(self, path)
+
+        def ftp_RNTO(self, path):
+            if folder_refuses(path):
+                self.respond("550 Rename failed.")
+                return
+            return FTPHandler.ftp_RNTO(self, path)
+
+        def handle_timeout(self):
+            if options.mute_after_idle:
+                self.muted = True
+                if options.log:
+                    with open(options.log, "a") as log:
+                        log.write("(muted)\n")
+                return
+            # As vsftpd ends an idle session.
+            if options.log:
+                with open(options.log, "a") as log:
+                    log.write("(timed out)\n")
+            self.respond("421 Timeout.")
+            self.close_when_done()
+
         def ftp_SITE_QREFUSE(self, line):
             TestHandler.refused.clear()
             TestHandler.refused.add(line.strip().upper())
@@ -214,6 +282,12 @@ def main():
     TestHandler.authorizer = authorizer
     if options.trickle:
         TestHandler.dtp_handler = TrickleDTPHandler
+    if options.slow_upload:
+        class SlowUploadDTPHandler(ThrottledDTPHandler):
+            read_limit = options.slow_upload
+        TestHandler.dtp_handler = SlowUploadDTPHandler
+    if options.idle_timeout or options.mute_after_idle:
+        TestHandler.timeout = options.idle_timeout or options.mute_after_idle
     if options.loop_folder:
         TestHandler.abstracted_fs = LoopFS
     TestHandler.auth_failed_timeout = 0.05

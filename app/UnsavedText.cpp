@@ -1,0 +1,77 @@
+#include "app/UnsavedText.h"
+
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/UnsavedCopies.h"
+#include "editor/AppHost.h"
+#include "editor/DocEnumeration.h"
+#include "editor/TovDoc.h"
+#include "editor/TovView.h"
+
+#include <wx/docview.h>
+
+#include <vector>
+
+int WriteUnsavedCopiesOfOpenDocuments()
+{
+    std::vector<wxDocument*> documents;
+    GetAllDocuments(documents);
+    int failed = 0;
+    for (wxDocument* document : documents) {
+        auto* doc = wxDynamicCast(document, TovDoc);
+        TovView* view = doc ? doc->GetTovView() : nullptr;
+        // 2: the user answered not to save it.
+        if (!view || !view->GetStc() || !doc->IsModified() || doc->GetModifiedState() == 2)
+            continue;
+        // A remote document's name is a path on its server, not here.
+        const wxString path = doc->IsRemote() ? wxString() : doc->GetFilename();
+        const std::string text(view->GetCtrl().GetText().utf8_str());
+        if (!WriteUnsavedCopy(path, doc->GetUserReadableName(), text))
+            ++failed;
+    }
+    return failed;
+}
+
+void OfferUnsavedCopies()
+{
+    IAppHost* app = GetAppHost();
+    if (!app)
+        return;
+    for (const UnsavedCopy& copy : FindUnsavedCopies()) {
+        const wxString name = copy.path.empty() ? copy.title : copy.path;
+        const wxString where = wxString::FromUTF8(copy.textFile.c_str());
+        const wxString question = wxString::Format(
+            "The editor was ended before the changes to \"%s\" were saved.\n"
+            "The unsaved text is kept in \"%s\".\n\n"
+            "Open that text again?",
+            name, where);
+        const int answer = GetMessageBox().Ask(question, wxString(), wxICON_WARNING, {"Restore", "Keep"});
+        if (answer == 1) {
+            KeepUnsavedCopy(copy);
+            continue;
+        }
+        if (answer != 0)
+            continue;
+        std::string text, error;
+        if (!ReadUnsavedText(copy, text, &error)) {
+            GetMessageBox().Report(wxString::Format("The unsaved text of \"%s\" could not be read: %s", name,
+                                                    wxString::FromUTF8(error.c_str())),
+                                   wxICON_ERROR);
+            continue;
+        }
+        wxDocument* document = !copy.path.empty() && FileExists(copy.path) ? app->OpenDocumentFile(copy.path)
+                                                                           : app->NewDocument();
+        auto* doc = wxDynamicCast(document, TovDoc);
+        TovView* view = doc ? doc->GetTovView() : nullptr;
+        if (!view || !view->GetStc()) {
+            GetMessageBox().Report(wxString::Format("The unsaved text of \"%s\" could not be opened; it stays in \"%s\".",
+                                                    name, where),
+                                   wxICON_ERROR);
+            continue;
+        }
+        // One step the user can undo, back to the file as it is on disk.
+        view->GetCtrl().SetText(wxString::FromUTF8(text.data(), text.size()));
+        doc->Modify(true);
+        RemoveUnsavedCopy(copy);
+    }
+}

@@ -1,0 +1,20 @@
+// A server's reply to SIZE, read as the length a file written in place must have.
+#include "ftp/FtpConnection.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string reply = fuzz::Bytes(data, size);
+    std::uint64_t length = 0;
+    if (ParseSizeReply(reply, length)) {
+        FUZZ_CHECK(reply.compare(0, 4, "213 ") == 0);
+        // The number is the digits of the reply, leading zeros aside.
+        const size_t end = reply.find_first_not_of("0123456789", 4);
+        const std::string run = reply.substr(4, end == std::string::npos ? std::string::npos : end - 4);
+        const size_t nonZero = run.find_first_not_of('0');
+        FUZZ_CHECK((nonZero == std::string::npos ? std::string("0") : run.substr(nonZero)) == std::to_string(length));
+    }
+    return 0;
+}

@@ -1,0 +1,352 @@
+// The end of the desktop session as a real editor process sees it: SIGTERM asks
+// the save questions, and when nobody answers (a second SIGTERM, a SIGHUP) the
+// unsaved text of every modified document is kept, untitled ones too, and the
+// next start gives it back exactly.
+#include "core/UnsavedCopies.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Named: the files of this folder are compiled together.
+namespace session_end_test {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Condition>
+bool WaitUntil(Condition condition, std::chrono::seconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// An editor process on `display`, started in `folder`.
+class Editor {
+public:
+    Editor(const std::string& folder, const std::vector<std::string>& args, const std::string& display)
+    {
+        std::vector<std::string> argv = {qtest::BinaryFolder() + "/quillet_editor"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(126);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            std::vector<char*> raw;
+            for (auto& a : argv)
+                raw.push_back(const_cast<char*>(a.c_str()));
+            raw.push_back(nullptr);
+            ::execv(raw[0], raw.data());
+            ::_exit(127);
+        }
+    }
+    ~Editor()
+    {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return m_pid; }
+    // The wait status once it ended within `timeout`, else -1.
+    int Wait(std::chrono::seconds timeout)
+    {
+        int status = -1;
+        WaitUntil([&] {
+            int s = 0;
+            if (::waitpid(m_pid, &s, WNOHANG) != m_pid)
+                return false;
+            status = s;
+            m_ended = true;
+            return true;
+        }, timeout);
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+bool IsWindowOf(Display* display, Window window, pid_t pid)
+{
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool mine = false;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success && data) {
+        mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+    }
+    return mine;
+}
+
+// The shown top-level windows of `pid` (inside the window manager's frames).
+std::vector<Window> ShownWindowsOf(Display* display, pid_t pid)
+{
+    std::vector<Window> windows;
+    std::vector<Window> level = {DefaultRootWindow(display)};
+    for (int depth = 0; depth < 2; ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, w, &root, &parent, &children, &count))
+                continue;
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (IsWindowOf(display, children[i], pid)) {
+                    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                        windows.push_back(children[i]);
+                } else {
+                    next.push_back(children[i]);
+                }
+            }
+            if (children)
+                XFree(children);
+        }
+        level = next;
+    }
+    return windows;
+}
+
+std::string TitleOf(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool IsQuestion(Display* display, Window window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) && owner;
+}
+
+// Waits until a shown window of `pid` is a question (`question`) or the main
+// window titled with `title`, and has the keyboard focus.
+Window WaitForFocused(Display* display, pid_t pid, bool question, const std::string& title)
+{
+    Window found = 0;
+    WaitUntil([&] {
+        found = 0;
+        for (Window w : ShownWindowsOf(display, pid)) {
+            if (IsQuestion(display, w) == question && TitleOf(display, w).find(title) != std::string::npos)
+                found = w;
+        }
+        if (!found)
+            return false;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != found)
+            XSetInputFocus(display, found, RevertToParent, CurrentTime);
+        XSync(display, False);
+        return focus == found;
+    }, std::chrono::seconds(60));
+    return found;
+}
+
+void Key(Display* display, const char* keysym, bool control = false)
+{
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, False, 0);
+    XSync(display, False);
+}
+
+void Type(Display* display, const std::string& text)
+{
+    for (char c : text) {
+        const std::string name = c == ' ' ? "space" : std::string(1, c);
+        Key(display, name.c_str());
+    }
+}
+
+class SessionEndTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        WriteFile("home/.config/Quillet Editor/settings.xml",
+                  "<settings><options><systemGeneral singleInstance=\"0\" saveLastOpenDocs=\"1\" "
+                  "openblankdoc=\"0\" /></options><displays><view hideAllPanes=\"1\" /></displays></settings>\n");
+    }
+
+    // What the copies in the state folder hold: text by path ("" for untitled).
+    std::map<std::string, std::string> Copies()
+    {
+        std::map<std::string, std::string> texts;
+        for (const UnsavedCopy& copy : FindUnsavedCopies(false, Path("home/.local/state/quillet-editor"))) {
+            std::string text;
+            ReadUnsavedText(copy, text);
+            texts[copy.path.utf8_string()] += text;
+        }
+        return texts;
+    }
+
+    std::vector<std::string> OpenedAtClose()
+    {
+        std::vector<std::string> paths;
+        TiXmlDocument doc;
+        if (!doc.LoadFile(Path("home/.config/Quillet Editor/history.xml").c_str()))
+            return paths;
+        const TiXmlElement* project = doc.FirstChildElement("project");
+        const TiXmlElement* opened = project ? project->FirstChildElement("openedDocuments") : nullptr;
+        for (const TiXmlElement* e = opened ? opened->FirstChildElement("openedDoc") : nullptr; e;
+             e = e->NextSiblingElement("openedDoc"))
+            if (e->Attribute("path") && *e->Attribute("path"))
+                paths.push_back(e->Attribute("path"));
+        return paths;
+    }
+};
+
+std::string Describe(int status)
+{
+    if (status == -1)
+        return "still running";
+    if (WIFSIGNALED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
+    return "exit code " + std::to_string(WEXITSTATUS(status));
+}
+
+TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> signals;  // sent one after the other
+        bool questionFirst;        // the first signal asks the save questions
+    };
+    const std::vector<Case> cases = {
+        {"SIGTERM, then SIGTERM while the question waits", {SIGTERM, SIGTERM}, true},
+        {"SIGHUP", {SIGHUP}, false},
+    };
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = WriteFile("work/a.txt", "alpha\n");
+        const std::string b = WriteFile("work/b.txt", "beta\n");
+        const std::map<std::string, std::string> expected = {{b, "xyzbeta\n"}, {"", "new text"}};
+        {
+            Editor editor(Root(), {a, b}, privateDisplay.Name());
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - b.txt"), 0u);
+            Type(display, "xyz");
+            Key(display, "n", true);
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled1"), 0u);
+            Type(display, "new text");
+            // A second new document, left empty, shows that the keys before it arrived.
+            Key(display, "n", true);
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled2"), 0u);
+
+            ::kill(editor.Pid(), c.signals[0]);
+            if (c.questionFirst) {
+                ASSERT_NE(WaitForFocused(display, editor.Pid(), true, ""), 0u) << "no save question";
+                EXPECT_TRUE(Copies().empty());
+                ::kill(editor.Pid(), c.signals[1]);
+            }
+            EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(60))),
+                      "ended by signal " + std::to_string(c.signals.back()));
+        }
+        EXPECT_EQ(Copies(), expected);
+        EXPECT_EQ(OpenedAtClose(), (std::vector<std::string>{a, b}));
+        EXPECT_EQ(ReadFile(b), "beta\n");
+
+        // The next start reopens the session and offers each copy; Enter takes
+        // the default answer, Restore. What the documents then hold is read back
+        // through a SIGHUP, which keeps it as copies again.
+        {
+            Editor editor(Root(), {}, privateDisplay.Name());
+            for (int i = 0; i < 2; ++i) {
+                const Window question = WaitForFocused(display, editor.Pid(), true, "");
+                ASSERT_NE(question, 0u) << "question " << i;
+                Key(display, "Return");
+                ASSERT_TRUE(WaitUntil([&] {
+                    for (Window w : ShownWindowsOf(display, editor.Pid()))
+                        if (w == question)
+                            return false;
+                    return true;
+                }, std::chrono::seconds(60))) << "question " << i << " stays";
+            }
+            // Each copy goes once its text is in its document.
+            EXPECT_TRUE(WaitUntil([&] { return Copies().empty(); }, std::chrono::seconds(60)));
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - Untitled"), 0u);
+            ::kill(editor.Pid(), SIGHUP);
+            EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(60))), "ended by signal " + std::to_string(SIGHUP));
+        }
+        EXPECT_EQ(Copies(), expected);
+        EXPECT_EQ(ReadFile(b), "beta\n");
+        // The next case starts clean: no copies, no session.
+        for (const UnsavedCopy& copy : FindUnsavedCopies(false, Path("home/.local/state/quillet-editor")))
+            RemoveUnsavedCopy(copy);
+        std::remove(Path("home/.config/Quillet Editor/history.xml").c_str());
+    }
+    XCloseDisplay(display);
+}
+
+// The display goes (the X server ends with the session): nobody can answer, and
+// the toolkit would end the editor without a word.
+TEST_F(SessionEndTest, UnsavedTextOutlivesTheDisplay)
+{
+    auto privateDisplay = std::make_unique<qtest::PrivateDisplay>(true);
+    ASSERT_FALSE(privateDisplay->Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay->Managed()) << "no window manager (openbox)";
+    const std::string b = WriteFile("work/b.txt", "beta\n");
+    Editor editor(Root(), {b}, privateDisplay->Name());
+    Display* display = XOpenDisplay(privateDisplay->Name().c_str());
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - b.txt"), 0u);
+    Type(display, "xyz");
+    Key(display, "n", true);
+    ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled1"), 0u);
+    Type(display, "kept");
+    Key(display, "n", true);
+    ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled2"), 0u);
+    XCloseDisplay(display);
+    privateDisplay.reset();
+    EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(60))), "exit code 1");
+    const std::map<std::string, std::string> expected = {{b, "xyzbeta\n"}, {"", "kept"}};
+    EXPECT_EQ(Copies(), expected);
+    EXPECT_EQ(OpenedAtClose(), (std::vector<std::string>{b}));
+}
+
+}  // namespace session_end_test
