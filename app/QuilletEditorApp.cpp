@@ -10,6 +10,7 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "app/OpenDocuments.h"
 #include "app/RegistryFile.h"
 #include "app/SaveModified.h"
 #include "app/SessionHistory.h"
@@ -37,6 +38,7 @@
 
 #include <wx/weakref.h>
 #include <wx/dir.h>
+#include <wx/utils.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/filehistory.h>
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 const char* const kAppName = "Quillet Editor";
 const char* const kAppShortName = "QuEditor";
@@ -109,8 +112,17 @@ public:
     // New documents are "Untitled1", "Untitled2", ...
     wxString MakeNewDocumentName() override { return wxString::Format("Untitled%d", ++m_untitledCount); }
 
+    // An open document of the file is found without looking up every open
+    // document's file on disk again (see OpenDocuments.h).
+    wxDocument* CreateDocument(const wxString& path, long flags) override
+    {
+        return OpenDocumentOnce(*this, m_openFiles, path, flags,
+                                [this](const wxString& p, long f) { return wxDocManager::CreateDocument(p, f); });
+    }
+
 private:
     int m_untitledCount = 0;
+    OpenFileIndex m_openFiles;
 };
 
 void LoadHistoryList(wxConfigBase* config, const char* section, wxFileHistory& history)
@@ -639,6 +651,10 @@ void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params
 {
     // A path that names nothing, or a folder, is told in one message for all.
     BeginReportBatch();
+    // One busy cursor for the list: it is set on every window there is.
+    std::optional<wxBusyCursor> busy;
+    if (params.size() > 1)
+        busy.emplace();
     for (const wxString& param : params) {
         if (wxString(param).Trim(true).Trim(false).empty())
             continue;

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/snglinst.h>
+#include <wx/utils.h>
 
 #include "core/MessageBoxes.h"
 #include "core/Processes.h"
@@ -11,6 +12,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -191,7 +193,12 @@ int SingleInstance::HandleCopyData(const std::string& message)
 {
     // Files that cannot be opened are told in one message for the whole list.
     BeginReportBatch();
-    for (const wxString& path : ParseMessage(message)) {
+    const std::vector<wxString> paths = ParseMessage(message);
+    // One busy cursor for the list: it is set on every window there is.
+    std::optional<wxBusyCursor> busy;
+    if (paths.size() > 1)
+        busy.emplace();
+    for (const wxString& path : paths) {
         if (m_openFile)
             m_openFile(path);
     }

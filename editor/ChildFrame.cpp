@@ -13,6 +13,10 @@
 #include "platform/KeyInput.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/hashmap.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -383,6 +387,104 @@ void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage&
     m_activeColour = active;
     m_baseColourPen = pen;
     m_baseColourBrush = brush;
+}
+
+size_t ChildFrameTabArt::SizeKeyHash::operator()(const SizeKey& k) const
+{
+    size_t h = wxStringHash()(k.caption);
+    for (int part : {k.bitmapWidth, k.bitmapHeight, k.closeButton ? 1 : 0, k.active ? 1 : 0})
+        h = h * 31 + static_cast<size_t>(part);
+    return h;
+}
+
+wxSize ChildFrameTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
+                                    bool active, int closeButtonState, int* xExtent)
+{
+    const double scale = wnd ? wnd->GetDPIScaleFactor() : 1.0;
+    if (scale != m_sizesScale) {
+        ForgetSizes();
+        m_sizesScale = scale;
+    }
+    SizeKey key{caption, -1, -1, closeButtonState != wxAUI_BUTTON_STATE_HIDDEN, active};
+    if (bitmap.IsOk()) {
+        const wxSize bitmapSize = bitmap.GetPreferredLogicalSizeFor(wnd);
+        key.bitmapWidth = bitmapSize.x;
+        key.bitmapHeight = bitmapSize.y;
+    }
+    auto it = m_sizes.find(key);
+    if (it == m_sizes.end()) {
+        int extent = 0;
+        const wxSize size = wxAuiGenericTabArt::GetTabSize(dc, wnd, caption, bitmap, active, closeButtonState, &extent);
+        ++m_measured;
+        // Titles of tabs closed or renamed since are let go now and then.
+        if (m_sizes.size() >= 4 * m_pageCount + 256)
+            ForgetSizes();
+        it = m_sizes.emplace(std::move(key), Measured{size, extent}).first;
+    }
+    if (xExtent)
+        *xExtent = it->second.extent;
+    return it->second.size;
+}
+
+int ChildFrameTabArt::GetBestTabCtrlSize(wxWindow* wnd, const wxAuiNotebookPageArray& pages,
+                                         const wxSize& requiredBmpSize)
+{
+    // The height comes from one sample text with each tab's bitmap: tabs with
+    // bitmaps of the same size give the same height, so one of each is measured.
+    m_pageCount = pages.GetCount();
+    wxAuiNotebookPageArray distinct;
+    std::vector<wxSize> seen;
+    for (size_t i = 0; i < pages.GetCount(); ++i) {
+        const wxAuiNotebookPage& page = pages.Item(i);
+        const wxSize size = page.bitmap.IsOk() ? page.bitmap.GetPreferredLogicalSizeFor(wnd) : wxSize(-1, -1);
+        if (std::find(seen.begin(), seen.end(), size) != seen.end())
+            continue;
+        seen.push_back(size);
+        distinct.Add(page);
+    }
+    return wxAuiGenericTabArt::GetBestTabCtrlSize(wnd, distinct, requiredBmpSize);
+}
+
+void ChildFrameTabArt::SetFlags(unsigned int flags)
+{
+    // The tab bar sets them again on every tab added.
+    const unsigned int before = m_flags;
+    wxAuiGenericTabArt::SetFlags(flags);
+    if (m_flags != before)
+        ForgetSizes();
+}
+
+void ChildFrameTabArt::SetSizingInfo(const wxSize& tabCtrlSize, size_t tabCount, wxWindow* wnd)
+{
+    const int fixedWidth = m_fixedTabWidth;
+    wxAuiGenericTabArt::SetSizingInfo(tabCtrlSize, tabCount, wnd);
+    m_pageCount = tabCount;
+    if ((m_flags & wxAUI_NB_TAB_FIXED_WIDTH) && m_fixedTabWidth != fixedWidth)
+        ForgetSizes();
+}
+
+void ChildFrameTabArt::SetNormalFont(const wxFont& font)
+{
+    const bool changed = font != m_normalFont;
+    wxAuiGenericTabArt::SetNormalFont(font);
+    if (changed)
+        ForgetSizes();
+}
+
+void ChildFrameTabArt::SetSelectedFont(const wxFont& font)
+{
+    const bool changed = font != m_selectedFont;
+    wxAuiGenericTabArt::SetSelectedFont(font);
+    if (changed)
+        ForgetSizes();
+}
+
+void ChildFrameTabArt::SetMeasuringFont(const wxFont& font)
+{
+    const bool changed = font != m_measuringFont;
+    wxAuiGenericTabArt::SetMeasuringFont(font);
+    if (changed)
+        ForgetSizes();
 }
 
 void ShowDocumentInHexView(wxDocument* doc)

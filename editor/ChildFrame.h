@@ -12,6 +12,8 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 
+#include <unordered_map>
+
 class CMyMainSplitterWnd;
 class TovOverviewRuler;
 class TovDoc;
@@ -106,11 +108,56 @@ private:
 };
 
 // Tabs of the main frame drawn in the colour each child frame asks for.
+//
+// The tab bar asks for the size of every tab, not only of those it shows,
+// whenever it is drawn, a tab is added or removed, or a tab is brought into
+// view: each tab's size is measured once for its title and kept until the
+// fonts or the way tabs are sized change, so that these cost the same with
+// thousands of documents open as with a few.
 class ChildFrameTabArt : public wxAuiGenericTabArt {
 public:
     wxAuiTabArt* Clone() override { return new ChildFrameTabArt(*this); }
     void DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect, int closeButtonState,
                  wxRect* outTabRect, wxRect* outButtonRect, int* xExtent) override;
+
+    wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
+                      int closeButtonState, int* xExtent) override;
+    int GetBestTabCtrlSize(wxWindow* wnd, const wxAuiNotebookPageArray& pages, const wxSize& requiredBmpSize) override;
+    void SetFlags(unsigned int flags) override;
+    void SetSizingInfo(const wxSize& tabCtrlSize, size_t tabCount, wxWindow* wnd = nullptr) override;
+    void SetNormalFont(const wxFont& font) override;
+    void SetSelectedFont(const wxFont& font) override;
+    void SetMeasuringFont(const wxFont& font) override;
+
+    // How many tab sizes were measured rather than taken from what is kept.
+    size_t GetMeasureCount() const { return m_measured; }
+
+private:
+    struct SizeKey {
+        wxString caption;
+        int bitmapWidth;  // -1: no bitmap
+        int bitmapHeight;
+        bool closeButton;
+        bool active;
+        bool operator==(const SizeKey& o) const
+        {
+            return closeButton == o.closeButton && active == o.active && bitmapWidth == o.bitmapWidth && bitmapHeight == o.bitmapHeight &&
+                   caption == o.caption;
+        }
+    };
+    struct SizeKeyHash {
+        size_t operator()(const SizeKey& k) const;
+    };
+    struct Measured {
+        wxSize size;
+        int extent;
+    };
+    void ForgetSizes() { m_sizes.clear(); }
+
+    std::unordered_map<SizeKey, Measured, SizeKeyHash> m_sizes;
+    double m_sizesScale = 0;  // the window's scale factor the sizes were measured at
+    size_t m_pageCount = 0;   // tabs in the bar when last counted: bounds what is kept
+    size_t m_measured = 0;
 };
 
 // A binary document just opened (its raw bytes in hand) is shown in the hex view

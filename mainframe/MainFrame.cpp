@@ -1,4 +1,5 @@
 #include "mainframe/MainFrame.h"
+#include "platform/Memory.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
 #include "mainframe/PaneTabBook.h"
@@ -444,6 +445,8 @@ bool CMainFrame::OnCreate()
             LeaveFullScreen();
             return;
         }
+        if (CycleDocumentsByKey(event))
+            return;
         // A pane list's own keys (F2, Delete, Ctrl+C, ...) reach it before the
         // shortcut table turns them into the frame's commands.
         auto* focus = wxDynamicCast(event.GetEventObject(), wxWindow);
@@ -451,6 +454,45 @@ bool CMainFrame::OnCreate()
             return;
         event.Skip();
     });
+    return true;
+}
+
+bool CMainFrame::CycleDocumentsByKey(const wxKeyEvent& event)
+{
+    // Ctrl+Tab and Ctrl+F6 go to the next document, with Shift to the
+    // previous one, and Ctrl+PageDown / Ctrl+PageUp likewise, as a window of
+    // documents does by itself: they are the frame's own keys, not the
+    // shortcut table's, and a key the user gave a command keeps that command.
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    int step = 0;
+    if (key == WXK_TAB || key == WXK_F6) {
+        if (modifiers == wxMOD_CONTROL)
+            step = 1;
+        else if (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT))
+            step = -1;
+    } else if ((key == WXK_PAGEDOWN || key == WXK_PAGEUP) && modifiers == wxMOD_CONTROL) {
+        step = key == WXK_PAGEDOWN ? 1 : -1;
+    }
+    wxAuiMDIClientWindow* client = GetClientWindow();
+    if (!step || !client || client->GetPageCount() == 0)
+        return false;
+    const ShortcutEntry pressed = ShortcutFromKeyEvent(event);
+    for (const ShortcutEntry& entry : m_shortcuts.GetTable()) {
+        if (entry.key == pressed.key && (entry.flags & ~ACCEL_FNOINVERT) == (pressed.flags & ~ACCEL_FNOINVERT))
+            return false;
+    }
+    // Only where the documents are: the panes and boxes keep these keys.
+    wxWindow* focus = FindFocus();
+    bool inDocuments = !focus || focus == this;
+    for (wxWindow* w = focus; w && !inDocuments; w = w->GetParent())
+        inDocuments = w == client;
+    if (!inDocuments)
+        return false;
+    if (step > 0)
+        ActivateNext();
+    else
+        ActivatePrevious();
     return true;
 }
 
@@ -1495,6 +1537,9 @@ void CMainFrame::CloseAllDocuments()
     Thaw();
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
+    // The closed documents' windows are deleted at idle time; what they and
+    // their documents held is handed back after that.
+    m_returnMemory = true;
 }
 
 void CMainFrame::StorePlacement()
@@ -1834,6 +1879,14 @@ void CMainFrame::UpdateStatusPanes()
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (m_returnMemory) {
+        if (wxPendingDelete.IsEmpty()) {
+            m_returnMemory = false;
+            platform::ReturnFreedMemory();
+        } else {
+            event.RequestMore();
+        }
+    }
     if (m_closing)
         return;
     UpdateStatusPanes();

@@ -388,6 +388,9 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnTabMouse(wxAuiNotebookEvent& event);
+    // Ctrl+Tab, Ctrl+F6 and Ctrl+PageDown (with Shift, or PageUp: backwards)
+    // between documents; true when the key was taken.
+    bool CycleDocumentsByKey(const wxKeyEvent& event);
     void OnOpenDropDown(wxAuiToolBarEvent& event);
     void ReloadActiveDocument();
     void RenameActiveDocument();
@@ -397,6 +400,7 @@ private:
     void OpenContainingFolder();
     void CopyFilePath();
     void OnIdle(wxIdleEvent& event);
+    bool m_returnMemory = false;  // Close All ran: freed memory goes back once its windows are deleted
     void OnTimer(wxTimerEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
     void UpdateStatusPanes();

@@ -87,21 +87,37 @@ std::vector<PanOpenedDoc::Row> PanOpenedDoc::CurrentRows() const
 
 void PanOpenedDoc::RebuildList()
 {
+    std::vector<Row> rows = CurrentRows();
+    // Only the rows between the part that stays at the start and the part that
+    // stays at the end are written again: a window opened adds one row, a
+    // window closed removes one, whatever the number of windows.
+    auto same = [](const Row& a, const Row& b) { return a.frame == b.frame && a.label == b.label; };
+    size_t head = 0;
+    while (head < rows.size() && head < m_rows.size() && same(rows[head], m_rows[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < rows.size() - head && tail < m_rows.size() - head &&
+           same(rows[rows.size() - 1 - tail], m_rows[m_rows.size() - 1 - tail]))
+        ++tail;
+    if (head == rows.size() && head == m_rows.size())
+        return;
     // The windows selected before stay selected.
     std::vector<wxAuiMDIChildFrame*> selected;
-    for (long i = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-         i >= 0 && i < static_cast<long>(m_rows.size()); i = m_list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    for (long i = m_list->GetNextItem(static_cast<long>(head) - 1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+         i >= 0 && static_cast<size_t>(i) < m_rows.size() - tail;
+         i = m_list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         selected.push_back(m_rows[static_cast<size_t>(i)].frame);
-    m_rows = CurrentRows();
     m_list->Freeze();
-    m_list->DeleteAllItems();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
+    for (size_t i = m_rows.size() - tail; i-- > head;)
+        m_list->DeleteItem(static_cast<long>(i));
+    for (size_t i = head; i < rows.size() - tail; ++i) {
         const long row = m_list->InsertItem(static_cast<long>(i), wxString());
-        m_list->SetItem(row, 1, m_rows[i].label);
-        if (std::find(selected.begin(), selected.end(), m_rows[i].frame) != selected.end())
+        m_list->SetItem(row, 1, rows[i].label);
+        if (std::find(selected.begin(), selected.end(), rows[i].frame) != selected.end())
             m_list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     m_list->Thaw();
+    m_rows.swap(rows);
 }
 
 void PanOpenedDoc::OnIdle(wxIdleEvent& event)

@@ -1,0 +1,238 @@
+// Going from document to document with the keys a window of documents has by
+// itself, and what opening and closing many documents must keep right: an
+// open file found again under another name, the Open File pane's rows, the
+// document tabs' measured widths.
+#include "tests/mainframe/AppFixture.h"
+
+#include "core/CommandIds.h"
+#include "editor/ChildFrame.h"
+#include "editor/QuilletEditorView.h"
+#include "mainframe/PanOpenedDoc.h"
+#include "platform/KeyInput.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/listctrl.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+wxString ActiveTitle()
+{
+    wxAuiMDIChildFrame* child = GetMainFrame()->GetActiveChild();
+    return child ? child->GetTitle() : wxString();
+}
+
+}  // namespace
+
+class ManyDocumentsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartShownWithPanes());
+    }
+    wxDocument* Open(const std::string& name)
+    {
+        wxDocument* doc = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile(name, "text of " + name + "\n")));
+        qtest::PumpEvents();
+        return doc;
+    }
+    wxWindow* ActiveEditor()
+    {
+        auto* child = dynamic_cast<CChildFrame*>(Frame()->GetActiveChild());
+        auto* view = child ? wxDynamicCast(child->GetView(), CQuilletEditorView) : nullptr;
+        return view ? view->GetStc() : nullptr;
+    }
+    // A key typed into the active document, through the toolkit's key handling.
+    void PressInDocument(int key, int modifiers)
+    {
+        wxWindow* editor = ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->SetFocus();
+        ASSERT_TRUE(platform::SendKeyPress(editor, key, modifiers));
+        qtest::PumpEvents();
+    }
+    size_t TabMeasures() const
+    {
+        size_t count = 0;
+        for (wxWindow* child : Frame()->GetClientWindow()->GetChildren()) {
+            if (auto* tabs = wxDynamicCast(child, wxAuiTabCtrl)) {
+                if (auto* art = dynamic_cast<ChildFrameTabArt*>(tabs->GetArtProvider()))
+                    count += art->GetMeasureCount();
+            }
+        }
+        return count;
+    }
+};
+
+// Ctrl+Tab, Ctrl+F6 and Ctrl+PageDown go forward through the documents in tab
+// order, with Shift (or PageUp) backwards, round the ends; the text typed into
+// the documents stays as it was.
+TEST_F(ManyDocumentsTest, KeysCycleTheDocuments)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_NE(Open(name), nullptr);
+    ASSERT_EQ(ActiveTitle(), "c.txt");
+    struct Case {
+        const char* what;
+        int key;
+        int modifiers;
+        const char* expected;  // the active document after the key
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab round the end", WXK_TAB, wxMOD_CONTROL, "a.txt"},
+        {"Ctrl+Tab", WXK_TAB, wxMOD_CONTROL, "b.txt"},
+        {"Ctrl+Shift+Tab", WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, "a.txt"},
+        {"Ctrl+Shift+Tab round the start", WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, "c.txt"},
+        {"Ctrl+F6", WXK_F6, wxMOD_CONTROL, "a.txt"},
+        {"Ctrl+Shift+F6", WXK_F6, wxMOD_CONTROL | wxMOD_SHIFT, "c.txt"},
+        {"Ctrl+PageDown", WXK_PAGEDOWN, wxMOD_CONTROL, "a.txt"},
+        {"Ctrl+PageDown again", WXK_PAGEDOWN, wxMOD_CONTROL, "b.txt"},
+        {"Ctrl+PageUp", WXK_PAGEUP, wxMOD_CONTROL, "a.txt"},
+    };
+    for (const Case& c : cases) {
+        PressInDocument(c.key, c.modifiers);
+        EXPECT_EQ(ActiveTitle(), c.expected) << c.what;
+        // The keyboard goes on to the document brought to the front.
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor()) << c.what;
+    }
+    for (wxDocument* doc : Documents()) {
+        auto* view = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetCtrl().GetTextBytes(), ("text of " + doc->GetFilename().AfterLast('/') + "\n").utf8_string())
+            << "the keys typed nothing into " << doc->GetFilename();
+        EXPECT_FALSE(doc->IsModified());
+    }
+    // The keys are the frame's own: the shortcut table does not list them.
+    for (const ShortcutEntry& entry : Frame()->GetShortcutManager().GetTable()) {
+        const bool ctrlOnly = (entry.flags & (ACCEL_FCONTROL | ACCEL_FALT)) == ACCEL_FCONTROL;
+        EXPECT_FALSE(ctrlOnly && (entry.key == 0x09 || entry.key == 0x75 || entry.key == 0x21 || entry.key == 0x22))
+            << "command " << entry.command << " has a document-cycling key";
+    }
+}
+
+// A key the user gave a command in the shortcut table runs that command; a
+// pane with the keyboard focus keeps the keys.
+TEST_F(ManyDocumentsTest, CycleKeysGiveWayToUserShortcutsAndPanes)
+{
+    for (const char* name : {"a.txt", "b.txt"})
+        ASSERT_NE(Open(name), nullptr);
+    CShortcutManager& shortcuts = Frame()->GetShortcutManager();
+    std::vector<ShortcutEntry> table = shortcuts.GetTable();
+    table.push_back(ShortcutFromWx(wxACCEL_CTRL, WXK_PAGEDOWN, cmd::ID_FILE_NEW));
+    shortcuts.SetTable(table);
+    qtest::PumpEvents();
+    PressInDocument(WXK_PAGEDOWN, wxMOD_CONTROL);
+    EXPECT_EQ(Documents().size(), 3u) << "Ctrl+PageDown ran the command the user gave it";
+
+    const wxString before = ActiveTitle();
+    Frame()->ShowPane(cmd::ID_PANE_ID_OPEN_FILE);
+    qtest::PumpEvents();
+    wxListCtrl* list = Frame()->m_panOpenedDoc ? Frame()->m_panOpenedDoc->GetList() : nullptr;
+    ASSERT_NE(list, nullptr);
+    list->SetFocus();
+    ASSERT_TRUE(platform::SendKeyPress(list, WXK_F6, wxMOD_CONTROL));
+    qtest::PumpEvents();
+    EXPECT_EQ(ActiveTitle(), before) << "Ctrl+F6 in a pane changed the document";
+}
+
+// A file already open is found again whatever name it is opened by: the same
+// path, the path through "..", a link to it.
+TEST_F(ManyDocumentsTest, AnOpenFileIsFoundUnderEveryName)
+{
+    wxDocument* first = Open("dir/a.txt");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Open("other.txt"), nullptr);
+    const std::string path = first->GetFilename().utf8_string();
+    ASSERT_EQ(::symlink(path.c_str(), Path("link.txt").c_str()), 0);
+    ASSERT_EQ(::link(path.c_str(), Path("hard.txt").c_str()), 0);
+    const std::string names[] = {path, Path("dir/../dir/a.txt"), Path("link.txt"), Path("hard.txt")};
+    for (const std::string& name : names) {
+        EXPECT_EQ(m_app->OpenDocumentFile(wxString::FromUTF8(name)), first) << name;
+        EXPECT_EQ(Documents().size(), 2u) << name;
+    }
+    // A document saved under another name is found by that name and by its
+    // other links; a new file in its old place is another document.
+    ASSERT_EQ(std::rename(path.c_str(), Path("renamed.txt").c_str()), 0);
+    first->SetFilename(wxString::FromUTF8(Path("renamed.txt")));
+    EXPECT_EQ(m_app->OpenDocumentFile(wxString::FromUTF8(Path("renamed.txt"))), first);
+    EXPECT_EQ(m_app->OpenDocumentFile(wxString::FromUTF8(Path("hard.txt"))), first);
+    WriteFile("dir/a.txt", "a new file\n");
+    wxDocument* again = m_app->OpenDocumentFile(wxString::FromUTF8(path));
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(Documents().size(), 3u);
+}
+
+// The Open File pane lists the windows in tab order as documents are opened
+// and closed anywhere in the row, and rows selected before stay selected.
+TEST_F(ManyDocumentsTest, OpenFilePaneFollowsOpensAndCloses)
+{
+    std::vector<wxDocument*> docs;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+        docs.push_back(Open(name));
+    Frame()->ShowPane(cmd::ID_PANE_ID_OPEN_FILE);
+    qtest::PumpEvents();
+    PanOpenedDoc* pane = Frame()->m_panOpenedDoc;
+    ASSERT_NE(pane, nullptr);
+    pane->RebuildList();
+    pane->SelectRows({3});  // d.txt
+    auto listed = [&] {
+        wxString all;
+        for (const wxString& title : pane->GetListedTitles())
+            all += title + " ";
+        return all.Trim();
+    };
+    EXPECT_EQ(listed(), "a.txt b.txt c.txt d.txt e.txt");
+    docs[1]->Close();
+    docs[1]->DeleteAllViews();
+    qtest::PumpEvents();
+    EXPECT_EQ(listed(), "a.txt c.txt d.txt e.txt");
+    EXPECT_EQ(pane->GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2) << "d.txt stays selected";
+    docs[0]->Close();
+    docs[0]->DeleteAllViews();
+    ASSERT_NE(Open("f.txt"), nullptr);
+    pane->RebuildList();
+    EXPECT_EQ(listed(), "c.txt d.txt e.txt f.txt");
+    EXPECT_EQ(pane->GetList()->GetItemCount(), 4);
+    EXPECT_EQ(pane->GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1) << "d.txt stays selected";
+}
+
+// A document tab is measured when its title is new, not again for every tab
+// added, drawn or brought into view; a renamed tab is measured for its new
+// title and drawn at its new width.
+TEST_F(ManyDocumentsTest, TabsAreMeasuredOncePerTitle)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_NE(Open("first" + std::to_string(i) + ".c"), nullptr);
+    Frame()->Update();
+    const size_t before = TabMeasures();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_NE(Open("second" + std::to_string(i) + ".c"), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
+        Frame()->ProcessWindowEvent(next);
+        qtest::PumpEvents();
+        Frame()->Update();
+    }
+    // A new tab's title, with its close button, active and not: a few sizes each.
+    EXPECT_LE(TabMeasures() - before, 30u * 4 + 10u * 2);
+
+    wxAuiMDIChildFrame* child = Frame()->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    auto* book = Frame()->GetClientWindow();
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(book->FindTab(child, &tabs, &index));
+    const int widthBefore = tabs->GetPage(static_cast<size_t>(index)).rect.width;
+    child->SetTitle("a much longer title than any other tab has.c");
+    qtest::PumpEvents();
+    tabs->Refresh();
+    tabs->Update();
+    const wxAuiNotebookPage& page = tabs->GetPage(static_cast<size_t>(index));
+    EXPECT_EQ(page.caption, "a much longer title than any other tab has.c");
+    EXPECT_GT(page.rect.width, widthBefore + 50) << "the tab is drawn at its new title's width";
+}
