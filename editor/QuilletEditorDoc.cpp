@@ -119,6 +119,11 @@ bool CQuilletEditorDoc::DoSave(const wxString& path, bool replace) {
     return true;
 }
 
+void CQuilletEditorDoc::FileMovedToTrash() {
+    m_missingReported = true;
+    m_seenStamp = ReadDiskStamp(GetFilename());
+}
+
 void CQuilletEditorDoc::CheckExternalModification() {
     const wxString path = GetFilename();
     TovView* view = GetTovView();

@@ -37,6 +37,9 @@ public:
     // time moved by 5 seconds or more) is reloaded or the user is asked. A
     // document with unsaved edits is never reloaded without asking.
     void CheckExternalModification();
+    // The editor itself moved the file to the trash: the text stays open as it
+    // is, and the file's absence is no outside change to report.
+    void FileMovedToTrash();
 
     // Fills the raw buffer with the document's bytes in its encoding and empties
     // the text, for the hex view. Nothing changes when the text cannot be

@@ -373,15 +373,17 @@ void PanOpenedDoc::DeleteSelected()
         return;
     if (files.size() > 1 && !ConfirmRecycleItems(files.size()))
         return;
-    // Each document whose file went to the trash closes with it.
+    // The documents stay open with their text as it is; the file's absence is
+    // the user's own doing, not an outside change to warn about.
     for (const auto& [doc, path] : files) {
         if (!RecycleFile(path, files.size() > 1))
             continue;
         std::vector<wxDocument*> open;
         GetAllDocuments(open);
-        CMainFrame* main = GetMainFrame();
-        if (main && std::find(open.begin(), open.end(), doc) != open.end())
-            main->CloseDeletedDocument(doc);
+        if (std::find(open.begin(), open.end(), doc) == open.end())
+            continue;
+        if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc))
+            editorDoc->FileMovedToTrash();
     }
 }
 

@@ -258,7 +258,7 @@ TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
 // answered, the file is in the trash and the document is gone, with no warning,
 // no save question and nothing written back, edited or not, from the File menu
 // and from the Open File pane.
-TEST_F(FrameCommandTest, DeletedDocumentClosesWithoutAQuestionAndIsNotWrittenBack)
+TEST_F(FrameCommandTest, DeletingADocumentsFileAsksNothingMoreAndWritesNothingBack)
 {
     const ProcessTrash processTrash(Root());
     ASSERT_FALSE(processTrash.FilesFolder().empty());
@@ -313,10 +313,21 @@ TEST_F(FrameCommandTest, DeletedDocumentClosesWithoutAQuestionAndIsNotWrittenBac
         EXPECT_TRUE(m_box.questions[0].StartsWith("Move file")) << m_box.questions[0];
         EXPECT_EQ(m_prompt.questions, std::vector<wxString>{});
         EXPECT_EQ(m_prompt.reports, std::vector<wxString>{});
-        EXPECT_EQ(Documents(), std::vector<wxDocument*>{other});
         EXPECT_FALSE(Exists(path));
         EXPECT_EQ(ReadFile(processTrash.FilesFolder() + c.name), "on disk");
-        EXPECT_EQ(pane->GetListedTitles().size(), 1u);
+        if (c.fromPane) {
+            // The pane's Delete keeps the documents open, as they were.
+            EXPECT_EQ(Documents().size(), 2u);
+            EXPECT_EQ(doc->IsModified(), c.edited);
+            EXPECT_EQ(pane->GetListedTitles().size(), 2u);
+            doc->Modify(false);
+            doc->SetModified(0);
+            doc->GetDocumentManager()->CloseDocument(doc, true);
+            qtest::PumpEvents();
+        } else {
+            EXPECT_EQ(Documents(), std::vector<wxDocument*>{other});
+            EXPECT_EQ(pane->GetListedTitles().size(), 1u);
+        }
         other->GetDocumentManager()->CloseDocument(other, true);
         qtest::PumpEvents();
     }
