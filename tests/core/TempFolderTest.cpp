@@ -124,8 +124,9 @@ TEST_F(TempFolderTest, OnlyAPrivateFolderOfOursIsUsed)
             continue;
         const wxString folder = GetTagsTempFolder();
         EXPECT_EQ(!folder.empty(), c.usable) << folder;
-        if (c.usable)
+        if (c.usable) {
             EXPECT_EQ(fs::status(Expected()).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
         EXPECT_TRUE(fs::is_empty(Path("elsewhere")));
     }
 }

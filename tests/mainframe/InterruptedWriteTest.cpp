@@ -138,8 +138,9 @@ TEST_F(AppTest, AKilledWriteIsFoundAndUndoneWhateverTheTemporaryFolderWas)
             }
             Exit();
             EXPECT_TRUE(ReadFile(real) == old);
-            if (Exists(Path("work/second.txt")))
+            if (Exists(Path("work/second.txt"))) {
                 EXPECT_EQ(fs::equivalent(real, Path("work/second.txt")), true);
+            }
             // Nothing of the killed write is left anywhere.
             EXPECT_EQ(FilesNamed(Path("work"), ".quillet-"), std::vector<std::string>());
             EXPECT_EQ(FilesNamed(Root(), "QuEditor-backup-"), std::vector<std::string>());

@@ -444,8 +444,9 @@ TEST_F(OptionsTest, EscapeInAGridCellEndsThatEditOnly)
         EXPECT_EQ(page->GetItemValue(*item).text, before);
         EXPECT_EQ(item->property->GetValueAsString(), before);
         if (wxWindow* editor = grid->GetEditorControl()) {
-            if (auto* shown = wxDynamicCast(editor, wxTextCtrl))
+            if (auto* shown = wxDynamicCast(editor, wxTextCtrl)) {
                 EXPECT_EQ(shown->GetValue(), before);
+            }
         }
 
         // Out of the cell, Escape is the dialog's Cancel.
