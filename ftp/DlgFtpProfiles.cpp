@@ -69,6 +69,11 @@ DlgFtpProfiles::DlgFtpProfiles(wxWindow* parent, PanFTP* pane)
     m_port = field("&Port:", ID_PORT, 0);
     m_port->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     m_port->SetMaxLength(5);
+    // A click or Tab into the number selects it, so that typing replaces it.
+    m_port->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        m_port->CallAfter([port = m_port] { port->SelectAll(); });
+    });
     m_user = field("&User name:", ID_USER, 0);
     m_password = field("Pass&word:", ID_PASSWORD, wxTE_PASSWORD);
     grid->AddSpacer(0);
@@ -85,7 +90,7 @@ DlgFtpProfiles::DlgFtpProfiles(wxWindow* parent, PanFTP* pane)
     top->Add(box, 1, wxEXPAND | wxALL, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(m_connectButton = new wxButton(this, ID_CONNECT, "&Connect"), 0, wxRIGHT, 6);
+    buttons->Add(m_connectButton = new wxButton(this, ID_CONNECT, "Co&nnect"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     auto* all = new wxBoxSizer(wxVERTICAL);

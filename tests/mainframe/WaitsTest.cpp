@@ -296,7 +296,7 @@ TEST_F(WaitsTest, ClosingTheWindowDuringAProfileManagerConnectCancelsIt)
                 wxWindow* connect = nullptr;
                 for (wxWindowList::compatibility_iterator node = manager->GetChildren().GetFirst(); node;
                      node = node->GetNext()) {
-                    if (node->GetData()->GetLabel() == "&Connect")
+                    if (node->GetData()->GetLabel() == "Co&nnect")
                         connect = node->GetData();
                 }
                 ASSERT_NE(connect, nullptr);
