@@ -160,7 +160,7 @@ inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuComm
                 "text once with the component's modification notifications masked, on the same text, painted\n");
     auto load = [&](const std::string& text) {
         ctrl.SetText(text);
-        ctrl.SendMessage(2015 /* SCI_EMPTYUNDOBUFFER */);
+        ctrl.SendMessage(2175 /* SCI_EMPTYUNDOBUFFER: the loaded text is no undo step */);
         ctrl.SendMessage(2025 /* SCI_GOTOPOS */, 0);
         if (selectAll) ctrl.SetSel(0, ctrl.GetLength());
         wxTheApp->ProcessPendingEvents();
