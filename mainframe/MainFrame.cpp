@@ -1258,6 +1258,10 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
                              : group.members.front();
     }
     for (const auto& tb : layout.toolbars) {
+        // A user toolbar the frame did not take under that id (taken twice, out of range) keeps its place.
+        auto user = m_userToolbarNames.find(tb.id);
+        if (tb.user && (user == m_userToolbarNames.end() || user->second != tb.name))
+            continue;
         wxAuiPaneInfo& info = m_mgr.GetPane(tb.user ? UserToolbarPaneName(tb.id) : tb.name);
         if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty()) {
             m_mgr.LoadPaneInfo(tb.paneInfo, info);

@@ -468,3 +468,39 @@ TEST_F(CustomizeTest, FullScreenHidesTheMenuBarAndToolbarsAndEscapeBringsBackWha
     for (const ToolbarLayout& tb : Frame()->ToolbarList())
         EXPECT_EQ(Shown(tb.id), tb.id != cmd::ID_TOOLBAR_FORMAT) << tb.name;
 }
+
+// User toolbars as a layout file written by hand or by a faulty program may
+// hold them: only the commands a button can carry, no second toolbar under a
+// taken id or name, no second address or search box.
+TEST_F(CustomizeTest, AHandWrittenLayoutGivesUserToolbarsOnlyWhatTheyCanCarry)
+{
+    Exit();
+    const std::string perspective =
+        "layout2|name=Documents;caption=;state=768;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=-1;besth=-1;"
+        "minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|";
+    WriteFile(GetLayoutFilePath().utf8_string(),
+              "<Layout><CommandBars>"
+              "<ToolBar name=\"Mine\" id=\"1001\" user=\"1\" controls=\"10099 -2 0 99999 -3\"/>"
+              "<ToolBar name=\"Twice\" id=\"1001\" user=\"1\" controls=\"10100\"/>"
+              "<ToolBar name=\"Mine\" id=\"1002\" user=\"1\" controls=\"10100\"/>"
+              "<ToolBar name=\"Far\" id=\"-5\" user=\"1\" controls=\"\"/>"
+              "</CommandBars><DockingPane perspective=\"" + perspective + "\"/></Layout>");
+    ASSERT_TRUE(Start());
+    qtest::PumpEvents();
+    std::vector<wxString> names;
+    for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
+        if (tb.user)
+            names.push_back(tb.name);
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"Mine", "Twice", "Far"}));
+    EXPECT_EQ(ShownButtons(Bar(1001)), (std::vector<int>{cmd::ID_RESTORE_TOOLBARS, 0}));
+    EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(1001)).caption, "Mine");
+    for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
+        if (tb.name == "Twice" || tb.name == "Far") {
+            EXPECT_GE(tb.id, CMainFrame::kFirstUserToolbarId) << tb.name;
+            EXPECT_NE(tb.id, 1001) << tb.name;
+            EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(tb.id)).caption, tb.name);
+        }
+    }
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetParent(), Bar(cmd::ID_TOOLBAR_ADDRESS));
+}
