@@ -370,7 +370,7 @@ TEST_F(CustomizeTest, TheToolbarsDropDownAddsOrRemovesDefaultButtonsAndOpensCust
     std::vector<wxString> items;
     std::vector<wxString> buttons;
     std::vector<bool> checked;
-    file->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    auto record = [&](wxMenuEvent& event) {
         event.Skip();
         wxMenu* menu = event.GetMenu();
         if (!menu || !items.empty())
@@ -384,7 +384,8 @@ TEST_F(CustomizeTest, TheToolbarsDropDownAddsOrRemovesDefaultButtonsAndOpensCust
                 }
             }
         }
-    });
+    };
+    file->Bind(wxEVT_MENU_OPEN, record);
     auto openArrow = [&](std::vector<int> keys) {
         items.clear();
         buttons.clear();
@@ -426,6 +427,8 @@ TEST_F(CustomizeTest, TheToolbarsDropDownAddsOrRemovesDefaultButtonsAndOpensCust
     });
     openArrow({WXK_UP, WXK_RETURN});
     EXPECT_TRUE(qtest::PumpUntil([&] { return opened; }, 10.0));
+    TovDialog::SetDialogRunner({});
+    file->Unbind(wxEVT_MENU_OPEN, record);
 
     // Switched off on the dialog's Options page: no arrow, and the setting stored.
     Customize([&](DlgCustomize& dialog) {
