@@ -19,7 +19,6 @@
 
 namespace {
 
-enum : int { SCI_SETWRAPMODE = 2268 };
 
 // Every open editor view (the first editor view of each document).
 std::vector<TovView*> EditorViews()
