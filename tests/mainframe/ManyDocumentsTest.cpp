@@ -238,20 +238,27 @@ TEST_F(ManyDocumentsTest, TabsAreMeasuredOncePerTitle)
     EXPECT_GT(page.rect.width, widthBefore + 50) << "the tab is drawn at its new title's width";
 }
 
-// Close All of thousands of documents: a closed document's native windows let
-// go of their links to the display when its frame is closed, before any of the
-// frames is deleted at idle time (each link left would be searched for among
-// those of every window still open when its window is destroyed).
+// Close All of thousands of documents: the documents' native windows let go of
+// their links to the display before any of them is destroyed (each link left
+// would be searched for among those of every window still open when its
+// window is destroyed).
 TEST_F(ManyDocumentsTest, ClosedDocumentsLetGoOfTheDisplayBeforeTheirWindowsGo)
 {
     for (int i = 0; i < 4; ++i)
         ASSERT_NE(Open("linked" + std::to_string(i) + ".c"), nullptr);
     Frame()->Update();
+    // Each document's frame and its text control, which its view destroys
+    // before the frame goes.
     std::vector<wxWindow*> frames;
-    for (wxWindow* page : Frame()->GetClientWindow()->GetChildren())
-        if (dynamic_cast<CChildFrame*>(page))
-            frames.push_back(page);
-    ASSERT_EQ(frames.size(), 4u);
+    for (wxWindow* page : Frame()->GetClientWindow()->GetChildren()) {
+        if (auto* child = dynamic_cast<CChildFrame*>(page)) {
+            frames.push_back(child);
+            auto* view = wxDynamicCast(child->GetView(), CQuilletEditorView);
+            ASSERT_NE(view, nullptr);
+            frames.push_back(view->GetStc());
+        }
+    }
+    ASSERT_EQ(frames.size(), 8u);
     size_t linkedBefore = 0;
     for (wxWindow* frame : frames)
         linkedBefore += platform::CountDisplayLinks(frame);
