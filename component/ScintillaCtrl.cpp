@@ -183,8 +183,17 @@ struct DocRegistry {
     }
     void Release(sptr_t doc) {
         auto it = refs.find(doc);
-        if (it != refs.end() && --it->second.second <= 0)
+        if (it != refs.end() && --it->second.second <= 0) {
             refs.erase(it);
+            ForgetIfUnused(doc);
+        }
+    }
+    // The entry of a document nobody holds any more goes at once: each entry
+    // keeps its store's memory, and documents come and go by the thousand.
+    void ForgetIfUnused(sptr_t doc) {
+        auto it = live.find(doc);
+        if (it != live.end() && it->second.expired())
+            live.erase(it);
     }
 };
 
@@ -271,6 +280,8 @@ struct CScintillaCtrlAccess {
             v.erase(std::remove(v.begin(), v.end(), &c), v.end());
         }
         impl.store.reset();
+        if (impl.doc)
+            Registry().ForgetIfUnused(impl.doc);
         impl.doc = 0;
     }
     static bool IsPrimary(CScintillaCtrl& c) {

@@ -2,6 +2,7 @@
 #include "platform/Memory.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
+#include "platform/WindowTeardown.h"
 #include "mainframe/PaneTabBook.h"
 
 #include <wx/dcclient.h>
@@ -1600,12 +1601,28 @@ void CMainFrame::FillLanguageMenu()
     }
 }
 
+namespace {
+
+// Before the documents close together: their windows let go of their links to
+// the display first, oldest first, so that destroying each one does not search
+// the links of all the others still open.
+void ReleaseDocumentWindows(wxAuiMDIClientWindow* client)
+{
+    if (!client)
+        return;
+    for (size_t i = 0; i < client->GetPageCount(); ++i)
+        platform::ReleaseDisplayLinks(client->GetPage(i));
+}
+
+}  // namespace
+
 void CMainFrame::CloseAllDocuments()
 {
     wxDocManager* manager = GetDocumentManager();
     if (!manager)
         return;
     Freeze();
+    ReleaseDocumentWindows(GetClientWindow());
     manager->CloseDocuments(true);
     Thaw();
     if (m_panOpenedDoc)
@@ -1635,6 +1652,7 @@ bool CMainFrame::CloseFrame()
     if (!saved)
         return false;
     m_closing = true;
+    ReleaseDocumentWindows(GetClientWindow());
     // What cannot be saved from here on is told in one message when the
     // application has finished its own saving (it ends this batch).
     BeginReportBatch();
