@@ -2,6 +2,7 @@
 // the dialogs share, each reading the book it was last asked for.
 #include "controls/ProgramHelp.h"
 
+#include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -10,6 +11,44 @@
 #include <map>
 
 namespace {
+
+// The pages of a book control that is not shown yet.
+void LayOutPages(wxWindow* window)
+{
+    if (auto* book = wxDynamicCast(window, wxBookCtrlBase)) {
+        const wxSize size = book->GetClientSize();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            wxWindow* page = book->GetPage(i);
+            if (size.x > 0 && size.y > 0)
+                page->SetSize(size);
+            page->Layout();
+        }
+    }
+    for (wxWindow* child : window->GetChildren())
+        LayOutPages(child);
+}
+
+// The help window's pages (contents, index, search) are laid out before it is
+// first shown. The toolkit would otherwise place the controls of the pages not
+// in front at their smallest size on the first showing, until the pages' own
+// size events lay them out: the index list, a few pixels wide, shows a
+// horizontal scroll bar narrower than the bar's own parts, which the toolkit
+// reports as a critical error at each opening.
+class ProgramHelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        if (frame) {
+            frame->Layout();
+            LayOutPages(frame);
+        }
+        return frame;
+    }
+};
 
 struct OwnedHelp {
     wxHtmlHelpController* controller = nullptr;
@@ -49,7 +88,7 @@ bool ShowProgramHelp(wxWindow* owner, const wxString& book, const wxString& topi
 {
     OwnedHelp& help = Helps()[owner];
     if (!help.controller) {
-        help.controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, owner);
+        help.controller = new ProgramHelpController(wxHF_DEFAULT_STYLE, owner);
         if (owner)
             help.controller->SetParentWindow(owner);
     }

@@ -2,6 +2,7 @@
 // with the expected files beside it, and read back with real XML and HTML parsers.
 #include "component/export/ExportFile.h"
 #include "tests/export/ExportFixture.h"
+#include "tests/support/SourcePaths.h"
 
 #include <tinyxml.h>
 #include <wx/arrstr.h>
@@ -15,7 +16,7 @@ namespace {
 using exporter::ExportFormat;
 using exporttest::StyledControl;
 
-std::string DataPath(const std::string& name) { return std::string(QUILLET_TEST_DATA) + "/export/" + name; }
+std::string DataPath(const std::string& name) { return qtest::TestDataPath("export/" + name); }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) {

@@ -5,6 +5,7 @@
 #include "core/TextConvert.h"
 #include "component/LexerMap.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/SourcePaths.h"
 
 #include <map>
 #include <set>
@@ -374,7 +375,8 @@ TEST_F(LanguageFilesTest, RestoringOneLanguageReadsOnlyItsFirstEntry)
 TEST_F(LanguageFilesTest, BadStyleEntriesAreSkippedOrDefaulted)
 {
     CAppSettings settings;
-    langdata::LoadLexerStylesFrom(settings, QUILLET_TEST_DATA "/langdata/bad_entries_style.xml", false);
+    langdata::LoadLexerStylesFrom(settings, wxString::FromUTF8(qtest::TestDataPath("langdata/bad_entries_style.xml")),
+                                  false);
 
     int loaded = 0;
     for (const ScintillaLexer& lexer : settings.lexers)

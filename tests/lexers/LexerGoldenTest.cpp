@@ -9,6 +9,7 @@
 #include "component/lexers/LexerModules.h"
 #include "component/lexers/MemoryDocument.h"
 #include "component/lexers/StcLexerHost.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ std::vector<GoldenCase> Cases() {
     };
 }
 
-std::string DataPath(const std::string& name) { return std::string(QUILLET_TEST_DATA) + "/lexers/" + name; }
+std::string DataPath(const std::string& name) { return qtest::TestDataPath("lexers/" + name); }
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,7 @@
 #include "core/CommandIds.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/KeyInput.h"
+#include "tests/support/ToolkitMessages.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
@@ -594,6 +595,29 @@ TEST_F(FrameCommandTest, HelpWindowOpensOverTheMiddleAndEscapeClosesIt)
         },
         30))
         << "Escape did not close the help window";
+}
+
+// The help window opens, again and again, without the toolkit reporting a
+// critical error or a warning (its index list once got a scroll bar narrower
+// than the bar's own parts at each opening).
+TEST_F(FrameCommandTest, HelpWindowOpensWithoutToolkitWarnings)
+{
+    Frame()->SetSize(40, 30, 1000, 740);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 30));
+    qtest::ToolkitMessages messages;
+    for (int opening = 0; opening < 2; ++opening) {
+        Command(cmd::ID_HELP_CONTENTS);
+        wxHtmlHelpController* help = Frame()->GetHelpController();
+        ASSERT_NE(help, nullptr);
+        wxFrame* window = help->GetFrame();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(qtest::PumpUntil([window] { return window->IsShownOnScreen(); }, 30));
+        qtest::PumpEvents();
+        window->Close();
+        ASSERT_TRUE(qtest::PumpUntil([&] { return help->GetFrame() != window; }, 30));
+    }
+    EXPECT_EQ(messages.Collected(), std::vector<std::string>());
 }
 
 // Ctrl+A in a large document selects it at once: its text is offered as the

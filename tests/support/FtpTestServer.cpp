@@ -1,4 +1,5 @@
 #include "tests/support/FtpTestServer.h"
+#include "tests/support/SourcePaths.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,7 +19,7 @@ namespace qtest {
 FtpTestServer::FtpTestServer(const std::string& root, const std::vector<std::string>& options)
 {
     m_logPath = root + ".ftplog";
-    std::vector<std::string> args = {"/usr/bin/python3", std::string(QUILLET_SOURCE_DIR) + "/tests/support/ftp_server.py",
+    std::vector<std::string> args = {"/usr/bin/python3", std::string(SourceDir()) + "/tests/support/ftp_server.py",
                                      "--root", root, "--log", m_logPath};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
