@@ -830,7 +830,8 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
 const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
 {
     static const std::vector<PaneGroupDef> groups = {
-        {"PaneGroup0", wxLEFT, 200, 200,
+        // Wide enough for the titles of the four tabs whole.
+        {"PaneGroup0", wxLEFT, 250, 200,
          {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE, cmd::ID_PANE_ID_OUTLINE, cmd::ID_PANE_ID_FTP}},
         {"PaneGroup1", wxBOTTOM, 150, 150, {cmd::ID_PANE_ID_SEARCH, cmd::ID_PANE_ID_BOOKMARKS}},
         {"PaneGroup2", wxRIGHT, 200, 200, {cmd::ID_PANE_ID_CLIPBOARD}},

@@ -27,7 +27,6 @@ public:
         // Quick clicks on two tabs in turn come as a double click.
         Bind(wxEVT_LEFT_DCLICK, &PaneTabStrip::OnLeftDown, this);
         Bind(wxEVT_LEFT_UP, &PaneTabStrip::OnLeftUp, this);
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
         Bind(wxEVT_MOTION, &PaneTabStrip::OnMotion, this);
         Bind(wxEVT_KEY_DOWN, &PaneTabStrip::OnKeyDown, this);
         // The selected tab shows a focus frame while the strip has the keyboard.
@@ -202,9 +201,9 @@ private:
         // A press on a tab may start its drag out of the strip.
         if (tab != wxNOT_FOUND && m_book->GetTabDropped()) {
             m_dragPage = m_book->GetPage(tab);
+            // The toolkit keeps sending the pointer's moves and the release
+            // here while the button is down, also outside the strip.
             m_dragging = false;
-            if (!HasCapture())
-                CaptureMouse();
         }
     }
 
@@ -224,8 +223,6 @@ private:
         if (m_dragging)
             SetCursor(wxNullCursor);
         m_dragging = false;
-        if (HasCapture())
-            ReleaseMouse();
     }
 
     void OnMotion(wxMouseEvent& event)
