@@ -1039,15 +1039,6 @@ void CMainFrame::FloatingGroupDropped(wxWindow* groupWindow, const wxPoint& wher
     UpdateDocking();
 }
 
-void CMainFrame::DockGroupBack(wxWindow* groupWindow)
-{
-    wxAuiPaneInfo& info = m_mgr.GetPane(groupWindow);
-    if (!info.IsOk() || !info.IsFloating())
-        return;
-    info.Dock();
-    UpdateDocking();
-}
-
 void CMainFrame::RaiseFloatingPanes()
 {
     for (auto& group : m_paneGroups) {

@@ -135,8 +135,6 @@ public:
     // A floating group's window was let go at `where` (screen): over another
     // group's tabs or caption, its panes join that group.
     void FloatingGroupDropped(wxWindow* groupWindow, const wxPoint& where);
-    // A floating group docks again where it last docked.
-    void DockGroupBack(wxWindow* groupWindow);
     // The pane whose tab is selected in its group and whose group shows.
     bool IsPaneSelected(int paneId);
     // A pane's tab page (or the docked window of a group of one): its window,
