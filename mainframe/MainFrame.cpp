@@ -910,11 +910,11 @@ void CMainFrame::RemovePaneGroup(PaneGroup& group)
                            [&group](const std::unique_ptr<PaneGroup>& g) { return g.get() == &group; });
     if (it == m_paneGroups.end() || !group.members.empty())
         return;
-    PaneTabBook* book = group.book;
-    m_mgr.DetachPane(book);
+    // The book goes before its group, which its handlers reach.
+    m_mgr.DetachPane(group.book);
+    group.book->Hide();
+    group.book->Destroy();
     m_paneGroups.erase(it);
-    book->Hide();
-    book->Destroy();
 }
 
 PaneGroup& CMainFrame::PaneGroupNamed(const wxString& name)
