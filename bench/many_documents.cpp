@@ -526,6 +526,7 @@ int main(int argc, char** argv)
         for (size_t count : counts)
             PrintMemory(count);
     }
+    bench::PrintPeakMemory();
     std::error_code ec;
     fs::remove_all(home, ec);
     return failed ? 1 : 0;

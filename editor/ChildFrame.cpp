@@ -20,7 +20,6 @@
 
 namespace {
 
-enum : int { SCI_GETREADONLY = 2140 };
 
 long FrameStyle()
 {
