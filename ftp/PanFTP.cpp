@@ -395,8 +395,9 @@ void PanFTP::OnCharHook(wxKeyEvent& event)
 {
     wxWindow* focus = wxWindow::FindFocus();
     bool inCombo = focus && (focus == m_locationCombo || focus->GetParent() == m_locationCombo);
-    // Tab moves between the location combo and the list.
-    if (inCombo && event.GetKeyCode() == WXK_TAB) {
+    // Tab moves between the location combo and the list; Ctrl+Tab is the
+    // group's, between its tabs.
+    if (inCombo && event.GetKeyCode() == WXK_TAB && !event.ControlDown()) {
         m_locationCombo->SelectNone();
         SelectListRow(true);
         return;

@@ -345,6 +345,11 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    // A floating group let go over another group's tabs or caption joins it;
+    // not from inside the docking manager's own handlers.
+    m_mgr.onFloatingDropped = [this](wxWindow* groupWindow, const wxPoint& where) {
+        CallAfter([this, groupWindow, where] { FloatingGroupDropped(groupWindow, where); });
+    };
     // The docking manager lays the frame's sizer out on each size change; the
     // frame's own handler would lay the same sizer out a second time.
     Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
@@ -423,6 +428,12 @@ bool CMainFrame::OnCreate()
     });
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    // Floating groups made before the frame showed would lie behind it.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] { RaiseFloatingPanes(); });
+    });
     // A minimised window has no room: what was laid out meanwhile (a hand-over
     // opening files, a pane caption) got none and would stay blank until the
     // next resize. Laid out again as the window comes back.
@@ -860,7 +871,8 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
 const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
 {
     static const std::vector<PaneGroupDef> groups = {
-        {"PaneGroup0", wxLEFT, 200, 200,
+        // Wide enough for the titles of the four tabs whole.
+        {"PaneGroup0", wxLEFT, 250, 200,
          {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE, cmd::ID_PANE_ID_OUTLINE, cmd::ID_PANE_ID_FTP}},
         {"PaneGroup1", wxBOTTOM, 150, 150, {cmd::ID_PANE_ID_SEARCH, cmd::ID_PANE_ID_BOOKMARKS}},
         {"PaneGroup2", wxRIGHT, 200, 200, {cmd::ID_PANE_ID_CLIPBOARD}},
@@ -876,54 +888,211 @@ void CMainFrame::CreatePanes()
     for (const auto& pane : PaneTable())
         m_paneTitles[pane.id] = wxString::FromUTF8(pane.title);
     for (const auto& def : PaneGroupTable()) {
-        PaneGroup group;
-        group.def = &def;
+        // The tabs sit at the bottom of the group. Building every pane would
+        // cost as much as the rest of the window: each tab holds an empty
+        // page until it is first selected.
+        PaneGroup& group = AddPaneGroup(def.name,
+                                        wxAuiPaneInfo()
+                                            .Direction(AuiDockSide(def.place))
+                                            .BestSize(def.width, def.height)
+                                            .FloatingSize(def.width, def.height),
+                                        wxSize(def.width, def.height));
         group.members = def.members;
         group.selected = def.members.front();
-        wxWindow* docked = nullptr;
-        if (def.members.size() > 1) {
-            // The tabs sit at the bottom of the group. Building every pane would
-            // cost as much as the rest of the window: each tab holds an empty
-            // page until it is first selected.
-            group.book = new PaneTabBook(this, wxSize(def.width, def.height));
-            docked = group.book;
-        }
         for (int id : def.members) {
             // A stand-in until the pane's window is made, which then takes its place.
-            wxWindow* page = new wxWindow(group.book ? static_cast<wxWindow*>(group.book) : this, wxID_ANY,
-                                          wxDefaultPosition, wxSize(def.width, def.height));
-            if (!group.book)
-                page->Hide();
-            m_panePages[id] = page;
-            if (!group.book)
-                docked = page;
+            m_panePages[id] = new wxWindow(group.book, wxID_ANY, wxDefaultPosition, wxSize(def.width, def.height));
+            m_panePages[id]->Hide();
         }
-        docked->Hide();
-        wxAuiPaneInfo info = wxAuiPaneInfo()
-                                 .Name(def.name)
-                                 .Caption(m_paneTitles[group.selected])
-                                 .Direction(AuiDockSide(def.place))
-                                 .BestSize(def.width, def.height)
-                                 .Hide();
-        m_mgr.AddPane(docked, info);
-        m_paneGroups.push_back(std::move(group));
+        m_mgr.GetPane(group.book).Caption(m_paneTitles[group.selected]);
     }
-    for (PaneGroup& group : m_paneGroups) {
-        if (!group.book)
+}
+
+PaneGroup& CMainFrame::AddPaneGroup(const wxString& name, wxAuiPaneInfo info, const wxSize& size)
+{
+    auto group = std::make_unique<PaneGroup>();
+    group->name = name;
+    group->book = new PaneTabBook(this, size);
+    group->book->Hide();
+    m_mgr.AddPane(group->book, info.Name(name).Hide());
+    PaneGroup* added = group.get();
+    group->book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, added](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == added->book)
+            OnPaneGroupPageChanged(*added);
+    });
+    // A tab dragged out of the strip and let go over another group's tabs or
+    // caption joins that group; anywhere else its pane floats alone there.
+    group->book->SetTabDropped([this, added](wxWindow* page, const wxPoint& where) {
+        for (int id : added->members) {
+            if (m_panePages[id] != page)
+                continue;
+            // Not from inside the strip's own mouse handler: the move may
+            // destroy the strip.
+            CallAfter([this, id, where] {
+                PaneGroup* source = FindPaneGroup(id);
+                if (!source || m_closing)
+                    return;
+                if (PaneGroup* target = GroupDropTarget(where, source))
+                    MovePaneToGroup(id, *target);
+                else if (!m_mgr.GetPane(source->book).IsFloating() || source->members.size() > 1)
+                    FloatPane(id, where);
+            });
+            return;
+        }
+    });
+    m_paneGroups.push_back(std::move(group));
+    return *added;
+}
+
+void CMainFrame::RemovePaneGroup(PaneGroup& group)
+{
+    auto it = std::find_if(m_paneGroups.begin(), m_paneGroups.end(),
+                           [&group](const std::unique_ptr<PaneGroup>& g) { return g.get() == &group; });
+    if (it == m_paneGroups.end() || !group.members.empty())
+        return;
+    // The book goes before its group, which its handlers reach.
+    m_mgr.DetachPane(group.book);
+    group.book->Hide();
+    group.book->Destroy();
+    m_paneGroups.erase(it);
+}
+
+PaneGroup& CMainFrame::PaneGroupNamed(const wxString& name)
+{
+    for (auto& group : m_paneGroups) {
+        if (group->name == name)
+            return *group;
+    }
+    for (const auto& def : PaneGroupTable()) {
+        if (name == def.name)
+            return AddPaneGroup(name,
+                                wxAuiPaneInfo()
+                                    .Direction(AuiDockSide(def.place))
+                                    .BestSize(def.width, def.height)
+                                    .FloatingSize(def.width, def.height),
+                                wxSize(def.width, def.height));
+    }
+    return AddPaneGroup(name, wxAuiPaneInfo().Float().BestSize(200, 200).FloatingSize(200, 200), wxSize(200, 200));
+}
+
+void CMainFrame::MovePaneToGroup(int paneId, PaneGroup& target, int index, bool select)
+{
+    PaneGroup* source = FindPaneGroup(paneId);
+    wxWindow* page = PanePage(paneId);
+    if (!source || !page || source == &target)
+        return;
+    const bool wasShown = source->shown.count(paneId) != 0;
+    m_syncingGroups = true;
+    const int at = source->book->FindPage(page);
+    if (at != wxNOT_FOUND)
+        source->book->RemovePage(at);
+    m_syncingGroups = false;
+    source->members.erase(std::find(source->members.begin(), source->members.end(), paneId));
+    source->shown.erase(paneId);
+    page->Hide();
+    page->Reparent(target.book);
+    if (index < 0 || index > static_cast<int>(target.members.size()))
+        index = static_cast<int>(target.members.size());
+    target.members.insert(target.members.begin() + index, paneId);
+    if (wasShown || select)
+        target.shown.insert(paneId);
+    if (source->members.empty())
+        RemovePaneGroup(*source);
+    if (!select)
+        return;
+    target.selected = paneId;
+    wxAuiPaneInfo& info = m_mgr.GetPane(target.book);
+    if (info.IsOk())
+        info.Show();
+    UpdateDocking();
+}
+
+void CMainFrame::FloatPane(int paneId, const wxPoint& where)
+{
+    PaneGroup* source = FindPaneGroup(paneId);
+    if (!source || m_closing)
+        return;
+    const wxSize size = source->book->GetSize();
+    if (source->members.size() == 1) {
+        m_mgr.GetPane(source->book).Float().FloatingPosition(where).Show();
+        UpdateDocking();
+        return;
+    }
+    // A name no group has.
+    wxString name;
+    for (int n = static_cast<int>(PaneGroupTable().size());; ++n) {
+        name = wxString::Format("PaneGroup%d", n);
+        if (std::none_of(m_paneGroups.begin(), m_paneGroups.end(),
+                         [&name](const std::unique_ptr<PaneGroup>& g) { return g->name == name; }))
+            break;
+    }
+    // Docked again, it goes where its group is.
+    wxAuiPaneInfo info = m_mgr.GetPane(source->book);
+    info.window = nullptr;
+    info.frame = nullptr;
+    info.Float().FloatingPosition(where).FloatingSize(size).BestSize(size).Show();
+    PaneGroup& group = AddPaneGroup(name, info, size);
+    group.selected = paneId;
+    MovePaneToGroup(paneId, group);
+}
+
+PaneGroup* CMainFrame::GroupDropTarget(const wxPoint& where, const PaneGroup* except)
+{
+    wxAuiDockArt* art = m_mgr.GetArtProvider();
+    const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    for (auto& group : m_paneGroups) {
+        if (group.get() == except || !group->book->IsShownOnScreen())
             continue;
-        const size_t index = &group - m_paneGroups.data();
-        group.book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this, index](wxBookCtrlEvent& event) {
-            event.Skip();
-            if (event.GetEventObject() == m_paneGroups[index].book)
-                OnPaneGroupPageChanged(m_paneGroups[index]);
-        });
+        // The caption above the group's window (a floating group's runs above
+        // it in its own frame), and the tab strip.
+        const wxRect window = group->book->GetScreenRect();
+        wxRect captionRect(window.x, window.y - caption - 2, window.width, caption + 2);
+        wxRect strip = group->book->GetTabStrip()->IsShown() ? group->book->GetTabStrip()->GetScreenRect()
+                                                              : wxRect();
+        if (captionRect.Contains(where) || strip.Contains(where))
+            return group.get();
+    }
+    return nullptr;
+}
+
+void CMainFrame::FloatingGroupDropped(wxWindow* groupWindow, const wxPoint& where)
+{
+    PaneGroup* dropped = nullptr;
+    for (auto& group : m_paneGroups) {
+        if (group->book == groupWindow)
+            dropped = group.get();
+    }
+    if (!dropped || m_closing)
+        return;
+    PaneGroup* target = GroupDropTarget(where, dropped);
+    if (!target)
+        return;
+    // Every pane of the dropped group joins the target, in its order, with
+    // its tab as it was; the dropped group's selected pane is selected there.
+    const int selected = dropped->selected;
+    const std::vector<int> members = dropped->members;
+    for (int id : members)
+        MovePaneToGroup(id, *target, -1, false);
+    if (target->shown.count(selected))
+        target->selected = selected;
+    m_mgr.GetPane(target->book).Show(!target->shown.empty());
+    UpdateDocking();
+}
+
+void CMainFrame::RaiseFloatingPanes()
+{
+    for (auto& group : m_paneGroups) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(group->book);
+        if (info.IsOk() && info.IsFloating() && info.IsShown() && info.frame)
+            info.frame->Raise();
     }
 }
 
 wxWindow* CMainFrame::PaneParent(int paneId)
 {
     PaneGroup* group = FindPaneGroup(paneId);
-    return group && group->book ? static_cast<wxWindow*>(group->book) : this;
+    return group ? static_cast<wxWindow*>(group->book) : this;
 }
 
 wxWindow* CMainFrame::PanePage(int paneId) const
@@ -934,16 +1103,16 @@ wxWindow* CMainFrame::PanePage(int paneId) const
 
 PaneGroup* CMainFrame::FindPaneGroup(int paneId)
 {
-    for (PaneGroup& group : m_paneGroups) {
-        if (std::find(group.members.begin(), group.members.end(), paneId) != group.members.end())
-            return &group;
+    for (auto& group : m_paneGroups) {
+        if (std::find(group->members.begin(), group->members.end(), paneId) != group->members.end())
+            return group.get();
     }
     return nullptr;
 }
 
 void CMainFrame::SyncPaneGroup(PaneGroup& group)
 {
-    wxAuiPaneInfo& info = m_mgr.GetPane(group.def->name);
+    wxAuiPaneInfo& info = m_mgr.GetPane(group.book);
     if (!group.shown.count(group.selected)) {
         // The selection moves to a neighbour of the tab that closed.
         auto at = std::find(group.members.begin(), group.members.end(), group.selected);
@@ -1081,7 +1250,7 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
     wxWindow* placeholder = PanePage(paneId);
     m_panePages[paneId] = window;
     PaneGroup* group = FindPaneGroup(paneId);
-    if (group && group->book) {
+    if (group) {
         const int index = group->book->FindPage(placeholder);
         if (index != wxNOT_FOUND) {
             // Laid out at its page's size before the tabs take it: the toolkit
@@ -1098,11 +1267,6 @@ wxWindow* CMainFrame::EnsurePaneWindow(int paneId)
         } else {
             window->Hide();
         }
-    } else if (wxAuiPaneInfo* info = FindPane(paneId)) {
-        window->SetSize(placeholder->GetSize());
-        info->Window(window);
-        if (!info->IsShown())
-            window->Hide();
     }
     if (placeholder)
         placeholder->Destroy();
@@ -1144,11 +1308,11 @@ void CMainFrame::FitGroupToPane(int paneId, wxWindow* window)
 
 void CMainFrame::UpdateDocking()
 {
-    for (PaneGroup& group : m_paneGroups) {
-        SyncPaneGroup(group);
+    for (auto& group : m_paneGroups) {
+        SyncPaneGroup(*group);
         // Only the selected tab of a showing group needs its window.
-        if (!m_holdPaneWindows && !IsPaneClosed(group.selected))
-            EnsurePaneWindow(group.selected);
+        if (!m_holdPaneWindows && !IsPaneClosed(group->selected))
+            EnsurePaneWindow(group->selected);
     }
     m_mgr.Update();
 }
@@ -1158,7 +1322,7 @@ wxAuiPaneInfo* CMainFrame::FindPane(int paneId)
     PaneGroup* group = FindPaneGroup(paneId);
     if (!group)
         return nullptr;
-    wxAuiPaneInfo& info = m_mgr.GetPane(group->def->name);
+    wxAuiPaneInfo& info = m_mgr.GetPane(group->book);
     return info.IsOk() ? &info : nullptr;
 }
 
@@ -1205,13 +1369,13 @@ WindowLayout CMainFrame::CaptureLayout()
         layout.toolbars.push_back(std::move(tb));
     }
     layout.dockingPerspective = m_mgr.SavePerspective();
-    for (const PaneGroup& group : m_paneGroups) {
+    for (const auto& group : m_paneGroups) {
         PaneGroupLayout g;
-        g.name = group.def->name;
-        g.members = group.members;
-        for (int id : group.members)
-            g.shown.push_back(group.shown.count(id) != 0);
-        g.selected = group.selected;
+        g.name = group->name;
+        g.members = group->members;
+        for (int id : group->members)
+            g.shown.push_back(group->shown.count(id) != 0);
+        g.selected = group->selected;
         layout.groups.push_back(std::move(g));
     }
     return layout;
@@ -1225,38 +1389,49 @@ bool CMainFrame::LoadLayout()
 
 bool CMainFrame::ApplyLayout(const WindowLayout& layout)
 {
-    // Each group of the file holds the same panes as the frame's group of that
-    // name, in any order; anything else is not a layout of this frame. A file
-    // from before the panes were grouped keeps its toolbars; its panes, which
-    // it docked one by one, take the default layout.
+    // The groups of the file hold the frame's panes, each pane in one group at
+    // most and each group named once; anything else is not a layout of this
+    // frame. A pane the file does not place stays in its group. A file from
+    // before the panes were grouped keeps its toolbars; its panes, which it
+    // docked one by one, take the default layout.
     const bool ungrouped = layout.groups.empty();
-    std::vector<const PaneGroupLayout*> saved;
-    for (const PaneGroup& group : m_paneGroups) {
-        if (ungrouped)
-            break;
-        const PaneGroupLayout* found = nullptr;
-        for (const auto& g : layout.groups) {
-            if (g.name == group.def->name)
-                found = &g;
-        }
-        if (!found || found->members.size() != group.def->members.size() ||
-            !std::is_permutation(found->members.begin(), found->members.end(), group.def->members.begin()))
+    std::set<int> placed;
+    std::set<wxString> names;
+    for (const auto& g : layout.groups) {
+        if (g.name.empty() || !names.insert(g.name).second || g.members.empty())
             return false;
-        saved.push_back(found);
+        for (int id : g.members) {
+            if (!PanePage(id) || !placed.insert(id).second)
+                return false;
+        }
+    }
+    // The groups are made and filled before the docking manager places them.
+    for (const auto& g : layout.groups) {
+        PaneGroup& group = PaneGroupNamed(g.name);
+        for (size_t k = 0; k < g.members.size(); ++k)
+            MovePaneToGroup(g.members[k], group, static_cast<int>(k), false);
+    }
+    for (size_t i = 0; i < m_paneGroups.size();) {
+        if (m_paneGroups[i]->members.empty())
+            RemovePaneGroup(*m_paneGroups[i]);
+        else
+            ++i;
     }
     if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
         return false;
-    for (size_t i = 0; i < saved.size(); ++i) {
-        PaneGroup& group = m_paneGroups[i];
-        group.members = saved[i]->members;
+    for (const auto& g : layout.groups) {
+        PaneGroup& group = PaneGroupNamed(g.name);
+        group.members = g.members;
         group.shown.clear();
         for (size_t k = 0; k < group.members.size(); ++k) {
-            if (k < saved[i]->shown.size() && saved[i]->shown[k])
+            if (k < g.shown.size() && g.shown[k])
                 group.shown.insert(group.members[k]);
         }
-        group.selected = std::count(group.members.begin(), group.members.end(), saved[i]->selected)
-                             ? saved[i]->selected
-                             : group.members.front();
+        group.selected = std::count(group.members.begin(), group.members.end(), g.selected) ? g.selected
+                                                                                         : group.members.front();
+        // The manager's own part for a group the perspective does not know.
+        if (group.shown.empty())
+            m_mgr.GetPane(group.book).Hide();
     }
     for (const auto& tb : layout.toolbars) {
         // A user toolbar the frame did not take under that id (taken twice, out of range) keeps its place.
@@ -1319,11 +1494,24 @@ void CMainFrame::OnRestoreDefaultToolbars()
 void CMainFrame::OnRestoreDefaultPanes()
 {
     Freeze();
-    for (PaneGroup& group : m_paneGroups) {
-        const PaneGroupDef& def = *group.def;
+    // The default groups come back with their panes, in their order; groups
+    // the user made go away.
+    for (const auto& def : PaneGroupTable()) {
+        PaneGroup& group = PaneGroupNamed(def.name);
+        for (size_t k = 0; k < def.members.size(); ++k)
+            MovePaneToGroup(def.members[k], group, static_cast<int>(k), false);
+    }
+    for (size_t i = 0; i < m_paneGroups.size();) {
+        if (m_paneGroups[i]->members.empty())
+            RemovePaneGroup(*m_paneGroups[i]);
+        else
+            ++i;
+    }
+    for (const auto& def : PaneGroupTable()) {
+        PaneGroup& group = PaneGroupNamed(def.name);
         group.members = def.members;
         group.selected = def.members.front();
-        wxAuiPaneInfo& info = m_mgr.GetPane(def.name);
+        wxAuiPaneInfo& info = m_mgr.GetPane(group.book);
         if (!info.IsOk())
             continue;
         info.Dock()
@@ -1349,7 +1537,8 @@ void CMainFrame::OnRestoreDefaultPanes()
 
 void CMainFrame::ShowDefaultPanes()
 {
-    for (PaneGroup& group : m_paneGroups) {
+    for (auto& owned : m_paneGroups) {
+        PaneGroup& group = *owned;
         group.shown.clear();
         for (const auto& pane : PaneTable()) {
             if (pane.openByDefault && FindPaneGroup(pane.id) == &group)
@@ -1358,7 +1547,7 @@ void CMainFrame::ShowDefaultPanes()
         if (!group.shown.count(group.selected) && !group.shown.empty())
             group.selected = *std::find_if(group.members.begin(), group.members.end(),
                                            [&group](int id) { return group.shown.count(id) != 0; });
-        wxAuiPaneInfo& info = m_mgr.GetPane(group.def->name);
+        wxAuiPaneInfo& info = m_mgr.GetPane(group.book);
         if (info.IsOk())
             info.Show(!group.shown.empty());
     }
@@ -1369,8 +1558,8 @@ void CMainFrame::HideAllPanes()
 {
     // Every pane closes: one shown later joins its group alone. The layout file
     // keeps what was shown for the way back.
-    for (PaneGroup& group : m_paneGroups)
-        group.shown.clear();
+    for (auto& group : m_paneGroups)
+        group->shown.clear();
     UpdateDocking();
 }
 
@@ -1414,10 +1603,10 @@ bool CMainFrame::IsPaneSelected(int paneId)
 void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 {
     // A group's close button closes its selected tab only; the other tabs stay.
-    for (PaneGroup& group : m_paneGroups) {
-        if (event.GetPane() && event.GetPane()->name == group.def->name) {
+    for (auto& group : m_paneGroups) {
+        if (event.GetPane() && event.GetPane()->window == group->book) {
             event.Veto();
-            ClosePane(group.selected);
+            ClosePane(group->selected);
             return;
         }
     }
@@ -1426,19 +1615,30 @@ void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void CMainFrame::SetOutlinePaneTitle(const wxString& text)
 {
+    SetPaneTitle(cmd::ID_PANE_ID_OUTLINE, text);
+}
+
+void CMainFrame::SetPaneTitle(int paneId, const wxString& text)
+{
     // Laying the panes out again costs a good part of a start-up: only for a
     // caption that changes.
-    if (m_paneTitles[cmd::ID_PANE_ID_OUTLINE] == text)
+    if (m_paneTitles[paneId] == text)
         return;
-    m_paneTitles[cmd::ID_PANE_ID_OUTLINE] = text;
-    PaneGroup* group = FindPaneGroup(cmd::ID_PANE_ID_OUTLINE);
-    if (group && group->book) {
-        const int index = group->book->FindPage(PanePage(cmd::ID_PANE_ID_OUTLINE));
+    m_paneTitles[paneId] = text;
+    PaneGroup* group = FindPaneGroup(paneId);
+    if (group) {
+        const int index = group->book->FindPage(PanePage(paneId));
         if (index != wxNOT_FOUND)
             group->book->SetPageText(index, text);
     }
-    if (group && group->selected == cmd::ID_PANE_ID_OUTLINE)
+    if (group && group->selected == paneId)
         UpdateDocking();
+}
+
+void CMainFrame::FrameFtpHost::SetPaneTitle(wxWindow*, const wxString& title)
+{
+    // The pane is a tab of its group: the group's caption follows its selected tab.
+    m_frame->SetPaneTitle(cmd::ID_PANE_ID_FTP, title);
 }
 
 // ---------------------------------------------------------------------------
@@ -1745,10 +1945,16 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     const int id = event.GetId();
     IAppHost* app = GetAppHost();
     if (int paneId = PaneForToggle(id)) {
-        if (IsPaneClosed(paneId))
+        if (IsPaneClosed(paneId)) {
             ShowPane(paneId);
-        else
+            // Shown and activated: the keyboard goes to its tab.
+            if (PaneGroup* group = FindPaneGroup(paneId); group && group->book)
+                group->book->FocusTabs();
+            else if (wxWindow* window = PaneWindow(paneId))
+                window->SetFocus();
+        } else {
             ClosePane(paneId);
+        }
         return;
     }
     if (OnFileCommand(id) || OnViewCommand(id))

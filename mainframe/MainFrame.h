@@ -24,6 +24,7 @@
 #include "ftp/FtpPaneHost.h"
 #include "mainframe/LayoutFile.h"
 #include "mainframe/PanClipboard.h"
+#include "mainframe/PaneTabBook.h"
 #include "options/OptionsHost.h"
 #include "search/FindDialogHost.h"
 #include "search/SearchResultsOutput.h"
@@ -64,8 +65,10 @@ struct PaneDef {
     int toggleCommand;  // the View menu item
 };
 
-// Panes docked together: one docked window whose tabs (at its bottom) are the
-// group's shown members. A group of one pane docks the pane itself, without tabs.
+// Panes docked together: one docked (or floating) window whose tabs (at its
+// bottom) are the group's shown members; a group showing one pane shows no tab.
+// The default layout has three groups; the user makes more by dragging a tab
+// out of its group, and a group whose last pane leaves it goes away.
 class PaneTabBook;
 
 struct PaneGroupDef {
@@ -78,11 +81,11 @@ struct PaneGroupDef {
 
 // A group as it stands: its tab order, which members have a tab, the selected one.
 struct PaneGroup {
-    const PaneGroupDef* def = nullptr;
+    wxString name;  // the docking manager's name of the group's window
     std::vector<int> members;
     std::set<int> shown;
     int selected = 0;
-    PaneTabBook* book = nullptr;  // null for a group of one
+    PaneTabBook* book = nullptr;
 };
 
 class CMainFrame : public CMainFrameBase, public IFrameHost, public IOptionsHost, public IFindDialogHost {
@@ -119,7 +122,19 @@ public:
     wxAuiPaneInfo* FindPane(int paneId);
     static const std::vector<PaneGroupDef>& PaneGroupTable();
     PaneGroup* FindPaneGroup(int paneId);
-    const std::vector<PaneGroup>& GetPaneGroups() const { return m_paneGroups; }
+    size_t GetPaneGroupCount() const { return m_paneGroups.size(); }
+    // The pane leaves its group and floats alone, its window's top left corner
+    // at `where` (screen); a pane alone in its group floats with the group.
+    void FloatPane(int paneId, const wxPoint& where);
+    // The pane leaves its group and becomes a tab of `target` (at `index`, or
+    // last); with `select`, shown and selected there, and laid out at once.
+    void MovePaneToGroup(int paneId, PaneGroup& target, int index = -1, bool select = true);
+    // The group whose tab strip or caption is at `where` (screen), not counting
+    // `except`; null where there is none.
+    PaneGroup* GroupDropTarget(const wxPoint& where, const PaneGroup* except);
+    // A floating group's window was let go at `where` (screen): over another
+    // group's tabs or caption, its panes join that group.
+    void FloatingGroupDropped(wxWindow* groupWindow, const wxPoint& where);
     // The pane whose tab is selected in its group and whose group shows.
     bool IsPaneSelected(int paneId);
     // A pane's tab page (or the docked window of a group of one): its window,
@@ -160,6 +175,8 @@ public:
     // The title: "<frame title> - <document name>" while a document is active.
     void OnUpdateFrameTitle();
     void SetOutlinePaneTitle(const wxString& text) override;
+    // A pane's title: its tab's text, and its group's caption while its tab is selected.
+    void SetPaneTitle(int paneId, const wxString& text);
 
     // IFrameHost: what documents and views ask of the main window.
     wxAuiMDIParentFrame* GetDocumentParent() override;
@@ -307,6 +324,7 @@ public:
         wxDocument* FindRemoteDocument(const TalFtpProfile& server, const wxString& remotePath,
                                        bool activate) override;
         void DocumentsChanged() override;
+        void SetPaneTitle(wxWindow* pane, const wxString& title) override;
 
     private:
         CMainFrame* m_frame;
@@ -367,7 +385,16 @@ private:
     // one); the pane's window is made inside it when the pane first shows.
     std::map<int, wxWindow*> m_panePages;
     std::map<int, wxString> m_paneTitles;
-    std::vector<PaneGroup> m_paneGroups;
+    std::vector<std::unique_ptr<PaneGroup>> m_paneGroups;
+    // A new group's docked window, under the docking manager with `info`.
+    PaneGroup& AddPaneGroup(const wxString& name, wxAuiPaneInfo info, const wxSize& size);
+    // Removes a group without members from the docking manager and the frame.
+    void RemovePaneGroup(PaneGroup& group);
+    // The group of this name, made when missing (docked at the default place
+    // for a default group's name, else floating).
+    PaneGroup& PaneGroupNamed(const wxString& name);
+    // Raises floating groups above the frame once it shows.
+    void RaiseFloatingPanes();
     // Puts a group's tabs, selection and caption in line with its state.
     void SyncPaneGroup(PaneGroup& group);
     void OnPaneGroupPageChanged(PaneGroup& group);
@@ -445,7 +472,7 @@ private:
     void FindSelected(bool backward);
     wxMenu* BuildSnippetMenu();
 
-    wxAuiManager m_mgr;
+    PaneDockManager m_mgr;
     wxEvtHandler* m_paintFilter = nullptr;  // before the manager's own handler
     wxEvtHandler* m_clientPaintFilter = nullptr;  // the same on the document tabs
     CShortcutManager m_shortcuts;

@@ -1,8 +1,10 @@
 #include "mainframe/PaneTabBook.h"
 
+#include <wx/aui/floatpane.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -24,14 +26,27 @@ public:
         Bind(wxEVT_LEFT_DOWN, &PaneTabStrip::OnLeftDown, this);
         // Quick clicks on two tabs in turn come as a double click.
         Bind(wxEVT_LEFT_DCLICK, &PaneTabStrip::OnLeftDown, this);
+        Bind(wxEVT_LEFT_UP, &PaneTabStrip::OnLeftUp, this);
         Bind(wxEVT_MOTION, &PaneTabStrip::OnMotion, this);
+        Bind(wxEVT_KEY_DOWN, &PaneTabStrip::OnKeyDown, this);
+        // The selected tab shows a focus frame while the strip has the keyboard.
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            Refresh();
+        });
+        Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            Refresh();
+        });
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
             Changed();
         });
     }
 
-    bool AcceptsFocus() const override { return false; }
+    // The keyboard's way to the tabs: the strip takes the focus on a click and
+    // from Tab, and the arrow keys choose a tab.
+    bool AcceptsFocus() const override { return IsShown(); }
 
     int StripHeight() const
     {
@@ -77,11 +92,21 @@ private:
         if (!count || width <= 0)
             return;
         dc.SetFont(GetFont());
+        // Each tab as wide as its title needs; room left over is shared out in
+        // proportion, and a strip too narrow for all shrinks them alike.
+        std::vector<long> need(count);
+        long total = 0;
+        for (size_t i = 0; i < count; ++i) {
+            need[i] = dc.GetTextExtent(m_book->GetPageText(i)).GetWidth() + 2 * kTitleMargin + 2;
+            total += need[i];
+        }
+        long before = 0;
         for (size_t i = 0; i < count; ++i) {
             PaneTabBook::TabPlace place;
-            // Equal shares, the last tab taking what division leaves over.
-            const int left = static_cast<int>(width * i / count);
-            const int right = static_cast<int>(width * (i + 1) / count);
+            // The last tab ends at the strip's end, whatever division leaves over.
+            const int left = static_cast<int>(before * width / total);
+            before += need[i];
+            const int right = static_cast<int>(before * width / total);
             place.rect = wxRect(left, 0, right - left, StripHeight());
             place.title = m_book->GetPageText(i);
             const int room = std::max(0, place.rect.width - 2 * kTitleMargin);
@@ -130,19 +155,90 @@ private:
             dc.SetTextForeground(text);
             const wxSize extent = dc.GetTextExtent(places[i].shown);
             dc.DrawText(places[i].shown, r.x + (r.width - extent.x) / 2, (r.height - extent.y) / 2);
+            if (current && HasFocus()) {
+                dc.SetPen(wxPen(text, 1, wxPENSTYLE_DOT));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(r.x + 2, 2, r.width - 4, r.height - 5);
+            }
         }
+    }
+
+    void OnKeyDown(wxKeyEvent& event)
+    {
+        const size_t count = m_book->GetPageCount();
+        const int selected = m_book->GetSelection();
+        if (event.GetModifiers() != wxMOD_NONE || !count || selected == wxNOT_FOUND) {
+            event.Skip();
+            return;
+        }
+        int tab;
+        switch (event.GetKeyCode()) {
+        case WXK_LEFT: tab = selected > 0 ? selected - 1 : selected; break;
+        case WXK_RIGHT: tab = selected + 1 < static_cast<int>(count) ? selected + 1 : selected; break;
+        case WXK_HOME: tab = 0; break;
+        case WXK_END: tab = static_cast<int>(count) - 1; break;
+        case WXK_DOWN:
+        case WXK_UP:
+        case WXK_RETURN:
+            // Into the selected pane.
+            if (wxWindow* page = m_book->GetCurrentPage())
+                page->SetFocus();
+            return;
+        default:
+            event.Skip();
+            return;
+        }
+        if (tab != selected)
+            m_book->SetSelection(tab);
     }
 
     void OnLeftDown(wxMouseEvent& event)
     {
+        SetFocus();
         const int tab = TabAt(event.GetPosition());
         if (tab != wxNOT_FOUND && tab != m_book->GetSelection())
             m_book->SetSelection(tab);
+        // A press on a tab may start its drag out of the strip.
+        if (tab != wxNOT_FOUND && m_book->GetTabDropped()) {
+            m_dragPage = m_book->GetPage(tab);
+            // The toolkit keeps sending the pointer's moves and the release
+            // here while the button is down, also outside the strip.
+            m_dragging = false;
+        }
+    }
+
+    void OnLeftUp(wxMouseEvent& event)
+    {
+        wxWindow* page = m_dragPage;
+        const bool dragged = m_dragging;
+        const wxPoint where = ClientToScreen(event.GetPosition());
+        EndDrag();
+        if (page && dragged && m_book->GetTabDropped())
+            m_book->GetTabDropped()(page, where);
+    }
+
+    void EndDrag()
+    {
+        m_dragPage = nullptr;
+        if (m_dragging)
+            SetCursor(wxNullCursor);
+        m_dragging = false;
     }
 
     void OnMotion(wxMouseEvent& event)
     {
         event.Skip();
+        if (m_dragPage && event.LeftIsDown() && !m_dragging) {
+            // Out of the strip by more than a tab's height: the tab is dragged
+            // out, and floats (or joins the group it is let go on) when let go.
+            const wxPoint pos = event.GetPosition();
+            const int room = StripHeight();
+            if (pos.y < -room || pos.y > GetClientSize().y + room || pos.x < -room ||
+                pos.x > GetClientSize().x + room) {
+                m_dragging = true;
+                SetCursor(wxCursor(wxCURSOR_SIZING));
+            }
+        }
         const int tab = TabAt(event.GetPosition());
         if (tab == m_tipTab)
             return;
@@ -159,12 +255,99 @@ private:
     mutable std::vector<PaneTabBook::TabPlace> m_places;
     mutable bool m_placesValid = false;
     int m_tipTab = wxNOT_FOUND;
+    // The tab pressed, while the button is down.
+    wxWindow* m_dragPage = nullptr;
+    bool m_dragging = false;
 };
+
+namespace {
+
+// A floating group's frame: tells its manager when it moves.
+class PaneFloatingFrame : public wxAuiFloatingFrame {
+public:
+    PaneFloatingFrame(wxWindow* parent, PaneDockManager* manager, const wxAuiPaneInfo& pane)
+        : wxAuiFloatingFrame(parent, manager, pane), m_manager(manager), m_groupWindow(pane.window)
+    {
+        Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+            event.Skip();
+            if (wxGetMouseState().LeftIsDown())
+                m_manager->FloatingMoved(m_groupWindow);
+        });
+    }
+
+private:
+    PaneDockManager* m_manager;
+    wxWindow* m_groupWindow;
+};
+
+}  // namespace
+
+PaneDockManager::PaneDockManager()
+{
+    m_watch.Bind(wxEVT_TIMER, &PaneDockManager::OnWatch, this);
+}
+
+PaneDockManager::~PaneDockManager()
+{
+    m_watch.Stop();
+}
+
+wxAuiFloatingFrame* PaneDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane)
+{
+    return new PaneFloatingFrame(parent, this, pane);
+}
+
+void PaneDockManager::FloatingMoved(wxWindow* groupWindow)
+{
+    m_moved = groupWindow;
+    if (!m_watch.IsRunning())
+        m_watch.Start(30);
+}
+
+void PaneDockManager::OnWatch(wxTimerEvent&)
+{
+    if (wxGetMouseState().LeftIsDown())
+        return;
+    m_watch.Stop();
+    wxWindow* moved = m_moved;
+    m_moved = nullptr;
+    // The group may have been docked by the manager meanwhile: the frame
+    // decides from the pointer's place.
+    if (moved && GetPane(moved).IsOk() && onFloatingDropped)
+        onFloatingDropped(moved, wxGetMousePosition());
+}
 
 PaneTabBook::PaneTabBook(wxWindow* parent, const wxSize& size)
     : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, size), m_strip(new PaneTabStrip(this))
 {
     m_strip->Hide();
+    // Ctrl+Tab and Ctrl+PageDown (with Shift, or PageUp: backwards) go round
+    // the group's tabs from anywhere inside the group; in the document area
+    // the same keys go round the documents.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const int modifiers = event.GetModifiers();
+        int step = 0;
+        if (key == WXK_TAB && (modifiers == wxMOD_CONTROL || modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)))
+            step = modifiers & wxMOD_SHIFT ? -1 : 1;
+        else if ((key == WXK_PAGEDOWN || key == WXK_PAGEUP) && modifiers == wxMOD_CONTROL)
+            step = key == WXK_PAGEDOWN ? 1 : -1;
+        const int count = static_cast<int>(GetPageCount());
+        if (!step || count < 2 || GetSelection() == wxNOT_FOUND) {
+            event.Skip();
+            return;
+        }
+        SetSelection((GetSelection() + step + count) % count);
+        m_strip->SetFocus();
+    });
+}
+
+void PaneTabBook::FocusTabs()
+{
+    if (m_strip->IsShown())
+        m_strip->SetFocus();
+    else if (wxWindow* page = GetCurrentPage())
+        page->SetFocus();
 }
 
 std::vector<PaneTabBook::TabPlace> PaneTabBook::TabPlaces() const
@@ -183,6 +366,7 @@ bool PaneTabBook::InsertPage(size_t n, wxWindow* page, const wxString& text, boo
 {
     if (!wxSimplebook::InsertPage(n, page, text, select, imageId))
         return false;
+    ShowSelectedPageOnly(GetSelection());
     UpdateStrip();
     return true;
 }
@@ -234,14 +418,31 @@ wxSize PaneTabBook::CalcSizeFromPage(const wxSize& pageSize) const
     return wxSize(pageSize.x, pageSize.y + StripHeight());
 }
 
-void PaneTabBook::UpdateSelectedPage(size_t)
+void PaneTabBook::UpdateSelectedPage(size_t newSelection)
 {
+    ShowSelectedPageOnly(static_cast<int>(newSelection));
     m_strip->Changed();
+}
+
+void PaneTabBook::ShowSelectedPageOnly(int selected)
+{
+    // A page left shown behind the selected one (the book's own bookkeeping
+    // keeps one shown when the selected page is taken out and put back) takes
+    // the clicks meant for the selected page and the tabs wherever the
+    // toolkit stacks it above them, as it does in a floating group's window.
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        wxWindow* page = GetPage(i);
+        if (static_cast<int>(i) != selected && page->IsShown())
+            page->Hide();
+    }
+    if (selected >= 0 && selected < static_cast<int>(GetPageCount()) && !GetPage(selected)->IsShown())
+        GetPage(selected)->Show();
 }
 
 wxWindow* PaneTabBook::DoRemovePage(size_t page)
 {
     wxWindow* removed = wxSimplebook::DoRemovePage(page);
+    ShowSelectedPageOnly(GetSelection());
     UpdateStrip();
     return removed;
 }

@@ -4,13 +4,17 @@
 //
 // The strip is one window that draws its tabs itself: a native notebook costs a
 // widget per tab and per page, laid out and styled by the toolkit at start for
-// tabs the user has not looked at. Every tab takes an equal share of the
-// strip's width; a title longer than its share ends in an ellipsis and shows
-// whole as the tab's tooltip.
+// tabs the user has not looked at. Every tab takes the width its title needs,
+// with a share of what is left over; a strip too narrow shrinks them alike, a
+// title longer than its tab ends in an ellipsis and shows whole as the tab's
+// tooltip. The strip takes the keyboard focus: the arrow keys choose a tab.
 #pragma once
 
+#include <wx/aui/framemanager.h>
 #include <wx/simplebook.h>
+#include <wx/timer.h>
 
+#include <functional>
 #include <vector>
 
 class PaneTabStrip;
@@ -28,6 +32,13 @@ public:
     };
     std::vector<TabPlace> TabPlaces() const;
     wxWindow* GetTabStrip() const;
+    // The keyboard goes to the tabs (to the page of a lone pane).
+    void FocusTabs();
+    // A tab dragged out of the strip and let go at `where` (screen): the page
+    // of the tab, and the place.
+    using TabDropped = std::function<void(wxWindow* page, const wxPoint& where)>;
+    void SetTabDropped(TabDropped dropped) { m_tabDropped = std::move(dropped); }
+    const TabDropped& GetTabDropped() const { return m_tabDropped; }
 
     bool InsertPage(size_t n, wxWindow* page, const wxString& text, bool select = false,
                     int imageId = NO_IMAGE) override;
@@ -45,6 +56,31 @@ private:
     int StripHeight() const;
     // Shows the strip while the book has two pages or more.
     void UpdateStrip();
+    // Only the selected page shows.
+    void ShowSelectedPageOnly(int selected);
 
     PaneTabStrip* m_strip;
+    TabDropped m_tabDropped;
+};
+
+// The docking manager of the frame's pane groups. A floating group's window
+// is let go somewhere: the frame is told where (it may join another group),
+// once the mouse button is up, whoever moved it (the window manager, or the
+// docking manager while a docked caption is dragged).
+class PaneDockManager : public wxAuiManager {
+public:
+    PaneDockManager();
+    ~PaneDockManager() override;
+    // The group's docked window, and the pointer's place when it was let go.
+    std::function<void(wxWindow* groupWindow, const wxPoint& where)> onFloatingDropped;
+
+    wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+    // A floating frame of the manager moved: its group is watched until the
+    // mouse button is up.
+    void FloatingMoved(wxWindow* groupWindow);
+
+private:
+    void OnWatch(wxTimerEvent& event);
+    wxTimer m_watch;
+    wxWindow* m_moved = nullptr;
 };

@@ -115,6 +115,9 @@ TEST_F(ClipboardHistoryTest, PickedTextsGoBackOnTheClipboardAndPaste)
     PanClipboard* pane = Frame()->m_panClipboard;
     ASSERT_NE(pane, nullptr);
     wxListCtrl* list = pane->GetList();
+    // Shown from the View menu, the pane has the keyboard: back to the text.
+    view->GetStc()->SetFocus();
+    qtest::PumpEvents();
     view->GetCtrl().SetSel(0, 3);
     EditCommand(cmd::ID_EDIT_COPY);
     view->GetCtrl().SetSel(4, 13);  // two lines: listed by the first

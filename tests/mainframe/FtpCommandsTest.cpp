@@ -324,3 +324,24 @@ TEST_F(FtpCommandsTest, F2InTheListRenamesTheSelectedEntry)
     EXPECT_FALSE(std::filesystem::exists(m_root + "/pub/notes.txt"));
     m_pane->SetHost(nullptr);
 }
+
+// Connected, the FTP pane's tab and its group's caption name the profile; the
+// caption goes back to "FTP" when the connection ends.
+TEST_F(FtpCommandsTest, TheCaptionNamesTheConnectedProfile)
+{
+    PaneGroup* group = Frame()->FindPaneGroup(cmd::ID_PANE_ID_FTP);
+    ASSERT_TRUE(group && group->book);
+    auto tabText = [&] {
+        const int index = group->book->FindPage(Frame()->PanePage(cmd::ID_PANE_ID_FTP));
+        return index == wxNOT_FOUND ? wxString() : group->book->GetPageText(index);
+    };
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP - Served");
+    EXPECT_EQ(tabText(), "FTP - Served");
+    DisconnectFtp(m_pane, false);
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
+    EXPECT_EQ(tabText(), "FTP");
+}

@@ -110,7 +110,7 @@ TEST_F(PaneGroupsTest, TheDefaultLayoutGroupsThePanesAsTabsWithTheExplorerSelect
     EXPECT_EQ(Frame()->FindPane(kSearch)->caption, "Search");
 
     // The Clipboard Monitor docks alone, closed.
-    EXPECT_EQ(Frame()->FindPaneGroup(kClipboard)->book, nullptr);
+    EXPECT_FALSE(Frame()->FindPaneGroup(kClipboard)->book->GetTabStrip()->IsShown());
     EXPECT_NE(Frame()->FindPane(kClipboard), Frame()->FindPane(kExplorer));
     EXPECT_TRUE(Frame()->IsPaneClosed(kClipboard));
 
@@ -149,8 +149,8 @@ TEST_F(PaneGroupsTest, TheDefaultLayoutGroupsThePanesAsTabsWithTheExplorerSelect
     EXPECT_TRUE(Frame()->m_panExplorer->IsShownOnScreen());
 }
 
-// Every tab of a group shows at the group's default width, its title shortened
-// when the group is narrow and whole when it is wide: no tab is scrolled away.
+// Every tab of a group shows at the group's default width and when it is
+// wide, each title whole: no tab is scrolled away.
 TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenWide)
 {
     PaneGroup* left = Frame()->FindPaneGroup(kExplorer);
@@ -178,7 +178,7 @@ TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenW
         EXPECT_TRUE(placesLaidOut(leastWidth)) << places.size() << " of the tabs show";
         const int width = left->book->GetSize().GetWidth();
         if (!wide) {
-            EXPECT_LE(width, 210);
+            EXPECT_LE(width, 260);
         }
         ASSERT_EQ(places.size(), titles.size());
         int end = 0;
@@ -189,10 +189,8 @@ TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenW
             EXPECT_GT(places[i].rect.width, 10);
             EXPECT_LE(places[i].rect.GetRight() + 1, width);
             EXPECT_EQ(places[i].shortened, places[i].shown != places[i].title);
-            // A narrow group may shorten the titles; a wide one shows them whole.
-            if (wide) {
-                EXPECT_FALSE(places[i].shortened) << "shortened in a group " << width << " px wide";
-            }
+            // The default width already shows the titles whole.
+            EXPECT_FALSE(places[i].shortened) << "shortened in a group " << width << " px wide";
             end = places[i].rect.GetRight() + 1;
         }
     }

@@ -102,8 +102,11 @@ TEST_F(AppTest, NextStartRestoresTheLayoutAndRewritesTheFile)
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
     // A layout that shows a pane made on first show builds it at start, in its place.
     ASSERT_NE(Frame()->m_panClipboard, nullptr);
-    // A group of one docks the pane itself, without tabs.
-    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_CLIPBOARD)->window, Frame()->m_panClipboard);
+    // A group of one shows its pane without tabs.
+    PaneTabBook* alone = Frame()->FindPaneGroup(cmd::ID_PANE_ID_CLIPBOARD)->book;
+    EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_CLIPBOARD)->window, alone);
+    EXPECT_EQ(alone->GetCurrentPage(), Frame()->m_panClipboard);
+    EXPECT_FALSE(alone->GetTabStrip()->IsShown());
     EXPECT_TRUE(Frame()->m_panClipboard->IsShownOnScreen());
     EXPECT_GT(Frame()->m_panClipboard->GetSize().GetWidth(), 50);
     EXPECT_EQ(Frame()->m_panFTP, nullptr);

@@ -54,6 +54,46 @@ bool AskToClose(const std::string& title)
     return WithWindow(title, [](Display* display, ::Window window) { qtest::SendCloseRequest(display, window); });
 }
 
+int StackingPlace(const std::string& title)
+{
+    int place = -1;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return place;
+    ::Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    // Without a window manager the windows are the root's children; with
+    // one, each sits in a frame of the manager's: the frame is what stacks.
+    std::function<bool(::Window)> titled = [&](::Window window) {
+        char* name = nullptr;
+        const bool same = XFetchName(display, window, &name) && name && title == name;
+        if (name)
+            XFree(name);
+        if (same)
+            return true;
+        ::Window r = 0, p = 0, *inner = nullptr;
+        unsigned n = 0;
+        bool found = false;
+        if (XQueryTree(display, window, &r, &p, &inner, &n)) {
+            for (unsigned i = 0; i < n && !found; ++i)
+                found = titled(inner[i]);
+            if (inner)
+                XFree(inner);
+        }
+        return found;
+    };
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (titled(children[i]))
+                place = static_cast<int>(i);
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
 }  // namespace xwin
 
 // The files compiled after this one in a batch know nothing of these.

@@ -16,4 +16,8 @@ wxSize ServerSize(const std::string& title);
 // close button does (WM_DELETE_WINDOW); false when there is none.
 bool AskToClose(const std::string& title);
 
+// The place of the top-level window titled `title` in the X server's stacking
+// order, counted from the bottom; -1 when there is none.
+int StackingPlace(const std::string& title);
+
 }  // namespace xwin
