@@ -742,10 +742,8 @@ void CQuilletEditorApp::LoadRecentFileLists()
         if (!m_recentFiles)
             return;
         m_recentFiles->AddFileToHistory(path);
-        if (m_config) {
-            SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
+        if (m_config)
             ScheduleRegistryFlush();
-        }
     });
     if (wxFileHistory* history = m_docManager->GetFileHistory())
         LoadHistoryList(m_config.get(), kFrameworkRecentSection, *history);
@@ -758,8 +756,12 @@ void CQuilletEditorApp::ScheduleRegistryFlush()
     m_registryFlushPending = true;
     CallAfter([this] {
         m_registryFlushPending = false;
-        if (m_config && !m_exited)
+        if (m_config && !m_exited && m_recentFiles) {
+            // The list goes into the profile once for all the documents a
+            // command closed or saved, not again for each of them.
+            SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
             m_config->Flush();
+        }
     });
 }
 

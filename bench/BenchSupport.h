@@ -3,19 +3,22 @@
 // (median, min / median / max) they print.
 #pragma once
 
+#include "app/QuilletEditorApp.h"
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "mainframe/MainFrame.h"
+#include "platform/Memory.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/stc/stc.h>
 
 #include <algorithm>
 #include <chrono>
-#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +78,64 @@ inline Spread Stats(const std::vector<double>& v) {
     return s;
 }
 
+// The most memory the process has held so far (the kernel's high-water mark,
+// VmHWM), in MB; -1 when it cannot be read.
+inline long PeakMemoryMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
+
+// The line every benchmark ends with.
+inline void PrintPeakMemory() { std::printf("peak memory: %ld MB (VmHWM)\n", PeakMemoryMb()); }
+
+// The editor's own application object and main window inside a benchmark
+// (which runs under a plain wx application and an event loop of its own): the
+// road a user takes, with the settings of the sandbox the benchmark set up.
+class RunningEditor {
+public:
+    bool Start() {
+        wxAppConsole* benchApp = wxAppConsole::GetInstance();
+        m_app = new CQuilletEditorApp;
+        wxAppConsole::SetInstance(benchApp);
+        m_app->SetCommandLine(wxArrayString());
+        if (!m_app->InitInstance() || !GetMainFrame()) return false;
+        GetMainFrame()->SetSize(1000, 760);
+        GetMainFrame()->Show();
+        Pump();
+        return true;
+    }
+    void Stop() {
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->Close();
+            Pump();
+        }
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->Destroy();
+            Pump();
+        }
+        m_app->ExitInstance();
+        wxAppConsole* benchApp = wxAppConsole::GetInstance();
+        delete m_app;
+        wxAppConsole::SetInstance(benchApp);
+    }
+    CQuilletEditorApp& App() { return *m_app; }
+    // Pending events, the window system's events and idle work, a few rounds.
+    static void Pump() {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        for (int round = 0; round < 3; ++round) {
+            wxTheApp->ProcessPendingEvents();
+            while (loop && loop->Pending()) loop->Dispatch();
+            wxTheApp->ProcessIdle();
+        }
+    }
+
+private:
+    CQuilletEditorApp* m_app = nullptr;
+};
+
 // The floor of a command that changes the whole text: the document's bytes
 // read, the new text built from them in one pass by `build`, and the whole
 // text replaced once with every modification notification of the component
@@ -113,7 +174,7 @@ struct Paired {
 inline Paired Alternate(int runs, const std::function<double()>& a, const std::function<double()>& b) {
     Paired p;
     auto run = [](const std::function<double()>& side) {
-        malloc_trim(0);
+        platform::ReturnFreedMemory();
         return side();
     };
     for (int r = 0; r < runs; ++r) {
@@ -160,8 +221,8 @@ inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuComm
                 "text once with the component's modification notifications masked, on the same text, painted\n");
     auto load = [&](const std::string& text) {
         ctrl.SetText(text);
-        ctrl.SendMessage(2175 /* SCI_EMPTYUNDOBUFFER: the loaded text is no undo step */);
-        ctrl.SendMessage(2025 /* SCI_GOTOPOS */, 0);
+        ctrl.SendMessage(SCI_EMPTYUNDOBUFFER);
+        ctrl.SendMessage(SCI_GOTOPOS, 0);
         if (selectAll) ctrl.SetSel(0, ctrl.GetLength());
         wxTheApp->ProcessPendingEvents();
     };

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     bench::RunMenuCommands(*view, commands, "case commands on the whole text", "QUILLET_BENCH_CASE", MakeText, true);
     delete view;
     frame->Destroy();
+    bench::PrintPeakMemory();
     wxEntryCleanup();
     return 0;
 }

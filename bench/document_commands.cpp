@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     delete view;
     frame->Destroy();
     SetDocumentPrompt(nullptr);
+    bench::PrintPeakMemory();
     wxEntryCleanup();
     return 0;
 }

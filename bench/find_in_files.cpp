@@ -69,14 +69,6 @@ std::string LoadAverage() {
     return a + " " + b + " " + c;
 }
 
-std::string PeakMemory() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return line.substr(6);
-    return "?";
-}
-
 // The memory held now, in MB.
 long ResidentMb() {
     std::ifstream in("/proc/self/statm");
@@ -210,14 +202,7 @@ void PumpUntil(const std::function<bool()>& done) {
     }
 }
 
-void PumpAll() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        while (loop && loop->Pending()) loop->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
+void PumpAll() { bench::RunningEditor::Pump(); }
 
 // The search engine alone, its results counted and dropped: what the road
 // costs beyond it is the pane's.
@@ -253,32 +238,8 @@ class Road {
 public:
     explicit Road(const fs::path& root) : m_root(root) {}
 
-    bool Start() {
-        wxAppConsole* benchApp = wxAppConsole::GetInstance();
-        m_app = new CQuilletEditorApp;
-        wxAppConsole::SetInstance(benchApp);
-        m_app->SetCommandLine(wxArrayString());
-        if (!m_app->InitInstance() || !GetMainFrame()) return false;
-        GetMainFrame()->SetSize(1000, 760);
-        GetMainFrame()->Show();
-        PumpAll();
-        return true;
-    }
-
-    void Stop() {
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->Close();
-            PumpAll();
-        }
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->Destroy();
-            PumpAll();
-        }
-        m_app->ExitInstance();
-        wxAppConsole* benchApp = wxAppConsole::GetInstance();
-        delete m_app;
-        wxAppConsole::SetInstance(benchApp);
-    }
+    bool Start() { return m_editor.Start(); }
+    void Stop() { m_editor.Stop(); }
 
     // The Find All command until the pane's summary is drawn.
     double FindAll(const char* text, long& hits) {
@@ -309,7 +270,7 @@ public:
 
 private:
     fs::path m_root;
-    CQuilletEditorApp* m_app = nullptr;
+    bench::RunningEditor m_editor;
 };
 
 void PrintSide(const char* name, const std::vector<double>& runs) {
@@ -391,8 +352,8 @@ int main(int argc, char** argv) {
             long hits = 0, rgLines = 0;
             const double ours = road.FindAll(";", hits);
             const double rg = RunTool({"rg", "-n", "-F", "--no-config", ";", root.string()}, rgLines);
-            std::printf("\";\": pane %ld hits in %.1f ms, rg %ld lines in %.1f ms; the editor's peak memory %s\n", hits,
-                        ours * 1000, rgLines, rg * 1000, PeakMemory().c_str());
+            std::printf("\";\": pane %ld hits in %.1f ms, rg %ld lines in %.1f ms; the editor's peak memory %ld MB\n",
+                        hits, ours * 1000, rgLines, rg * 1000, bench::PeakMemoryMb());
         }
         {
             // Large files: four of zeros, four of text.
@@ -428,6 +389,7 @@ int main(int argc, char** argv) {
         std::printf("load average after: %s\n", LoadAverage().c_str());
         road.Stop();
     }
+    bench::PrintPeakMemory();
     std::error_code ec;
     fs::remove_all(sandbox, ec);
     wxEntryCleanup();

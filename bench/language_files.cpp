@@ -1,6 +1,7 @@
 // Start-up cost of the language files: style.xml, snippet.xml and keywords.xml of
 // the program folder read into a fresh settings object. Goal: under 50 ms for all
 // three. The baseline is parsing the same files with TinyXML alone.
+#include "BenchSupport.h"
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
 #include "core/Paths.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     std::printf("language files: load %.2f ms (goal < 50 ms, %s), parse only %.2f ms, "
                 "ratio min %.2f median %.2f max %.2f\n",
                 load, load < 50 ? "met" : "MISSED", parse, ratios.front(), ratios[ratios.size() / 2], ratios.back());
+    bench::PrintPeakMemory();
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);

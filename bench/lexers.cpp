@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
                     *std::max_element(ratios.begin(), ratios.end()));
     }
     frame->Destroy();
+    bench::PrintPeakMemory();
     wxEntryCleanup();
     return 0;
 }

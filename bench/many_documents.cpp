@@ -361,7 +361,9 @@ std::string ProgramPath()
 
 void PrintMemory(size_t count)
 {
-    const std::string command = ProgramPath() + " --memory " + std::to_string(count);
+    // Run as the editor runs: its executable starts with the toolkit's small
+    // objects in the system allocator (the choice is read when loading).
+    const std::string command = "G_SLICE=always-malloc " + ProgramPath() + " --memory " + std::to_string(count);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return;
@@ -526,6 +528,7 @@ int main(int argc, char** argv)
         for (size_t count : counts)
             PrintMemory(count);
     }
+    bench::PrintPeakMemory();
     std::error_code ec;
     fs::remove_all(home, ec);
     return failed ? 1 : 0;

@@ -7,6 +7,7 @@
 // at most 1.3x one write + fsync of the same bytes.
 #include "BenchSupport.h"
 #include "editor/TextFile.h"
+#include "platform/Memory.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -110,7 +111,12 @@ void FloorOpen(const std::string& path) {
 
 void FloorRelease() { Fix().stc->SetDocPointer(nullptr); }  // back to an empty document
 
+// With `residentGrowth`: the memory the open added. The heap is trimmed first,
+// as the main window trims it once documents are closed: memory that earlier
+// runs freed but the allocator still holds would otherwise be counted before
+// the open and reused by it, hiding part of what the open takes.
 wxDocument* EditorOpen(const std::string& path, size_t* residentGrowth = nullptr) {
+    if (residentGrowth) platform::ReturnFreedMemory();
     size_t before = ResidentBytes();
     wxDocument* doc = Fix().manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     if (residentGrowth) *residentGrowth = ResidentBytes() - before;
@@ -228,6 +234,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
     benchmark::RunSpecifiedBenchmarks();
     PrintRatios();
+    bench::PrintPeakMemory();
     benchmark::Shutdown();
     fs::remove_all(Folder());
     wxEntryCleanup();

@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
         Report("  of which our per-line fold store", foldStore, 1, "B/B");
         std::printf("  (%d lines, %.1f file bytes per line)\n", lines, bytes / lines);
     }
+    bench::PrintPeakMemory();
     delete manager;
     fs::remove(path);
     return 0;

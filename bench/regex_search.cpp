@@ -46,7 +46,7 @@ void Setup() {
     g_frame = new wxFrame(nullptr, wxID_ANY, "bench");
     g_ctrl = new CScintillaCtrl;
     g_ctrl->Create(g_frame);
-    g_ctrl->SendMessage(2012 /* SCI_SETUNDOCOLLECTION */, 0);
+    g_ctrl->SendMessage(SCI_SETUNDOCOLLECTION, 0);
     g_ctrl->SetText(g_text);
 }
 
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     delete g_ctrl;
     if (g_frame)
         g_frame->Destroy();
+    bench::PrintPeakMemory();
     wxEntryCleanup();
     return 0;
 }

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
         std::printf("editor / bare ratio of pairs: min %.2f median %.2f max %.2f (goal <= 1.5)\n", sr.min, sr.median,
                     sr.max);
     }
+    bench::PrintPeakMemory();
     std::error_code ec;
     fs::remove_all(home, ec);
     return failed ? 1 : 0;

@@ -3,6 +3,7 @@
 //
 // Goal: valid UTF-8 and windows-1252 decode within 2x the baseline; a buffer with
 // scattered invalid bytes in a multi-byte code page stays within 20x.
+#include "BenchSupport.h"
 #include "core/TextConvert.h"
 
 #include <benchmark/benchmark.h>
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     PrintRatios();
+    bench::PrintPeakMemory();
     benchmark::Shutdown();
     return 0;
 }

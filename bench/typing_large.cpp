@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     // The two windows side by side, so that neither covers the other (a
     // covered window would be painted again whenever the other one moves).
     mainFrame->SetSize(0, 0, 1000, 760);
-    view->GetCtrl().SendMessage(4003 /* colourise */, 0, -1);
+    view->GetCtrl().SendMessage(SCI_COLOURISE, 0, -1);
     Pump();
 
     auto* bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(1010, 0), wxSize(1000, 760));
@@ -320,6 +320,7 @@ int main(int argc, char** argv) {
     }
     SetMessageBox(nullptr);
     doc->Modify(false);
+    bench::PrintPeakMemory();
     std::fflush(stdout);
     // The editor's shut-down (saving its session) is no part of the figures.
     std::error_code ec;

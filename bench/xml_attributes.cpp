@@ -2,6 +2,7 @@
 // attributes (849 KB), against the same attributes spread over elements of ten:
 // TinyXML looks every new attribute up in its element's list, so the one wide
 // element would cost n*n. Goal: the wide file takes no longer than the floor.
+#include "BenchSupport.h"
 #include "bench/BenchSupport.h"
 #include "core/XmlFile.h"
 
@@ -43,5 +44,6 @@ int main() {
                 "ratio min %.2f median %.2f max %.2f (goal <= 1)\n",
                 t.min * 1000, t.median * 1000, t.max * 1000, f.min * 1000, f.median * 1000, f.max * 1000, r.min,
                 r.median, r.max);
+    bench::PrintPeakMemory();
     return 0;
 }

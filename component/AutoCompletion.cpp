@@ -12,28 +12,8 @@
 
 namespace {
 
-// Scintilla's list messages and the key commands that act on an open list.
-enum : int {
-    kAutoCShow = 2100, kAutoCCancel = 2101, kAutoCActive = 2102, kAutoCPosStart = 2103,
-    kAutoCComplete = 2104, kAutoCStops = 2105, kAutoCSetSeparator = 2106, kAutoCGetSeparator = 2107,
-    kAutoCSelect = 2108, kAutoCSetCancelAtStart = 2110, kAutoCGetCancelAtStart = 2111,
-    kAutoCSetFillUps = 2112, kAutoCSetChooseSingle = 2113, kAutoCGetChooseSingle = 2114,
-    kAutoCSetIgnoreCase = 2115, kAutoCGetIgnoreCase = 2116, kUserListShow = 2117,
-    kAutoCSetAutoHide = 2118, kAutoCGetAutoHide = 2119, kAutoCSetMaxWidth = 2208, kAutoCGetMaxWidth = 2209,
-    kAutoCSetMaxHeight = 2210, kAutoCGetMaxHeight = 2211, kAutoCSetDropRestOfWord = 2270,
-    kAutoCGetDropRestOfWord = 2271, kAutoCGetTypeSeparator = 2285, kAutoCSetTypeSeparator = 2286,
-    kAutoCGetCurrent = 2445, kAutoCGetCurrentText = 2610,
-
-    kLineDown = 2300, kLineUp = 2302, kLineEnd = 2314, kPageUp = 2320, kPageDown = 2322,
-    kCancel = 2325, kDeleteBack = 2326, kTab = 2327, kNewLine = 2329, kVCHome = 2331,
-    kDeleteBackNotLine = 2344, kFirstKeyCommand = 2300, kLastKeyCommand = 2349,
-
-    kInsertText = 2003, kGetCurrentPos = 2008, kGetCharAt = 2007, kBeginUndoAction = 2078,
-    kEndUndoAction = 2079, kPointXFromPosition = 2164, kPointYFromPosition = 2165,
-    kLineFromPosition = 2166, kCallTipCancel = 2201, kWordEndPosition = 2267, kTextHeight = 2279,
-    kSetXOffset = 2397, kGetXOffset = 2398, kStyleGetBold = 2483, kStyleGetItalic = 2484,
-    kStyleGetSize = 2485, kStyleGetFont = 2486, kSetEmptySelection = 2556, kDeleteRange = 2645,
-};
+// The key commands that act on an open list.
+enum : int { kFirstKeyCommand = SCI_LINEDOWN, kLastKeyCommand = wxSTC_CMD_HOMEWRAP };
 
 // How a list was completed (the packaged control's completion methods).
 enum : int { kByFillUp = 1, kByDoubleClick = 2, kByTab = 3, kByNewLine = 4, kByCommand = 5 };
@@ -150,28 +130,28 @@ bool AutoCompletion::HandleMessage(int msg, std::uintptr_t wParam, std::intptr_t
         if (!m_active)
             return false;
         switch (msg) {
-        case kLineDown: Move(1); return true;
-        case kLineUp: Move(-1); return true;
-        case kPageDown: Move(m_maxHeight); return true;
-        case kPageUp: Move(-m_maxHeight); return true;
-        case kVCHome: Move(-5000); return true;
-        case kLineEnd: Move(5000); return true;
-        case kDeleteBack:
-        case kDeleteBackNotLine:
+        case SCI_LINEDOWN: Move(1); return true;
+        case SCI_LINEUP: Move(-1); return true;
+        case SCI_PAGEDOWN: Move(m_maxHeight); return true;
+        case SCI_PAGEUP: Move(-m_maxHeight); return true;
+        case SCI_VCHOME: Move(-5000); return true;
+        case SCI_LINEEND: Move(5000); return true;
+        case SCI_DELETEBACK:
+        case SCI_DELETEBACKNOTLINE:
             m_ctrl.Direct(msg);
             CharacterDeleted();
             return true;
-        case kTab:
+        case SCI_TAB:
             Complete(9, kByTab);
             return true;
-        case kNewLine:
+        case SCI_NEWLINE:
             if (GetList() && GetList()->GetSelection() >= 0) {
                 Complete(10, kByNewLine);
                 return true;
             }
             Cancel(true);
             return false;   // the line break goes in
-        case kCancel:
+        case SCI_CANCEL:
             Cancel(true);
             return false;
         default:
@@ -180,60 +160,60 @@ bool AutoCompletion::HandleMessage(int msg, std::uintptr_t wParam, std::intptr_t
         }
     }
     switch (msg) {
-    case kAutoCShow:
+    case SCI_AUTOCSHOW:
         m_listType = 0;
         Start(static_cast<int>(wParam), CString(lParam));
         return true;
-    case kUserListShow:
+    case SCI_USERLISTSHOW:
         m_listType = static_cast<int>(wParam);
         Start(0, CString(lParam));
         return true;
-    case kAutoCCancel:
+    case SCI_AUTOCCANCEL:
         Cancel(false);
         return true;
-    case kAutoCActive:
+    case SCI_AUTOCACTIVE:
         result = m_active ? 1 : 0;
         return true;
-    case kAutoCPosStart:
+    case SCI_AUTOCPOSSTART:
         result = m_posStart;
         return true;
-    case kAutoCComplete:
+    case SCI_AUTOCCOMPLETE:
         Complete(0, kByCommand);
         return true;
-    case kAutoCStops:
+    case SCI_AUTOCSTOPS:
         m_stopChars = CString(lParam);
         return true;
-    case kAutoCSetSeparator:
+    case SCI_AUTOCSETSEPARATOR:
         m_separator = static_cast<char>(wParam);
         return true;
-    case kAutoCGetSeparator:
+    case SCI_AUTOCGETSEPARATOR:
         result = static_cast<unsigned char>(m_separator);
         return true;
-    case kAutoCSelect:
+    case SCI_AUTOCSELECT:
         if (m_active)
             Select(CString(lParam));
         return true;
-    case kAutoCSetCancelAtStart: m_cancelAtStartPos = wParam != 0; return true;
-    case kAutoCGetCancelAtStart: result = m_cancelAtStartPos; return true;
-    case kAutoCSetFillUps: m_fillUpChars = CString(lParam); return true;
-    case kAutoCSetChooseSingle: m_chooseSingle = wParam != 0; return true;
-    case kAutoCGetChooseSingle: result = m_chooseSingle; return true;
-    case kAutoCSetIgnoreCase: m_ignoreCase = wParam != 0; return true;
-    case kAutoCGetIgnoreCase: result = m_ignoreCase; return true;
-    case kAutoCSetAutoHide: m_autoHide = wParam != 0; return true;
-    case kAutoCGetAutoHide: result = m_autoHide; return true;
-    case kAutoCSetDropRestOfWord: m_dropRestOfWord = wParam != 0; return true;
-    case kAutoCGetDropRestOfWord: result = m_dropRestOfWord; return true;
-    case kAutoCSetMaxWidth: m_maxWidth = static_cast<int>(wParam); return true;
-    case kAutoCGetMaxWidth: result = m_maxWidth; return true;
-    case kAutoCSetMaxHeight: m_maxHeight = std::max(1, static_cast<int>(wParam)); return true;
-    case kAutoCGetMaxHeight: result = m_maxHeight; return true;
-    case kAutoCSetTypeSeparator: m_typeSeparator = static_cast<char>(wParam); return true;
-    case kAutoCGetTypeSeparator: result = static_cast<unsigned char>(m_typeSeparator); return true;
-    case kAutoCGetCurrent:
+    case SCI_AUTOCSETCANCELATSTART: m_cancelAtStartPos = wParam != 0; return true;
+    case SCI_AUTOCGETCANCELATSTART: result = m_cancelAtStartPos; return true;
+    case SCI_AUTOCSETFILLUPS: m_fillUpChars = CString(lParam); return true;
+    case SCI_AUTOCSETCHOOSESINGLE: m_chooseSingle = wParam != 0; return true;
+    case SCI_AUTOCGETCHOOSESINGLE: result = m_chooseSingle; return true;
+    case SCI_AUTOCSETIGNORECASE: m_ignoreCase = wParam != 0; return true;
+    case SCI_AUTOCGETIGNORECASE: result = m_ignoreCase; return true;
+    case SCI_AUTOCSETAUTOHIDE: m_autoHide = wParam != 0; return true;
+    case SCI_AUTOCGETAUTOHIDE: result = m_autoHide; return true;
+    case SCI_AUTOCSETDROPRESTOFWORD: m_dropRestOfWord = wParam != 0; return true;
+    case SCI_AUTOCGETDROPRESTOFWORD: result = m_dropRestOfWord; return true;
+    case SCI_AUTOCSETMAXWIDTH: m_maxWidth = static_cast<int>(wParam); return true;
+    case SCI_AUTOCGETMAXWIDTH: result = m_maxWidth; return true;
+    case SCI_AUTOCSETMAXHEIGHT: m_maxHeight = std::max(1, static_cast<int>(wParam)); return true;
+    case SCI_AUTOCGETMAXHEIGHT: result = m_maxHeight; return true;
+    case SCI_AUTOCSETTYPESEPARATOR: m_typeSeparator = static_cast<char>(wParam); return true;
+    case SCI_AUTOCGETTYPESEPARATOR: result = static_cast<unsigned char>(m_typeSeparator); return true;
+    case SCI_AUTOCGETCURRENT:
         result = m_active && GetList() ? GetList()->GetSelection() : -1;
         return true;
-    case kAutoCGetCurrentText: {
+    case SCI_AUTOCGETCURRENTTEXT: {
         const std::string value = m_active && GetList() ? GetList()->GetValue(GetList()->GetSelection()) : std::string();
         if (lParam)
             std::memcpy(reinterpret_cast<char*>(lParam), value.c_str(), value.size() + 1);
@@ -249,8 +229,8 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
     wxStyledTextCtrl* stc = m_ctrl.GetControl();
     if (!stc)
         return;
-    Send(kCallTipCancel);
-    const int caret = static_cast<int>(Send(kGetCurrentPos));
+    Send(SCI_CALLTIPCANCEL);
+    const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
     lenEntered = std::max(0, std::min(lenEntered, caret));
 
     if (m_chooseSingle && m_listType == 0 && list.find(m_separator) == std::string::npos) {
@@ -259,13 +239,13 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
         const std::string item = list.substr(0, typePos);
         const int start = caret - lenEntered;
         if (m_ignoreCase || static_cast<size_t>(lenEntered) > item.size()) {
-            Send(kDeleteRange, static_cast<std::uintptr_t>(start), lenEntered);
-            Send(kInsertText, static_cast<std::uintptr_t>(start), reinterpret_cast<std::intptr_t>(item.c_str()));
-            Send(kSetEmptySelection, static_cast<std::uintptr_t>(start + static_cast<int>(item.size())));
+            Send(SCI_DELETERANGE, static_cast<std::uintptr_t>(start), lenEntered);
+            Send(SCI_INSERTTEXT, static_cast<std::uintptr_t>(start), reinterpret_cast<std::intptr_t>(item.c_str()));
+            Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(start + static_cast<int>(item.size())));
         } else {
             const std::string rest = item.substr(static_cast<size_t>(lenEntered));
-            Send(kInsertText, static_cast<std::uintptr_t>(caret), reinterpret_cast<std::intptr_t>(rest.c_str()));
-            Send(kSetEmptySelection, static_cast<std::uintptr_t>(caret + static_cast<int>(rest.size())));
+            Send(SCI_INSERTTEXT, static_cast<std::uintptr_t>(caret), reinterpret_cast<std::intptr_t>(rest.c_str()));
+            Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(caret + static_cast<int>(rest.size())));
         }
         return;
     }
@@ -277,11 +257,11 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
     m_startLen = lenEntered;
     m_wheelRemainder = 0;
 
-    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<std::uintptr_t>(caret)));
-    const wxPoint caretPoint(static_cast<int>(Send(kPointXFromPosition, 0, caret)),
-                             static_cast<int>(Send(kPointYFromPosition, 0, caret)));
+    const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(caret)));
+    const wxPoint caretPoint(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, caret)),
+                             static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, caret)));
     auto* box = new TovListBoxX(stc, ScreenPoint(stc, caretPoint),
-                                static_cast<int>(Send(kTextHeight, static_cast<std::uintptr_t>(line))),
+                                static_cast<int>(Send(SCI_TEXTHEIGHT, static_cast<std::uintptr_t>(line))),
                                 [this](const std::string& bytes) {
                                     return m_ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
                                 });
@@ -289,13 +269,13 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
 
     // The list shows in the call-tip style's font.
     char face[256] = {0};
-    if (Send(kStyleGetFont, kCallTipStyle, 0) < static_cast<std::intptr_t>(sizeof(face)))
-        Send(kStyleGetFont, kCallTipStyle, reinterpret_cast<std::intptr_t>(face));
-    const int size = static_cast<int>(Send(kStyleGetSize, kCallTipStyle));
+    if (Send(SCI_STYLEGETFONT, kCallTipStyle, 0) < static_cast<std::intptr_t>(sizeof(face)))
+        Send(SCI_STYLEGETFONT, kCallTipStyle, reinterpret_cast<std::intptr_t>(face));
+    const int size = static_cast<int>(Send(SCI_STYLEGETSIZE, kCallTipStyle));
     wxFontInfo info(size > 0 ? size : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize());
     if (face[0])
         info.FaceName(wxString::FromUTF8(face));
-    info.Bold(Send(kStyleGetBold, kCallTipStyle) != 0).Italic(Send(kStyleGetItalic, kCallTipStyle) != 0);
+    info.Bold(Send(SCI_STYLEGETBOLD, kCallTipStyle) != 0).Italic(Send(SCI_STYLEGETITALIC, kCallTipStyle) != 0);
     box->SetListFont(wxFont(info));
     int sampleWidth = 0, sampleHeight = 0;
     const wxString sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -319,18 +299,18 @@ void AutoCompletion::Place() {
     if (!stc || !box)
         return;
     const int wordStart = m_posStart - m_startLen;
-    wxPoint pt(static_cast<int>(Send(kPointXFromPosition, 0, wordStart)),
-               static_cast<int>(Send(kPointYFromPosition, 0, wordStart)));
+    wxPoint pt(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, wordStart)),
+               static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, wordStart)));
     const int clientRight = stc->GetClientSize().x;
     if (pt.x >= clientRight - 100) {
         // Too close to the right edge for a list: scroll the text left.
-        const int offset = static_cast<int>(Send(kGetXOffset));
-        Send(kSetXOffset, static_cast<std::uintptr_t>(offset + pt.x - clientRight + 100));
-        pt = wxPoint(static_cast<int>(Send(kPointXFromPosition, 0, m_posStart)),
-                     static_cast<int>(Send(kPointYFromPosition, 0, m_posStart)));
+        const int offset = static_cast<int>(Send(SCI_GETXOFFSET));
+        Send(SCI_SETXOFFSET, static_cast<std::uintptr_t>(offset + pt.x - clientRight + 100));
+        pt = wxPoint(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, m_posStart)),
+                     static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, m_posStart)));
     }
-    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<std::uintptr_t>(m_posStart)));
-    const int lineHeight = static_cast<int>(Send(kTextHeight, static_cast<std::uintptr_t>(line)));
+    const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(m_posStart)));
+    const int lineHeight = static_cast<int>(Send(SCI_TEXTHEIGHT, static_cast<std::uintptr_t>(line)));
 
     const wxRect desired = box->GetDesiredRect();
     int height = m_ctrl.GetAutoCListHeight() != 0 ? m_ctrl.GetAutoCListHeight() : desired.height;
@@ -419,17 +399,17 @@ int AutoCompletion::Complete(int ch, int method) {
     if (m_listType > 0)
         return veto;
 
-    int endPos = static_cast<int>(Send(kGetCurrentPos));
+    int endPos = static_cast<int>(Send(SCI_GETCURRENTPOS));
     if (m_dropRestOfWord)
-        endPos = static_cast<int>(Send(kWordEndPosition, static_cast<std::uintptr_t>(endPos), 1));
+        endPos = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<std::uintptr_t>(endPos), 1));
     if (endPos < firstPos)
         return veto;
-    Send(kBeginUndoAction);
+    Send(SCI_BEGINUNDOACTION);
     if (endPos != firstPos)
-        Send(kDeleteRange, static_cast<std::uintptr_t>(firstPos), endPos - firstPos);
-    Send(kInsertText, static_cast<std::uintptr_t>(firstPos), reinterpret_cast<std::intptr_t>(selected.c_str()));
-    Send(kSetEmptySelection, static_cast<std::uintptr_t>(firstPos + static_cast<int>(selected.size())));
-    Send(kEndUndoAction);
+        Send(SCI_DELETERANGE, static_cast<std::uintptr_t>(firstPos), endPos - firstPos);
+    Send(SCI_INSERTTEXT, static_cast<std::uintptr_t>(firstPos), reinterpret_cast<std::intptr_t>(selected.c_str()));
+    Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(firstPos + static_cast<int>(selected.size())));
+    Send(SCI_ENDUNDOACTION);
     return veto;
 }
 
@@ -471,10 +451,10 @@ void AutoCompletion::OnControlDestroyed() {
 
 void AutoCompletion::MoveToCurrentWord() {
     const int startWord = m_posStart - m_startLen;
-    const int caret = static_cast<int>(Send(kGetCurrentPos));
+    const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
     std::string word;
     for (int i = startWord; i < caret && i - startWord < kMaxWord - 1; ++i)
-        word += static_cast<char>(Send(kGetCharAt, static_cast<std::uintptr_t>(i)));
+        word += static_cast<char>(Send(SCI_GETCHARAT, static_cast<std::uintptr_t>(i)));
     Select(word);
 }
 
@@ -517,7 +497,7 @@ void AutoCompletion::CharacterAdded(int ch) {
 }
 
 void AutoCompletion::CharacterDeleted() {
-    const int caret = static_cast<int>(Send(kGetCurrentPos));
+    const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
     if (caret < m_posStart - m_startLen)
         Cancel(false);
     else if (m_cancelAtStartPos && caret <= m_posStart)
@@ -587,7 +567,7 @@ bool AutoCompletion::OnKeyDown(wxKeyEvent& e) {
             Cancel(true);
             return false;
         case WXK_BACK: {
-            m_ctrl.Direct(kDeleteBack);
+            m_ctrl.Direct(SCI_DELETEBACK);
             CharacterDeleted();
             return true;
         }

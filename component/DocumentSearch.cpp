@@ -191,6 +191,21 @@ int LineEndOf(const ByteSource& src, int pos) {
 
 }  // namespace
 
+int AdvanceColumn(int column, const char* bytes, std::size_t n, int tabWidth, bool utf8) {
+    if (tabWidth < 1)
+        tabWidth = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || c == '\r')
+            column = 0;
+        else if (c == '\t')
+            column = (column / tabWidth + 1) * tabWidth;
+        else if (!utf8 || (c & 0xC0) != 0x80)
+            ++column;
+    }
+    return column;
+}
+
 int MovePositionOutsideChar(const ByteSource& src, int pos, int dir) {
     pos = std::max(0, std::min(pos, src.length));
     if (!src.IsUtf8() || pos == 0 || pos >= src.length || (src.At(pos) & 0xC0) != 0x80)

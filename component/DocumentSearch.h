@@ -7,6 +7,7 @@
 // (PCRE2, JIT-compiled where available).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -36,6 +37,12 @@ enum : int {
     SEARCH_WORDSTART = 0x00100000,
     SEARCH_REGEXP = 0x00200000,
 };
+
+// The column reached from `column` over `n` bytes of text: a tab goes to its
+// next stop (`tabWidth` at least 1), a character counts once (in UTF-8 at its
+// first byte; in other code pages every byte), and a line end (CR or LF)
+// starts the count again at 0.
+int AdvanceColumn(int column, const char* bytes, std::size_t n, int tabWidth, bool utf8 = true);
 
 // Character helpers over a byte source.
 // Moves pos out of a multi-byte character: forward to its end (dir > 0) or

@@ -9,10 +9,6 @@ namespace component {
 
 namespace {
 
-enum : int {
-    kGetLineCount = 2154, kGetFoldLevel = 2223, kHideLines = 2227, kGetLineVisible = 2228,
-    kSetFoldExpanded = 2229, kGetFoldExpanded = 2230, kEnsureVisible = 2232,
-};
 constexpr int kHeaderFlag = 0x2000;
 constexpr int kLevelNumber = 0xFFF;
 
@@ -33,10 +29,10 @@ void OpenFoldBeforeJoin(CScintillaCtrl& ctrl, const wxStyledTextEvent& e) {
     const int pos = e.GetPosition();
     const int startLine = ctrl.LineFromPosition(pos);
     const int endLine = ctrl.LineFromPosition(pos + e.GetLength());
-    if (startLine == endLine || ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(startLine)) ||
-        !ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(endLine)))
+    if (startLine == endLine || ctrl.SendMessage(SCI_GETLINEVISIBLE, static_cast<uptr_t>(startLine)) ||
+        !ctrl.SendMessage(SCI_GETLINEVISIBLE, static_cast<uptr_t>(endLine)))
         return;
-    ctrl.SendMessage(kEnsureVisible, static_cast<uptr_t>(startLine));   // opens through the fold toggle
+    ctrl.SendMessage(SCI_ENSUREVISIBLE, static_cast<uptr_t>(startLine));   // opens through the fold toggle
 }
 
 ShownTexts& ShownFor(CScintillaCtrl& ctrl) {
@@ -59,12 +55,12 @@ ShownTexts& ShownFor(CScintillaCtrl& ctrl) {
 }
 
 int Level(CScintillaCtrl& ctrl, int line) {
-    return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line)));
+    return static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
 }
 
 bool IsVisibleCollapsedHeader(CScintillaCtrl& ctrl, int line) {
-    return (Level(ctrl, line) & kHeaderFlag) && !ctrl.SendMessage(kGetFoldExpanded, static_cast<uptr_t>(line)) &&
-           ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(line));
+    return (Level(ctrl, line) & kHeaderFlag) && !ctrl.SendMessage(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) &&
+           ctrl.SendMessage(SCI_GETLINEVISIBLE, static_cast<uptr_t>(line));
 }
 
 // Gives a collapsed header its display text. The component sets that text
@@ -79,9 +75,9 @@ void SetDisplayText(CScintillaCtrl& ctrl, int line, const std::string& text) {
     stc->Freeze();
     stc->ToggleFoldShowText(line, wide);   // opens
     stc->ToggleFoldShowText(line, wide);   // shuts
-    ctrl.SendMessage(kSetFoldExpanded, static_cast<uptr_t>(line), 0);
+    ctrl.SendMessage(SCI_SETFOLDEXPANDED, static_cast<uptr_t>(line), 0);
     if (last > line)
-        ctrl.SendMessage(kHideLines, static_cast<uptr_t>(line + 1), last);
+        ctrl.SendMessage(SCI_HIDELINES, static_cast<uptr_t>(line + 1), last);
     stc->Thaw();
 }
 
@@ -94,10 +90,10 @@ std::string PlaceholderText(const CScintillaCtrl& ctrl, int kind) {
 }
 
 bool GetPlaceholderFold(CScintillaCtrl& ctrl, int line, PlaceholderFold& fold) {
-    if (!ctrl.GetPlaceholderMode() || line < 0 || line >= static_cast<int>(ctrl.SendMessage(kGetLineCount)))
+    if (!ctrl.GetPlaceholderMode() || line < 0 || line >= static_cast<int>(ctrl.SendMessage(SCI_GETLINECOUNT)))
         return false;
     const int level = Level(ctrl, line);
-    if (!(level & kHeaderFlag) || ctrl.SendMessage(kGetFoldExpanded, static_cast<uptr_t>(line)))
+    if (!(level & kHeaderFlag) || ctrl.SendMessage(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)))
         return false;
     LineFoldData& data = ctrl.FoldData();
     fold.header = line;
@@ -121,7 +117,7 @@ void UpdatePlaceholders(CScintillaCtrl& ctrl, int first, int last) {
         return;
     }
     stc->FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_BOXED);
-    const int lineCount = static_cast<int>(ctrl.SendMessage(kGetLineCount));
+    const int lineCount = static_cast<int>(ctrl.SendMessage(SCI_GETLINECOUNT));
     if (last < 0 || last >= lineCount)
         last = lineCount - 1;
     for (int line = first < 0 ? 0 : first; line <= last; ++line) {

@@ -51,43 +51,9 @@ public:
 
 namespace {
 
-// Scintilla message numbers used here (from the packaged control's set).
+// The component's key codes of Home and End (its SCK_HOME and SCK_END).
 enum : int {
-    kGetCharAt = 2007, kGetStyleAt = 2010, kGetCurrentPos = 2008, kGetLength = 2006,
-    kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
-    kSetSel = 2160, kGetSelText = 2161, kGetLine = 2153, kLineLength = 2350,
-    kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kGetEOLMode = 2030,
-    kGetLineState = 2093, kGetLineEndPosition = 2136, kInsertText = 2003,
-    kReplaceSel = 2170, kAutoCSetFillUps = 2112, kSetKeyWords = 4005,
-    kReplaceTarget = 2194, kReplaceTargetRE = 2195, kSearchInTarget = 2197,
-    kSetText = 2181, kClearAll = 2004, kAddText = 2001, kSetCodePage = 2037,
-    kAssignCmdKey = 2070, kClearCmdKey = 2071, kClearAllCmdKeys = 2072, kKeyHome = 304, kKeyEnd = 305,
-    kStyleSetHotspot = 2409, kStyleGetHotspot = 2493, kStyleClearAll = 2050, kStyleResetDefault = 2058,
-    kStyleSetBold = 2053, kStyleSetItalic = 2054, kStyleSetSize = 2055, kStyleSetFont = 2056,
-    kStyleSetSizeFractional = 2061, kStyleSetWeight = 2063, kStyleSetCharacterSet = 2066,
-    kStyleGetBold = 2483, kStyleGetItalic = 2484, kStyleGetSize = 2485, kStyleGetFont = 2486,
-    kStyleGetWeight = 2064, kStyleGetCharacterSet = 2490, kCallTipShow = 2200,
-    kAllocate = 2446, kGetDocPointer = 2357, kSetDocPointer = 2358, kSetModEventMask = 2359,
-    kGetModEventMask = 2378, kCreateDocument = 2375, kAddRefDocument = 2376,
-    kReleaseDocument = 2377, kBraceHighlight = 2351, kBraceBadLight = 2352,
-    kBraceMatch = 2353, kStartRecord = 3001, kStopRecord = 3002,
-    kGetLexer = 4002, kGetEndStyled = 2028, kColourise = 4003,
-    kGetFirstVisibleLine = 2152, kLinesOnScreen = 2370, kDocLineFromVisible = 2221,
-    kSetHScrollBar = 2130, kSetVScrollBar = 2280, kGetFoldLevel = 2223,
-    kGetFoldParent = 2225, kGetMarginMaskN = 2245, kGetMarginWidthN = 2243,
-    kPositionFromPoint = 2022, kLineEnd = 2314, kStyleGetFore = 2481,
-    kIndicSetStyle = 2080, kIndicSetFore = 2082, kSetIndicatorCurrent = 2500,
-    kIndicatorFillRange = 2504, kIndicatorClearRange = 2505, kGetLineIndentPosition = 2128,
-    kGetTextRange = 2162, kFindText = 2150, kDeleteRange = 2645, kGetReadOnly = 2140, kGetTargetStart = 2191, kGetTargetEnd = 2193,
-    kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetSearchFlags = 2199, kSearchAnchor = 2366,
-    kSearchNext = 2367, kSearchPrev = 2368, kScrollCaret = 2169, kGetLastChild = 2224,
-    kShowLines = 2226, kHideLines = 2227, kGetLineVisible = 2228, kSetFoldExpanded = 2229,
-    kGetFoldExpanded = 2230, kToggleFold = 2231, kEnsureVisible = 2232, kGotoPos = 2025,
-    kChooseCaretX = 2399, kVCHome = 2331, kGetAnchor = 2009, kSetAnchor = 2026, kSetCurrentPos = 2141,
-    kGetSelectionEmpty = 2650, kGetMarginTypeN = 2241, kSetMarginCursorN = 2248,
-    kEnsureVisibleEnforcePolicy = 2234,
-    kSelectAll = 2013, kDocumentStartExtend = 2317, kDocumentEndExtend = 2319, kSetEmptySelection = 2556,
-    kSetSelectionNCaret = 2576, kSetSelectionNAnchor = 2578,
+    kKeyHome = 304, kKeyEnd = 305,
 };
 
 constexpr int kFoldLevelWhite = 0x1000;
@@ -217,8 +183,17 @@ struct DocRegistry {
     }
     void Release(sptr_t doc) {
         auto it = refs.find(doc);
-        if (it != refs.end() && --it->second.second <= 0)
+        if (it != refs.end() && --it->second.second <= 0) {
             refs.erase(it);
+            ForgetIfUnused(doc);
+        }
+    }
+    // The entry of a document nobody holds any more goes at once: each entry
+    // keeps its store's memory, and documents come and go by the thousand.
+    void ForgetIfUnused(sptr_t doc) {
+        auto it = live.find(doc);
+        if (it != live.end() && it->second.expired())
+            live.erase(it);
     }
 };
 
@@ -254,11 +229,11 @@ struct CScintillaCtrl::Impl {
     // Keys bound to the key commands this wrapper runs itself (the changed line
     // end and home, the smart line end), as key code + (modifiers << 16). The
     // packaged control's own key map keeps every other binding.
-    std::map<int, int> ownKeys = {{kKeyEnd, kLineEnd},
-                                  {kKeyHome, kVCHome},
-                                  {'A' + (2 << 16), kSelectAll},
-                                  {kKeyHome + (3 << 16), kDocumentStartExtend},
-                                  {kKeyEnd + (3 << 16), kDocumentEndExtend}};
+    std::map<int, int> ownKeys = {{kKeyEnd, SCI_LINEEND},
+                                  {kKeyHome, SCI_VCHOME},
+                                  {'A' + (2 << 16), SCI_SELECTALL},
+                                  {kKeyHome + (3 << 16), SCI_DOCUMENTSTARTEXTEND},
+                                  {kKeyEnd + (3 << 16), SCI_DOCUMENTENDEXTEND}};
     // Bars of the host window while parent-owned scroll bars are on.
     ParentScrollBar* vbar = nullptr;
     ParentScrollBar* hbar = nullptr;
@@ -290,7 +265,7 @@ struct CScintillaCtrl::Impl {
 struct CScintillaCtrlAccess {
     static void Attach(CScintillaCtrl& c) {
         auto& impl = *c.m_impl;
-        const sptr_t doc = c.Direct(kGetDocPointer);
+        const sptr_t doc = c.Direct(SCI_GETDOCPOINTER);
         if (impl.store && impl.doc == doc)
             return;
         Detach(c);
@@ -305,6 +280,8 @@ struct CScintillaCtrlAccess {
             v.erase(std::remove(v.begin(), v.end(), &c), v.end());
         }
         impl.store.reset();
+        if (impl.doc)
+            Registry().ForgetIfUnused(impl.doc);
         impl.doc = 0;
     }
     static bool IsPrimary(CScintillaCtrl& c) {
@@ -345,18 +322,18 @@ struct CScintillaCtrlAccess {
 };
 
 int CScintillaCtrlAccess::Level(CScintillaCtrl& c, int line) {
-    if (line < 0 || line >= static_cast<int>(c.Direct(kGetLineCount)))
+    if (line < 0 || line >= static_cast<int>(c.Direct(SCI_GETLINECOUNT)))
         return 1024;
-    return static_cast<int>(c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)));
+    return static_cast<int>(c.Direct(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
 }
 
 bool CScintillaCtrlAccess::IsCollapsedHeader(CScintillaCtrl& c, int line) {
-    return line >= 0 && (Level(c, line) & kFoldLevelHeader) && !c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line));
+    return line >= 0 && (Level(c, line) & kFoldLevelHeader) && !c.Direct(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line));
 }
 
 void CScintillaCtrlAccess::MoveCaret(CScintillaCtrl& c, int pos) {
-    c.Direct(kGotoPos, static_cast<uptr_t>(pos));
-    c.Direct(kChooseCaretX);
+    c.Direct(SCI_GOTOPOS, static_cast<uptr_t>(pos));
+    c.Direct(SCI_CHOOSECARETX);
 }
 
 void CScintillaCtrlAccess::LineEnd(CScintillaCtrl& c) {
@@ -376,10 +353,10 @@ void CScintillaCtrlAccess::LineEnd(CScintillaCtrl& c) {
 void CScintillaCtrlAccess::VCHome(CScintillaCtrl& c) {
     const int header = GetFoldHeaderForPosition(c, c.GetCurrentPos());
     if (IsCollapsedHeader(c, header)) {
-        MoveCaret(c, static_cast<int>(c.Direct(kGetLineIndentPosition, static_cast<uptr_t>(header))));
+        MoveCaret(c, static_cast<int>(c.Direct(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(header))));
         return;
     }
-    c.Direct(kVCHome);
+    c.Direct(SCI_VCHOME);
 }
 
 // Selects anchor..caret without the packaged control copying the whole text into
@@ -387,12 +364,12 @@ void CScintillaCtrlAccess::VCHome(CScintillaCtrl& c) {
 // over a second and hundreds of megabytes for a large document). The primary
 // selection is offered instead, and made only when another program asks.
 void CScintillaCtrlAccess::SelectOffered(CScintillaCtrl& c, int anchor, int caret, bool scroll) {
-    c.Direct(kSetEmptySelection, static_cast<uptr_t>(caret));
-    c.Direct(kSetSelectionNAnchor, 0, anchor);
-    c.Direct(kSetSelectionNCaret, 0, caret);
-    c.Direct(kChooseCaretX);
+    c.Direct(SCI_SETEMPTYSELECTION, static_cast<uptr_t>(caret));
+    c.Direct(SCI_SETSELECTIONNANCHOR, 0, anchor);
+    c.Direct(SCI_SETSELECTIONNCARET, 0, caret);
+    c.Direct(SCI_CHOOSECARETX);
     if (scroll)
-        c.Direct(kScrollCaret);
+        c.Direct(SCI_SCROLLCARET);
     if (anchor != caret && c.m_stc) {
         wxWeakRef<wxStyledTextCtrl> stc(c.m_stc);
         platform::OfferPrimaryText([stc]() -> std::string {
@@ -446,7 +423,7 @@ void CScintillaCtrlAccess::BackspaceOpensFold(CScintillaCtrl& c) {
     if (pos <= 0)
         return;
     const int line = c.LineFromPosition(pos);
-    if (c.GetStyleAt(pos - 1) == 0 || c.Direct(kGetLineVisible, static_cast<uptr_t>(line)))
+    if (c.GetStyleAt(pos - 1) == 0 || c.Direct(SCI_GETLINEVISIBLE, static_cast<uptr_t>(line)))
         return;
     const int header = GetFoldHeaderForPosition(c, pos - 1);
     if (!IsCollapsedHeader(c, header))
@@ -463,9 +440,9 @@ void CScintillaCtrlAccess::Expand(CScintillaCtrl& c, int& line, bool doExpand) {
     ++line;
     while (line <= lastChild) {
         if (doExpand)
-            c.Direct(kShowLines, static_cast<uptr_t>(line), line);
+            c.Direct(SCI_SHOWLINES, static_cast<uptr_t>(line), line);
         if (Level(c, line) & kFoldLevelHeader) {
-            const bool open = doExpand && c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line));
+            const bool open = doExpand && c.Direct(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line));
             Expand(c, line, open);
         } else {
             ++line;
@@ -477,7 +454,7 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
     if (line < 0)
         return;
     if (!(Level(c, line) & kFoldLevelHeader)) {
-        line = static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+        line = static_cast<int>(c.Direct(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
         if (line < 0)
             return;
     }
@@ -485,23 +462,23 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
     const int w = Level(c, line);
     const int depth = (w & kFoldLevelNumber) - 1024;
     auto& data = c.FoldData();
-    if (c.Direct(kGetFoldExpanded, static_cast<uptr_t>(line))) {
+    if (c.Direct(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line))) {
         const int last = GetLastChild(c, line, -1, true, placeholder);
-        c.Direct(kSetFoldExpanded, static_cast<uptr_t>(line), 0);
+        c.Direct(SCI_SETFOLDEXPANDED, static_cast<uptr_t>(line), 0);
         if (last > line) {
             if (placeholder && IsCollapsedHeader(c, last)) {
                 // The block ends on a line that opens the next one (an else
                 // line) and that one is collapsed: open it first.
                 const int lastOfLast = GetLastChild(c, last, -1, true, placeholder);
                 data.SetFoldExpanded(lastOfLast, (Level(c, last) & kFoldLevelNumber) - 1024, true);
-                c.Direct(kSetFoldExpanded, static_cast<uptr_t>(last), 1);
+                c.Direct(SCI_SETFOLDEXPANDED, static_cast<uptr_t>(last), 1);
                 int l = last;
                 Expand(c, l, true);
             }
-            c.Direct(kHideLines, static_cast<uptr_t>(line + 1), last);
+            c.Direct(SCI_HIDELINES, static_cast<uptr_t>(line + 1), last);
             const int caretLine = c.LineFromPosition(c.GetCurrentPos());
             if (caretLine > line && caretLine <= last)
-                c.Direct(kScrollCaret);
+                c.Direct(SCI_SCROLLCARET);
         }
         data.SetFoldExpanded(last, depth, false);
         if (placeholder) {
@@ -509,26 +486,26 @@ void CScintillaCtrlAccess::ToggleContraction(CScintillaCtrl& c, int line) {
             const int s = data.GetFoldStartPos(line);
             const int e = data.GetFoldEndPos(GetLastChild(c, line, w, false, placeholder), depth);
             const int caret = c.GetCurrentPos();
-            const int anchor = static_cast<int>(c.Direct(kGetAnchor));
+            const int anchor = static_cast<int>(c.Direct(SCI_GETANCHOR));
             auto inside = [s, e](int p) { return p > s && p <= e; };
             const component::ByteSource src = c.GetByteSource();
             const int after = component::MovePositionOutsideChar(src, e + 1, 1);
             if (inside(caret) && inside(anchor)) {
                 c.SetSel(s, s);
             } else if (inside(caret)) {
-                c.Direct(kSetCurrentPos, static_cast<uptr_t>(anchor < caret ? s : after));
+                c.Direct(SCI_SETCURRENTPOS, static_cast<uptr_t>(anchor < caret ? s : after));
             } else if (inside(anchor)) {
-                c.Direct(kSetAnchor, static_cast<uptr_t>(caret > anchor ? after : s));
+                c.Direct(SCI_SETANCHOR, static_cast<uptr_t>(caret > anchor ? after : s));
             }
         }
     } else {
         const int last = GetLastChild(c, line, -1, true, placeholder);
         data.SetFoldExpanded(last, depth, true);
-        if (!c.Direct(kGetLineVisible, static_cast<uptr_t>(line))) {
-            c.Direct(kEnsureVisible, static_cast<uptr_t>(line));
+        if (!c.Direct(SCI_GETLINEVISIBLE, static_cast<uptr_t>(line))) {
+            c.Direct(SCI_ENSUREVISIBLE, static_cast<uptr_t>(line));
             MoveCaret(c, c.PositionFromLine(line));
         }
-        c.Direct(kSetFoldExpanded, static_cast<uptr_t>(line), 1);
+        c.Direct(SCI_SETFOLDEXPANDED, static_cast<uptr_t>(line), 1);
         int l = line;
         Expand(c, l, true);
     }
@@ -543,7 +520,7 @@ void CScintillaCtrlAccess::ShowHotspots(CScintillaCtrl& c, bool show) {
     impl.hotspotsShown = show;
     for (size_t style = 0; style < impl.hotspotStyles.size(); ++style) {
         if (impl.hotspotStyles[style])
-            c.Direct(kStyleSetHotspot, style, show ? 1 : 0);
+            c.Direct(SCI_STYLESETHOTSPOT, style, show ? 1 : 0);
     }
 }
 
@@ -625,8 +602,8 @@ void CScintillaCtrlAccess::OnModified(CScintillaCtrl& c, wxStyledTextEvent& e) {
             auto& data = c.m_impl->store->data;
             const int pos = e.GetPosition();
             const int len = e.GetLength();
-            const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
-            const bool atLineStart = c.Direct(kPositionFromLine, static_cast<uptr_t>(line)) == pos;
+            const int line = static_cast<int>(c.Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)));
+            const bool atLineStart = c.Direct(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)) == pos;
             const int added = e.GetLinesAdded();
             if (type & kModInsertText) {
                 if (added > 0)
@@ -665,7 +642,7 @@ void CScintillaCtrlAccess::HoldTextNotifications(CScintillaCtrl& c, bool hold) {
     constexpr int kOtherChanges = 0x4 | 0x8 | 0x200 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000 | 0x80000 | 0x200000;
     for (CScintillaCtrl* control : DocumentControls(c)) {
         const int mask = control->m_impl->userModMask | kModInsertText | kModDeleteText;
-        control->Direct(kSetModEventMask, static_cast<uptr_t>(hold ? mask & kOtherChanges : mask));
+        control->Direct(SCI_SETMODEVENTMASK, static_cast<uptr_t>(hold ? mask & kOtherChanges : mask));
     }
 }
 
@@ -704,17 +681,17 @@ void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
     c.m_impl->styleNeededPending = false;
     if (!c.m_stc)
         return;
-    const int lines = static_cast<int>(c.Direct(kGetLineCount));
-    const int firstVisible = static_cast<int>(c.Direct(kGetFirstVisibleLine));
-    const int onScreen = std::max(1, static_cast<int>(c.Direct(kLinesOnScreen)));
-    int lastLine = static_cast<int>(c.Direct(kDocLineFromVisible, static_cast<uptr_t>(firstVisible + onScreen)));
-    const int caretLine = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(c.Direct(kGetCurrentPos))));
+    const int lines = static_cast<int>(c.Direct(SCI_GETLINECOUNT));
+    const int firstVisible = static_cast<int>(c.Direct(SCI_GETFIRSTVISIBLELINE));
+    const int onScreen = std::max(1, static_cast<int>(c.Direct(SCI_LINESONSCREEN)));
+    int lastLine = static_cast<int>(c.Direct(SCI_DOCLINEFROMVISIBLE, static_cast<uptr_t>(firstVisible + onScreen)));
+    const int caretLine = static_cast<int>(c.Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(c.Direct(SCI_GETCURRENTPOS))));
     lastLine = std::max(lastLine, caretLine);
-    const int length = static_cast<int>(c.Direct(kGetLength));
+    const int length = static_cast<int>(c.Direct(SCI_GETLENGTH));
     const int needed = lastLine + 1 >= lines ? length
-                                             : static_cast<int>(c.Direct(kPositionFromLine, static_cast<uptr_t>(lastLine + 1)));
-    const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
-    const int from = static_cast<int>(c.Direct(kPositionFromLine, c.Direct(kLineFromPosition, static_cast<uptr_t>(endStyled))));
+                                             : static_cast<int>(c.Direct(SCI_POSITIONFROMLINE, static_cast<uptr_t>(lastLine + 1)));
+    const int endStyled = static_cast<int>(c.Direct(SCI_GETENDSTYLED));
+    const int from = static_cast<int>(c.Direct(SCI_POSITIONFROMLINE, c.Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(endStyled))));
     if (from < needed) {
         // Styling marks the ranges whose styles change (and the fold margin
         // where levels change) for the next paint; after it the component
@@ -727,7 +704,7 @@ void CScintillaCtrlAccess::RunStyleNeeded(CScintillaCtrl& c) {
             stc->holdFullRefresh = true;
             stc->fullRefreshesHeld = 0;
         }
-        c.Direct(kColourise, static_cast<uptr_t>(from), needed);
+        c.Direct(SCI_COLOURISE, static_cast<uptr_t>(from), needed);
         if (stc) {
             stc->holdFullRefresh = false;
             if (stc->fullRefreshesHeld > 1)
@@ -742,20 +719,20 @@ int CScintillaCtrlAccess::FoldHeaderAt(CScintillaCtrl& c, int x, int y) {
     int left = 0;
     bool inFoldMargin = false;
     for (int m = 0; m < 5; ++m) {
-        const int width = static_cast<int>(c.Direct(kGetMarginWidthN, static_cast<uptr_t>(m)));
+        const int width = static_cast<int>(c.Direct(SCI_GETMARGINWIDTHN, static_cast<uptr_t>(m)));
         if (x >= left && x < left + width) {
-            inFoldMargin = (static_cast<int>(c.Direct(kGetMarginMaskN, static_cast<uptr_t>(m))) & kFoldMarginMask) != 0;
+            inFoldMargin = (static_cast<int>(c.Direct(SCI_GETMARGINMASKN, static_cast<uptr_t>(m))) & kFoldMarginMask) != 0;
             break;
         }
         left += width;
     }
     if (!inFoldMargin)
         return -1;
-    const int pos = static_cast<int>(c.Direct(kPositionFromPoint, static_cast<uptr_t>(left), y));
-    const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
-    if (c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)) & kFoldLevelHeader)
+    const int pos = static_cast<int>(c.Direct(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(left), y));
+    const int line = static_cast<int>(c.Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)));
+    if (c.Direct(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)) & kFoldLevelHeader)
         return line;
-    return static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+    return static_cast<int>(c.Direct(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
 }
 
 void CScintillaCtrlAccess::SetHoveredFoldHeader(CScintillaCtrl& c, int line) {
@@ -796,17 +773,17 @@ void CScintillaCtrlAccess::UpdateMarginCursor(CScintillaCtrl& c, int x, int y) {
     // the arrow, a number margin the reverse arrow.
     int left = 0;
     for (int m = 0; m < 5; ++m) {
-        const int width = static_cast<int>(c.Direct(kGetMarginWidthN, static_cast<uptr_t>(m)));
+        const int width = static_cast<int>(c.Direct(SCI_GETMARGINWIDTHN, static_cast<uptr_t>(m)));
         if (x > left && x < left + width) {
             bool arrow;
-            if (static_cast<int>(c.Direct(kGetMarginMaskN, static_cast<uptr_t>(m))) & kFoldMarginMask) {
-                const int pos = static_cast<int>(c.Direct(kPositionFromPoint, static_cast<uptr_t>(left), y));
-                const int line = static_cast<int>(c.Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
-                arrow = (c.Direct(kGetFoldLevel, static_cast<uptr_t>(line)) & kFoldLevelHeader) != 0;
+            if (static_cast<int>(c.Direct(SCI_GETMARGINMASKN, static_cast<uptr_t>(m))) & kFoldMarginMask) {
+                const int pos = static_cast<int>(c.Direct(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(left), y));
+                const int line = static_cast<int>(c.Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)));
+                arrow = (c.Direct(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)) & kFoldLevelHeader) != 0;
             } else {
-                arrow = c.Direct(kGetMarginTypeN, static_cast<uptr_t>(m)) != 1 /* SC_MARGIN_NUMBER */;
+                arrow = c.Direct(SCI_GETMARGINTYPEN, static_cast<uptr_t>(m)) != 1 /* SC_MARGIN_NUMBER */;
             }
-            c.Direct(kSetMarginCursorN, static_cast<uptr_t>(m), arrow ? 2 : 7);
+            c.Direct(SCI_SETMARGINCURSORN, static_cast<uptr_t>(m), arrow ? 2 : 7);
             return;
         }
         left += width;
@@ -816,11 +793,11 @@ void CScintillaCtrlAccess::UpdateMarginCursor(CScintillaCtrl& c, int x, int y) {
 void CScintillaCtrlAccess::EnsureLineVisible(CScintillaCtrl& c, int line) {
     // Collapsed parents open through the fold toggle, so that the fold-end
     // flags and the placeholder rules apply.
-    const int parent = static_cast<int>(c.Direct(kGetFoldParent, static_cast<uptr_t>(line)));
+    const int parent = static_cast<int>(c.Direct(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
     if (parent < 0 || parent == line)
         return;
     EnsureLineVisible(c, parent);
-    if (!c.Direct(kGetFoldExpanded, static_cast<uptr_t>(parent)))
+    if (!c.Direct(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(parent)))
         ToggleContraction(c, parent);
 }
 
@@ -832,17 +809,17 @@ void CScintillaCtrlAccess::OnMouseLeave(CScintillaCtrl& c, wxMouseEvent& e) {
 
 int CScintillaCtrlAccess::BraceMatchByPredicate(CScintillaCtrl& c, int pos, bool forward, bool returnOther,
                                                 BraceStylePredicate pred) {
-    const int length = static_cast<int>(c.Direct(kGetLength));
+    const int length = static_cast<int>(c.Direct(SCI_GETLENGTH));
     if (pos < 0 || pos > length)
         return -1;
     const char* text = c.GetCharacterPointer();
-    const int endStyled = static_cast<int>(c.Direct(kGetEndStyled));
+    const int endStyled = static_cast<int>(c.Direct(SCI_GETENDSTYLED));
     auto isBrace = [](char ch) {
         return ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
     };
     auto isOpening = [](char ch) { return ch == '(' || ch == '[' || ch == '{'; };
     auto ignored = [&](int p) {
-        return pred && p < endStyled && pred(static_cast<int>(c.Direct(kGetStyleAt, static_cast<uptr_t>(p))) & 0xFF);
+        return pred && p < endStyled && pred(static_cast<int>(c.Direct(SCI_GETSTYLEAT, static_cast<uptr_t>(p))) & 0xFF);
     };
     const int dir = forward ? 1 : -1;
     int b = -1;
@@ -853,7 +830,7 @@ int CScintillaCtrlAccess::BraceMatchByPredicate(CScintillaCtrl& c, int pos, bool
     if (b >= 0 && !ignored(b)) {
         const bool opening = isOpening(text[b]);
         if (opening == forward)
-            return static_cast<int>(c.Direct(kBraceMatch, static_cast<uptr_t>(b), 0));
+            return static_cast<int>(c.Direct(SCI_BRACEMATCH, static_cast<uptr_t>(b), 0));
         if (returnOther)
             return b;
         if (opening && b == pos - 1 && !forward)
@@ -881,17 +858,17 @@ void CScintillaCtrlAccess::SetBraceRange(CScintillaCtrl& c, int which, int start
     if (s == start && e == end && c.m_braceMatchStyle == style)
         return;
     const int indicator = which == 1 ? kBraceRangeIndicator1 : kBraceRangeIndicator2;
-    const int length = static_cast<int>(c.Direct(kGetLength));
-    c.Direct(kSetIndicatorCurrent, static_cast<uptr_t>(indicator));
-    c.Direct(kIndicatorClearRange, 0, length);
+    const int length = static_cast<int>(c.Direct(SCI_GETLENGTH));
+    c.Direct(SCI_SETINDICATORCURRENT, static_cast<uptr_t>(indicator));
+    c.Direct(SCI_INDICATORCLEARRANGE, 0, length);
     s = start;
     e = end;
     c.m_braceMatchStyle = style;
     // The range is shown in the match style's text colour.
-    c.Direct(kIndicSetStyle, static_cast<uptr_t>(indicator), 17 /* INDIC_TEXTFORE */);
-    c.Direct(kIndicSetFore, static_cast<uptr_t>(indicator), c.Direct(kStyleGetFore, static_cast<uptr_t>(style)));
+    c.Direct(SCI_INDICSETSTYLE, static_cast<uptr_t>(indicator), 17 /* INDIC_TEXTFORE */);
+    c.Direct(SCI_INDICSETFORE, static_cast<uptr_t>(indicator), c.Direct(SCI_STYLEGETFORE, static_cast<uptr_t>(style)));
     if (start >= 0 && end > start && start < length)
-        c.Direct(kIndicatorFillRange, static_cast<uptr_t>(start), std::min(end, length) - start);
+        c.Direct(SCI_INDICATORFILLRANGE, static_cast<uptr_t>(start), std::min(end, length) - start);
 }
 
 // ---------------------------------------------------------------------------
@@ -913,8 +890,8 @@ void CScintillaCtrl::OnWindowDestroyed() {
     if (!m_releaseDocument) {
         // Keep the document alive beyond the control: hold one reference on
         // it, which the control's own release then leaves in place.
-        const sptr_t doc = Direct(kGetDocPointer);
-        Direct(kAddRefDocument, 0, doc);
+        const sptr_t doc = Direct(SCI_GETDOCPOINTER);
+        Direct(SCI_ADDREFDOCUMENT, 0, doc);
         if (m_impl->store)
             Registry().AddRef(doc, m_impl->store);
     }
@@ -1005,7 +982,7 @@ sptr_t CScintillaCtrl::Direct(int msg, uptr_t wParam, sptr_t lParam) {
     if (!m_direct)
         return 0;
     // The packaged control gives the added numbers other meanings.
-    if (IsAddedMessage(msg) || (msg == kAssignCmdKey && IsAddedMessage(static_cast<int>(lParam)))) {
+    if (IsAddedMessage(msg) || (msg == SCI_ASSIGNCMDKEY && IsAddedMessage(static_cast<int>(lParam)))) {
         ++g_stoppedAddedNumbers;
         return 0;
     }
@@ -1015,6 +992,12 @@ sptr_t CScintillaCtrl::Direct(int msg, uptr_t wParam, sptr_t lParam) {
 bool CScintillaCtrl::IsAddedMessage(int msg) {
     return msg == 2062 || msg == 2472 || (msg >= 2520 && msg <= 2547) || msg == 2600 || msg == 2700 ||
            msg == 2701 || msg == 4012;
+}
+
+sptr_t CScintillaCtrl::RefuseShadowedMessage(ShadowedSciMessage msg, uptr_t, sptr_t) {
+    wxFAIL_MSG(wxString::Format("component message %d is answered by the editor's added message of that number",
+                                static_cast<int>(msg)));
+    return 0;
 }
 
 void CScintillaCtrl::SetExtensionHandler(int msg, ExtensionHandler handler) {
@@ -1039,7 +1022,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     if (!m_impl->heldFonts.empty() && NeedsHeldFonts(msg, wParam, lParam))
         ReleaseHeldFonts();
     const int line = static_cast<int>(static_cast<sptr_t>(wParam));
-    auto lineLimit = [this]() { return static_cast<int>(Direct(kGetLineCount)); };
+    auto lineLimit = [this]() { return static_cast<int>(Direct(SCI_GETLINECOUNT)); };
     auto extension = [&]() -> sptr_t {
         auto it = ExtensionHandlers().find(msg);
         return it != ExtensionHandlers().end() ? it->second(*this, wParam, lParam) : 0;
@@ -1050,14 +1033,14 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         m_autoCListHeight = static_cast<int>(lParam);   // 0: lists take their own height
         extension();
         return 0;
-    case kSelectAll:
-        CScintillaCtrlAccess::SelectOffered(*this, static_cast<int>(Direct(kGetLength)), 0, false);
+    case SCI_SELECTALL:
+        CScintillaCtrlAccess::SelectOffered(*this, static_cast<int>(Direct(SCI_GETLENGTH)), 0, false);
         CScintillaCtrlAccess::RecordCommand(*this, msg);
         return 0;
-    case kDocumentStartExtend:
-    case kDocumentEndExtend: {
-        const int anchor = static_cast<int>(Direct(kGetAnchor));
-        CScintillaCtrlAccess::SelectOffered(*this, anchor, msg == kDocumentEndExtend ? static_cast<int>(Direct(kGetLength)) : 0,
+    case SCI_DOCUMENTSTARTEXTEND:
+    case SCI_DOCUMENTENDEXTEND: {
+        const int anchor = static_cast<int>(Direct(SCI_GETANCHOR));
+        CScintillaCtrlAccess::SelectOffered(*this, anchor, msg == SCI_DOCUMENTENDEXTEND ? static_cast<int>(Direct(SCI_GETLENGTH)) : 0,
                                             true);
         CScintillaCtrlAccess::RecordCommand(*this, msg);
         return 0;
@@ -1065,9 +1048,9 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     case SCI_LINEENDSMART:
         if (m_impl->recording) {
             // Recorded as itself, not as the caret moves it makes.
-            Direct(kStopRecord);
+            Direct(SCI_STOPRECORD);
             CScintillaCtrlAccess::LineEndSmart(*this);
-            Direct(kStartRecord);
+            Direct(SCI_STARTRECORD);
             wxStyledTextEvent rec(wxEVT_STC_MACRORECORD, m_stc->GetId());
             rec.SetEventObject(m_stc);
             rec.SetMessage(msg);
@@ -1173,7 +1156,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
     // Messages of the packaged control that the additions must observe.
     handled = false;
     switch (msg) {
-    case kSetDocPointer: {
+    case SCI_SETDOCPOINTER: {
         handled = true;
         CScintillaCtrlAccess::Detach(*this);
         const sptr_t r = Direct(msg, wParam, lParam);
@@ -1182,7 +1165,7 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         m_braceStart1 = m_braceEnd1 = m_braceStart2 = m_braceEnd2 = -1;
         return r;
     }
-    case kCreateDocument: {
+    case SCI_CREATEDOCUMENT: {
         handled = true;
         const sptr_t doc = Direct(msg, wParam, lParam);
         if (doc) {
@@ -1193,36 +1176,36 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         }
         return doc;
     }
-    case kAddRefDocument: {
+    case SCI_ADDREFDOCUMENT: {
         handled = true;
         const sptr_t r = Direct(msg, wParam, lParam);
         if (auto store = Registry().Find(lParam))
             Registry().AddRef(lParam, store);
         return r;
     }
-    case kReleaseDocument: {
+    case SCI_RELEASEDOCUMENT: {
         handled = true;
         const sptr_t r = Direct(msg, wParam, lParam);
         Registry().Release(lParam);
         return r;
     }
-    case kSetModEventMask:
+    case SCI_SETMODEVENTMASK:
         handled = true;
         m_impl->userModMask = static_cast<int>(wParam);
         return Direct(msg, wParam | kModInsertText | kModDeleteText, lParam);
-    case kGetModEventMask:
+    case SCI_GETMODEVENTMASK:
         handled = true;
         return m_impl->userModMask;
-    case kAssignCmdKey: {
+    case SCI_ASSIGNCMDKEY: {
         const int key = static_cast<int>(wParam);
         const int command = static_cast<int>(lParam);
-        if (command == kLineEnd || command == kVCHome || command == SCI_LINEENDSMART || command == kSelectAll ||
-            command == kDocumentStartExtend || command == kDocumentEndExtend) {
+        if (command == SCI_LINEEND || command == SCI_VCHOME || command == SCI_LINEENDSMART || command == SCI_SELECTALL ||
+            command == SCI_DOCUMENTSTARTEXTEND || command == SCI_DOCUMENTENDEXTEND) {
             m_impl->ownKeys[key] = command;
             // The packaged control knows no 2472: its number means something else there.
             if (command == SCI_LINEENDSMART) {
                 handled = true;
-                Direct(kClearCmdKey, wParam);
+                Direct(SCI_CLEARCMDKEY, wParam);
                 return 0;
             }
         } else {
@@ -1230,45 +1213,45 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         }
         return 0;   // passes through
     }
-    case kClearCmdKey:
+    case SCI_CLEARCMDKEY:
         m_impl->ownKeys.erase(static_cast<int>(wParam));
         return 0;   // passes through
-    case kClearAllCmdKeys:
+    case SCI_CLEARALLCMDKEYS:
         m_impl->ownKeys.clear();
         return 0;   // passes through
-    case kStyleSetHotspot:
+    case SCI_STYLESETHOTSPOT:
         handled = true;
         if (wParam < m_impl->hotspotStyles.size()) {
             m_impl->hotspotStyles[wParam] = lParam != 0;
             Direct(msg, wParam, lParam != 0 && m_impl->hotspotsShown ? 1 : 0);
         }
         return 0;
-    case kStyleGetHotspot:
+    case SCI_STYLEGETHOTSPOT:
         handled = true;
         return wParam < m_impl->hotspotStyles.size() && m_impl->hotspotStyles[wParam] ? 1 : 0;
-    case kStyleClearAll: {
+    case SCI_STYLECLEARALL: {
         // Every style takes the default style's attributes, the hotspot one too.
         handled = true;
         const sptr_t r = Direct(msg, wParam, lParam);
         auto& hot = m_impl->hotspotStyles;
         std::fill(hot.begin(), hot.end(), static_cast<bool>(hot[32]));
         for (size_t style = 0; style < hot.size(); ++style)
-            Direct(kStyleSetHotspot, style, hot[style] && m_impl->hotspotsShown ? 1 : 0);
+            Direct(SCI_STYLESETHOTSPOT, style, hot[style] && m_impl->hotspotsShown ? 1 : 0);
         return r;
     }
-    case kStyleResetDefault:
+    case SCI_STYLERESETDEFAULT:
         m_impl->hotspotStyles[32] = false;
         return 0;   // passes through
-    case kBraceHighlight:
-    case kBraceBadLight:
+    case SCI_BRACEHIGHLIGHT:
+    case SCI_BRACEBADLIGHT:
         if (m_braceRangeMode) {
             CScintillaCtrlAccess::SetBraceRange(*this, 1, -1, -1, m_braceMatchStyle);
             CScintillaCtrlAccess::SetBraceRange(*this, 2, -1, -1, m_braceMatchStyle);
         }
         m_braceRangeMode = false;
-        m_braceMatchStyle = msg == kBraceHighlight ? 34 : 35;
+        m_braceMatchStyle = msg == SCI_BRACEHIGHLIGHT ? 34 : 35;
         return 0;   // passes through
-    case kFindText: {
+    case SCI_FINDTEXT: {
         handled = true;
         auto* ft = reinterpret_cast<SciTextToFind*>(lParam);
         if (!ft || !ft->lpstrText)
@@ -1282,21 +1265,21 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         }
         return pos;
     }
-    case kSearchInTarget: {
+    case SCI_SEARCHINTARGET: {
         handled = true;
         if (!lParam)
             return -1;
         int length = 0;
         const std::string text(reinterpret_cast<const char*>(lParam), wParam);
-        const int pos = FindText(static_cast<int>(Direct(kGetTargetStart)), static_cast<int>(Direct(kGetTargetEnd)),
-                                 text, static_cast<int>(Direct(kGetSearchFlags)), &length);
+        const int pos = FindText(static_cast<int>(Direct(SCI_GETTARGETSTART)), static_cast<int>(Direct(SCI_GETTARGETEND)),
+                                 text, static_cast<int>(Direct(SCI_GETSEARCHFLAGS)), &length);
         if (pos >= 0) {
-            Direct(kSetTargetStart, static_cast<uptr_t>(pos));
-            Direct(kSetTargetEnd, static_cast<uptr_t>(pos + length));
+            Direct(SCI_SETTARGETSTART, static_cast<uptr_t>(pos));
+            Direct(SCI_SETTARGETEND, static_cast<uptr_t>(pos + length));
         }
         return pos;
     }
-    case kReplaceTargetRE: {
+    case SCI_REPLACETARGETRE: {
         handled = true;
         if (!lParam)
             return 0;
@@ -1305,51 +1288,51 @@ sptr_t CScintillaCtrl::Dispatch(int msg, uptr_t wParam, sptr_t lParam, bool& han
         if (!GetDocumentSearch().SubstituteByPosition(GetByteSource(), reinterpret_cast<const char*>(lParam),
                                                       static_cast<int>(n), result))
             return 0;
-        Direct(kReplaceTarget, result.size(), reinterpret_cast<sptr_t>(result.data()));
+        Direct(SCI_REPLACETARGET, result.size(), reinterpret_cast<sptr_t>(result.data()));
         return static_cast<sptr_t>(result.size());
     }
-    case kSearchAnchor:
+    case SCI_SEARCHANCHOR:
         handled = true;
-        m_searchAnchor = static_cast<int>(Direct(kGetSelectionStart));
+        m_searchAnchor = static_cast<int>(Direct(SCI_GETSELECTIONSTART));
         return 0;
-    case kSearchNext:
-    case kSearchPrev: {
+    case SCI_SEARCHNEXT:
+    case SCI_SEARCHPREV: {
         handled = true;
         if (!lParam)
             return -1;
         int length = 0;
-        const int pos = FindText(m_searchAnchor, msg == kSearchNext ? static_cast<int>(Direct(kGetLength)) : 0,
+        const int pos = FindText(m_searchAnchor, msg == SCI_SEARCHNEXT ? static_cast<int>(Direct(SCI_GETLENGTH)) : 0,
                                  reinterpret_cast<const char*>(lParam), static_cast<int>(wParam), &length);
         if (pos >= 0) {
-            Direct(kSetSel, static_cast<uptr_t>(pos), pos + length);
-            Direct(kScrollCaret);
+            Direct(SCI_SETSEL, static_cast<uptr_t>(pos), pos + length);
+            Direct(SCI_SCROLLCARET);
         }
         return pos;
     }
-    case kLineEnd:
+    case SCI_LINEEND:
         handled = true;
         CScintillaCtrlAccess::LineEnd(*this);
         return 0;
-    case kVCHome:
+    case SCI_VCHOME:
         handled = true;
         CScintillaCtrlAccess::VCHome(*this);
         return 0;
-    case kToggleFold:
+    case SCI_TOGGLEFOLD:
         handled = true;
         CScintillaCtrlAccess::ToggleContraction(*this, static_cast<int>(wParam));
         return 0;
-    case kEnsureVisible:
-    case kEnsureVisibleEnforcePolicy:
+    case SCI_ENSUREVISIBLE:
+    case SCI_ENSUREVISIBLEENFORCEPOLICY:
         handled = true;
         CScintillaCtrlAccess::EnsureLineVisible(*this, static_cast<int>(wParam));
         return Direct(msg, wParam, lParam);
-    case kGetLastChild:
+    case SCI_GETLASTCHILD:
         handled = true;
         return GetLastChild(*this, static_cast<int>(wParam), static_cast<int>(lParam), true, m_placeholderMode);
-    case kStartRecord:
+    case SCI_STARTRECORD:
         m_impl->recording = true;
         return 0;
-    case kStopRecord:
+    case SCI_STOPRECORD:
         m_impl->recording = false;
         return 0;
     default:
@@ -1375,9 +1358,9 @@ private:
 }  // namespace
 
 bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size_t length) {
-    if (!m_stc || Direct(kGetReadOnly))
+    if (!m_stc || Direct(SCI_GETREADONLY))
         return false;
-    const int docLength = static_cast<int>(Direct(kGetLength));
+    const int docLength = static_cast<int>(Direct(SCI_GETLENGTH));
     start = std::clamp(start, 0, docLength);
     end = std::clamp(end, start, docLength);
     if (end > start && length > 0) {
@@ -1409,44 +1392,44 @@ bool CScintillaCtrl::BulkReplace(int start, int end, const char* text, std::size
     const int inserted = static_cast<int>(length);
     if (end > start) {
         CScintillaCtrlAccess::Report(*this, kModBeforeDelete | kPerformedUser, start, end - start, 0);
-        const int lines = static_cast<int>(Direct(kGetLineCount));
+        const int lines = static_cast<int>(Direct(SCI_GETLINECOUNT));
         {
             const TextNotificationHold hold(*this);
-            Direct(kDeleteRange, static_cast<uptr_t>(start), end - start);
+            Direct(SCI_DELETERANGE, static_cast<uptr_t>(start), end - start);
         }
-        if (static_cast<int>(Direct(kGetLength)) != docLength - (end - start))
+        if (static_cast<int>(Direct(SCI_GETLENGTH)) != docLength - (end - start))
             return false;
         CScintillaCtrlAccess::Report(*this, kModDeleteText | kPerformedUser, start, end - start,
-                                     static_cast<int>(Direct(kGetLineCount)) - lines);
+                                     static_cast<int>(Direct(SCI_GETLINECOUNT)) - lines);
     }
     if (inserted > 0) {
         CScintillaCtrlAccess::Report(*this, kModBeforeInsert | kPerformedUser, start, inserted, 0);
-        const int lines = static_cast<int>(Direct(kGetLineCount));
-        const int before = static_cast<int>(Direct(kGetLength));
+        const int lines = static_cast<int>(Direct(SCI_GETLINECOUNT));
+        const int before = static_cast<int>(Direct(SCI_GETLENGTH));
         // Short of room, the component grows its text and style buffers by the
         // insertion and a margin on top of the room they have: for a bulk
         // replacement, about twice the new text in fresh memory each. Room for
         // the new text and a little more is asked for here instead.
         const std::size_t wanted = static_cast<std::size_t>(before) + length;
         if (length > (1u << 20) && wanted < static_cast<std::size_t>(INT_MAX) / 2)
-            Direct(kAllocate, static_cast<uptr_t>(wanted + wanted / 16));
+            Direct(SCI_ALLOCATE, static_cast<uptr_t>(wanted + wanted / 16));
         {
             const TextNotificationHold hold(*this);
-            Direct(kSetTargetStart, static_cast<uptr_t>(start));
-            Direct(kSetTargetEnd, static_cast<uptr_t>(start));
-            Direct(kReplaceTarget, length, reinterpret_cast<sptr_t>(text));
+            Direct(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
+            Direct(SCI_SETTARGETEND, static_cast<uptr_t>(start));
+            Direct(SCI_REPLACETARGET, length, reinterpret_cast<sptr_t>(text));
         }
-        if (static_cast<int>(Direct(kGetLength)) != before + inserted)
+        if (static_cast<int>(Direct(SCI_GETLENGTH)) != before + inserted)
             return false;
         CScintillaCtrlAccess::Report(*this, kModInsertText | kPerformedUser, start, inserted,
-                                     static_cast<int>(Direct(kGetLineCount)) - lines);
+                                     static_cast<int>(Direct(SCI_GETLINECOUNT)) - lines);
     }
     return true;
 }
 
 void CScintillaCtrl::SetCodePage(int codePage) {
     m_codePage = codePage;
-    Direct(kSetCodePage, static_cast<uptr_t>(codePage == 65001 ? 65001 : 0));
+    Direct(SCI_SETCODEPAGE, static_cast<uptr_t>(codePage == 65001 ? 65001 : 0));
 }
 
 std::string CScintillaCtrl::WideToCodePage(const wxString& text, int length) const {
@@ -1485,82 +1468,82 @@ wxString CScintillaCtrl::CodePageToWide(const char* text, int length) const {
 
 void CScintillaCtrl::InsertText(int pos, const wxString& text) {
     const std::string bytes = WideToCodePage(text);
-    SendMessage(kInsertText, static_cast<uptr_t>(pos), reinterpret_cast<sptr_t>(bytes.c_str()));
+    SendMessage(SCI_INSERTTEXT, static_cast<uptr_t>(pos), reinterpret_cast<sptr_t>(bytes.c_str()));
 }
 
 void CScintillaCtrl::ReplaceSel(const wxString& text) {
     const std::string bytes = WideToCodePage(text);
-    SendMessage(kReplaceSel, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
+    SendMessage(SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
 }
 
 void CScintillaCtrl::AutoCSetFillUps(const wxString& chars) {
     const std::string bytes = WideToCodePage(chars);
-    SendMessage(kAutoCSetFillUps, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
+    SendMessage(SCI_AUTOCSETFILLUPS, 0, reinterpret_cast<sptr_t>(bytes.c_str()));
 }
 
 void CScintillaCtrl::SetKeyWords(int set, const wxString& words) {
     const std::string bytes = WideToCodePage(words);
-    SendMessage(kSetKeyWords, static_cast<uptr_t>(set), reinterpret_cast<sptr_t>(bytes.c_str()));
+    SendMessage(SCI_SETKEYWORDS, static_cast<uptr_t>(set), reinterpret_cast<sptr_t>(bytes.c_str()));
 }
 
 int CScintillaCtrl::ReplaceTarget(const wxString& text, int length) {
     const std::string bytes = WideToCodePage(text, length);
-    return static_cast<int>(SendMessage(kReplaceTarget, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+    return static_cast<int>(SendMessage(SCI_REPLACETARGET, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
 }
 
 int CScintillaCtrl::ReplaceTargetRE(const wxString& text, int length) {
     const std::string bytes = WideToCodePage(text, length);
-    return static_cast<int>(SendMessage(kReplaceTargetRE, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+    return static_cast<int>(SendMessage(SCI_REPLACETARGETRE, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
 }
 
 int CScintillaCtrl::SearchInTarget(const wxString& text, int length) {
     const std::string bytes = WideToCodePage(text, length);
-    return static_cast<int>(SendMessage(kSearchInTarget, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
+    return static_cast<int>(SendMessage(SCI_SEARCHINTARGET, bytes.size(), reinterpret_cast<sptr_t>(bytes.c_str())));
 }
 
 wxString CScintillaCtrl::GetSelText() {
-    const int needed = static_cast<int>(Direct(kGetSelText, 0, 0));
+    const int needed = static_cast<int>(Direct(SCI_GETSELTEXT, 0, 0));
     if (needed <= 1)
         return wxString();
     std::vector<char> buf(static_cast<std::size_t>(needed) + 1, '\0');
-    Direct(kGetSelText, 0, reinterpret_cast<sptr_t>(buf.data()));
+    Direct(SCI_GETSELTEXT, 0, reinterpret_cast<sptr_t>(buf.data()));
     return CodePageToWide(buf.data(), needed);
 }
 
 wxString CScintillaCtrl::GetLine(int line) {
-    const int len = static_cast<int>(Direct(kLineLength, static_cast<uptr_t>(line)));
+    const int len = static_cast<int>(Direct(SCI_LINELENGTH, static_cast<uptr_t>(line)));
     if (len <= 0)
         return wxString();
     std::vector<char> buf(static_cast<std::size_t>(len) + 1, '\0');
-    Direct(kGetLine, static_cast<uptr_t>(line), reinterpret_cast<sptr_t>(buf.data()));
+    Direct(SCI_GETLINE, static_cast<uptr_t>(line), reinterpret_cast<sptr_t>(buf.data()));
     return CodePageToWide(buf.data(), len);
 }
 
 int CScintillaCtrl::GetCharAt(int pos) {
-    return static_cast<int>(static_cast<signed char>(Direct(kGetCharAt, static_cast<uptr_t>(pos))));
+    return static_cast<int>(static_cast<signed char>(Direct(SCI_GETCHARAT, static_cast<uptr_t>(pos))));
 }
-int CScintillaCtrl::GetStyleAt(int pos) { return static_cast<int>(Direct(kGetStyleAt, static_cast<uptr_t>(pos))); }
-int CScintillaCtrl::GetEOLMode() { return static_cast<int>(Direct(kGetEOLMode)); }
-int CScintillaCtrl::GetLineState(int line) { return static_cast<int>(Direct(kGetLineState, static_cast<uptr_t>(line))); }
+int CScintillaCtrl::GetStyleAt(int pos) { return static_cast<int>(Direct(SCI_GETSTYLEAT, static_cast<uptr_t>(pos))); }
+int CScintillaCtrl::GetEOLMode() { return static_cast<int>(Direct(SCI_GETEOLMODE)); }
+int CScintillaCtrl::GetLineState(int line) { return static_cast<int>(Direct(SCI_GETLINESTATE, static_cast<uptr_t>(line))); }
 int CScintillaCtrl::GetLineEndPosition(int line) {
-    return static_cast<int>(Direct(kGetLineEndPosition, static_cast<uptr_t>(line)));
+    return static_cast<int>(Direct(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
 }
-int CScintillaCtrl::GetSelectionStart() { return static_cast<int>(Direct(kGetSelectionStart)); }
-int CScintillaCtrl::GetSelectionEnd() { return static_cast<int>(Direct(kGetSelectionEnd)); }
-int CScintillaCtrl::GetLength() { return static_cast<int>(Direct(kGetLength)); }
-int CScintillaCtrl::GetLineCount() { return static_cast<int>(Direct(kGetLineCount)); }
+int CScintillaCtrl::GetSelectionStart() { return static_cast<int>(Direct(SCI_GETSELECTIONSTART)); }
+int CScintillaCtrl::GetSelectionEnd() { return static_cast<int>(Direct(SCI_GETSELECTIONEND)); }
+int CScintillaCtrl::GetLength() { return static_cast<int>(Direct(SCI_GETLENGTH)); }
+int CScintillaCtrl::GetLineCount() { return static_cast<int>(Direct(SCI_GETLINECOUNT)); }
 int CScintillaCtrl::LineFromPosition(int pos) {
-    return static_cast<int>(Direct(kLineFromPosition, static_cast<uptr_t>(pos)));
+    return static_cast<int>(Direct(SCI_LINEFROMPOSITION, static_cast<uptr_t>(pos)));
 }
 int CScintillaCtrl::PositionFromLine(int line) {
-    return static_cast<int>(Direct(kPositionFromLine, static_cast<uptr_t>(line)));
+    return static_cast<int>(Direct(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
-int CScintillaCtrl::GetCurrentPos() { return static_cast<int>(Direct(kGetCurrentPos)); }
-void CScintillaCtrl::SetSel(int start, int end) { Direct(kSetSel, static_cast<uptr_t>(start), end); }
+int CScintillaCtrl::GetCurrentPos() { return static_cast<int>(Direct(SCI_GETCURRENTPOS)); }
+void CScintillaCtrl::SetSel(int start, int end) { Direct(SCI_SETSEL, static_cast<uptr_t>(start), end); }
 
 void CScintillaCtrl::SetText(const std::string& bytes) {
     // SCI_SETTEXT stops at a zero byte; clearing and adding keeps every byte.
-    Direct(kClearAll);
+    Direct(SCI_CLEARALL);
     AddTextBytes(bytes.data(), static_cast<int>(bytes.size()));
 }
 
@@ -1595,7 +1578,7 @@ std::string CScintillaCtrl::GetTextRangeBytes(int start, int end) {
 
 void CScintillaCtrl::AddTextBytes(const char* data, int length) {
     if (length > 0)
-        Direct(kAddText, static_cast<uptr_t>(length), reinterpret_cast<sptr_t>(data));
+        Direct(SCI_ADDTEXT, static_cast<uptr_t>(length), reinterpret_cast<sptr_t>(data));
 }
 
 component::LineFoldData& CScintillaCtrl::FoldData() {
@@ -1687,8 +1670,8 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
         }
         m_impl->vbar = vbar;
         m_impl->hbar = hbar;
-        Direct(kSetVScrollBar, vbar ? 1 : 0);
-        Direct(kSetHScrollBar, hbar ? 1 : 0);
+        Direct(SCI_SETVSCROLLBAR, vbar ? 1 : 0);
+        Direct(SCI_SETHSCROLLBAR, hbar ? 1 : 0);
         if (vbar) {
             vbar->Attach(this);
             m_stc->SetVScrollBar(vbar);
@@ -1698,8 +1681,8 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
             m_stc->SetHScrollBar(hbar);
         }
     } else {
-        Direct(kSetHScrollBar, on ? 0 : 1);
-        Direct(kSetVScrollBar, on ? 0 : 1);
+        Direct(SCI_SETHSCROLLBAR, on ? 0 : 1);
+        Direct(SCI_SETVSCROLLBAR, on ? 0 : 1);
     }
     m_stc->SendSizeEvent();
     // The control may have scrolled before it had the bars, and a bar lent
@@ -1714,22 +1697,22 @@ void CScintillaCtrl::SetParentScrollBars(bool on) {
 bool CScintillaCtrl::NeedsHeldFonts(int msg, uptr_t wParam, sptr_t lParam) const {
     const auto position = [](uptr_t value) { return static_cast<sptr_t>(value) >= 0; };
     switch (msg) {
-    case kBraceHighlight:
+    case SCI_BRACEHIGHLIGHT:
         return position(wParam) || lParam >= 0;
-    case kBraceBadLight:
+    case SCI_BRACEBADLIGHT:
         return position(wParam);
-    case kCallTipShow:
-    case kStyleClearAll:
-    case kStyleResetDefault:
+    case SCI_CALLTIPSHOW:
+    case SCI_STYLECLEARALL:
+    case SCI_STYLERESETDEFAULT:
         return true;
-    case kStyleSetBold: case kStyleSetItalic: case kStyleSetSize: case kStyleSetFont:
-    case kStyleSetSizeFractional: case kStyleSetWeight: case kStyleSetCharacterSet:
+    case SCI_STYLESETBOLD: case SCI_STYLESETITALIC: case SCI_STYLESETSIZE: case SCI_STYLESETFONT:
+    case SCI_STYLESETSIZEFRACTIONAL: case SCI_STYLESETWEIGHT: case SCI_STYLESETCHARACTERSET:
         // The held styles copy the default style's font.
         if (wParam == static_cast<uptr_t>(wxSTC_STYLE_DEFAULT))
             return true;
         [[fallthrough]];
-    case kStyleGetBold: case kStyleGetItalic: case kStyleGetSize: case kStyleGetFont:
-    case kStyleGetWeight: case kStyleGetCharacterSet:
+    case SCI_STYLEGETBOLD: case SCI_STYLEGETITALIC: case SCI_STYLEGETSIZE: case SCI_STYLEGETFONT:
+    case SCI_STYLEGETWEIGHT: case SCI_STYLEGETCHARACTERSET:
         for (const Impl::HeldFont& held : m_impl->heldFonts)
             if (static_cast<uptr_t>(held.style) == wParam)
                 return true;
@@ -1822,19 +1805,19 @@ void CScintillaCtrl::RaiseNotification(const wxEventType& type, int position, in
 
 int FindMatchingBraceOnLine(CScintillaCtrl& ctrl, int pos) {
     const int line = ctrl.LineFromPosition(pos);
-    const int lineLength = static_cast<int>(ctrl.SendMessage(kLineLength, static_cast<uptr_t>(line)));
-    const int match = static_cast<int>(ctrl.SendMessage(kBraceMatch, static_cast<uptr_t>(pos), lineLength));
+    const int lineLength = static_cast<int>(ctrl.SendMessage(SCI_LINELENGTH, static_cast<uptr_t>(line)));
+    const int match = static_cast<int>(ctrl.SendMessage(SCI_BRACEMATCH, static_cast<uptr_t>(pos), lineLength));
     if (match == -1 || ctrl.LineFromPosition(match) != line)
         return -1;
     return match;
 }
 
 int EnsureStyledToLine(CScintillaCtrl& ctrl, int line) {
-    const int endStyled = static_cast<int>(ctrl.SendMessage(kGetEndStyled));
+    const int endStyled = static_cast<int>(ctrl.SendMessage(SCI_GETENDSTYLED));
     const int from = ctrl.PositionFromLine(ctrl.LineFromPosition(endStyled));
     const int to = ctrl.PositionFromLine(line + 1);
     if (from < to || to == -1)
-        return static_cast<int>(ctrl.SendMessage(kColourise, static_cast<uptr_t>(from), to));
+        return static_cast<int>(ctrl.SendMessage(SCI_COLOURISE, static_cast<uptr_t>(from), to));
     return to;
 }
 
@@ -1850,22 +1833,22 @@ int GetSelectionEndLine(CScintillaCtrl& ctrl) {
 int GetLineFoldDepth(CScintillaCtrl& ctrl, int line) {
     if (line <= 0)
         return 0;
-    const int above = static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line - 1)));
+    const int above = static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line - 1)));
     const int upper = (above >> 16) & 0xFFFF;
     if (upper != 0)
         return upper - 1024;
-    return (static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line))) & kFoldLevelNumber) - 1024;
+    return (static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line))) & kFoldLevelNumber) - 1024;
 }
 
 int GetReindentLevel(CScintillaCtrl& ctrl, int line, int commentStyleA, int commentStyleB, bool javaImports) {
     if (line < 0)
         return 0;
-    auto level = [&](int l) { return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(l))); };
+    auto level = [&](int l) { return static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, static_cast<uptr_t>(l))); };
     auto upperOf = [](int lv) { return (lv >> 16) & 0xFFFF; };
     auto kind = [&](int l) {
         if (l < 0)
             return 0;
-        const int indentPos = static_cast<int>(ctrl.SendMessage(kGetLineIndentPosition, static_cast<uptr_t>(l)));
+        const int indentPos = static_cast<int>(ctrl.SendMessage(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(l)));
         const int style = ctrl.GetStyleAt(indentPos);
         if (style == commentStyleA)
             return 1;
@@ -1898,7 +1881,7 @@ namespace {
 int LevelOf(CScintillaCtrl& ctrl, int line) {
     if (line < 0 || line >= ctrl.GetLineCount())
         return 1024;
-    return static_cast<int>(ctrl.SendMessage(kGetFoldLevel, static_cast<uptr_t>(line)));
+    return static_cast<int>(ctrl.SendMessage(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
 }
 
 }  // namespace
@@ -1915,9 +1898,9 @@ int GetLastChild(CScintillaCtrl& ctrl, int lineParent, int level, bool styleAhea
         if (styleAhead) {
             const int target = (last / 20) * 20 + 22;
             const int pos = target > lastLine ? ctrl.GetLength() : ctrl.PositionFromLine(target);
-            const int endStyled = static_cast<int>(ctrl.SendMessage(kGetEndStyled));
+            const int endStyled = static_cast<int>(ctrl.SendMessage(SCI_GETENDSTYLED));
             if (endStyled < pos)
-                ctrl.SendMessage(kColourise, static_cast<uptr_t>(ctrl.PositionFromLine(ctrl.LineFromPosition(endStyled))), pos);
+                ctrl.SendMessage(SCI_COLOURISE, static_cast<uptr_t>(ctrl.PositionFromLine(ctrl.LineFromPosition(endStyled))), pos);
         }
         const int next = LevelOf(ctrl, last + 1);
         if ((next & kFoldLevelWhite) || level < (next & kFoldLevelNumber)) {
@@ -1949,7 +1932,7 @@ int GetFoldHeaderForPosition(CScintillaCtrl& ctrl, int pos) {
             --line;
         if (line < 0 || !isCandidate(line))
             return -1;
-        if (ctrl.SendMessage(kGetLineVisible, static_cast<uptr_t>(line)))
+        if (ctrl.SendMessage(SCI_GETLINEVISIBLE, static_cast<uptr_t>(line)))
             return line;
         if (!IsFoldEndLine(ctrl, line))
             return line;

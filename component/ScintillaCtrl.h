@@ -13,6 +13,7 @@
 #include "component/AutoCompletion.h"
 #include "component/DocumentSearch.h"
 #include "component/LineFoldData.h"
+#include "component/SciMessages.h"
 
 #include <wx/stc/stc.h>
 #include <wx/string.h>
@@ -31,7 +32,14 @@ class ParentScrollBar;
 using sptr_t = std::intptr_t;
 using uptr_t = std::uintptr_t;
 
-// Added message numbers.
+// Added message numbers. Several of them are also numbers of the component's
+// own messages (ShadowedSciMessage in SciMessages.h): 2062 its fractional
+// style size, 2472 its wrap indent mode, 2521-2529 Unicode keys, indicator
+// alpha, extra ascent and descent and marker queries, 2530-2539 its margin
+// text (2530 is SCI_MARGINSETTEXT), 2540-2547 its annotations, 2600 an
+// additional selection colour and 4012 the lexer language. Through
+// CScintillaCtrl those numbers always mean the messages below; the
+// component's own meanings are refused (see SendMessage).
 enum : int {
     SCI_AUTOCSETLISTHEIGHT = 2062,
     SCI_LINEENDSMART = 2472,
@@ -140,6 +148,16 @@ public:
     // the dispatcher, all others go to the component's direct function.
     sptr_t SendMessage(int msg, uptr_t wParam = 0, sptr_t lParam = 0);
     sptr_t Call(int msg, uptr_t wParam = 0, sptr_t lParam = 0) { return SendMessage(msg, wParam, lParam); }
+    // A component message whose number an added message answers would run the
+    // added message with arguments meant for another: it is refused (nothing
+    // is sent, the result is 0) and asserts in builds that check assertions.
+    sptr_t SendMessage(ShadowedSciMessage msg, uptr_t wParam = 0, sptr_t lParam = 0) {
+        return RefuseShadowedMessage(msg, wParam, lParam);
+    }
+    sptr_t Call(ShadowedSciMessage msg, uptr_t wParam = 0, sptr_t lParam = 0) {
+        return RefuseShadowedMessage(msg, wParam, lParam);
+    }
+    static sptr_t RefuseShadowedMessage(ShadowedSciMessage msg, uptr_t wParam, sptr_t lParam);
     // True for every number the dispatcher answers itself.
     static bool IsAddedMessage(int msg);
     // How many times one of those numbers was about to reach the packaged control

@@ -173,6 +173,12 @@ constexpr int ID_SHORTCUT_MAPPER = 10094;
 constexpr int ID_GENERATE_CTAGS = 10112;
 constexpr int ID_SNIPPET_EDITOR = 40007;
 constexpr int ID_CUSTOMIZE = 35001;
+// View > Toolbars: one check item per toolbar, in the frame's order; and the
+// toolbars' drop-down "Add or Remove Buttons" items, one per default button.
+constexpr int ID_TOOLBAR_TOGGLE_FIRST = 15000;
+constexpr int ID_TOOLBAR_TOGGLE_LAST = 15099;
+constexpr int ID_TOOLBAR_BUTTON_FIRST = 15100;
+constexpr int ID_TOOLBAR_BUTTON_LAST = 15199;
 
 // Window
 constexpr int ID_WINDOW_CASCADE = 57650;

@@ -42,33 +42,3 @@ bool IsBinaryFile(const wxString& path);
 // double quote (quotes dropped). Quotes inside an unquoted argument stay.
 std::vector<wxString> SplitCommandLine(const wxString& text);
 
-// Outcome of a folder copy, given once every level has been copied.
-struct FolderCopyReport {
-    size_t filesCopied = 0;
-    std::vector<wxString> failures;  // one line per file or folder that failed
-};
-
-struct FolderCopyState;
-
-// One level of a folder copy: source and destination folder and a flag the copy
-// does not read.
-struct FolderCopyJob {
-    FolderCopyJob(const wxString& sourceFolder, const wxString& destinationFolder, bool flag)
-        : source(sourceFolder), destination(destinationFolder), flag(flag) {}
-
-    wxString source;
-    wxString destination;
-    bool flag;
-    std::shared_ptr<FolderCopyState> state;  // shared by every level of one copy
-};
-
-// Copies one folder level: creates the destination, copies the files (replacing
-// existing ones), starts one thread per sub-folder. Symbolic links are copied as
-// links, never followed. Takes ownership of `job`. 1 when the folder was listed.
-int CopyFolderThreadProc(FolderCopyJob* job);
-
-// Copies `source` into `destination` on background threads. Refused (false, with a
-// reason) when the source is no folder or the destination is the source or lies
-// inside it. `done` runs once, on a worker thread, when every level is copied.
-bool StartFolderCopy(const wxString& source, const wxString& destination,
-                     std::function<void(const FolderCopyReport&)> done, wxString* error = nullptr);

@@ -109,9 +109,8 @@ std::string EncodeUtf8(const wxString& text)
     return out;
 }
 
-// windows-1252 is done by table so that every byte maps to a character and back
-// (the five bytes the code page leaves undefined map to the C1 controls of the
-// same value, as on Windows); an unedited ANSI file thus round-trips byte for byte.
+// windows-1252 is done by table so that every byte maps to a character and back;
+// an unedited ANSI file thus round-trips byte for byte.
 const std::uint16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -122,10 +121,8 @@ const std::uint16_t kCp1252High[32] = {
 void Decode1252(const unsigned char* s, size_t n, std::wstring& out)
 {
     out.reserve(out.size() + n);
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = s[i];
-        out += static_cast<wchar_t>(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
-    }
+    for (size_t i = 0; i < n; ++i)
+        out += static_cast<wchar_t>(Cp1252ToUnicode(s[i]));
 }
 
 std::string Encode1252(const wxString& text)
@@ -327,6 +324,11 @@ wxString ToWxString(const std::wstring& w)
 }
 
 }  // namespace
+
+std::uint32_t Cp1252ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+}
 
 void AppendUtf8(std::string& out, std::uint32_t c)
 {

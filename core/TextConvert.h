@@ -44,6 +44,11 @@ std::string CStringToStdString(const wxString& text, unsigned codePage);
 // ANSI code page). Empty when there is nothing to convert.
 std::string WideToEditorCodePage(wxStyledTextCtrl& control, const wxString& text);
 
+// windows-1252: the character of a byte. Latin-1 but for 0x80-0x9F; the five
+// bytes the code page leaves undefined give the C1 controls of the same value,
+// as on Windows, so that every byte maps to a character and back.
+std::uint32_t Cp1252ToUnicode(unsigned char byte);
+
 // The code page that stands for "ANSI" (code page 0); 1252 by default.
 void SetAnsiCodePage(unsigned codePage);
 unsigned GetAnsiCodePage();

@@ -11,6 +11,7 @@
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
 #include "platform/KeyInput.h"
+#include "platform/WindowTeardown.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/hashmap.h>
@@ -20,7 +21,6 @@
 
 namespace {
 
-enum : int { SCI_GETREADONLY = 2140 };
 
 long FrameStyle()
 {
@@ -94,6 +94,16 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
 }
 
 CChildFrame::~CChildFrame() = default;
+
+bool CChildFrame::Destroy()
+{
+    // The frame is deleted at idle time, after the other documents of a Close
+    // All are closed too: its native windows let go of their links to the
+    // display now, so that by then none of the closed documents' windows
+    // holds one and each is destroyed without a search through the others'.
+    platform::ReleaseDisplayLinks(this);
+    return CChildFrameBase::Destroy();
+}
 
 #ifdef __WXGTK__
 void CChildFrame::GTKHandleRealized()

@@ -24,6 +24,7 @@ class CChildFrame : public CChildFrameBase, public ParentScrollBarHost {
 public:
     CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
     ~CChildFrame() override;
+    bool Destroy() override;
 
     // The window that is to hold `view`'s window: pane (0, 0) of a new child
     // frame of `parent`, or of the frame whose pane is being replaced. Null when

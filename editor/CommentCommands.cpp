@@ -7,10 +7,6 @@ namespace editor {
 
 namespace {
 
-enum : int {
-    kBeginUndoAction = 2078, kEndUndoAction = 2079, kGetLineIndentPosition = 2128,
-    kGetSelectionMode = 2423,
-};
 
 constexpr int kSelectionRectangle = 1;
 
@@ -20,7 +16,7 @@ int ByteLength(CScintillaCtrl& ctrl, const wxString& text) {
 }
 
 int IndentPosition(CScintillaCtrl& ctrl, int line) {
-    return static_cast<int>(ctrl.Call(kGetLineIndentPosition, static_cast<uptr_t>(line)));
+    return static_cast<int>(ctrl.Call(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
 }
 
 // The document's text from `start` for `length` bytes (clipped to the document),
@@ -38,8 +34,8 @@ void DeleteRange(CScintillaCtrl& ctrl, int start, int end) {
 
 class UndoGroup {
 public:
-    explicit UndoGroup(CScintillaCtrl& ctrl) : m_ctrl(ctrl) { m_ctrl.Call(kBeginUndoAction); }
-    ~UndoGroup() { m_ctrl.Call(kEndUndoAction); }
+    explicit UndoGroup(CScintillaCtrl& ctrl) : m_ctrl(ctrl) { m_ctrl.Call(SCI_BEGINUNDOACTION); }
+    ~UndoGroup() { m_ctrl.Call(SCI_ENDUNDOACTION); }
 
 private:
     CScintillaCtrl& m_ctrl;
@@ -54,7 +50,7 @@ CommentStrings CommentStringsOf(const ScintillaLexer& language) {
 int GetSelectionStartLine(CScintillaCtrl& ctrl) { return ctrl.LineFromPosition(ctrl.GetSelectionStart()); }
 
 void OnComment(CScintillaCtrl& ctrl, const CommentStrings& strings) {
-    if (ctrl.Call(kGetSelectionMode) == kSelectionRectangle) return;
+    if (ctrl.Call(SCI_GETSELECTIONMODE) == kSelectionRectangle) return;
     const bool hasLine = !strings.line.empty();
     const bool hasBlock = !strings.blockStart.empty();
     if (hasLine && !hasBlock) {

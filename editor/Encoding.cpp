@@ -165,13 +165,8 @@ size_t Utf8BytesMissingAtEnd(const unsigned char* bytes, size_t length) {
 // ANSI code pages
 
 AnsiCodePage::AnsiCodePage() {
-    // windows-1252: Latin-1 with typographic characters in 0x80-0x9F.
-    static const uint16_t k1252High[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     m_fromUnicode.assign(0x10000, 0xFFFF);
-    for (int b = 0; b < 256; ++b) SetByte(b, b >= 0x80 && b < 0xA0 ? k1252High[b - 0x80] : static_cast<uint32_t>(b));
+    for (int b = 0; b < 256; ++b) SetByte(b, Cp1252ToUnicode(static_cast<unsigned char>(b)));
     m_number = 1252;
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-enum : int { kSelectionIsRectangle = 2372, kGetWrapMode = 2269, kSetWrapMode = 2268 };
 constexpr long long kOccurrenceIntervalMs = 1500;
 
 long long SteadyMs() {
@@ -37,7 +36,7 @@ void TovView::OnIdle() {
         }
         ScheduleIdleWake();
     }
-    if (settings && Send(kGetWrapMode) != settings->wrapFile) Send(kSetWrapMode, static_cast<uptr_t>(settings->wrapFile));
+    if (settings && Send(SCI_GETWRAPMODE) != settings->wrapFile) Send(SCI_SETWRAPMODE, static_cast<uptr_t>(settings->wrapFile));
 }
 
 void TovView::ScheduleIdleWake() {
@@ -45,7 +44,7 @@ void TovView::ScheduleIdleWake() {
 }
 
 void TovView::MarkOccurrencesOfSelection() {
-    if (!GetStc() || Send(kSelectionIsRectangle)) return;
+    if (!GetStc() || Send(SCI_SELECTIONISRECTANGLE)) return;
     CScintillaCtrl& ctrl = GetCtrl();
     const std::string bytes = ctrl.GetTextRangeBytes(ctrl.GetSelectionStart(), ctrl.GetSelectionEnd());
     const wxString text = ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));

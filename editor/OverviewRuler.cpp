@@ -11,12 +11,6 @@
 #include <cstdint>
 
 namespace {
-enum : int {
-    SCI_GETFIRSTVISIBLELINE = 2152,
-    SCI_GETLINECOUNT = 2154,
-    SCI_DOCLINEFROMVISIBLE = 2221,
-    SCI_LINESONSCREEN = 2370,
-};
 }
 
 TovOverviewRuler::TovOverviewRuler(wxWindow* parent)

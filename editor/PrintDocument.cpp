@@ -23,7 +23,6 @@ namespace editor {
 
 namespace {
 
-enum : int { kFormatRange = 2151, kColourise = 4003 };
 
 // The component's range-format record.
 struct RangeToFormat {
@@ -98,7 +97,7 @@ CQuilletPrintout::CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, 
 
 void CQuilletPrintout::OnPreparePrinting() {
     // Pages show the document's colours: style whatever idle time has not reached.
-    m_ctrl.Call(kColourise, 0, -1);
+    m_ctrl.Call(SCI_COLOURISE, 0, -1);
     m_paginated = false;
     m_pageStarts.clear();
     Paginate();
@@ -184,7 +183,7 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
             dc.SetClippingRegion(area);
         }
     }
-    const int next = static_cast<int>(m_ctrl.Call(kFormatRange, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    const int next = static_cast<int>(m_ctrl.Call(SCI_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
     if (clip) {
         if (gc) gc->PopState();
         else dc.DestroyClippingRegion();

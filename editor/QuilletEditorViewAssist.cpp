@@ -26,14 +26,6 @@
 
 namespace {
 
-enum : int {
-    kInsertText = 2003, kGetLength = 2006, kGetCharAt = 2007, kGetCurrentPos = 2008, kPositionFromPoint = 2022,
-    kGotoLine = 2024, kGotoPos = 2025, kBeginUndoAction = 2078, kEndUndoAction = 2079, kAutoCShow = 2100,
-    kAutoCCancel = 2101, kAutoCSetSeparator = 2106, kAutoCGetSeparator = 2107, kAutoCSetIgnoreCase = 2115,
-    kAutoCSetAutoHide = 2118, kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kSetSel = 2160,
-    kPointXFromPosition = 2164, kPointYFromPosition = 2165, kReplaceSel = 2170, kGetMarginWidthN = 2243,
-    kWordStartPosition = 2266, kWordEndPosition = 2267, kVCHome = 2331, kAutoCGetCurrent = 2445, kAutoCSelect = 2108,
-};
 
 constexpr int kSnippetListSeparator = 11;
 constexpr int kMemberListSeparator = 10;
@@ -149,11 +141,11 @@ void CQuilletEditorView::BindCodeAssistanceToControl() {
 
 std::string CQuilletEditorView::GetWordBeforeCaret(bool wholeWord, const wxStyledTextEvent* notification) {
     if (!GetStc()) return std::string();
-    int p = wholeWord && notification ? notification->GetPosition() : static_cast<int>(Send(kGetCurrentPos));
-    if (wholeWord) p = static_cast<int>(Send(kWordEndPosition, static_cast<uptr_t>(p), 1));
+    int p = wholeWord && notification ? notification->GetPosition() : static_cast<int>(Send(SCI_GETCURRENTPOS));
+    if (wholeWord) p = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<uptr_t>(p), 1));
     std::string word;
     for (int i = p - 1; i >= 0; --i) {
-        const int c = static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(i)));
+        const int c = static_cast<int>(Send(SCI_GETCHARAT, static_cast<uptr_t>(i)));
         if (!IsWordCharacter(c)) break;
         word.insert(word.begin(), static_cast<char>(c));
     }
@@ -197,7 +189,7 @@ void CQuilletEditorView::GotoTagLocation(const std::string& searchText, char kin
     // A macro's row holds its line number; one written with a search pattern
     // instead is searched like any other.
     if (kind == 'd' && !searchText.empty() && searchText.find_first_not_of("0123456789") == std::string::npos) {
-        Send(kGotoLine, static_cast<uptr_t>(std::max(0L, std::strtol(searchText.c_str(), nullptr, 10) - 1)));
+        Send(SCI_GOTOLINE, static_cast<uptr_t>(std::max(0L, std::strtol(searchText.c_str(), nullptr, 10) - 1)));
         return;
     }
     CScintillaCtrl& ctrl = GetCtrl();
@@ -212,8 +204,8 @@ void CQuilletEditorView::GotoTagLocation(const std::string& searchText, char kin
         if (match < 0) return;
         from = match + matchLength;
     }
-    Send(kGotoPos, static_cast<uptr_t>(match));
-    Send(kVCHome);
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(match));
+    Send(SCI_VCHOME);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,8 +218,8 @@ void CQuilletEditorView::ShowObjectSuggestion() {
         return;
     }
     const std::string word = GetWordBeforeCaret(false, nullptr);
-    Send(kGotoPos, static_cast<uptr_t>(Send(kGetCurrentPos)));
-    Send(kAutoCSetSeparator, kMemberListSeparator);
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(Send(SCI_GETCURRENTPOS)));
+    Send(SCI_AUTOCSETSEPARATOR, kMemberListSeparator);
     ProjectTags& project = GetProjectTags();
     if (!project.ref.file) CQuilletEditorDoc::LoadGlobalTags();
     const std::string list = CollectScopeMembers(project, word, static_cast<char>(kMemberListSeparator));
@@ -238,14 +230,14 @@ void CQuilletEditorView::ShowObjectSuggestion() {
     CAppSettings* settings = GetAppSettings();
     GetCtrl().AutoCSetFillUps(settings ? settings->GetAutocFillUp() : wxString());
     if (settings) Send(SCI_AUTOCSETLISTHEIGHT, static_cast<uptr_t>(settings->autoCListWidth), settings->autoCListHeight);
-    Send(kAutoCSetIgnoreCase, 1);
-    Send(kAutoCSetAutoHide, 1);
-    Send(kAutoCShow, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
+    Send(SCI_AUTOCSETIGNORECASE, 1);
+    Send(SCI_AUTOCSETAUTOHIDE, 1);
+    Send(SCI_AUTOCSHOW, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
 }
 
 void CQuilletEditorView::ShowSnippetSuggestion() {
     if (!GetStc()) return;
-    Send(kAutoCSetSeparator, kSnippetListSeparator);
+    Send(SCI_AUTOCSETSEPARATOR, kSnippetListSeparator);
     // The word before the caret narrows the list to the snippets whose name or
     // abbreviation starts with it; the chosen snippet then replaces the word.
     const std::string word = GetWordBeforeCaret(false, nullptr);
@@ -270,39 +262,39 @@ void CQuilletEditorView::ShowSnippetSuggestion() {
     GetCtrl().AutoCSetFillUps(wxString());
     if (CAppSettings* settings = GetAppSettings())
         Send(SCI_AUTOCSETLISTHEIGHT, static_cast<uptr_t>(settings->autoCListWidth), settings->autoCListHeight);
-    Send(kAutoCSetIgnoreCase, 1);
-    Send(kAutoCSetAutoHide, 0);
-    Send(kAutoCShow, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
+    Send(SCI_AUTOCSETIGNORECASE, 1);
+    Send(SCI_AUTOCSETAUTOHIDE, 0);
+    Send(SCI_AUTOCSHOW, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
     // The list selects the first name that starts with the word; when only
     // abbreviations matched, the first row is the one to offer.
-    if (!word.empty() && !nameMatches) Send(kAutoCSelect, 0, reinterpret_cast<sptr_t>(firstName.c_str()));
+    if (!word.empty() && !nameMatches) Send(SCI_AUTOCSELECT, 0, reinterpret_cast<sptr_t>(firstName.c_str()));
 }
 
 void CQuilletEditorView::OnAutoCSelection(wxStyledTextEvent& event) {
     // Only the snippet list is ours; the member list keeps the component's insertion.
-    if (!GetStc() || Send(kAutoCGetSeparator) != kSnippetListSeparator) return;
-    const int pos = static_cast<int>(Send(kGetCurrentPos));
-    const int row = static_cast<int>(Send(kAutoCGetCurrent));
-    Send(kAutoCCancel);
+    if (!GetStc() || Send(SCI_AUTOCGETSEPARATOR) != kSnippetListSeparator) return;
+    const int pos = static_cast<int>(Send(SCI_GETCURRENTPOS));
+    const int row = static_cast<int>(Send(SCI_AUTOCGETCURRENT));
+    Send(SCI_AUTOCCANCEL);
     auto* snippets = CurrentSnippets();
     if (!snippets || row < 0 || row >= static_cast<int>(m_snippetListRows.size())) return;
     const size_t index = m_snippetListRows[static_cast<size_t>(row)];
     if (index >= snippets->size()) return;
     const std::string text = SnippetBytes((*snippets)[index]->text);
-    Send(kBeginUndoAction);
+    Send(SCI_BEGINUNDOACTION);
     int start = event.GetPosition();
     if (start < pos) {
         // What was typed while the list was open goes.
-        Send(kSetSel, static_cast<uptr_t>(start), pos);
-        Send(kReplaceSel, 0, reinterpret_cast<sptr_t>(""));
+        Send(SCI_SETSEL, static_cast<uptr_t>(start), pos);
+        Send(SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(""));
     } else if (start > pos) {
         start = pos;
     }
-    Send(kInsertText, static_cast<uptr_t>(start), reinterpret_cast<sptr_t>(text.c_str()));
+    Send(SCI_INSERTTEXT, static_cast<uptr_t>(start), reinterpret_cast<sptr_t>(text.c_str()));
     const int end = start + static_cast<int>(text.size());
-    Send(kGotoPos, static_cast<uptr_t>(end));
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(end));
     ReIndentRange(start, end);
-    Send(kEndUndoAction);
+    Send(SCI_ENDUNDOACTION);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,20 +302,20 @@ void CQuilletEditorView::OnAutoCSelection(wxStyledTextEvent& event) {
 
 void CQuilletEditorView::CompleteSnippet() {
     if (!GetStc()) return;
-    const int pos = static_cast<int>(Send(kGetCurrentPos));
-    const int e = static_cast<int>(Send(kWordEndPosition, static_cast<uptr_t>(pos), 1));
-    const int s = static_cast<int>(Send(kWordStartPosition, static_cast<uptr_t>(pos), 1));
+    const int pos = static_cast<int>(Send(SCI_GETCURRENTPOS));
+    const int e = static_cast<int>(Send(SCI_WORDENDPOSITION, static_cast<uptr_t>(pos), 1));
+    const int s = static_cast<int>(Send(SCI_WORDSTARTPOSITION, static_cast<uptr_t>(pos), 1));
     if (s == e) return;
-    Send(kSetSel, static_cast<uptr_t>(s), e);
+    Send(SCI_SETSEL, static_cast<uptr_t>(s), e);
     const wxString word = GetCtrl().GetSelText();
     auto* snippets = CurrentSnippets();
     const std::string text = snippets ? SnippetBytes(FindSnippetByAbbreviation(*snippets, word)) : std::string();
     if (text.empty()) {
-        Send(kSetSel, static_cast<uptr_t>(pos), pos);
+        Send(SCI_SETSEL, static_cast<uptr_t>(pos), pos);
         return;
     }
-    Send(kReplaceSel, 0, reinterpret_cast<sptr_t>(text.c_str()));
-    Send(kSetSel, static_cast<uptr_t>(s), s);
+    Send(SCI_REPLACESEL, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    Send(SCI_SETSEL, static_cast<uptr_t>(s), s);
     ReIndentRange(s, s + static_cast<int>(text.size()));
 }
 
@@ -331,14 +323,14 @@ void CQuilletEditorView::OnInsertSnippet(int id) {
     auto* snippets = CurrentSnippets();
     const int index = id - cmd::ID_INSERT_SNIPPET_FIRST;
     if (!GetStc() || !snippets || index < 0 || index >= static_cast<int>(snippets->size())) return;
-    const int pos = static_cast<int>(Send(kGetCurrentPos));
+    const int pos = static_cast<int>(Send(SCI_GETCURRENTPOS));
     const std::string text = SnippetBytes((*snippets)[static_cast<size_t>(index)]->text);
     const int end = pos + static_cast<int>(text.size());
-    Send(kBeginUndoAction);
-    Send(kInsertText, static_cast<uptr_t>(pos), reinterpret_cast<sptr_t>(text.c_str()));
-    Send(kGotoPos, static_cast<uptr_t>(end));
+    Send(SCI_BEGINUNDOACTION);
+    Send(SCI_INSERTTEXT, static_cast<uptr_t>(pos), reinterpret_cast<sptr_t>(text.c_str()));
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(end));
     ReIndentRange(pos, end);
-    Send(kEndUndoAction);
+    Send(SCI_ENDUNDOACTION);
 }
 
 void CQuilletEditorView::OnUpdateInsertSnippet(wxUpdateUIEvent& event) {
@@ -369,18 +361,18 @@ void CQuilletEditorView::FillSnippetMenu(wxMenu* menu) {
 wxMenu* CQuilletEditorView::BuildContextMenu(wxPoint& clientPoint) {
     if (!GetStc()) return nullptr;
     if (clientPoint.x < 0) {
-        const int caret = static_cast<int>(Send(kGetCurrentPos));
-        clientPoint.x = static_cast<int>(Send(kPointXFromPosition, 0, caret));
-        clientPoint.y = static_cast<int>(Send(kPointYFromPosition, 0, caret));
+        const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
+        clientPoint.x = static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, caret));
+        clientPoint.y = static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, caret));
     }
-    const int pos = static_cast<int>(Send(kPositionFromPoint, static_cast<uptr_t>(clientPoint.x), clientPoint.y));
+    const int pos = static_cast<int>(Send(SCI_POSITIONFROMPOINT, static_cast<uptr_t>(clientPoint.x), clientPoint.y));
     int margins = 0;
-    for (int m = 0; m <= 2; ++m) margins += static_cast<int>(Send(kGetMarginWidthN, static_cast<uptr_t>(m)));
+    for (int m = 0; m <= 2; ++m) margins += static_cast<int>(Send(SCI_GETMARGINWIDTHN, static_cast<uptr_t>(m)));
     auto* menu = new wxMenu;
     if (clientPoint.x > margins) {
-        const int s = static_cast<int>(Send(kGetSelectionStart));
-        const int e = static_cast<int>(Send(kGetSelectionEnd));
-        if (pos < s || pos > e) Send(kGotoPos, static_cast<uptr_t>(pos));
+        const int s = static_cast<int>(Send(SCI_GETSELECTIONSTART));
+        const int e = static_cast<int>(Send(SCI_GETSELECTIONEND));
+        if (pos < s || pos > e) Send(SCI_GOTOPOS, static_cast<uptr_t>(pos));
         menu->Append(CommandToWxId(cmd::ID_GOTO_DEFINITION), "Go to Definition");
         menu->AppendSeparator();
         auto* snippets = new wxMenu;
@@ -398,7 +390,7 @@ wxMenu* CQuilletEditorView::BuildContextMenu(wxPoint& clientPoint) {
         menu->AppendSeparator();
         menu->Append(CommandToWxId(cmd::ID_TOGGLE_BOOKMARK), "Toggle Bookmark");
     } else {
-        Send(kGotoPos, static_cast<uptr_t>(pos));
+        Send(SCI_GOTOPOS, static_cast<uptr_t>(pos));
         menu->Append(CommandToWxId(cmd::ID_TOGGLE_BOOKMARK), "Toggle Bookmark");
         menu->Append(CommandToWxId(cmd::ID_LINE_NUMBER), "Toggle Line Number");
     }

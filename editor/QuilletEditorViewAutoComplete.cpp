@@ -4,7 +4,6 @@
 #include "core/AppSettings.h"
 
 namespace {
-enum : int { kAutoCCancel = 2101 };
 }  // namespace
 
 void CQuilletEditorView::OnAutoCListSize(wxStyledTextEvent& event) {
@@ -23,7 +22,7 @@ void CQuilletEditorView::OnControlCreated() {
     // The key hook sees the key before the control does, like a translation
     // of the key message before it is dispatched.
     stc->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && GetStc()) Send(kAutoCCancel);
+        if (event.GetKeyCode() == WXK_ESCAPE && GetStc()) Send(SCI_AUTOCCANCEL);
         event.Skip();
     });
 }

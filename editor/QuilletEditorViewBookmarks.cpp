@@ -15,17 +15,6 @@
 
 namespace {
 
-enum : int {
-    SCI_GETLENGTH = 2006,
-    SCI_MARKERLINEFROMHANDLE = 2017,
-    SCI_MARKERDELETE = 2044,
-    SCI_MARKERGET = 2046,
-    SCI_AUTOCCANCEL = 2101,
-    SCI_AUTOCACTIVE = 2102,
-    SCI_GETLINECOUNT = 2154,
-    SCI_POSITIONFROMLINE = 2167,
-    SCI_GETZOOM = 2374,
-};
 constexpr int kBookmarkMarker = 1;
 constexpr int kBookmarkMarkerBit = 1 << kBookmarkMarker;
 

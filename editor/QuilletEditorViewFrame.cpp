@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-enum : int { SCI_SETREADONLY = 2171 };
 
 bool IsBinaryByte(unsigned char b) { return b <= 8 || (b >= 14 && b <= 31); }
 }  // namespace

@@ -15,12 +15,6 @@
 
 namespace {
 
-enum : int {
-    kGetCurrentPos = 2008, kLineFromPosition = 2166, kGetLineCount = 2154, kGotoLine = 2024,
-    kCut = 2177, kCopy = 2178, kLineCut = 2337, kLineCopy = 2455, kEnsureVisibleEnforcePolicy = 2234,
-    kPositionFromLine = 2167, kSelectionIsRectangle = 2372, kGetEolMode = 2030, kGetSelections = 2570,
-    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587,
-};
 
 // The two comment styles of a language whose block comments re-indentation aligns.
 struct CommentStyles {
@@ -59,21 +53,21 @@ static bool TakesWholeLine(CScintillaCtrl& ctrl) {
 // rectangular one line by line, each with a line end).
 static wxString TextToBeCopied(CScintillaCtrl& ctrl, bool wholeLine) {
     if (wholeLine) {
-        const int line = static_cast<int>(ctrl.SendMessage(kLineFromPosition, ctrl.SendMessage(kGetCurrentPos)));
-        const int start = static_cast<int>(ctrl.SendMessage(kPositionFromLine, static_cast<uptr_t>(line)));
-        const int end = static_cast<int>(ctrl.SendMessage(kPositionFromLine, static_cast<uptr_t>(line + 1)));
+        const int line = static_cast<int>(ctrl.SendMessage(SCI_LINEFROMPOSITION, ctrl.SendMessage(SCI_GETCURRENTPOS)));
+        const int start = static_cast<int>(ctrl.SendMessage(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
+        const int end = static_cast<int>(ctrl.SendMessage(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line + 1)));
         const std::string bytes = ctrl.GetTextRangeBytes(start, end >= start ? end : start);
         return ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
     }
-    if (ctrl.SendMessage(kSelectionIsRectangle) == 0) return ctrl.GetSelText();
+    if (ctrl.SendMessage(SCI_SELECTIONISRECTANGLE) == 0) return ctrl.GetSelText();
     static const char* const eols[] = {"\r\n", "\r", "\n"};
-    const int eolMode = static_cast<int>(ctrl.SendMessage(kGetEolMode));
+    const int eolMode = static_cast<int>(ctrl.SendMessage(SCI_GETEOLMODE));
     const wxString eol = eols[eolMode >= 0 && eolMode <= 2 ? eolMode : 2];
     wxString text;
-    const int count = static_cast<int>(ctrl.SendMessage(kGetSelections));
+    const int count = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONS));
     for (int i = 0; i < count; ++i) {
-        const int start = static_cast<int>(ctrl.SendMessage(kGetSelectionNStart, static_cast<uptr_t>(i)));
-        const int end = static_cast<int>(ctrl.SendMessage(kGetSelectionNEnd, static_cast<uptr_t>(i)));
+        const int start = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONNSTART, static_cast<uptr_t>(i)));
+        const int end = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONNEND, static_cast<uptr_t>(i)));
         const std::string bytes = ctrl.GetTextRangeBytes(start, end);
         text += ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size())) + eol;
     }
@@ -90,7 +84,7 @@ void CQuilletEditorView::Cut() {
     if (!GetStc()) return;
     const bool wholeLine = TakesWholeLine(GetCtrl());
     const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
-    Send(wholeLine ? kLineCut : kCut);
+    Send(wholeLine ? SCI_LINECUT : SCI_CUT);
     CaptureIntoHistory(text);
 }
 
@@ -98,22 +92,22 @@ void CQuilletEditorView::Copy() {
     if (!GetStc()) return;
     const bool wholeLine = TakesWholeLine(GetCtrl());
     const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
-    Send(wholeLine ? kLineCopy : kCopy);
+    Send(wholeLine ? SCI_LINECOPY : SCI_COPY);
     CaptureIntoHistory(text);
 }
 
 void CQuilletEditorView::OnGotoLine() {
     if (!GetStc()) return;
-    const int lineCount = static_cast<int>(Send(kGetLineCount));
+    const int lineCount = static_cast<int>(Send(SCI_GETLINECOUNT));
     DlgGotoLine dialog;
-    dialog.m_line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(Send(kGetCurrentPos)))) + 1;
+    dialog.m_line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<uptr_t>(Send(SCI_GETCURRENTPOS)))) + 1;
     dialog.m_lineCount = lineCount;
     dialog.m_prompt = wxString::Format(LoadResString(IDS_GOTO_LINE_PROMPT), lineCount);
     if (dialog.DoModal(GetFrame()) != DlgGotoLine::IDOK) return;
     const int line = dialog.m_line - 1;
     if (line < 0) return;
-    Send(kEnsureVisibleEnforcePolicy, static_cast<uptr_t>(line));
-    Send(kGotoLine, static_cast<uptr_t>(line));
+    Send(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<uptr_t>(line));
+    Send(SCI_GOTOLINE, static_cast<uptr_t>(line));
 }
 
 void CQuilletEditorView::CheckEolMode() {

@@ -10,11 +10,6 @@
 
 namespace {
 
-enum : int {
-    kGetCharAt = 2007, kGetCurrentPos = 2008, kGotoPos = 2025, kGetEOLMode = 2030,
-    kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136, kLineFromPosition = 2166,
-    kGetFoldLevel = 2223, kGetLastChild = 2224, kGetFoldExpanded = 2230,
-};
 constexpr int kHeaderFlag = 0x2000;
 constexpr int kLanguageHypertext = 4;
 constexpr int kLanguageXml = 5;
@@ -42,33 +37,33 @@ void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {
         m_reindentPending = false;
         const int caret = ctrl.GetCurrentPos();
         const int line = ctrl.LineFromPosition(caret);
-        const int indentPos = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
-        const bool hasText = indentPos != Send(kGetLineEndPosition, static_cast<uptr_t>(line));
+        const int indentPos = static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+        const bool hasText = indentPos != Send(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line));
         // Keys typed after the line end may already be in when the styling
         // comes: the caret keeps its place in that text.
         const int intoText = std::max(0, caret - indentPos);
         if (FoldsByIndentation()) IndentLikeLineAbove(line);
         else ReIndent(line, line, hasText, false);
-        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) + intoText));
+        Send(SCI_GOTOPOS, static_cast<uptr_t>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)) + intoText));
     }
     if (m_unindentPending) {
         m_unindentPending = false;
         const int p = ctrl.GetCurrentPos() - 1;
         if (p >= 0 && !FoldsByIndentation()) {
             const int line = ctrl.LineFromPosition(p);
-            const int level = (static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line))) & 0xFFF) - 1024;
+            const int level = (static_cast<int>(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line))) & 0xFFF) - 1024;
             const int depth = GetLineFoldDepth(ctrl, line);
             const int nextDepth = GetLineFoldDepth(ctrl, line + 1);
             if (depth > std::min(level, nextDepth)) {
-                const int indentPos = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
-                const int c = static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(p)));
+                const int indentPos = static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+                const int c = static_cast<int>(Send(SCI_GETCHARAT, static_cast<uptr_t>(p)));
                 if (c == '}' && p == indentPos) {
                     AlignWithFoldParent(true);
                 } else if (IsMarkupLanguage() && c == '>' &&
                            ctrl.GetStyleAt(p) == kTagStyle) {
                     const int q = FindMatchingBraceOnLine(ctrl, p);
                     if (q >= 0 && ctrl.LineFromPosition(q) == line && q == indentPos &&
-                        Send(kGetCharAt, static_cast<uptr_t>(q + 1)) == '/')
+                        Send(SCI_GETCHARAT, static_cast<uptr_t>(q + 1)) == '/')
                         AlignWithFoldParent(true);
                 }
             }
@@ -80,7 +75,7 @@ void CQuilletEditorView::OnStyleNeeded(wxStyledTextEvent& event) {
 void CQuilletEditorView::OnCharAdded(wxStyledTextEvent& event) {
     const int c = event.GetKey();
     CAppSettings* settings = GetAppSettings();
-    if (c == '\n' || (c == '\r' && Send(kGetEOLMode) == 1)) {
+    if (c == '\n' || (c == '\r' && Send(SCI_GETEOLMODE) == 1)) {
         if (settings && settings->autoIndent) m_reindentPending = true;
     } else if (c == '}') {
         m_unindentPending = true;
@@ -100,14 +95,14 @@ void CQuilletEditorView::OnCharAdded(wxStyledTextEvent& event) {
 
 void CQuilletEditorView::OnMarginClick(wxStyledTextEvent& event) {
     if (!GetStc()) return;
-    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(event.GetPosition())));
-    Send(kGotoPos, static_cast<uptr_t>(event.GetPosition()));
+    const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<uptr_t>(event.GetPosition())));
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(event.GetPosition()));
     if (event.GetMargin() == kBookmarkMargin) {
         if (event.GetModifiers() & wxSTC_KEYMOD_CTRL) ToggleBookmarkOnLine(line);
         return;
     }
     if (event.GetMargin() != kFoldMargin) return;
-    if (!(Send(kGetFoldLevel, static_cast<uptr_t>(line)) & kHeaderFlag)) return;
+    if (!(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)) & kHeaderFlag)) return;
     if (event.GetModifiers() & wxSTC_KEYMOD_CTRL)
         ToggleFoldBlock(line);
     else
@@ -116,9 +111,9 @@ void CQuilletEditorView::OnMarginClick(wxStyledTextEvent& event) {
 
 void CQuilletEditorView::ToggleFoldBlock(int line) {
     if (!GetStc()) return;
-    const int level = static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line)));
+    const int level = static_cast<int>(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
     if (!(level & kHeaderFlag)) return;
-    const bool wasExpanded = Send(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0;
-    const int last = static_cast<int>(Send(kGetLastChild, static_cast<uptr_t>(line), level));
+    const bool wasExpanded = Send(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) != 0;
+    const int last = static_cast<int>(Send(SCI_GETLASTCHILD, static_cast<uptr_t>(line), level));
     for (int l = line; l <= last; ++l) FoldLine(l, !wasExpanded, wasExpanded);
 }

@@ -17,12 +17,9 @@ namespace editor {
 
 namespace {
 
-enum : int {
-    kBeginUndoAction = 2078, kEndUndoAction = 2079, kGetFoldLevel = 2223, kGetFoldParent = 2225,
-};
 
 int FoldLevel(CScintillaCtrl& ctrl, int line) {
-    return static_cast<int>(ctrl.Call(kGetFoldLevel, static_cast<uptr_t>(line)));
+    return static_cast<int>(ctrl.Call(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
 }
 
 }  // namespace
@@ -88,7 +85,7 @@ void Reformat(ReformatHost& host, int first, int last, bool flag, const Reformat
     wxBusyCursor wait;
     host.SetRedraw(false);
     host.BeginProgress();
-    ctrl.Call(kBeginUndoAction);
+    ctrl.Call(SCI_BEGINUNDOACTION);
     if (options.trimTrailingSpaces || options.trimTrailingTabs) {
         host.TrimTrailingBlanks(first, last, options.trimTrailingTabs, options.trimTrailingSpaces);
     }
@@ -106,7 +103,7 @@ void Reformat(ReformatHost& host, int first, int last, bool flag, const Reformat
     } else if (options.spaceTabConversion == 2) {
         host.ConvertTabsAndSpaces(first, last, false);
     }
-    ctrl.Call(kEndUndoAction);
+    ctrl.Call(SCI_ENDUNDOACTION);
     host.SetRedraw(true);
     host.SetProgress(100);
     host.EndProgress();
@@ -137,14 +134,14 @@ void ReformatClosedBlock(ReformatHost& host, const ReformatOptions& options) {
     if (depth < handedDown) {
         // The brace closed a fold on this line.
         const int depthAbove = (FoldLevel(ctrl, line - 1) & 0xFFF) - 1024;
-        first = depthAbove > depth ? static_cast<int>(ctrl.Call(kGetFoldParent, static_cast<uptr_t>(line - 1)))
+        first = depthAbove > depth ? static_cast<int>(ctrl.Call(SCI_GETFOLDPARENT, static_cast<uptr_t>(line - 1)))
                                    : line - 1;
     } else {
         host.StyleAheadForBrace();
         const int match = FindMatchingBraceOnLine(ctrl, caret - 1);
         first = match >= 0 && ctrl.LineFromPosition(match) == line
                     ? line
-                    : static_cast<int>(ctrl.Call(kGetFoldParent, static_cast<uptr_t>(line)));
+                    : static_cast<int>(ctrl.Call(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
     }
     Reformat(host, first, line, true, options);
 }

@@ -8,7 +8,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CScintillaDoc, wxDocument);
 
 namespace {
-enum : int { kSetReadOnly = 2171, kGetModify = 2159, kSetSavePoint = 2014 };
 }
 
 CScintillaView* CScintillaDoc::GetView() const {
@@ -21,12 +20,12 @@ CScintillaView* CScintillaDoc::GetView() const {
 bool CScintillaDoc::IsModified() const {
     if (wxDocument::IsModified()) return true;
     CScintillaView* view = GetView();
-    return view && view->GetStc() && view->Send(kGetModify) != 0;
+    return view && view->GetStc() && view->Send(SCI_GETMODIFY) != 0;
 }
 
 void CScintillaDoc::Modify(bool modified) {
     CScintillaView* view = GetView();
-    if (!modified && view && view->GetStc()) view->Send(kSetSavePoint);
+    if (!modified && view && view->GetStc()) view->Send(SCI_SETSAVEPOINT);
     wxDocument::Modify(modified);
 }
 
@@ -46,8 +45,8 @@ bool CScintillaDoc::OnSaveDocument(const wxString& path) {
         ReportFileError(error.empty() ? "Failed to save document." : error, true);
         return false;
     }
-    view->Send(kSetSavePoint);
-    view->Send(kSetReadOnly, 0);
+    view->Send(SCI_SETSAVEPOINT);
+    view->Send(SCI_SETREADONLY, 0);
     wxDocument::Modify(false);
     SetDocumentSaved(true);
     return true;

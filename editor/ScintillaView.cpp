@@ -19,17 +19,6 @@
 
 namespace {
 
-enum : int {
-    kAddText = 2001, kClearAll = 2004, kSelectAll = 2013, kGetLength = 2006, kRedo = 2011,
-    kSetUndoCollection = 2012, kSetSavePoint = 2014, kCanRedo = 2016, kGotoPos = 2025,
-    kBeginUndoAction = 2078, kEndUndoAction = 2079, kGetTextLength = 2183, kFindText = 2150,
-    kSetSel = 2160, kHideSelection = 2163, kPointXFromPosition = 2164, kPointYFromPosition = 2165,
-    kLineFromPosition = 2166, kSetReadOnly = 2171, kGetReadOnly = 2140, kCanUndo = 2174,
-    kEmptyUndoBuffer = 2175, kUndo = 2176, kCut = 2177, kCopy = 2178, kPaste = 2179, kClear = 2180,
-    kSetTargetStart = 2190, kSetTargetEnd = 2192, kGetTargetEnd = 2193, kSetSearchFlags = 2198,
-    kToggleFold = 2231, kTargetFromSelection = 2287, kCancel = 2325, kPositionAfter = 2418,
-    kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kReplaceTarget = 2194,
-};
 
 CScintillaView::FrameFactory& FrameFactoryHook() {
     static CScintillaView::FrameFactory factory;
@@ -273,16 +262,16 @@ void CScintillaView::OnUpdateCommand(wxUpdateUIEvent& event) {
 bool CScintillaView::IsEditCommandEnabled(int id) {
     if (!GetStc())
         return false;
-    const bool hasText = Send(kGetTextLength) > 0;
+    const bool hasText = Send(SCI_GETTEXTLENGTH) > 0;
     switch (NormalizeEditId(id)) {
-    case ID_EDIT_UNDO: return Send(kCanUndo) != 0;
-    case ID_EDIT_REDO: return Send(kCanRedo) != 0;
+    case ID_EDIT_UNDO: return Send(SCI_CANUNDO) != 0;
+    case ID_EDIT_REDO: return Send(SCI_CANREDO) != 0;
     case ID_EDIT_CUT:
     case ID_EDIT_COPY: return true;
     // The component's own answer asks the clipboard's owner and waits for it,
     // on every idle update of the toolbar.
-    case ID_EDIT_PASTE: return Send(kGetReadOnly) == 0 && platform::ClipboardHasText();
-    case ID_EDIT_CLEAR: return hasText && Send(kGetSelectionStart) != Send(kGetTextLength);
+    case ID_EDIT_PASTE: return Send(SCI_GETREADONLY) == 0 && platform::ClipboardHasText();
+    case ID_EDIT_CLEAR: return hasText && Send(SCI_GETSELECTIONSTART) != Send(SCI_GETTEXTLENGTH);
     case ID_EDIT_SELECT_ALL:
     case ID_EDIT_FIND:
     case ID_EDIT_REPLACE: return hasText;
@@ -295,13 +284,13 @@ bool CScintillaView::DoEditCommand(int id) {
     if (!GetStc())
         return false;
     switch (NormalizeEditId(id)) {
-    case ID_EDIT_UNDO: Send(kUndo); return true;
-    case ID_EDIT_REDO: Send(kRedo); return true;
+    case ID_EDIT_UNDO: Send(SCI_UNDO); return true;
+    case ID_EDIT_REDO: Send(SCI_REDO); return true;
     case ID_EDIT_CUT: Cut(); return true;
     case ID_EDIT_COPY: Copy(); return true;
-    case ID_EDIT_PASTE: Send(kPaste); return true;
-    case ID_EDIT_CLEAR: Send(kClear); return true;
-    case ID_EDIT_SELECT_ALL: Send(kSelectAll); return true;
+    case ID_EDIT_PASTE: Send(SCI_PASTE); return true;
+    case ID_EDIT_CLEAR: Send(SCI_CLEAR); return true;
+    case ID_EDIT_SELECT_ALL: Send(SCI_SELECTALL); return true;
     case ID_EDIT_FIND: OnEditFindReplace(true); return true;
     case ID_EDIT_REPLACE: OnEditFindReplace(false); return true;
     case ID_EDIT_REPEAT: {
@@ -314,17 +303,17 @@ bool CScintillaView::DoEditCommand(int id) {
     }
 }
 
-void CScintillaView::Cut() { Send(kCut); }
-void CScintillaView::Copy() { Send(kCopy); }
+void CScintillaView::Cut() { Send(SCI_CUT); }
+void CScintillaView::Copy() { Send(SCI_COPY); }
 
 void CScintillaView::ClearContents() {
-    Send(kClearAll);
-    Send(kEmptyUndoBuffer);
+    Send(SCI_CLEARALL);
+    Send(SCI_EMPTYUNDOBUFFER);
 }
 
 void CScintillaView::OnMarginClick(wxStyledTextEvent& event) {
-    const int line = static_cast<int>(Send(kLineFromPosition, static_cast<uptr_t>(event.GetPosition())));
-    Send(kToggleFold, static_cast<uptr_t>(line));
+    const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<uptr_t>(event.GetPosition())));
+    Send(SCI_TOGGLEFOLD, static_cast<uptr_t>(line));
 }
 
 // ---------------------------------------------------------------------------
@@ -338,21 +327,21 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
             *error = wxString::FromUTF8(why);
         return false;
     }
-    Send(kCancel);
-    Send(kSetReadOnly, 0);
-    Send(kSetUndoCollection, 0);
-    Send(kClearAll);
+    Send(SCI_CANCEL);
+    Send(SCI_SETREADONLY, 0);
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    Send(SCI_CLEARALL);
     const std::size_t block = 4096;
     for (std::size_t at = 0; at < bytes.size(); at += block) {
         const std::size_t n = std::min(block, bytes.size() - at);
-        Send(kAddText, n, reinterpret_cast<sptr_t>(bytes.data() + at));
+        Send(SCI_ADDTEXT, n, reinterpret_cast<sptr_t>(bytes.data() + at));
     }
     const bool readOnly = m_useReadOnlyAttribute && !wxFileName(path).IsFileWritable();
-    Send(kSetReadOnly, readOnly ? 1 : 0);
-    Send(kSetUndoCollection, 1);
-    Send(kEmptyUndoBuffer);
-    Send(kSetSavePoint);
-    Send(kGotoPos, 0);
+    Send(SCI_SETREADONLY, readOnly ? 1 : 0);
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETSAVEPOINT);
+    Send(SCI_GOTOPOS, 0);
     return true;
 }
 
@@ -438,15 +427,15 @@ bool CScintillaView::FindText(const wxString& text, bool down, bool matchCase, b
 
 bool CScintillaView::FindTextSimple(const wxString& text, bool down, bool matchCase, bool wholeWord,
                                     bool regularExpression) {
-    int s = static_cast<int>(Send(kGetSelectionStart));
-    int e = static_cast<int>(Send(kGetSelectionEnd));
+    int s = static_cast<int>(Send(SCI_GETSELECTIONSTART));
+    int e = static_cast<int>(Send(SCI_GETSELECTIONEND));
     if (s != e) {
         if (down)
             ++s;
         else
             --e;
     }
-    const int length = static_cast<int>(Send(kGetLength));
+    const int length = static_cast<int>(Send(SCI_GETLENGTH));
     const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
     const std::string bytes = m_ctrl.WideToCodePage(text);
     return down ? FindAndSelect(flags, s, length, bytes) != -1 : FindAndSelect(flags, e, 0, bytes) != -1;
@@ -457,7 +446,7 @@ int CScintillaView::SearchBytes(int flags, int start, int end, const std::string
     ft.chrg.cpMin = start;
     ft.chrg.cpMax = end;
     ft.lpstrText = text.c_str();
-    const int pos = static_cast<int>(Send(kFindText, static_cast<uptr_t>(flags), reinterpret_cast<sptr_t>(&ft)));
+    const int pos = static_cast<int>(Send(SCI_FINDTEXT, static_cast<uptr_t>(flags), reinterpret_cast<sptr_t>(&ft)));
     matchEnd = pos >= 0 ? static_cast<int>(ft.chrgText.cpMax) : -1;
     return pos;
 }
@@ -466,26 +455,26 @@ int CScintillaView::FindAndSelect(int flags, int start, int end, const std::stri
     int matchEnd = -1;
     const int pos = SearchBytes(flags, start, end, text, matchEnd);
     if (pos >= 0)
-        Send(kSetSel, static_cast<uptr_t>(pos), matchEnd);
+        Send(SCI_SETSEL, static_cast<uptr_t>(pos), matchEnd);
     return pos;
 }
 
 bool CScintillaView::SameAsSelected(const wxString& text, bool matchCase, bool wholeWord, bool regularExpression) {
-    const int s = static_cast<int>(Send(kGetSelectionStart));
-    const int e = static_cast<int>(Send(kGetSelectionEnd));
+    const int s = static_cast<int>(Send(SCI_GETSELECTIONSTART));
+    const int e = static_cast<int>(Send(SCI_GETSELECTIONEND));
     if (!regularExpression) {
         // Same number of characters first: cheap, and it keeps a longer
         // selection that merely starts with the text from counting.
         std::size_t chars = 0;
-        for (int p = s; p < e; p = static_cast<int>(Send(kPositionAfter, static_cast<uptr_t>(p))))
+        for (int p = s; p < e; p = static_cast<int>(Send(SCI_POSITIONAFTER, static_cast<uptr_t>(p))))
             ++chars;
         if (chars != text.length())
             return false;
     }
-    Send(kSetSearchFlags, static_cast<uptr_t>(SearchFlags(matchCase, wholeWord, regularExpression)));
-    Send(kTargetFromSelection);
+    Send(SCI_SETSEARCHFLAGS, static_cast<uptr_t>(SearchFlags(matchCase, wholeWord, regularExpression)));
+    Send(SCI_TARGETFROMSELECTION);
     const int found = m_ctrl.SearchInTarget(text);
-    return found == s && Send(kGetTargetEnd) == e;
+    return found == s && Send(SCI_GETTARGETEND) == e;
 }
 
 void CScintillaView::OnReplaceSel(const wxString& text, bool down, bool matchCase, bool wholeWord,
@@ -494,11 +483,11 @@ void CScintillaView::OnReplaceSel(const wxString& text, bool down, bool matchCas
     GetFindReplaceState().replaceText = replaceText;
     if (SameAsSelected(text, matchCase, wholeWord, regularExpression)) {
         if (regularExpression) {
-            Send(kTargetFromSelection);
-            const int start = static_cast<int>(Send(kGetSelectionStart));
+            Send(SCI_TARGETFROMSELECTION);
+            const int start = static_cast<int>(Send(SCI_GETSELECTIONSTART));
             const int inserted = m_ctrl.ReplaceTargetRE(replaceText);
             // Continue after the replacement, never inside it.
-            Send(kSetSel, static_cast<uptr_t>(start + inserted), start + inserted);
+            Send(SCI_SETSEL, static_cast<uptr_t>(start + inserted), start + inserted);
         } else {
             m_ctrl.ReplaceSel(replaceText);
         }
@@ -518,8 +507,8 @@ int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceTe
     const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
     const std::string bytes = m_ctrl.WideToCodePage(text);
     const std::string replacement = m_ctrl.WideToCodePage(replaceText);
-    Send(kSetSel, 0, 0);
-    Send(kHideSelection, 1);
+    Send(SCI_SETSEL, 0, 0);
+    Send(SCI_HIDESELECTION, 1);
 
     // Find every match in the text as it stands, each search resuming after
     // the previous match (one character on after an empty one), then replace
@@ -532,7 +521,7 @@ int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceTe
         std::string text;
     };
     std::vector<Hit> hits;
-    const int length = static_cast<int>(Send(kGetLength));
+    const int length = static_cast<int>(Send(SCI_GETLENGTH));
     int pos = 0;
     while (pos <= length) {
         int matchLength = 0;
@@ -545,19 +534,19 @@ int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceTe
         if (matchLength == 0) {
             if (pos >= length)
                 break;
-            pos = static_cast<int>(Send(kPositionAfter, static_cast<uptr_t>(pos)));
+            pos = static_cast<int>(Send(SCI_POSITIONAFTER, static_cast<uptr_t>(pos)));
         }
     }
     if (!hits.empty()) {
-        Send(kBeginUndoAction);
+        Send(SCI_BEGINUNDOACTION);
         for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-            Send(kSetTargetStart, static_cast<uptr_t>(it->start));
-            Send(kSetTargetEnd, static_cast<uptr_t>(it->end));
-            Send(kReplaceTarget, it->text.size(), reinterpret_cast<sptr_t>(it->text.data()));
+            Send(SCI_SETTARGETSTART, static_cast<uptr_t>(it->start));
+            Send(SCI_SETTARGETEND, static_cast<uptr_t>(it->end));
+            Send(SCI_REPLACETARGET, it->text.size(), reinterpret_cast<sptr_t>(it->text.data()));
         }
-        Send(kEndUndoAction);
+        Send(SCI_ENDUNDOACTION);
     }
-    Send(kHideSelection, 0);
+    Send(SCI_HIDESELECTION, 0);
     if (hits.empty()) {
         OnTextNotFound();
         return 0;
@@ -567,7 +556,7 @@ int CScintillaView::OnReplaceAll(const wxString& text, const wxString& replaceTe
     for (const Hit& h : hits)
         delta += static_cast<long>(h.text.size()) - (h.end - h.start);
     const int caret = static_cast<int>(hits.back().end + delta);
-    Send(kSetSel, static_cast<uptr_t>(caret), caret);
+    Send(SCI_SETSEL, static_cast<uptr_t>(caret), caret);
     return static_cast<int>(hits.size());
 }
 
@@ -576,9 +565,9 @@ void CScintillaView::AdjustFindReplaceDialogPosition() {
     wxStyledTextCtrl* stc = GetStc();
     if (!dialog || !stc)
         return;
-    const int start = static_cast<int>(Send(kGetSelectionStart));
-    const wxPoint client(static_cast<int>(Send(kPointXFromPosition, 0, start)),
-                         static_cast<int>(Send(kPointYFromPosition, 0, start)));
+    const int start = static_cast<int>(Send(SCI_GETSELECTIONSTART));
+    const wxPoint client(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, start)),
+                         static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, start)));
     const wxPoint pt = stc->ClientToScreen(client);
     wxRect r = dialog->GetScreenRect();
     if (!r.Contains(pt))

@@ -68,6 +68,9 @@ public:
     wxStyledTextCtrl* GetStc() const { return m_ctrl.GetControl(); }
     // Shorthand for GetCtrl().SendMessage.
     sptr_t Send(int msg, uptr_t wParam = 0, sptr_t lParam = 0) { return m_ctrl.SendMessage(msg, wParam, lParam); }
+    sptr_t Send(ShadowedSciMessage msg, uptr_t wParam = 0, sptr_t lParam = 0) {
+        return m_ctrl.SendMessage(msg, wParam, lParam);   // refused
+    }
 
     // The window that hosts the control. The main frame installs a factory
     // that makes the document's child frame, calls SetFrame on the view and

@@ -22,7 +22,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(TovDoc, CScintillaDoc);
 
 namespace {
-enum : int { kSetSavePoint = 2014, kGetReadOnly = 2140, kSetReadOnly = 2171, kGetDocPointer = 2357, kSetDocPointer = 2358 };
 }
 
 int64_t GetFileWriteTimeOf(const wxString& path) {
@@ -217,7 +216,7 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
         }
         // Saved like a local file: the text saved is the one an undo returns to
         // as unmodified.
-        if (view && view->GetStc()) view->Send(kSetSavePoint);
+        if (view && view->GetStc()) view->Send(SCI_SETSAVEPOINT);
         SetDocumentSaved(true);
         SetModified(0);
         return true;
@@ -291,14 +290,14 @@ bool TovDoc::DoFileSave() {
         auto* hexView = wxDynamicCast(m_hexView, CHexView);
         ok = hexView && m_rawLoaded && ConfirmOverwriteOfOutsideChange(GetFilename()) && hexView->SaveRawData();
     } else {
-        const bool readOnly = view->Send(kGetReadOnly) != 0;
+        const bool readOnly = view->Send(SCI_GETREADONLY) != 0;
         const wxString path = GetFilename();
         bool fileReadOnly = !IsRemote() && !path.empty() && wxFileExists(path) && !wxFileName(path).IsFileWritable();
         if (path.empty() || fileReadOnly)
             ok = SaveAs(true);
         else
             ok = DoSave(path, true);
-        if (readOnly && view->Send(kGetReadOnly) == 0) view->Send(kSetReadOnly, 1);
+        if (readOnly && view->Send(SCI_GETREADONLY) == 0) view->Send(SCI_SETREADONLY, 1);
     }
     if (ok) RememberDiskState();
     return ok;
@@ -342,9 +341,9 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
 
 void TovDoc::ShareComponentDocument(CScintillaCtrl& ctrl) {
     if (!m_componentDocument) {
-        m_componentDocument = reinterpret_cast<void*>(ctrl.SendMessage(kGetDocPointer));
-    } else if (reinterpret_cast<void*>(ctrl.SendMessage(kGetDocPointer)) != m_componentDocument) {
-        ctrl.SendMessage(kSetDocPointer, 0, reinterpret_cast<sptr_t>(m_componentDocument));
+        m_componentDocument = reinterpret_cast<void*>(ctrl.SendMessage(SCI_GETDOCPOINTER));
+    } else if (reinterpret_cast<void*>(ctrl.SendMessage(SCI_GETDOCPOINTER)) != m_componentDocument) {
+        ctrl.SendMessage(SCI_SETDOCPOINTER, 0, reinterpret_cast<sptr_t>(m_componentDocument));
     }
 }
 
@@ -353,8 +352,8 @@ void TovDoc::SetComponentDocument(void* document) {
     m_componentDocument = document;
     for (wxView* v : GetViewsVector()) {
         auto* view = wxDynamicCast(v, TovView);
-        if (view && view->GetStc() && reinterpret_cast<void*>(view->Send(kGetDocPointer)) != document)
-            view->Send(kSetDocPointer, 0, reinterpret_cast<sptr_t>(document));
+        if (view && view->GetStc() && reinterpret_cast<void*>(view->Send(SCI_GETDOCPOINTER)) != document)
+            view->Send(SCI_SETDOCPOINTER, 0, reinterpret_cast<sptr_t>(document));
     }
 }
 

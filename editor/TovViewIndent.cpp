@@ -11,15 +11,6 @@
 namespace {
 
 enum : int {
-    kInsertText = 2003, kGetCharAt = 2007, kGetCurrentPos = 2008, kGotoPos = 2025,
-    kGetEOLMode = 2030, kBeginUndo = 2078, kEndUndo = 2079, kSetSelEOLFilled = 2480,
-    kSetTabWidth = 2036, kGetTabWidth = 2121, kSetUseTabs = 2124, kSetLineIndentation = 2126,
-    kGetLineIndentation = 2127, kGetLineIndentPosition = 2128, kGetLineEndPosition = 2136,
-    kSetIndent = 2122, kGetIndent = 2123, kLineFromPosition = 2166, kPositionFromLine = 2167, kGetLineCount = 2154,
-    kSetTargetStart = 2190, kSetTargetEnd = 2192, kReplaceTarget = 2194, kCallTipUseStyle = 2212,
-    kGetFoldLevel = 2223, kGetFoldParent = 2225, kGetFoldExpanded = 2230, kToggleFold = 2231,
-    kSetTabIndents = 2260, kSetBackspaceUnindents = 2262, kAssignCmdKey = 2070, kUndo = 2176,
-    kVCHome = 2331, kHome = 2312, kLineEnd = 2314,
     kKeyHome = 304, kKeyEnd = 305,
 };
 constexpr int kLevelMask = 0xFFF;
@@ -42,34 +33,34 @@ bool IsCloser(int c) { return c == '"' || c == '\'' || c == ')' || c == ']' || c
 
 void TovView::ApplyEditorSettings(const EditorSettings& settings) {
     if (!GetStc()) return;
-    Send(kSetTabWidth, static_cast<uptr_t>(settings.tabWidth));
+    Send(SCI_SETTABWIDTH, static_cast<uptr_t>(settings.tabWidth));
     // Call tips use their own style with tab stops of tabWidth average characters.
     const int charWidth = std::max(1, GetStc()->GetCharWidth());
-    Send(kCallTipUseStyle, static_cast<uptr_t>(settings.tabWidth * charWidth));
-    Send(kSetIndent, static_cast<uptr_t>(settings.insertSpaceInsteadOfTab ? settings.indentWidth : settings.tabWidth));
-    Send(kSetUseTabs, settings.insertSpaceInsteadOfTab ? 0 : 1);
-    Send(kSetBackspaceUnindents, settings.smartBackspace ? 1 : 0);
-    Send(kSetTabIndents, settings.smartIndent ? 1 : 0);
-    Send(kAssignCmdKey, kKeyHome, settings.smartHome ? kVCHome : kHome);
-    Send(kAssignCmdKey, kKeyEnd, settings.smartEnd ? static_cast<int>(SCI_LINEENDSMART) : static_cast<int>(kLineEnd));
+    Send(SCI_CALLTIPUSESTYLE, static_cast<uptr_t>(settings.tabWidth * charWidth));
+    Send(SCI_SETINDENT, static_cast<uptr_t>(settings.insertSpaceInsteadOfTab ? settings.indentWidth : settings.tabWidth));
+    Send(SCI_SETUSETABS, settings.insertSpaceInsteadOfTab ? 0 : 1);
+    Send(SCI_SETBACKSPACEUNINDENTS, settings.smartBackspace ? 1 : 0);
+    Send(SCI_SETTABINDENTS, settings.smartIndent ? 1 : 0);
+    Send(SCI_ASSIGNCMDKEY, kKeyHome, settings.smartHome ? SCI_VCHOME : SCI_HOME);
+    Send(SCI_ASSIGNCMDKEY, kKeyEnd, settings.smartEnd ? static_cast<int>(SCI_LINEENDSMART) : static_cast<int>(SCI_LINEEND));
     CAppSettings* app = GetAppSettings();
-    Send(kSetSelEOLFilled, app && app->selEOLFilled ? 1 : 0);
-    Send(kSetTabIndents, settings.smartIndent ? 1 : 0);
+    Send(SCI_SETSELEOLFILLED, app && app->selEOLFilled ? 1 : 0);
+    Send(SCI_SETTABINDENTS, settings.smartIndent ? 1 : 0);
 }
 
 void TovView::AutoIndentLines(int first, int last, bool direct) {
     if (!GetStc() || FoldsByIndentation()) return;
     const EditorSettings settings = CurrentEditorSettings();
-    const int levelHere = static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first))) & kLevelMask;
-    const int levelAbove = first > 0 ? static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(first - 1))) & kLevelMask
+    const int levelHere = static_cast<int>(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(first))) & kLevelMask;
+    const int levelAbove = first > 0 ? static_cast<int>(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(first - 1))) & kLevelMask
                                      : kLevelBase;
-    const int above = first > 0 ? static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(first - 1))) : 0;
+    const int above = first > 0 ? static_cast<int>(Send(SCI_GETLINEINDENTATION, static_cast<uptr_t>(first - 1))) : 0;
     const int indent = std::max(0, above + settings.indentWidth * (levelHere - levelAbove));
     // Queued changes run once the current notification has returned.
     auto apply = [this, first, last, indent]() {
         if (!GetStc()) return;
-        for (int line = first; line <= last; ++line) Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
-        Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(last))));
+        for (int line = first; line <= last; ++line) Send(SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indent);
+        Send(SCI_GOTOPOS, static_cast<uptr_t>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(last))));
     };
     if (direct) apply();
     else GetStc()->CallAfter(apply);
@@ -78,12 +69,12 @@ void TovView::AutoIndentLines(int first, int last, bool direct) {
 int TovView::AlignWithFoldParent(bool direct) {
     if (!GetStc() || FoldsByIndentation()) return -1;
     const int line = GetCtrl().LineFromPosition(GetCtrl().GetCurrentPos());
-    const int parent = static_cast<int>(Send(kGetFoldParent, static_cast<uptr_t>(line)));
+    const int parent = static_cast<int>(Send(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
     if (parent < 0) return parent;
     auto apply = [this, line, parent]() {
         if (!GetStc()) return;
-        const int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(parent)));
-        Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
+        const int indent = static_cast<int>(Send(SCI_GETLINEINDENTATION, static_cast<uptr_t>(parent)));
+        Send(SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indent);
     };
     if (direct) apply();
     else GetStc()->CallAfter(apply);
@@ -95,7 +86,7 @@ void TovView::GetCommentStyles(int& styleA, int& styleB) {
     styleB = -1;
 }
 
-int TovView::GetLanguageId() { return GetStc() ? static_cast<int>(Send(4002 /* SCI_GETLEXER */)) : 0; }
+int TovView::GetLanguageId() { return GetStc() ? static_cast<int>(Send(SCI_GETLEXER)) : 0; }
 
 void TovView::RedrawNow() {
     if (!GetStc()) return;
@@ -118,13 +109,13 @@ void TovView::OnReindentation(wxCommandEvent&) {
 
 int TovView::ComputeBaseIndent(int line, int styleA, int styleB, bool skipBlankAbove) {
     if (skipBlankAbove) {
-        while (line >= 0 && Send(kGetLineIndentPosition, static_cast<uptr_t>(line)) ==
-                                Send(kGetLineEndPosition, static_cast<uptr_t>(line)))
+        while (line >= 0 && Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)) ==
+                                Send(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)))
             --line;
     }
     if (line < 0) return 0;
-    const int tabWidth = std::max(1, static_cast<int>(Send(kGetTabWidth)));
-    const int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line)));
+    const int tabWidth = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
+    const int indent = static_cast<int>(Send(SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
     return indent / tabWidth - GetReindentLevel(GetCtrl(), line, styleA, styleB, GetLanguageId() == kLanguageJava);
 }
 
@@ -135,11 +126,11 @@ void TovView::ReplaceIndentation(int line, int units) {
         indent = settings.insertSpaceInsteadOfTab ? std::string(static_cast<size_t>(units * settings.tabWidth), ' ')
                                                   : std::string(static_cast<size_t>(units), '\t');
     const int start = GetCtrl().PositionFromLine(line);
-    const int end = static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line)));
+    const int end = static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
     if (GetCtrl().GetTextRangeBytes(start, end) == indent) return;
-    Send(kSetTargetStart, static_cast<uptr_t>(start));
-    Send(kSetTargetEnd, static_cast<uptr_t>(end));
-    Send(kReplaceTarget, indent.size(), reinterpret_cast<sptr_t>(indent.c_str()));
+    Send(SCI_SETTARGETSTART, static_cast<uptr_t>(start));
+    Send(SCI_SETTARGETEND, static_cast<uptr_t>(end));
+    Send(SCI_REPLACETARGET, indent.size(), reinterpret_cast<sptr_t>(indent.c_str()));
 }
 
 bool TovView::FoldsByIndentation() { return component::FoldsByIndentation(GetLanguageId()); }
@@ -147,15 +138,15 @@ bool TovView::FoldsByIndentation() { return component::FoldsByIndentation(GetLan
 void TovView::IndentLikeLineAbove(int line) {
     if (!GetStc() || line <= 0) return;
     CScintillaCtrl& ctrl = GetCtrl();
-    int indent = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line - 1)));
+    int indent = static_cast<int>(Send(SCI_GETLINEINDENTATION, static_cast<uptr_t>(line - 1)));
     if (GetLanguageId() == kLanguagePython) {
         const int start = ctrl.PositionFromLine(line - 1);
-        const std::string above = ctrl.GetTextRangeBytes(start, static_cast<int>(Send(kGetLineEndPosition, static_cast<uptr_t>(line - 1))));
+        const std::string above = ctrl.GetTextRangeBytes(start, static_cast<int>(Send(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line - 1))));
         const size_t last = above.find_last_not_of(" \t");
         if (last != std::string::npos && above[last] == ':')
-            indent += std::max(1, static_cast<int>(Send(kGetIndent)));
+            indent += std::max(1, static_cast<int>(Send(SCI_GETINDENT)));
     }
-    Send(kSetLineIndentation, static_cast<uptr_t>(line), indent);
+    Send(SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indent);
 }
 
 void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipBlankLines) {
@@ -166,12 +157,12 @@ void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipB
     const int lineCount = ctrl.GetLineCount();
     if (last < 0 || last >= lineCount) last = lineCount - 1;
     if (first < 0) first = 0;
-    Send(kBeginUndo);
+    Send(SCI_BEGINUNDOACTION);
     EnsureStyledToLine(ctrl, last);
-    auto level = [this](int line) { return static_cast<int>(Send(kGetFoldLevel, static_cast<uptr_t>(line))); };
+    auto level = [this](int line) { return static_cast<int>(Send(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line))); };
     for (int line = first; line <= last; ++line) {
-        if ((level(line) & kHeaderFlag) && !Send(kGetFoldExpanded, static_cast<uptr_t>(line)))
-            Send(kToggleFold, static_cast<uptr_t>(line));
+        if ((level(line) & kHeaderFlag) && !Send(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)))
+            Send(SCI_TOGGLEFOLD, static_cast<uptr_t>(line));
     }
     const int base = first > 0 ? ComputeBaseIndent(first - 1, styleA, styleB, skipBlankLinesAbove) : 0;
 
@@ -187,7 +178,7 @@ void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipB
 
     if (styleA != -1 && styleB != -1) {
         auto kindOf = [&](int line) {
-            const int style = ctrl.GetStyleAt(static_cast<int>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
+            const int style = ctrl.GetStyleAt(static_cast<int>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line))));
             if (style == styleA) return 1;
             if (style == styleB) return 2;
             if (GetLanguageId() == kLanguageJava && ctrl.GetLineState(line) == kJavaImportLineState) return 3;
@@ -218,11 +209,11 @@ void TovView::ReIndent(int first, int last, bool skipBlankLinesAbove, bool skipB
             const bool secondStyle = kind == 2;
             ReplaceIndentation(line, held + base);
             if (secondStyle)
-                Send(kInsertText, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))),
+                Send(SCI_INSERTTEXT, static_cast<uptr_t>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line))),
                      reinterpret_cast<sptr_t>(" "));
         }
     }
-    Send(kEndUndo);
+    Send(SCI_ENDUNDOACTION);
 }
 
 void TovView::ReIndentRange(int startPos, int endPos) {
@@ -232,7 +223,7 @@ void TovView::ReIndentRange(int startPos, int endPos) {
 
 void TovView::Undo() {
     m_pendingClosers.clear();
-    Send(kUndo);
+    Send(SCI_UNDO);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +233,7 @@ void TovView::OnCharAdded(wxStyledTextEvent& event) { HandleAutoClosing(event.Ge
 
 bool TovView::HandleAutoClosing(int c) {
     if (!GetStc()) return false;
-    const bool eolIsCr = Send(kGetEOLMode) == 1;
+    const bool eolIsCr = Send(SCI_GETEOLMODE) == 1;
     if ((c == '\r' && eolIsCr) || (c == '\n' && !eolIsCr)) {
         const bool opened = OpenPendingPair();
         m_pendingClosers.clear();
@@ -259,9 +250,9 @@ bool TovView::HandleAutoClosing(int c) {
     default: return false;
     }
     const char text[2] = {closer, 0};
-    Send(kBeginUndo);
-    Send(kInsertText, static_cast<uptr_t>(Send(kGetCurrentPos)), reinterpret_cast<sptr_t>(text));
-    Send(kEndUndo);
+    Send(SCI_BEGINUNDOACTION);
+    Send(SCI_INSERTTEXT, static_cast<uptr_t>(Send(SCI_GETCURRENTPOS)), reinterpret_cast<sptr_t>(text));
+    Send(SCI_ENDUNDOACTION);
     m_pendingClosers.push_back(static_cast<wchar_t>(closer));
     EnsureTypingHooks();
     return false;
@@ -286,31 +277,31 @@ bool TovView::OpenPendingPair() {
     // The line end was just typed: the caret starts its line, the closer follows
     // it and the opener ends the line above.
     if (line == 0 || caret != ctrl.PositionFromLine(line)) return false;
-    if (static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(caret))) != closer) return false;
-    const int openerEnd = static_cast<int>(Send(kGetLineEndPosition, static_cast<uptr_t>(line - 1)));
+    if (static_cast<int>(Send(SCI_GETCHARAT, static_cast<uptr_t>(caret))) != closer) return false;
+    const int openerEnd = static_cast<int>(Send(SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line - 1)));
     if (openerEnd <= ctrl.PositionFromLine(line - 1) ||
-        static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(openerEnd - 1))) != opener)
+        static_cast<int>(Send(SCI_GETCHARAT, static_cast<uptr_t>(openerEnd - 1))) != opener)
         return false;
-    const int column = static_cast<int>(Send(kGetLineIndentation, static_cast<uptr_t>(line - 1)));
-    int unit = static_cast<int>(Send(kGetIndent));
-    if (unit <= 0) unit = std::max(1, static_cast<int>(Send(kGetTabWidth)));
-    const int mode = static_cast<int>(Send(kGetEOLMode));
+    const int column = static_cast<int>(Send(SCI_GETLINEINDENTATION, static_cast<uptr_t>(line - 1)));
+    int unit = static_cast<int>(Send(SCI_GETINDENT));
+    if (unit <= 0) unit = std::max(1, static_cast<int>(Send(SCI_GETTABWIDTH)));
+    const int mode = static_cast<int>(Send(SCI_GETEOLMODE));
     const char* eol = mode == 0 ? "\r\n" : mode == 1 ? "\r" : "\n";
-    Send(kBeginUndo);
-    Send(kInsertText, static_cast<uptr_t>(caret), reinterpret_cast<sptr_t>(eol));
-    Send(kSetLineIndentation, static_cast<uptr_t>(line + 1), column);
-    Send(kSetLineIndentation, static_cast<uptr_t>(line), column + unit);
-    Send(kGotoPos, static_cast<uptr_t>(Send(kGetLineIndentPosition, static_cast<uptr_t>(line))));
-    Send(kEndUndo);
+    Send(SCI_BEGINUNDOACTION);
+    Send(SCI_INSERTTEXT, static_cast<uptr_t>(caret), reinterpret_cast<sptr_t>(eol));
+    Send(SCI_SETLINEINDENTATION, static_cast<uptr_t>(line + 1), column);
+    Send(SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), column + unit);
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(Send(SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line))));
+    Send(SCI_ENDUNDOACTION);
     return true;
 }
 
 bool TovView::TypeOverPendingCloser(int c) {
     if (m_pendingClosers.empty() || !GetStc()) return false;
     if (static_cast<int>(m_pendingClosers.back()) != c || !IsCloser(c)) return false;
-    const int caret = static_cast<int>(Send(kGetCurrentPos));
-    if (static_cast<int>(Send(kGetCharAt, static_cast<uptr_t>(caret))) != c) return false;
-    Send(kGotoPos, static_cast<uptr_t>(caret + 1));
+    const int caret = static_cast<int>(Send(SCI_GETCURRENTPOS));
+    if (static_cast<int>(Send(SCI_GETCHARAT, static_cast<uptr_t>(caret))) != c) return false;
+    Send(SCI_GOTOPOS, static_cast<uptr_t>(caret + 1));
     m_pendingClosers.pop_back();
     return true;
 }

@@ -14,7 +14,6 @@
 using namespace tovcmd;
 
 namespace {
-enum : int { SCI_REPLACETARGET = 2194 };
 }  // namespace
 
 void TovView::GetCommandLineRange(int& first, int& last) {

@@ -25,7 +25,6 @@ using namespace tovcmd;
 
 namespace {
 
-enum : int { SCI_REPLACETARGET = 2194, SCI_REPLACETARGETRE = 2195, SCI_SEARCHINTARGET = 2197 };
 
 TovView::StatusTextSink& StatusSink() {
     static TovView::StatusTextSink sink;
@@ -255,14 +254,7 @@ int TovView::ReplaceAllInView(SearchOptions options, const wxString& title) {
     int first = -1;      // start of the current piece
     int copied = -1;     // text before this position is in `out` (or passed over)
     int column = 0;      // column at the end of `out` (tab stops only)
-    auto advanceColumn = [&](const char* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == '\n' || c == '\r') column = 0;
-            else if (c == '\t') column = (column / tabWidth + 1) * tabWidth;
-            else if ((c & 0xC0) != 0x80) ++column;
-        }
-    };
+    auto advanceColumn = [&](const char* bytes, size_t n) { column = component::AdvanceColumn(column, bytes, n, tabWidth); };
     int count = 0;
     int pos = lo;
     std::string expanded;

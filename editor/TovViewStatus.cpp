@@ -8,17 +8,6 @@
 
 namespace {
 
-enum : int {
-    SCI_GOTOLINE = 2024,
-    SCI_GETEOLMODE = 2030,
-    SCI_GETLINECOUNT = 2154,
-    SCI_SETMARGINWIDTHN = 2242,
-    SCI_TEXTWIDTH = 2276,
-    SCI_ZOOMIN = 2333,
-    SCI_ZOOMOUT = 2334,
-    SCI_SETZOOM = 2373,
-    SCI_GETZOOM = 2374,
-};
 constexpr int kLineNumberStyle = 33;
 
 int DecimalDigits(long value) {

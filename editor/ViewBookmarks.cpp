@@ -7,10 +7,6 @@
 namespace editor {
 
 namespace {
-enum : int {
-    SCI_MARKERADD = 2043, SCI_MARKERDELETE = 2044, SCI_MARKERGET = 2046, SCI_MARKERDELETEHANDLE = 2018,
-    SCI_MARKERLINEFROMHANDLE = 2017, SCI_GETCOLUMN = 2129,
-};
 constexpr int kBookmarkMarker = 1;
 }  // namespace
 

@@ -8,7 +8,6 @@
 namespace editor {
 
 namespace {
-enum : int { SCI_GETCOLUMN = 2129, SCI_GETREADONLY = 2140, SCI_GETFOLDLEVEL = 2223 };
 }  // namespace
 
 wxString EolModeText(int mode) {

@@ -88,7 +88,8 @@ void FtpListReader::Close()
     m_source = nullptr;
 }
 
-bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wxString& folder)
+// Forgets the previous listing; `ended` until a new source is set.
+void FtpListReader::Reset(bool ended)
 {
     Close();
     m_buffer.clear();
@@ -99,8 +100,13 @@ bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wx
     m_read = 0;
     m_limitMessage.clear();
     m_error.Clear();
-    m_finished = true;
-    m_ended = true;
+    m_finished = ended;
+    m_ended = ended;
+}
+
+bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wxString& folder)
+{
+    Reset(true);
     if (!m_connection)
         return false;
     m_stream = m_connection->OpenList(showHidden, folder, pattern);
@@ -116,17 +122,7 @@ bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wx
 
 void FtpListReader::StartText(const std::string& text, size_t blockSize)
 {
-    Close();
-    m_buffer.clear();
-    m_position = 0;
-    m_consumed = 0;
-    m_asked = false;
-    m_entries = 0;
-    m_read = 0;
-    m_limitMessage.clear();
-    m_error.Clear();
-    m_finished = false;
-    m_ended = false;
+    Reset(false);
     auto offset = std::make_shared<size_t>(0);
     std::string copy = text;
     size_t step = blockSize ? blockSize : 1;

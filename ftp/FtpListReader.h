@@ -105,6 +105,7 @@ private:
     bool StopAtLimit(const wxString& message);
     bool ParseLine(const std::string& line);
     void Close();
+    void Reset(bool ended);
 
     FtpConnection* m_connection;
     std::unique_ptr<FtpDataStream> m_stream;

@@ -1033,11 +1033,6 @@ bool IsConnectionAlive(PanFTP* pane)
     return IsConnectionAlive(pane->GetSession());
 }
 
-bool NeedsReconnect(FtpSession& session)
-{
-    return session.GetAutoReconnect() && !IsConnectionAlive(session) && !session.WasCancelled();
-}
-
 bool EnsureFtpConnection(FtpSession& session)
 {
     if (!session.IsConnected())

@@ -196,7 +196,6 @@ wxString GetRemoteCurrentDirectory(FtpSession& session, const wxString& fallback
 wxString GetRemoteCurrentDirectory(PanFTP* pane, const wxString& fallback);
 bool IsConnectionAlive(FtpSession& session);
 bool IsConnectionAlive(PanFTP* pane);
-bool NeedsReconnect(FtpSession& session);
 // The reconnect check made before every remote operation: true when the
 // operation may go on.
 bool EnsureFtpConnection(FtpSession& session);

@@ -34,7 +34,8 @@ bool SameLayout(const WindowLayout& a, const WindowLayout& b)
     for (size_t i = 0; i < a.toolbars.size(); ++i) {
         const ToolbarLayout& x = a.toolbars[i];
         const ToolbarLayout& y = b.toolbars[i];
-        if (x.name != y.name || x.id != y.id || x.paneInfo != y.paneInfo || x.controls != y.controls)
+        if (x.name != y.name || x.id != y.id || x.paneInfo != y.paneInfo || x.controls != y.controls ||
+            x.user != y.user)
             return false;
     }
     return true;
@@ -81,6 +82,9 @@ bool ReadLayoutFile(const wxString& path, WindowLayout& layout)
             if (const char* name = bar->Attribute("name"))
                 tb.name = wxString::FromUTF8(name);
             bar->QueryIntAttribute("id", &tb.id);
+            int user = 0;
+            bar->QueryIntAttribute("user", &user);
+            tb.user = user != 0;
             if (const char* pane = bar->Attribute("pane"))
                 tb.paneInfo = wxString::FromUTF8(pane);
             if (const char* controls = bar->Attribute("controls")) {
@@ -110,6 +114,8 @@ bool WriteLayoutFile(const wxString& path, const WindowLayout& layout, wxString*
         auto* bar = new TiXmlElement("ToolBar");
         bar->SetAttribute("name", tb.name.utf8_string());
         bar->SetAttribute("id", tb.id);
+        if (tb.user)
+            bar->SetAttribute("user", 1);
         bar->SetAttribute("pane", tb.paneInfo.utf8_string());
         wxString controls;
         for (int id : tb.controls) {

@@ -3,6 +3,7 @@
 //   <Layout>
 //     <CommandBars>
 //       <ToolBar name="File" id="219" pane="...AUI pane info..." controls="57600 10186 0 ..."/>
+//       <ToolBar name="Mine" id="1001" user="1" pane="..." controls="..."/>
 //       ...
 //     </CommandBars>
 //     <DockingPane perspective="...AUI perspective...">
@@ -15,7 +16,8 @@
 //   </Layout>
 //
 // The pane info and perspective strings are the docking manager's own format; the
-// "controls" list keeps the toolbar's command ids in order (0 a separator). Each
+// "controls" list keeps the toolbar's command ids in order (0 a separator); a
+// toolbar the user made is marked "user" (a file without the mark has none). Each
 // group lists its panes in tab order, whether each has a tab, and the selected one.
 #pragma once
 
@@ -28,6 +30,7 @@ struct ToolbarLayout {
     int id = 0;
     wxString paneInfo;
     std::vector<int> controls;
+    bool user = false;  // made by the user in the Customize dialog
 };
 
 struct PaneGroupLayout {

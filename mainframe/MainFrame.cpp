@@ -2,6 +2,7 @@
 #include "platform/Memory.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
+#include "platform/WindowTeardown.h"
 #include "mainframe/PaneTabBook.h"
 
 #include <wx/dcclient.h>
@@ -129,6 +130,7 @@ const std::set<int>& FrameCommands()
         cmd::ID_ALWAYS_ON_TOP, cmd::ID_INDICATOR_VIEW, cmd::ID_INDICATOR_OVR, cmd::ID_CONFIGURATION,
         cmd::ID_REFORMAT_OPTION, cmd::ID_SHORTCUT_MAPPER, cmd::ID_HIGHLIGHT_SETTINGS, cmd::ID_SNIPPET_EDITOR,
         cmd::ID_GENERATE_CTAGS, cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER,
+        cmd::ID_CUSTOMIZE,
     };
     return ids;
 }
@@ -643,6 +645,7 @@ wxMenuBar* CMainFrame::BuildMenuBar()
         }
     }
     m_menusFilled = false;
+    m_toolbarsMenu = nullptr;
     // The pointer coming onto the bar, a press on it, and the keys that open
     // a menu (Alt with a title's letter, F10) come before the toolkit opens the
     // menu: it opens whole.
@@ -702,6 +705,8 @@ void CMainFrame::FillMenus()
                 else
                     menu->AppendSubMenu(BuildSnippetMenu(), "Insert Snippet");
             }
+            if (title == "T&oolbars")
+                m_toolbarsMenu = menu;
             if (!stack.empty())
                 stack.back().first->AppendSubMenu(menu, title);
             break;
@@ -721,6 +726,7 @@ void CMainFrame::FillMenus()
         }
     }
     FillLanguageMenu();
+    RebuildToolbarsMenu();
     LabelMenuShortcuts();
 }
 
@@ -732,12 +738,34 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
     auto* tb = new SharedThemeAttributes<wxAuiToolBar>(this, def.id, wxDefaultPosition, wxDefaultSize, style);
     tb->SetName(def.name);
     tb->SetToolBitmapSize(wxSize(16, 16));
+    tb->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, &CMainFrame::OnToolbarOverflow, this);
+    FillToolbar(tb, controls);
+    m_toolbarControls[def.id] = controls;
+    return tb;
+}
+
+void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
+{
+    // The toolbar's own boxes stay its children: they are put back, or hidden
+    // when the new set has no place for them.
+    tb->Clear();
+    if (m_incSearchBox && m_incSearchBox->GetParent() == tb)
+        m_incSearchBox->Hide();
+    if (m_addressCombo && m_addressCombo->GetParent() == tb)
+        m_addressCombo->Hide();
     for (int id : controls) {
         if (id == 0) {
             tb->AddSeparator();
         } else if (id == TOOL_LABEL_LOCATION) {
             tb->AddLabel(wxID_ANY, "Location:");
         } else if (id == TOOL_INC_SEARCH_COMBO) {
+            if (m_incSearchBox) {
+                if (m_incSearchBox->GetParent() == tb) {
+                    m_incSearchBox->Show();
+                    tb->AddControl(m_incSearchBox);
+                }
+                continue;
+            }
             m_incSearchBox = new CControlComboBoxIncSearch(tb, cmd::ID_INC_SEARCH_BOX, wxSize(150, -1));
             m_incSearchBox->SetToolTip("Incremental Search");
             m_incSearchBox->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
@@ -765,6 +793,13 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
             });
             tb->AddControl(m_incSearchBox);
         } else if (id == TOOL_ADDRESS_COMBO) {
+            if (m_addressCombo) {
+                if (m_addressCombo->GetParent() == tb) {
+                    m_addressCombo->Show();
+                    tb->AddControl(m_addressCombo);
+                }
+                continue;
+            }
             m_addressCombo = new CAddressComboBox(tb, cmd::ID_ADDRESS_COMBO, wxSize(400, -1));
             m_addressCombo->SetGoHandler([this] { GoToAddress(); });
             tb->AddControl(m_addressCombo);
@@ -786,8 +821,6 @@ wxAuiToolBar* CMainFrame::CreateToolbar(const ToolbarDef& def, const std::vector
         }
     }
     tb->Realize();
-    m_toolbarControls[def.id] = controls;
-    return tb;
 }
 
 void CMainFrame::CreateToolbars(const WindowLayout* saved)
@@ -814,6 +847,14 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
         m_toolbars.push_back(tb);
         m_mgr.AddPane(tb, wxAuiPaneInfo().Name(def.name).Caption(def.name).ToolbarPane().Top());
     }
+    // The user's own toolbars follow, as the layout file lists them.
+    if (saved) {
+        for (const auto& tb : saved->toolbars) {
+            if (tb.user)
+                CreateUserToolbar(tb.name, tb.id, tb.controls);
+        }
+    }
+    RebuildToolbarsMenu();
 }
 
 const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
@@ -1140,8 +1181,27 @@ WindowLayout CMainFrame::CaptureLayout()
         ToolbarLayout tb;
         tb.name = def.name;
         tb.id = def.id;
-        tb.paneInfo = m_mgr.SavePaneInfo(info);
+        // Full screen mode hides the toolbars only for its time.
+        wxAuiPaneInfo kept = info;
+        if (m_fullScreen && std::count(m_fullScreenToolbars.begin(), m_fullScreenToolbars.end(), def.id))
+            kept.Show();
+        tb.paneInfo = m_mgr.SavePaneInfo(kept);
         tb.controls = m_toolbarControls[def.id];
+        layout.toolbars.push_back(std::move(tb));
+    }
+    for (const auto& [id, name] : m_userToolbarNames) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(UserToolbarPaneName(id));
+        if (!info.IsOk())
+            continue;
+        ToolbarLayout tb;
+        tb.name = name;
+        tb.id = id;
+        tb.user = true;
+        wxAuiPaneInfo kept = info;
+        if (m_fullScreen && std::count(m_fullScreenToolbars.begin(), m_fullScreenToolbars.end(), id))
+            kept.Show();
+        tb.paneInfo = m_mgr.SavePaneInfo(kept);
+        tb.controls = m_toolbarControls[id];
         layout.toolbars.push_back(std::move(tb));
     }
     layout.dockingPerspective = m_mgr.SavePerspective();
@@ -1199,9 +1259,16 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
                              : group.members.front();
     }
     for (const auto& tb : layout.toolbars) {
-        wxAuiPaneInfo& info = m_mgr.GetPane(tb.name);
-        if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty())
+        // A user toolbar the frame did not take under that id (taken twice, out of range) keeps its place.
+        auto user = m_userToolbarNames.find(tb.id);
+        if (tb.user && (user == m_userToolbarNames.end() || user->second != tb.name))
+            continue;
+        wxAuiPaneInfo& info = m_mgr.GetPane(tb.user ? UserToolbarPaneName(tb.id) : tb.name);
+        if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty()) {
             m_mgr.LoadPaneInfo(tb.paneInfo, info);
+            // The toolbar keeps its own pane name and caption, whatever the text holds.
+            info.Name(tb.user ? UserToolbarPaneName(tb.id) : tb.name).Caption(tb.name);
+        }
     }
     if (ungrouped) {
         OnRestoreDefaultPanes();
@@ -1225,6 +1292,13 @@ bool CMainFrame::SaveLayout()
 
 void CMainFrame::OnRestoreDefaultToolbars()
 {
+    // The user's toolbars go, the default ones get their default buttons back.
+    while (!m_userToolbarNames.empty())
+        DeleteUserToolbar(m_userToolbarNames.begin()->first);
+    for (const auto& def : MainToolbars()) {
+        if (m_toolbarControls[def.id] != def.commands)
+            SetToolbarControls(def.id, def.commands);
+    }
     static const char* const row1[] = {"File", "Edit", "Search", "View"};
     static const char* const row2[] = {"Address", "Format", "Window"};
     int pos = 0;
@@ -1528,12 +1602,28 @@ void CMainFrame::FillLanguageMenu()
     }
 }
 
+namespace {
+
+// Before the documents close together: their windows let go of their links to
+// the display first, oldest first, so that destroying each one does not search
+// the links of all the others still open.
+void ReleaseDocumentWindows(wxAuiMDIClientWindow* client)
+{
+    if (!client)
+        return;
+    for (size_t i = 0; i < client->GetPageCount(); ++i)
+        platform::ReleaseDisplayLinks(client->GetPage(i));
+}
+
+}  // namespace
+
 void CMainFrame::CloseAllDocuments()
 {
     wxDocManager* manager = GetDocumentManager();
     if (!manager)
         return;
     Freeze();
+    ReleaseDocumentWindows(GetClientWindow());
     manager->CloseDocuments(true);
     Thaw();
     if (m_panOpenedDoc)
@@ -1563,6 +1653,7 @@ bool CMainFrame::CloseFrame()
     if (!saved)
         return false;
     m_closing = true;
+    ReleaseDocumentWindows(GetClientWindow());
     // What cannot be saved from here on is told in one message when the
     // application has finished its own saving (it ends this batch).
     BeginReportBatch();
@@ -1673,7 +1764,16 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         OnInsertSnippet(id);
         return;
     }
+    if (id >= cmd::ID_TOOLBAR_TOGGLE_FIRST && id <= cmd::ID_TOOLBAR_TOGGLE_LAST) {
+        const size_t index = static_cast<size_t>(id - cmd::ID_TOOLBAR_TOGGLE_FIRST);
+        if (index < m_toolbars.size())
+            ShowToolbar(m_toolbars[index]->GetId(), !IsToolbarShown(m_toolbars[index]->GetId()));
+        return;
+    }
     switch (id) {
+    case cmd::ID_CUSTOMIZE:
+        OnCustomize();
+        break;
     case cmd::ID_FRAME_IGNORED:
         break;
     case cmd::ID_FILE_NEW:
@@ -1785,6 +1885,11 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     }
     if (OnUpdateFileCommand(event) || OnUpdateViewCommand(event) || OnUpdateSearchCommand(event))
         return;
+    if (id >= cmd::ID_TOOLBAR_TOGGLE_FIRST && id <= cmd::ID_TOOLBAR_TOGGLE_LAST) {
+        const size_t index = static_cast<size_t>(id - cmd::ID_TOOLBAR_TOGGLE_FIRST);
+        event.Check(index < m_toolbars.size() && IsToolbarShown(m_toolbars[index]->GetId()));
+        return;
+    }
     switch (id) {
     case cmd::ID_LINE_NUMBER:
         event.Check(GetAppSettings()->showLineNumber);

@@ -136,6 +136,27 @@ public:
     void UpdateDocking();
     wxAuiToolBar* FindToolbar(const wxString& name) const;
 
+    // ---- Toolbars the user arranges (MainFrameToolbars.cpp) ---------------
+    // Every toolbar in the order of View > Toolbars: the default ones, then the
+    // user's; each with its name, id, buttons and whether the user made it.
+    std::vector<ToolbarLayout> ToolbarList();
+    wxAuiToolBar* ToolbarById(int id) const;
+    bool IsToolbarShown(int id);
+    void ShowToolbar(int id, bool show);
+    // A new user toolbar without buttons, docked at the end of the second row;
+    // its id, or 0 when there is no room for another.
+    int AddUserToolbar(const wxString& name);
+    // False for a default toolbar, an empty name or one another toolbar has.
+    bool RenameUserToolbar(int id, const wxString& name);
+    void DeleteUserToolbar(int id);
+    // A default toolbar's default buttons; none for a user toolbar.
+    std::vector<int> DefaultToolbarControls(int id) const;
+    void SetToolbarControls(int id, const std::vector<int>& controls);
+    // Customize (Advanced menu): the dialog over the toolbars and the menus' commands.
+    void OnCustomize();
+    static constexpr int kFirstUserToolbarId = 1001;
+    static constexpr int kMaxUserToolbars = 90;
+
     // The title: "<frame title> - <document name>" while a document is active.
     void OnUpdateFrameTitle();
     void SetOutlinePaneTitle(const wxString& text) override;
@@ -320,6 +341,18 @@ private:
     // `saved`: the layout file's content, when it was read.
     void CreateToolbars(const WindowLayout* saved);
     wxAuiToolBar* CreateToolbar(const struct ToolbarDef& def, const std::vector<int>& controls);
+    // Puts the buttons of `controls` on the toolbar in place of the ones it has.
+    void FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls);
+    // A user toolbar as the layout file or the Customize dialog names it; its id
+    // (a free one when `id` is taken or out of range), 0 when none is left.
+    int CreateUserToolbar(const wxString& name, int id, const std::vector<int>& controls);
+    static wxString UserToolbarPaneName(int id) { return wxString::Format("UserToolbar%d", id); }
+    // View > Toolbars: a check item per toolbar.
+    void RebuildToolbarsMenu();
+    void OnToolbarOverflow(wxAuiToolBarEvent& event);
+    // The "Add or Remove Buttons" item of a toolbar's drop-down: takes the
+    // button off, or puts it back at its default place.
+    void ToggleToolbarButton(int toolbarId, int command);
     wxMenuBar* BuildMenuBar();
     // Puts the items into the menus of the bar, once: the first time a menu is
     // opened or read.
@@ -420,6 +453,9 @@ private:
     CAddressComboBox* m_addressCombo = nullptr;
     std::vector<wxAuiToolBar*> m_toolbars;
     std::map<int, std::vector<int>> m_toolbarControls;  // toolbar id -> command ids
+    std::map<int, wxString> m_userToolbarNames;  // the user's toolbars, by id
+    wxMenu* m_toolbarsMenu = nullptr;  // View > Toolbars
+    std::vector<int> m_fullScreenToolbars;  // the toolbars full screen hid
     std::vector<int> m_paneIds;
     std::vector<ScintillaLexer*> m_languages;
     bool m_menusFilled = false;

@@ -39,7 +39,6 @@
 
 namespace {
 
-enum : int { SCI_SETREADONLY = 2171 };
 
 // The addresses of the Help menu's web pages.
 const char* const kSupportPage = "https://quillet-editor.org/support";

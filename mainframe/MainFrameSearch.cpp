@@ -22,16 +22,6 @@
 
 namespace {
 
-enum : int {
-    SCI_GOTOPOS = 2025,
-    SCI_BEGINUNDOACTION = 2078,
-    SCI_ENDUNDOACTION = 2079,
-    SCI_INSERTTEXT = 2003,
-    SCI_WORDSTARTPOSITION = 2266,
-    SCI_WORDENDPOSITION = 2267,
-    SCI_WORDLEFT = 2308,
-    SCI_WORDRIGHTENDEXTEND = 2442,
-};
 
 // Longer selections give no initial find text.
 const size_t kMaxInitialFindText = 256;

@@ -19,7 +19,6 @@
 
 namespace {
 
-enum : int { SCI_SETWRAPMODE = 2268 };
 
 // Every open editor view (the first editor view of each document).
 std::vector<TovView*> EditorViews()
@@ -115,7 +114,19 @@ void CMainFrame::EnterFullScreen()
 {
     if (m_fullScreen)
         return;
+    // The document area takes the whole screen: the caption, borders, menu bar,
+    // status bar and toolbars lie outside it. The toolbars shown now come back
+    // when full screen mode ends.
+    m_fullScreenToolbars.clear();
+    for (wxAuiToolBar* tb : m_toolbars) {
+        wxAuiPaneInfo& info = m_mgr.GetPane(tb);
+        if (info.IsOk() && info.IsShown()) {
+            m_fullScreenToolbars.push_back(tb->GetId());
+            info.Hide();
+        }
+    }
     m_fullScreen = true;
+    m_mgr.Update();
     ShowFullScreen(true, wxFULLSCREEN_ALL);
 }
 
@@ -125,6 +136,11 @@ void CMainFrame::LeaveFullScreen()
         return;
     m_fullScreen = false;
     ShowFullScreen(false);
+    for (int id : m_fullScreenToolbars) {
+        if (wxAuiToolBar* tb = ToolbarById(id))
+            m_mgr.GetPane(tb).Show();
+    }
+    m_fullScreenToolbars.clear();
     // The window comes back in its normal state, also when it was maximised before.
     if (IsMaximized())
         Maximize(false);

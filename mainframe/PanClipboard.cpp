@@ -15,7 +15,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-enum : int { SCI_PASTE = 2179 };
 }
 
 bool ClipboardHistory::Record(const wxString& copied)

@@ -22,7 +22,6 @@
 
 namespace {
 
-enum : int { SCI_GOTOPOS = 2025, SCI_POSITIONFROMLINE = 2167, SCI_ENSUREVISIBLEENFORCEPOLICY = 2234 };
 enum Column : int { kColumnName = 0, kColumnFile = 1, kColumnLine = 2 };
 
 TovView* ActiveEditorView() {

@@ -135,7 +135,6 @@ void TovStatusBar::OnSize(wxSizeEvent& event)
 
 namespace {
 
-enum : int { SCI_GETEOLMODE = 2030 };
 
 TovView* ActiveEditorView()
 {

@@ -12,7 +12,6 @@
 
 namespace {
 
-enum : int { SCI_GETCOLUMN = 2129, SCI_GETREADONLY = 2140, SCI_GETTABWIDTH = 2121, SCI_GETLINECOUNT = 2154 };
 
 bool IsLineEndAt(const component::ByteSource& src, int pos) {
     const unsigned char c = src.At(pos);
@@ -181,20 +180,16 @@ int SearchDocument::LineEnd(int line) {
 int SearchDocument::GetColumn(int pos) {
     const component::ByteSource src = GetByteSource();
     pos = std::clamp(pos, 0, src.length);
-    const int width = std::max(1, GetTabWidth());
-    int column = 0;
     // The line's own start (a position between CR and LF still belongs to the
     // line the CR ends); counting stops at its end.
-    for (int i = LineStart(LineFromPosition(pos)); i < pos; ++i) {
-        const unsigned char c = src.At(i);
-        if (c == '\r' || c == '\n')
-            break;
-        if (c == '\t')
-            column = (column / width + 1) * width;
-        else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
-            ++column;
-    }
-    return column;
+    const int start = LineStart(LineFromPosition(pos));
+    int end = start;
+    while (end < pos && src.At(end) != '\r' && src.At(end) != '\n')
+        ++end;
+    if (end == start)
+        return 0;
+    return component::AdvanceColumn(0, src.data + start, static_cast<std::size_t>(end - start), GetTabWidth(),
+                                    src.IsUtf8());
 }
 
 int SearchDocument::FindText(int minPos, int maxPos, const std::string& text, bool caseSensitive, bool wholeWord,

@@ -21,7 +21,6 @@
 
 namespace {
 
-enum : int { SCI_SETSEL = 2160 };
 
 class CallbackTimer : public wxTimer {
 public:
@@ -759,15 +758,8 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
         int ls = lastLs, le = lastLe;
         if (hit.line == lastLine && p >= lastPos) {
             // Further along the same line: count on from the last hit.
-            int column = lastColumn;
-            for (int i = lastPos; i < p; ++i) {
-                const unsigned char c = src.At(i);
-                if (c == '\t')
-                    column = (column / tabWidth + 1) * tabWidth;
-                else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
-                    ++column;
-            }
-            hit.column = column;
+            hit.column = component::AdvanceColumn(lastColumn, src.data + lastPos, static_cast<std::size_t>(p - lastPos),
+                                                  tabWidth, src.IsUtf8());
         } else if (p > 0 && src.At(p - 1) == '\r' && src.At(p) == '\n') {
             // Between the CR and the LF of a line end: the line the CR ends.
             hit.column = document.GetColumn(p);
@@ -784,15 +776,7 @@ int SearchTxtUtil::CollectHits(SearchDocument& document, const SearchOptions& op
             le = nextLf ? static_cast<int>(static_cast<const char*>(nextLf) - d) : docLength;
             if (const void* cr = le > p ? std::memchr(d + p, '\r', static_cast<size_t>(le - p)) : nullptr)
                 le = static_cast<int>(static_cast<const char*>(cr) - d);
-            int column = 0;
-            for (int i = ls; i < p; ++i) {
-                const unsigned char c = static_cast<unsigned char>(d[i]);
-                if (c == '\t')
-                    column = (column / tabWidth + 1) * tabWidth;
-                else if (!src.IsUtf8() || (c & 0xC0) != 0x80)
-                    ++column;
-            }
-            hit.column = column;
+            hit.column = component::AdvanceColumn(0, d + ls, static_cast<std::size_t>(p - ls), tabWidth, src.IsUtf8());
         }
         if (le - ls > kLongestKeptLine) {
             // Each hit of a very long line keeps the stretch around itself.

@@ -558,7 +558,6 @@ void TovDlgFindBase::MoveOffSelection()
     CScintillaCtrl& ctrl = view->GetCtrl();
     const int start = ctrl.GetSelectionStart();
     const int end = ctrl.GetSelectionEnd();
-    enum : int { SCI_POINTXFROMPOSITION = 2164, SCI_POINTYFROMPOSITION = 2165 };
     auto pointOf = [view, stc](int pos) {
         const int x = static_cast<int>(view->Send(SCI_POINTXFROMPOSITION, 0, pos));
         const int y = static_cast<int>(view->Send(SCI_POINTYFROMPOSITION, 0, pos));

@@ -149,7 +149,6 @@ void TovDlgReplace::OnReplace()
     }
     // Plain text: the selection is replaced only when it is exactly a match.
     if (view->SameAsSelected(m_options->findWhat, m_options->matchCase != 0, m_options->wholeWord != 0, false)) {
-        enum : int { SCI_GOTOPOS = 2025 };
         const int start = ctrl.GetSelectionStart();
         ctrl.ReplaceSel(m_options->replaceWith);
         const int end = ctrl.GetCurrentPos();

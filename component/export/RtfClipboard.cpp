@@ -17,12 +17,6 @@ const char kRtfWindowsFormat[] = "Rich Text Format";
 
 namespace {
 
-enum : int {
-    kGetCurrentPos = 2008, kGetAnchor = 2009, kBeginUndoAction = 2078, kEndUndoAction = 2079,
-    kSelectionIsRectangle = 2372, kGetPasteConvertEndings = 2468, kGetSelections = 2570,
-    kGetSelectionNStart = 2585, kGetSelectionNEnd = 2587, kCanPaste = 2173, kPaste = 2179,
-    kGetReadOnly = 2140,
-};
 
 
 // Locks the clipboard for the scope; Open fails while another user has it.
@@ -76,18 +70,18 @@ bool PutRtfOnClipboard(const std::string& rtf) {
 
 bool CopyRtf(CScintillaCtrl& ctrl) {
     std::vector<RtfRange> ranges;
-    const bool rectangular = ctrl.Call(kSelectionIsRectangle) != 0;
+    const bool rectangular = ctrl.Call(SCI_SELECTIONISRECTANGLE) != 0;
     if (rectangular) {
-        const int count = static_cast<int>(ctrl.Call(kGetSelections));
+        const int count = static_cast<int>(ctrl.Call(SCI_GETSELECTIONS));
         for (int i = 0; i < count; ++i) {
-            ranges.push_back({static_cast<int>(ctrl.Call(kGetSelectionNStart, static_cast<uptr_t>(i))),
-                              static_cast<int>(ctrl.Call(kGetSelectionNEnd, static_cast<uptr_t>(i)))});
+            ranges.push_back({static_cast<int>(ctrl.Call(SCI_GETSELECTIONNSTART, static_cast<uptr_t>(i))),
+                              static_cast<int>(ctrl.Call(SCI_GETSELECTIONNEND, static_cast<uptr_t>(i)))});
         }
         std::sort(ranges.begin(), ranges.end(),
                   [](const RtfRange& a, const RtfRange& b) { return a.start < b.start; });
     } else {
-        const int caret = static_cast<int>(ctrl.Call(kGetCurrentPos));
-        const int anchor = static_cast<int>(ctrl.Call(kGetAnchor));
+        const int caret = static_cast<int>(ctrl.Call(SCI_GETCURRENTPOS));
+        const int anchor = static_cast<int>(ctrl.Call(SCI_GETANCHOR));
         ranges.push_back({std::min(caret, anchor), std::max(caret, anchor)});
     }
     bool empty = true;
@@ -127,22 +121,22 @@ bool PasteRtf(CScintillaCtrl& ctrl) {
     std::string text;
     RtfToText(rtf.c_str(), text);
     if (text.empty()) return true;
-    if (ctrl.Call(kGetPasteConvertEndings) != 0) text = ConvertLineEnds(text, ctrl.GetEOLMode());
-    ctrl.Call(kBeginUndoAction);
+    if (ctrl.Call(SCI_GETPASTECONVERTENDINGS) != 0) text = ConvertLineEnds(text, ctrl.GetEOLMode());
+    ctrl.Call(SCI_BEGINUNDOACTION);
     ctrl.ReplaceSel(wxString::FromUTF8(text.data(), text.size()));
-    ctrl.Call(kEndUndoAction);
+    ctrl.Call(SCI_ENDUNDOACTION);
     return true;
 }
 
 void PasteWithRtfFallback(CScintillaCtrl& ctrl) {
-    if (ctrl.Call(kGetReadOnly) != 0) return;
+    if (ctrl.Call(SCI_GETREADONLY) != 0) return;
     if (!ClipboardHasText() && PasteRtf(ctrl)) return;
-    ctrl.Call(kPaste);
+    ctrl.Call(SCI_PASTE);
 }
 
 bool CanPasteWithRtf(CScintillaCtrl& ctrl) {
-    if (ctrl.Call(kCanPaste) != 0) return true;
-    return ctrl.Call(kGetReadOnly) == 0 && ClipboardHasRtf();
+    if (ctrl.Call(SCI_CANPASTE) != 0) return true;
+    return ctrl.Call(SCI_GETREADONLY) == 0 && ClipboardHasRtf();
 }
 
 }  // namespace exporter

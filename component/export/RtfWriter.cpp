@@ -1,6 +1,7 @@
 #include "component/export/RtfWriter.h"
 
 #include "component/export/Utf8.h"
+#include "core/TextConvert.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -272,14 +273,11 @@ int HexValue(char c) {
     return -1;
 }
 
-// windows-1252 bytes 0x80-0x9F; the rest of the code page is Latin-1.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-uint32_t FromCp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b; }
+// windows-1252; a byte the code page leaves undefined is no character here.
+uint32_t FromCp1252(unsigned char b) {
+    const uint32_t c = Cp1252ToUnicode(b);
+    return c >= 0x80 && c < 0xA0 ? 0xFFFD : c;
+}
 
 }  // namespace
 

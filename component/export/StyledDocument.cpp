@@ -54,13 +54,6 @@ std::string ColourText(uint32_t colour) {
 
 namespace {
 
-// Component messages read here.
-enum : int {
-    kGetLength = 2006, kGetStyledText = 2015, kGetTabWidth = 2121, kGetLineCount = 2154,
-    kGetFoldLevel = 2223, kStyleGetFore = 2481, kStyleGetBack = 2482, kStyleGetBold = 2483,
-    kStyleGetItalic = 2484, kStyleGetSize = 2485, kStyleGetFont = 2486, kStyleGetUnderline = 2488,
-    kStyleGetCharacterSet = 2490, kStyleGetVisible = 2491, kColourise = 4003, kGetProperty = 4008,
-};
 
 // The component's text-range record (character range and the caller's buffer).
 struct TextRange {
@@ -104,12 +97,12 @@ void RecodeToUtf8(CScintillaCtrl& ctrl, StyledDocument& doc) {
 
 StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
     StyledDocument doc;
-    ctrl.Call(kColourise, 0, -1);
-    const int length = static_cast<int>(ctrl.Call(kGetLength));
+    ctrl.Call(SCI_COLOURISE, 0, -1);
+    const int length = static_cast<int>(ctrl.Call(SCI_GETLENGTH));
     // The styled text comes as byte and style interleaved, with two closing NULs.
     std::vector<char> cells(2 * static_cast<size_t>(length) + 2, '\0');
     TextRange range{0, length, cells.data()};
-    ctrl.Call(kGetStyledText, 0, reinterpret_cast<sptr_t>(&range));
+    ctrl.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
     doc.text.resize(static_cast<size_t>(length));
     doc.styles.resize(static_cast<size_t>(length));
     for (size_t i = 0; i < static_cast<size_t>(length); ++i) {
@@ -117,38 +110,38 @@ StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
         doc.styles[i] = cells[2 * i + 1];
     }
     if (ctrl.GetCodePage() != 65001) RecodeToUtf8(ctrl, doc);
-    const int lines = static_cast<int>(ctrl.Call(kGetLineCount));
+    const int lines = static_cast<int>(ctrl.Call(SCI_GETLINECOUNT));
     doc.foldLevels.resize(static_cast<size_t>(lines));
     for (int line = 0; line < lines; ++line) {
-        doc.foldLevels[static_cast<size_t>(line)] = static_cast<int>(ctrl.Call(kGetFoldLevel, static_cast<uptr_t>(line)));
+        doc.foldLevels[static_cast<size_t>(line)] = static_cast<int>(ctrl.Call(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
     }
-    doc.tabWidth = static_cast<int>(ctrl.Call(kGetTabWidth));
+    doc.tabWidth = static_cast<int>(ctrl.Call(SCI_GETTABWIDTH));
     for (int s = 0; s < kStyleCount; ++s) {
         const uptr_t style = static_cast<uptr_t>(s);
         ExportStyle& st = doc.style[s];
         st.defined = ctrl.IsStyleDefined(s);
-        st.visible = ctrl.Call(kStyleGetVisible, style) != 0;
-        const sptr_t fontLength = ctrl.Call(kStyleGetFont, style, 0);
+        st.visible = ctrl.Call(SCI_STYLEGETVISIBLE, style) != 0;
+        const sptr_t fontLength = ctrl.Call(SCI_STYLEGETFONT, style, 0);
         if (fontLength > 0) {
             std::vector<char> face(static_cast<size_t>(fontLength) + 1, '\0');
-            ctrl.Call(kStyleGetFont, style, reinterpret_cast<sptr_t>(face.data()));
+            ctrl.Call(SCI_STYLEGETFONT, style, reinterpret_cast<sptr_t>(face.data()));
             st.font = face.data();
         }
         st.fontCreated = !st.font.empty();
-        st.size = static_cast<int>(ctrl.Call(kStyleGetSize, style));
-        st.fore = static_cast<uint32_t>(ctrl.Call(kStyleGetFore, style)) & 0xFFFFFF;
-        st.back = static_cast<uint32_t>(ctrl.Call(kStyleGetBack, style)) & 0xFFFFFF;
-        st.bold = ctrl.Call(kStyleGetBold, style) != 0;
-        st.italic = ctrl.Call(kStyleGetItalic, style) != 0;
-        st.underline = ctrl.Call(kStyleGetUnderline, style) != 0;
-        st.characterSet = static_cast<int>(ctrl.Call(kStyleGetCharacterSet, style));
+        st.size = static_cast<int>(ctrl.Call(SCI_STYLEGETSIZE, style));
+        st.fore = static_cast<uint32_t>(ctrl.Call(SCI_STYLEGETFORE, style)) & 0xFFFFFF;
+        st.back = static_cast<uint32_t>(ctrl.Call(SCI_STYLEGETBACK, style)) & 0xFFFFFF;
+        st.bold = ctrl.Call(SCI_STYLEGETBOLD, style) != 0;
+        st.italic = ctrl.Call(SCI_STYLEGETITALIC, style) != 0;
+        st.underline = ctrl.Call(SCI_STYLEGETUNDERLINE, style) != 0;
+        st.characterSet = static_cast<int>(ctrl.Call(SCI_STYLEGETCHARACTERSET, style));
     }
     for (const char* name : kProperties) {
         const uptr_t key = reinterpret_cast<uptr_t>(name);
-        const sptr_t valueLength = ctrl.Call(kGetProperty, key, 0);
+        const sptr_t valueLength = ctrl.Call(SCI_GETPROPERTY, key, 0);
         if (valueLength <= 0) continue;
         std::vector<char> value(static_cast<size_t>(valueLength) + 1, '\0');
-        ctrl.Call(kGetProperty, key, reinterpret_cast<sptr_t>(value.data()));
+        ctrl.Call(SCI_GETPROPERTY, key, reinterpret_cast<sptr_t>(value.data()));
         doc.properties[name] = value.data();
     }
     return doc;

@@ -47,7 +47,6 @@ private:
 // round trip of wxStyledTextCtrl::GetProperty (the host reads them on every
 // paint and after every edit at the top of the document).
 std::string RawProperty(wxStyledTextCtrl& stc, const char* name) {
-    enum : int { SCI_GETPROPERTY = 4008 };
     const wxUIntPtr key = reinterpret_cast<wxUIntPtr>(name);
     const int length = static_cast<int>(stc.SendMsg(SCI_GETPROPERTY, key, 0));
     if (length <= 0) return std::string();

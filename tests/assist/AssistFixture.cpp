@@ -61,7 +61,7 @@ void AssistTest::CaretAt(CQuilletEditorView* v, const std::string& marker, int o
     const std::string text = Text(v);
     const size_t at = text.find(marker);
     ASSERT_NE(at, std::string::npos) << marker;
-    v->GetCtrl().SendMessage(2025 /* SCI_GOTOPOS */, at + offset);
+    v->GetCtrl().SendMessage(SCI_GOTOPOS, at + offset);
 }
 
 }  // namespace assisttest

@@ -17,11 +17,6 @@
 namespace assisttest {
 namespace {
 
-enum : int {
-    kSetEOLMode = 2031, kAutoCActive = 2102, kAutoCGetSeparator = 2107, kAutoCSelect = 2108, kAutoCComplete = 2104,
-    kAutoCGetCurrent = 2445, kAutoCGetCurrentText = 2610, kAutoCCancel = 2101, kGetSelectionStart = 2143,
-    kGetSelectionEnd = 2145, kCanUndo = 2174, kUndo = 2176, kGetMarginWidthN = 2243,
-};
 constexpr int kCpp = 3;
 
 void Command(CQuilletEditorView* view, int id) {
@@ -42,13 +37,13 @@ TEST_F(AssistTest, ShiftEnterExpandsAnAbbreviationAndLeavesTheCaretAtTheSnippetS
     SetSnippets(kCpp, {{"for loop", "fori", "for (;;) {\r\n}\r\n"}, {"other", "Fori", "X"}});
     CQuilletEditorView* v = Open(WriteFile("a.cpp", "int x;\nfori\n"));
     ASSERT_NE(v, nullptr);
-    Send(v, kSetEOLMode, 2);
+    Send(v, SCI_SETEOLMODE, 2);
     CaretAt(v, "fori", 2);   // inside the abbreviation
     Command(v, cmd::ID_SNIPPET_COMPLETION);
     // Case counts, the first match wins, CR LF arrives as the document's LF.
     EXPECT_EQ(Text(v), "int x;\nfor (;;) {\n}\n\n");
     EXPECT_EQ(v->GetCtrl().GetCurrentPos(), 7);
-    EXPECT_EQ(Send(v, kGetSelectionStart), Send(v, kGetSelectionEnd));
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), Send(v, SCI_GETSELECTIONEND));
 }
 
 TEST_F(AssistTest, AnUnknownAbbreviationChangesNothing) {
@@ -59,7 +54,7 @@ TEST_F(AssistTest, AnUnknownAbbreviationChangesNothing) {
     Command(v, cmd::ID_SNIPPET_COMPLETION);
     EXPECT_EQ(Text(v), "int x;\nforx y\n");
     EXPECT_EQ(v->GetCtrl().GetCurrentPos(), 9);
-    EXPECT_EQ(Send(v, kGetSelectionStart), 9);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), 9);
 }
 
 TEST_F(AssistTest, ChoosingFromTheSnippetListInsertsTheSnippetTextAsOneUndoStep) {
@@ -68,16 +63,16 @@ TEST_F(AssistTest, ChoosingFromTheSnippetListInsertsTheSnippetTextAsOneUndoStep)
     ASSERT_NE(v, nullptr);
     CaretAt(v, "\n", 1);
     Command(v, cmd::ID_SNIPPET_SUGGESTION);
-    ASSERT_EQ(Send(v, kAutoCActive), 1);
-    EXPECT_EQ(Send(v, kAutoCGetSeparator), 11);
-    Send(v, kAutoCSelect, 0, reinterpret_cast<sptr_t>("beta"));
-    EXPECT_EQ(Send(v, kAutoCGetCurrent), 1);
-    Send(v, kAutoCComplete);
+    ASSERT_EQ(Send(v, SCI_AUTOCACTIVE), 1);
+    EXPECT_EQ(Send(v, SCI_AUTOCGETSEPARATOR), 11);
+    Send(v, SCI_AUTOCSELECT, 0, reinterpret_cast<sptr_t>("beta"));
+    EXPECT_EQ(Send(v, SCI_AUTOCGETCURRENT), 1);
+    Send(v, SCI_AUTOCCOMPLETE);
     qtest::PumpEvents();
-    EXPECT_EQ(Send(v, kAutoCActive), 0);
+    EXPECT_EQ(Send(v, SCI_AUTOCACTIVE), 0);
     EXPECT_EQ(Text(v), "int x;\nBETA();\n");
     EXPECT_EQ(v->GetCtrl().GetCurrentPos(), static_cast<int>(Text(v).size()));
-    Send(v, kUndo);
+    Send(v, SCI_UNDO);
     EXPECT_EQ(Text(v), "int x;\n");
 }
 
@@ -89,7 +84,7 @@ TEST_F(AssistTest, TheMemberListKeepsTheComponentsOwnCompletion) {
     CaretAt(v, "al", 2);
     Send(v, 2106 /* SCI_AUTOCSETSEPARATOR */, 10);
     Send(v, 2100 /* SCI_AUTOCSHOW */, 2, reinterpret_cast<sptr_t>("alpha\nalways"));
-    Send(v, kAutoCComplete);
+    Send(v, SCI_AUTOCCOMPLETE);
     qtest::PumpEvents();
     EXPECT_EQ(Text(v), "int x;\nalpha");
 }
@@ -285,15 +280,15 @@ TEST_F(DefinitionTest, MemberSuggestionListsTheClassMembersForTheTypedPart) {
     ASSERT_NE(use, nullptr);
     CaretAt(use, "area_x", 2);   // "ar" typed
     Command(use, cmd::ID_CTAGS_SUGGESTION);
-    ASSERT_EQ(Send(use, kAutoCActive), 1) << (m_status.empty() ? wxString() : m_status.back());
-    EXPECT_EQ(Send(use, kAutoCGetSeparator), 10);
+    ASSERT_EQ(Send(use, SCI_AUTOCACTIVE), 1) << (m_status.empty() ? wxString() : m_status.back());
+    EXPECT_EQ(Send(use, SCI_AUTOCGETSEPARATOR), 10);
     char current[64] = {};
-    Send(use, kAutoCGetCurrentText, 0, reinterpret_cast<sptr_t>(current));
+    Send(use, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current));
     EXPECT_STREQ(current, "area");
-    Send(use, kAutoCSelect, 0, reinterpret_cast<sptr_t>("height"));
-    Send(use, kAutoCGetCurrentText, 0, reinterpret_cast<sptr_t>(current));
+    Send(use, SCI_AUTOCSELECT, 0, reinterpret_cast<sptr_t>("height"));
+    Send(use, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current));
     EXPECT_STREQ(current, "height");
-    Send(use, kAutoCCancel);
+    Send(use, SCI_AUTOCCANCEL);
 }
 
 TEST_F(DefinitionTest, WithoutTagsFileTheStatusBarAsksToGenerateIt) {
@@ -301,7 +296,7 @@ TEST_F(DefinitionTest, WithoutTagsFileTheStatusBarAsksToGenerateIt) {
     CQuilletEditorView* use = Open(m_use);
     ASSERT_NE(use, nullptr);
     use->ShowObjectSuggestion();
-    EXPECT_EQ(Send(use, kAutoCActive), 0);
+    EXPECT_EQ(Send(use, SCI_AUTOCACTIVE), 0);
     ASSERT_FALSE(m_status.empty());
     EXPECT_EQ(m_status.back(), "Please generate suggestion list first. (Advanced->Generate Ctags File...)");
 }
@@ -339,11 +334,11 @@ TEST_F(AssistTest, ContextMenuInTheTextAndOverTheMargins) {
                                          "Cut", "Copy", "Paste", "-", "Toggle Bookmark"};
     EXPECT_EQ(ItemTexts(text.get()), expected);
     EXPECT_GT(keyboard.x, 0);   // the caret's point
-    EXPECT_EQ(Send(v, kGetSelectionStart), 0);   // inside the selection: kept
-    EXPECT_EQ(Send(v, kGetSelectionEnd), 3);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), 0);   // inside the selection: kept
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONEND), 3);
 
     int margins = 0;
-    for (int m = 0; m <= 2; ++m) margins += static_cast<int>(Send(v, kGetMarginWidthN, m));
+    for (int m = 0; m <= 2; ++m) margins += static_cast<int>(Send(v, SCI_GETMARGINWIDTHN, m));
     const int lineHeight = v->GetStc()->TextHeight(0);
     wxPoint overMargin(margins, lineHeight + 2);
     std::unique_ptr<wxMenu> margin(v->BuildContextMenu(overMargin));
@@ -363,12 +358,12 @@ TEST_F(AssistTest, FindSelectedAndMarkAllUseTheWordAtTheCaret) {
     ASSERT_NE(v, nullptr);
     CaretAt(v, "beta", 1);
     Command(v, cmd::ID_FIND_SELECTED_NEXT);
-    EXPECT_EQ(Send(v, kGetSelectionStart), 17);
-    EXPECT_EQ(Send(v, kGetSelectionEnd), 21);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), 17);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONEND), 21);
     Command(v, cmd::ID_FIND_SELECTED_PREVIOUS);
-    EXPECT_EQ(Send(v, kGetSelectionStart), 6);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), 6);
     Command(v, cmd::ID_MARK_ALL);
-    EXPECT_EQ(Send(v, kGetSelectionStart), 6);
+    EXPECT_EQ(Send(v, SCI_GETSELECTIONSTART), 6);
 }
 
 // ---------------------------------------------------------------------------

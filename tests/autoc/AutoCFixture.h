@@ -10,13 +10,6 @@
 
 namespace autoctest {
 
-enum : int {
-    kAutoCShow = 2100, kAutoCCancel = 2101, kAutoCActive = 2102, kAutoCPosStart = 2103, kAutoCComplete = 2104,
-    kAutoCStops = 2105, kAutoCSelect = 2108, kAutoCSetCancelAtStart = 2110, kAutoCSetFillUps = 2112,
-    kAutoCSetChooseSingle = 2113, kAutoCSetIgnoreCase = 2115, kUserListShow = 2117, kAutoCSetAutoHide = 2118,
-    kAutoCSetMaxHeight = 2210, kAutoCGetCurrent = 2445, kAutoCGetCurrentText = 2610, kSetEOLMode = 2031,
-    kGetFirstVisibleLine = 2152, kTextHeight = 2279, kPointYFromPosition = 2165, kPointXFromPosition = 2164,
-};
 
 // The notifications a test saw, in order.
 struct Seen {
@@ -33,7 +26,7 @@ class AutoCTest : public ctest::CtrlTest {
 protected:
     void SetUp() override {
         ctest::CtrlTest::SetUp();
-        ctrl->SendMessage(kSetEOLMode, 2);
+        ctrl->SendMessage(SCI_SETEOLMODE, 2);
         wxStyledTextCtrl* stc = ctrl->GetControl();
         for (wxEventType type : {wxEVT_STC_AUTOCOMP_SELECTION, wxEVT_STC_USERLISTSELECTION,
                                  wxEVT_STC_AUTOCOMP_CANCELLED, wxEVT_STC_AUTOCOMP_CHAR_DELETED,
@@ -53,10 +46,10 @@ protected:
         ctrl->SetSel(caret, caret);
     }
     void Show(const char* list, int lenEntered = 0) {
-        ctrl->SendMessage(kAutoCShow, static_cast<uptr_t>(lenEntered), reinterpret_cast<sptr_t>(list));
+        ctrl->SendMessage(SCI_AUTOCSHOW, static_cast<uptr_t>(lenEntered), reinterpret_cast<sptr_t>(list));
     }
-    bool Active() { return ctrl->SendMessage(kAutoCActive) != 0; }
-    int Current() { return static_cast<int>(ctrl->SendMessage(kAutoCGetCurrent)); }
+    bool Active() { return ctrl->SendMessage(SCI_AUTOCACTIVE) != 0; }
+    int Current() { return static_cast<int>(ctrl->SendMessage(SCI_AUTOCGETCURRENT)); }
     TovListBoxX* List() { return ctrl->GetAutoCompletion()->GetList(); }
 
     // A key press as the toolkit delivers it: the key-down, and its character

@@ -17,7 +17,7 @@ TEST_F(AutoCTest, OpensWithNothingSelectedAndTypingSelectsTheMatch) {
     EXPECT_TRUE(List()->IsShown());
     EXPECT_EQ(List()->Length(), 4);
     EXPECT_EQ(Current(), -1);
-    EXPECT_EQ(ctrl->SendMessage(kAutoCPosStart), 2);
+    EXPECT_EQ(ctrl->SendMessage(SCI_AUTOCPOSSTART), 2);
 
     Type("a");
     EXPECT_EQ(Current(), 0);
@@ -25,7 +25,7 @@ TEST_F(AutoCTest, OpensWithNothingSelectedAndTypingSelectsTheMatch) {
     EXPECT_EQ(Current(), 1);
     EXPECT_EQ(Text(), "x apr");
     char current[64] = {0};
-    EXPECT_EQ(ctrl->SendMessage(kAutoCGetCurrentText, 0, reinterpret_cast<sptr_t>(current)), 7);
+    EXPECT_EQ(ctrl->SendMessage(SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current)), 7);
     EXPECT_STREQ(current, "apricot");
 
     // Nothing starts with "aprz": the list hides itself.
@@ -39,11 +39,11 @@ TEST_F(AutoCTest, CharactersEnteredBeforeTheListSelectTheirItem) {
     SetTextAt("ch", 2);
     Show(kFruit, 2);
     EXPECT_EQ(Current(), 3);
-    EXPECT_EQ(ctrl->SendMessage(kAutoCPosStart), 2);
+    EXPECT_EQ(ctrl->SendMessage(SCI_AUTOCPOSSTART), 2);
 
     // Ignoring case prefers an item that also matches the case.
     SetTextAt("Ba", 2);
-    ctrl->SendMessage(kAutoCSetIgnoreCase, 1);
+    ctrl->SendMessage(SCI_AUTOCSETIGNORECASE, 1);
     Show("bad Bay", 2);
     EXPECT_EQ(Current(), 1);
 }
@@ -120,14 +120,14 @@ TEST_F(AutoCTest, EscapeCancelsAndSaysSo) {
 
     // The message cancels without a notification.
     Show(kFruit);
-    ctrl->SendMessage(kAutoCCancel);
+    ctrl->SendMessage(SCI_AUTOCCANCEL);
     EXPECT_FALSE(Active());
     EXPECT_EQ(Count(wxEVT_STC_AUTOCOMP_CANCELLED), 1);
 }
 
 TEST_F(AutoCTest, BackspaceFollowsTheWordAndCancelsAtTheStart) {
     SetTextAt("x ", 2);
-    ctrl->SendMessage(kAutoCSetCancelAtStart, 0);
+    ctrl->SendMessage(SCI_AUTOCSETCANCELATSTART, 0);
     Show(kFruit);
     Type("apr");
     EXPECT_EQ(Current(), 1);
@@ -145,7 +145,7 @@ TEST_F(AutoCTest, BackspaceFollowsTheWordAndCancelsAtTheStart) {
 
     // Cancelling at the start position (the default): the first Backspace
     // that reaches the position where the list opened closes it.
-    ctrl->SendMessage(kAutoCSetCancelAtStart, 1);
+    ctrl->SendMessage(SCI_AUTOCSETCANCELATSTART, 1);
     SetTextAt("x ap", 4);
     Show(kFruit, 2);
     Type("r");
@@ -178,7 +178,7 @@ TEST_F(AutoCTest, FillUpCharacterCompletesAndTheHostMayKeepItOut) {
 }
 
 TEST_F(AutoCTest, StopCharacterCancelsAndOtherKeysClose) {
-    ctrl->SendMessage(kAutoCStops, 0, reinterpret_cast<sptr_t>(";"));
+    ctrl->SendMessage(SCI_AUTOCSTOPS, 0, reinterpret_cast<sptr_t>(";"));
     SetTextAt("x ", 2);
     Show(kFruit);
     Type("a;");
@@ -200,7 +200,7 @@ TEST_F(AutoCTest, StopCharacterCancelsAndOtherKeysClose) {
 TEST_F(AutoCTest, UserListReportsItsTypeAndLeavesTheText) {
     SetTextAt("x ", 2);
     const char* items = "one two";
-    ctrl->SendMessage(kUserListShow, 7, reinterpret_cast<sptr_t>(items));
+    ctrl->SendMessage(SCI_USERLISTSHOW, 7, reinterpret_cast<sptr_t>(items));
     ASSERT_TRUE(Active());
     Key(WXK_DOWN);
     Key(WXK_DOWN);
@@ -233,12 +233,12 @@ TEST_F(AutoCTest, DoubleClickOnAnItemCompletes) {
 TEST_F(AutoCTest, CompletionByMessageAndSingleChoice) {
     SetTextAt("x ch", 4);
     Show(kFruit, 2);
-    ctrl->SendMessage(kAutoCComplete);
+    ctrl->SendMessage(SCI_AUTOCCOMPLETE);
     EXPECT_EQ(Text(), "x cherry");
     EXPECT_EQ(Last(wxEVT_STC_AUTOCOMP_SELECTION)->key, 0);
 
     // One candidate with choose-single on goes in without a list.
-    ctrl->SendMessage(kAutoCSetChooseSingle, 1);
+    ctrl->SendMessage(SCI_AUTOCSETCHOOSESINGLE, 1);
     SetTextAt("x ba", 4);
     Show("banana?2", 2);
     EXPECT_FALSE(Active());
@@ -248,7 +248,7 @@ TEST_F(AutoCTest, CompletionByMessageAndSingleChoice) {
 TEST_F(AutoCTest, TheHostMayCancelOrReopenDuringTheSelection) {
     // A host that cancels the list while told of the choice keeps the text.
     auto cancel = [this](wxStyledTextEvent& e) {
-        ctrl->SendMessage(kAutoCCancel);
+        ctrl->SendMessage(SCI_AUTOCCANCEL);
         e.Skip();
     };
     ctrl->GetControl()->Bind(wxEVT_STC_AUTOCOMP_SELECTION, cancel);

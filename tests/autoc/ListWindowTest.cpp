@@ -124,7 +124,7 @@ TEST_F(AutoCTest, FixedHeightAndBackToTheListsOwn) {
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->GetSize().y, 150);
     const int lineBottom = ctrl->GetControl()->ClientToScreen(wxPoint(0, 0)).y +
-                           static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+                           static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     EXPECT_EQ(List()->GetPosition().y, lineBottom);
 
     ctrl->SendMessage(SCI_AUTOCSETLISTHEIGHT, 0, 0);
@@ -136,7 +136,7 @@ TEST_F(AutoCTest, FixedHeightAndBackToTheListsOwn) {
 TEST_F(AutoCTest, MaximumWidthCountsCharacters) {
     SetTextAt("", 0);
     const std::string wide = std::string(80, 'n') + "\tlong";
-    ctrl->SendMessage(2208 /* SCI_AUTOCSETMAXWIDTH */, 12);
+    ctrl->SendMessage(SCI_AUTOCSETMAXWIDTH, 12);
     Show(wide.c_str());
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->GetSize().x, 12 * List()->GetAverageCharWidth());
@@ -202,7 +202,7 @@ TEST_F(AutoCTest, WheelScrollsTheListByWholeNotches) {
     List()->SetTopIndex(5);
     Key(WXK_DOWN);
     const int selected = Current();
-    const int firstLine = static_cast<int>(ctrl->SendMessage(kGetFirstVisibleLine));
+    const int firstLine = static_cast<int>(ctrl->SendMessage(SCI_GETFIRSTVISIBLELINE));
 
     auto wheel = [this](int rotation) {
         wxMouseEvent e(wxEVT_MOUSEWHEEL);
@@ -220,7 +220,7 @@ TEST_F(AutoCTest, WheelScrollsTheListByWholeNotches) {
     EXPECT_EQ(wheel(60), 2);
     EXPECT_EQ(wheel(120), 0);     // stops at the first row
     EXPECT_EQ(Current(), selected);
-    EXPECT_EQ(static_cast<int>(ctrl->SendMessage(kGetFirstVisibleLine)), firstLine);
+    EXPECT_EQ(static_cast<int>(ctrl->SendMessage(SCI_GETFIRSTVISIBLELINE)), firstLine);
     EXPECT_TRUE(Active());
 }
 
@@ -284,11 +284,11 @@ TEST_F(AutoCTest, ListStaysOnTheScreen) {
     ctrl->GetControl()->SetSize(frame->GetClientSize());
     qtest::PumpEvents();
     origin = ctrl->GetControl()->ClientToScreen(wxPoint(0, 0));
-    const int lineHeight = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    const int lineHeight = static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     const int line = 150 / lineHeight + 2;
     const int pos = ctrl->PositionFromLine(line);
     ctrl->SetSel(pos, pos);
-    const int lineTop = origin.y + static_cast<int>(ctrl->SendMessage(kPointYFromPosition, 0, pos));
+    const int lineTop = origin.y + static_cast<int>(ctrl->SendMessage(SCI_POINTYFROMPOSITION, 0, pos));
     if (lineTop + lineHeight + 150 <= area.GetBottom())
         GTEST_SKIP() << "the line is not near the bottom of the screen";
     Show("one two three");

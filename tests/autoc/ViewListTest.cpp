@@ -26,9 +26,9 @@ protected:
         qtest::SandboxTest::TearDown();
     }
     void Show(const char* list) {
-        view->GetCtrl().SendMessage(kAutoCShow, 0, reinterpret_cast<sptr_t>(list));
+        view->GetCtrl().SendMessage(SCI_AUTOCSHOW, 0, reinterpret_cast<sptr_t>(list));
     }
-    bool Active() { return view->GetCtrl().SendMessage(kAutoCActive) != 0; }
+    bool Active() { return view->GetCtrl().SendMessage(SCI_AUTOCACTIVE) != 0; }
 
     wxFrame* frame = nullptr;
     std::unique_ptr<CQuilletEditorView> view;

@@ -62,7 +62,7 @@ TEST_F(ViewTest, CaseCommandsOnTheSelection) {
         EXPECT_EQ(Text(), r.expected);
         EXPECT_TRUE(prompt.questions.empty());
         // One undo step restores the text.
-        if (r.expected != r.text) Send(kUndo);
+        if (r.expected != r.text) Send(SCI_UNDO);
         EXPECT_EQ(Text(), r.text);
     }
 }
@@ -115,7 +115,6 @@ TEST_F(ViewTest, CaseCommandsAskBeforeTheWholeDocument) {
 }
 
 TEST_F(ViewTest, CaseCommandsOnARectangle) {
-    constexpr int kSelectionIsRectangle = 2372;
     SetText("abc def\nghi jkl\nmn\n");
     auto rectangle = [&](int anchor, int caret) {
         view->GetStc()->SetRectangularSelectionAnchor(anchor);
@@ -137,18 +136,18 @@ TEST_F(ViewTest, CaseCommandsOnARectangle) {
     rectangle(0, 29);
     view->UpperCase();
     EXPECT_EQ(Text(), "A. BC FI\nD. EF FI\nX. YZ FI\n");
-    EXPECT_TRUE(Send(kSelectionIsRectangle));
+    EXPECT_TRUE(Send(SCI_SELECTIONISRECTANGLE));
     EXPECT_EQ(view->GetStc()->GetRectangularSelectionCaret(), 26);
     rectangle(3, 26);   // columns 3 to 8
     view->LowerCase();
     EXPECT_EQ(Text(), "A. bc fi\nD. ef fi\nX. yz fi\n");
-    Send(kUndo);
+    Send(SCI_UNDO);
     EXPECT_EQ(Text(), "A. BC FI\nD. EF FI\nX. YZ FI\n");
 }
 
 TEST_F(ViewTest, ReadOnlyDocumentRefusesEveryEdit) {
     SetText("a b\t \n\n\n\tx");
-    Send(kSetReadOnly, 1);
+    Send(SCI_SETREADONLY, 1);
     Select(0, 3);
     view->UpperCase();
     view->Capitalize();
@@ -193,7 +192,7 @@ TEST_F(ViewTest, TrimAndBlankLineCommands) {
         SetText(r.text);
         r.run(*view);
         EXPECT_EQ(Text(), r.expected);
-        Send(kUndo);
+        Send(SCI_UNDO);
         EXPECT_EQ(Text(), r.text);
     }
 }
@@ -205,7 +204,6 @@ TEST_F(ViewTest, LineCommandsKeepMarkersOnUntouchedLines) {
     CAppSettings* s = GetAppSettings();
     s->includeTabSpace = true;
     s->duplicateLineNum = 1;
-    constexpr int kMarkerAdd = 2043, kMarkerGet = 2046, kMarkerDeleteAll = 2045, kTabWidth = 2036;
     const struct {
         const char* name;
         std::string text;
@@ -223,13 +221,13 @@ TEST_F(ViewTest, LineCommandsKeepMarkersOnUntouchedLines) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         SetText(r.text);
-        Send(kMarkerDeleteAll, static_cast<uptr_t>(-1));
-        Send(kTabWidth, 4);
-        Send(kMarkerAdd, r.markedLine, 1);
+        Send(SCI_MARKERDELETEALL, static_cast<uptr_t>(-1));
+        Send(SCI_SETTABWIDTH, 4);
+        Send(SCI_MARKERADD, r.markedLine, 1);
         r.run(*view);
         EXPECT_EQ(Text(), r.expected);
-        EXPECT_EQ(Send(kMarkerGet, r.markedLineAfter) & 2, 2);
-        Send(kUndo);
+        EXPECT_EQ(Send(SCI_MARKERGET, r.markedLineAfter) & 2, 2);
+        Send(SCI_UNDO);
         EXPECT_EQ(Text(), r.text);
     }
 }
@@ -309,7 +307,7 @@ TEST_F(ViewTest, LargeSelectionsByKeysOfferThePrimarySelection) {
         const long long before = ResidentBytes();
         ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), r.key, r.modifiers));
         qtest::PumpEvents();
-        EXPECT_EQ(static_cast<int>(Send(kGetAnchor)), r.start);
+        EXPECT_EQ(static_cast<int>(Send(SCI_GETANCHOR)), r.start);
         EXPECT_EQ(Caret(), r.caret);
         EXPECT_LT(ResidentBytes() - before, static_cast<long long>(text.size()) / 4)
             << "the selection was copied at once";

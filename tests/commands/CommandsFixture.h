@@ -16,12 +16,6 @@
 
 namespace cmdtest {
 
-enum : int {
-    kGetLength = 2006, kGetCurrentPos = 2008, kGetAnchor = 2009, kSetSel = 2160, kSetReadOnly = 2171,
-    kGetSelectionStart = 2143, kGetSelectionEnd = 2145, kSetTabWidth = 2036, kGetFoldExpanded = 2230,
-    kGetLineVisible = 2228, kSetEolMode = 2031, kUndo = 2176, kIndicatorValueAt = 2507, kGotoPos = 2025,
-    kSetLexer = 4001,
-};
 
 class PromptDouble : public IDocumentPrompt {
 public:
@@ -53,7 +47,7 @@ protected:
         view = doc->GetTovView();
         ASSERT_TRUE(view && view->GetStc());
         view->GetStc()->SetSize(600, 400);
-        Send(kSetEolMode, 2);
+        Send(SCI_SETEOLMODE, 2);
     }
     void TearDown() override {
         prompt.answers.assign(100, wxID_NO);
@@ -70,15 +64,15 @@ protected:
 
     sptr_t Send(int msg, uptr_t w = 0, sptr_t l = 0) { return view->GetCtrl().SendMessage(msg, w, l); }
     void SetText(const std::string& utf8) {
-        Send(kSetReadOnly, 0);
+        Send(SCI_SETREADONLY, 0);
         view->GetCtrl().SetText(utf8);
-        Send(kSetSel, 0, 0);
+        Send(SCI_SETSEL, 0, 0);
     }
     std::string Text() { return view->GetCtrl().GetTextBytes(); }
-    void Select(int anchor, int caret) { Send(kSetSel, static_cast<uptr_t>(anchor), caret); }
-    int Caret() { return static_cast<int>(Send(kGetCurrentPos)); }
-    int SelStart() { return static_cast<int>(Send(kGetSelectionStart)); }
-    int SelEnd() { return static_cast<int>(Send(kGetSelectionEnd)); }
+    void Select(int anchor, int caret) { Send(SCI_SETSEL, static_cast<uptr_t>(anchor), caret); }
+    int Caret() { return static_cast<int>(Send(SCI_GETCURRENTPOS)); }
+    int SelStart() { return static_cast<int>(Send(SCI_GETSELECTIONSTART)); }
+    int SelEnd() { return static_cast<int>(Send(SCI_GETSELECTIONEND)); }
     // Byte offset of the n-th (0-based) occurrence of `what`.
     int Pos(const std::string& what, int n = 0) {
         const std::string t = Text();

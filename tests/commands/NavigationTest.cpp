@@ -113,7 +113,7 @@ const char* const kCText = "int f() {\n    if (a) {\n        b();\n    }\n    c(
 TEST_F(NavigationTest, FoldCommands) {
     SetText(kCText);
     Lex(3);
-    auto expanded = [&](int line) { return Send(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0; };
+    auto expanded = [&](int line) { return Send(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) != 0; };
     // Toggle Fold inside a block folds the block's header line.
     Select(Pos("b();"), Pos("b();"));
     view->FoldLine(-1, false, false);
@@ -170,10 +170,10 @@ TEST_F(NavigationTest, NextFoldingEdgeSkipsCollapsedBlocks) {
     SetText(kCText);
     Lex(3);
     view->FoldLine(1, false, true);
-    ASSERT_FALSE(Send(kGetLineVisible, 2));
+    ASSERT_FALSE(Send(SCI_GETLINEVISIBLE, 2));
     const int edge = view->FindFoldEdge(0, false);
     EXPECT_NE(edge, -1);
-    EXPECT_TRUE(Send(kGetLineVisible, static_cast<uptr_t>(view->GetCtrl().LineFromPosition(edge))));
+    EXPECT_TRUE(Send(SCI_GETLINEVISIBLE, static_cast<uptr_t>(view->GetCtrl().LineFromPosition(edge))));
 }
 
 TEST_F(NavigationTest, FoldingEdgesInHtml) {

@@ -36,13 +36,13 @@ TEST_F(ViewTest, TabsAndSpacesFollowTheTabWidth) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         SetText(r.text);
-        Send(kSetTabWidth, static_cast<uptr_t>(r.width));
+        Send(SCI_SETTABWIDTH, static_cast<uptr_t>(r.width));
         if (r.conversion == 2)
             view->ConvertLeadingSpaces();
         else
             view->ConvertTabsAndSpaces(0, -1, r.conversion == 0, true);
         EXPECT_EQ(Text(), r.expected);
-        Send(kUndo);
+        Send(SCI_UNDO);
         EXPECT_EQ(Text(), r.text);
     }
 }
@@ -52,7 +52,7 @@ TEST_F(ViewTest, TabsToSpacesAndBackRoundTrip) {
     for (int width : {2, 4, 8}) {
         SCOPED_TRACE(width);
         SetText(text);
-        Send(kSetTabWidth, static_cast<uptr_t>(width));
+        Send(SCI_SETTABWIDTH, static_cast<uptr_t>(width));
         view->ConvertTabsAndSpaces(0, -1, true);
         EXPECT_EQ(Text().find('\t'), std::string::npos);
         EXPECT_NE(Text().find("\n" + std::string(2 * width, ' ') + "return"), std::string::npos);
@@ -66,7 +66,7 @@ TEST_F(ViewTest, TabsToSpacesAndBackRoundTrip) {
 
 TEST_F(ViewTest, TabConversionOfSelectedLinesOnly) {
     SetText("\ta\n\tb\n\tc\n");
-    Send(kSetTabWidth, 4);
+    Send(SCI_SETTABWIDTH, 4);
     Select(3, 5);   // line 1 only
     int first = 0, last = -1;
     view->GetCommandLineRange(first, last);
@@ -150,7 +150,7 @@ TEST_F(ViewTest, ReplaceAllEndsOnEveryPattern) {
         EXPECT_EQ(view->ReplaceAllInView(r.options, wxString()), r.count);
         EXPECT_EQ(Text(), r.expected);
         if (r.count > 0) {
-            Send(kUndo);   // one undo step
+            Send(SCI_UNDO);   // one undo step
             EXPECT_EQ(Text(), r.text);
         }
     }
@@ -168,7 +168,7 @@ TEST_F(ViewTest, ReplaceAllEndsOnEveryPattern) {
 
 TEST_F(ViewTest, MarkingCountsAndMovesOnAfterEmptyMatches) {
     SetText("Foo foo foo\nfoo");
-    auto marked = [&](int pos) { return Send(kIndicatorValueAt, 8, pos) != 0; };
+    auto marked = [&](int pos) { return Send(SCI_INDICATORVALUEAT, 8, pos) != 0; };
     EXPECT_EQ(view->MarkOccurrences(-1, "foo", 4, -1), 3);
     EXPECT_FALSE(marked(0));
     EXPECT_TRUE(marked(4));

@@ -71,17 +71,65 @@ TEST_F(AddedMessagesTest, NoAddedNumberReachesThePackagedControl) {
     EXPECT_FALSE(CScintillaCtrl::IsAddedMessage(2548));
 }
 
+// The component's own names for the numbers the added messages answer are
+// refused by the wrapper: 2530 under its own name SCI_MARGINSETTEXT carries a
+// text where the added message reads a brace predicate, and calling that text
+// as a function would crash. Each such send asserts and reaches nothing.
+namespace {
+std::vector<wxString> g_asserts;
+void RecordAssert(const wxString&, int, const wxString&, const wxString&, const wxString& msg) {
+    g_asserts.push_back(msg);
+}
+}  // namespace
+
+TEST_F(AddedMessagesTest, ShadowedComponentMessagesAreRefused) {
+    SetText("f(a) { g[1]; }\nsecond line\n");
+    SetTrap();
+    const char* text = "not a function";
+    const sptr_t textArg = reinterpret_cast<sptr_t>(text);
+    const struct {
+        ShadowedSciMessage msg;
+        uptr_t wParam;
+        sptr_t lParam;
+    } rows[] = {
+        {SCI_MARGINSETTEXT, 1, textArg},        // 2530: brace block start
+        {SCI_MARGINGETTEXT, 1, textArg},        // 2531: brace block end
+        {SCI_MARGINSETSTYLES, 0, textArg},      // 2534: brace range highlight
+        {SCI_ANNOTATIONSETTEXT, 1, textArg},    // 2540: anchor mode
+        {SCI_ANNOTATIONGETLINES, 1, 0},         // 2546: user flag
+        {SCI_GETLEXERLANGUAGE, 0, 0},           // 4012: release document
+    };
+    const wxAssertHandler_t previous = wxSetAssertHandler(RecordAssert);
+    g_asserts.clear();
+    for (const auto& r : rows) {
+        EXPECT_TRUE(CScintillaCtrl::IsAddedMessage(r.msg)) << r.msg;
+        EXPECT_EQ(ctrl->SendMessage(r.msg, r.wParam, r.lParam), 0) << r.msg;
+        EXPECT_EQ(ctrl->Call(r.msg, r.wParam, r.lParam), 0) << r.msg;
+    }
+    const std::size_t asserted = g_asserts.size();
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(asserted, 2 * std::size(rows));
+    ExpectTrapIntact();
+    EXPECT_FALSE(ctrl->GetAnchorMode());
+    EXPECT_FALSE(ctrl->GetBraceRangeMode());
+    EXPECT_TRUE(ctrl->GetReleaseDocument());
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETUSERFLAG), 0);
+    // The same numbers as plain integers are the added messages.
+    EXPECT_EQ(ctrl->SendMessage(static_cast<int>(SCI_ANNOTATIONSETTEXT), 1), 0);
+    EXPECT_TRUE(ctrl->GetAnchorMode());
+}
+
 // Hotspot text acts as a link (hand cursor, active colour, click) only while
 // Ctrl is held; 2538 turns the hovering off, a Ctrl+click still reaches it.
 TEST_F(AddedMessagesTest, HotspotsReactOnlyWhileCtrlIsHeld) {
     wxStyledTextCtrl* stc = ctrl->GetControl();
     frame->Show();
     SetText("alpha beta\n");
-    ctrl->SendMessage(kSetLexer, 0);   // container: the styles stay as set here
-    ctrl->SendMessage(kStartStyling, 0, 0xFF);
-    ctrl->SendMessage(kSetStyling, 5, 11);
-    ctrl->SendMessage(2409 /* SCI_STYLESETHOTSPOT */, 11, 1);
-    EXPECT_EQ(ctrl->SendMessage(2493 /* SCI_STYLEGETHOTSPOT */, 11), 1);
+    ctrl->SendMessage(SCI_SETLEXER, 0);   // container: the styles stay as set here
+    ctrl->SendMessage(SCI_STARTSTYLING, 0, 0xFF);
+    ctrl->SendMessage(SCI_SETSTYLING, 5, 11);
+    ctrl->SendMessage(SCI_STYLESETHOTSPOT, 11, 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_STYLEGETHOTSPOT, 11), 1);
     qtest::PumpEvents();
     int clicks = 0;
     stc->Bind(wxEVT_STC_HOTSPOT_CLICK, [&](wxStyledTextEvent&) { ++clicks; });
@@ -135,7 +183,7 @@ TEST_F(AddedMessagesTest, HotspotsReactOnlyWhileCtrlIsHeld) {
     mouse(wxEVT_LEFT_DOWN, true);
     mouse(wxEVT_LEFT_UP, true);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(ctrl->SendMessage(2493 /* SCI_STYLEGETHOTSPOT */, 11), 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_STYLEGETHOTSPOT, 11), 1);
 }
 
 TEST_F(AddedMessagesTest, FoldStoreMessages) {
@@ -215,11 +263,11 @@ TEST_F(AddedMessagesTest, BraceHighlightStyleFollowsTheLastCall) {
         bool rangeMode;
     };
     const Step steps[] = {
-        {kBraceHighlight, 0, 4, 34, false},
+        {SCI_BRACEHIGHLIGHT, 0, 4, 34, false},
         {SCI_BRACERANGEBADLIGHT, 0, 5, 135, true},
         {SCI_BRACERANGEHIGHLIGHT, 6, 11, 134, true},
         {SCI_BRACERANGEHIGHLIGHT2, 0, 5, 134, true},
-        {kBraceBadLight, 0, 0, 35, false},
+        {SCI_BRACEBADLIGHT, 0, 0, 35, false},
     };
     for (const Step& s : steps) {
         ctrl->SendMessage(s.msg, s.w, s.l);
@@ -233,7 +281,7 @@ TEST_F(AddedMessagesTest, BraceHighlightStyleFollowsTheLastCall) {
     EXPECT_EQ(e1, 5);
     EXPECT_EQ(s2, -1);
     // A new document resets the brace state.
-    ctrl->SendMessage(kSetDocPointer, 0, 0);
+    ctrl->SendMessage(SCI_SETDOCPOINTER, 0, 0);
     EXPECT_FALSE(ctrl->GetBraceRangeMode());
     ctrl->GetBraceRanges(s1, e1, s2, e2);
     EXPECT_EQ(s1, -1);
@@ -243,10 +291,10 @@ TEST_F(AddedMessagesTest, LineEndSmartIsRecordedInMacros) {
     SetText("abc\ndef");
     std::vector<int> recorded;
     ctrl->GetControl()->Bind(wxEVT_STC_MACRORECORD, [&](wxStyledTextEvent& e) { recorded.push_back(e.GetMessage()); });
-    ctrl->SendMessage(kStartRecord);
+    ctrl->SendMessage(SCI_STARTRECORD);
     ctrl->SendMessage(SCI_LINEENDSMART);
     ctrl->SendMessage(SCI_BRACEBLOCKSTART, 0, 0);
-    ctrl->SendMessage(kStopRecord);
+    ctrl->SendMessage(SCI_STOPRECORD);
     ctrl->SendMessage(SCI_LINEENDSMART);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], SCI_LINEENDSMART);
@@ -267,15 +315,15 @@ TEST_F(AddedMessagesTest, ExtensionHandlersAnswerTheirNumbers) {
 
 TEST_F(AddedMessagesTest, DocumentOutlivesTheControlWhenReleaseIsOff) {
     SetText("kept text");
-    const sptr_t doc = ctrl->SendMessage(kGetDocPointer);
+    const sptr_t doc = ctrl->SendMessage(SCI_GETDOCPOINTER);
     ctrl->SetFoldKind(0, FOLDKIND_CLASS);
     ctrl->SendMessage(SCI_SETRELEASEDOCUMENT, 0, 0);
     ctrl.reset();
 
     ctrl = std::make_unique<CScintillaCtrl>();
     ASSERT_TRUE(ctrl->Create(frame));
-    ctrl->SendMessage(kSetDocPointer, 0, doc);
-    ctrl->SendMessage(kReleaseDocument, 0, doc);   // drop the reference the old control left
+    ctrl->SendMessage(SCI_SETDOCPOINTER, 0, doc);
+    ctrl->SendMessage(SCI_RELEASEDOCUMENT, 0, doc);   // drop the reference the old control left
     EXPECT_EQ(Text(), "kept text");
     EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDKIND, 0), FOLDKIND_CLASS);
 }

@@ -6,9 +6,6 @@ using namespace ctest;
 
 namespace {
 
-enum : int { kColourise = 4003, kCharRight = 2306, kGetAnchor = 2009, kSetAnchor = 2026,
-             kSetCurrentPos = 2141, kToggleFold = 2231, kSetFoldExpanded = 2229, kHideLines = 2227,
-             kStyleSetHotSpot = 2409, kLineEnd = 2314, kVCHome = 2331, kEnsureVisible = 2232 };
 
 // Comments (1, 2, 3) and strings (6) of the C++ lexer do not count.
 bool IgnoreCommentsAndStrings(int style) { return style == 1 || style == 2 || style == 3 || style == 6; }
@@ -25,8 +22,8 @@ TEST_F(BraceTest, MatchingByPredicate) {
     // 16 "[", 18 "]", 24 "}" in a comment, 29 "}", 31 byte 0xFF, 32 "(".
     const std::string text = "f(g(a), \")\") { x[1]; /* } */ }\n\xFF(";
     SetText(text);
-    ctrl->SendMessage(kSetLexer, 3);
-    ctrl->SendMessage(kColourise, 0, static_cast<sptr_t>(text.size()) - 2);   // the last "(" stays unstyled
+    ctrl->SendMessage(SCI_SETLEXER, 3);
+    ctrl->SendMessage(SCI_COLOURISE, 0, static_cast<sptr_t>(text.size()) - 2);   // the last "(" stays unstyled
     struct Row {
         const char* name;
         int msg;
@@ -65,7 +62,7 @@ protected:
         const int levels[] = {1024 | 0x2000 | (1025 << 16), 1025 | (1025 << 16), 1024 | 0x2000 | (1025 << 16),
                               1025 | (1025 << 16), 1024 | (1024 << 16), 1024 | (1024 << 16)};
         for (int line = 0; line < 6; ++line)
-            ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), levels[line]);
+            ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), levels[line]);
     }
     void Key(int code, bool shift = false) {
         wxKeyEvent e(wxEVT_KEY_DOWN);
@@ -85,24 +82,24 @@ TEST_F(KeyFoldTest, LastChildWithAndWithoutFoldEndLines) {
     EXPECT_FALSE(IsFoldEndLine(*ctrl, 0));
     EXPECT_TRUE(IsFoldEndLine(*ctrl, 2));
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    EXPECT_EQ(ctrl->SendMessage(2224 /* SCI_GETLASTCHILD */, 0, -1), 2);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLASTCHILD, 0, -1), 2);
 }
 
 TEST_F(KeyFoldTest, LineEndAndHomeOnCollapsedFolds) {
     FillIfElse();
-    ctrl->SendMessage(kToggleFold, 2);   // collapse the else block
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 0);
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(2)));
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 2);   // collapse the else block
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 3), 0);
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(ctrl->PositionFromLine(2)));
     Key(WXK_END);
     EXPECT_EQ(ctrl->GetCurrentPos(), ctrl->GetLineEndPosition(3));   // the last line the fold hides
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(1) + 2));
-    ctrl->SendMessage(kLineEnd);
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(ctrl->PositionFromLine(1) + 2));
+    ctrl->SendMessage(SCI_LINEEND);
     EXPECT_EQ(ctrl->GetCurrentPos(), ctrl->GetLineEndPosition(1));   // expanded: its own line
     // Home inside text that a collapsed fold hides goes to the header's text.
     ctrl->FoldData().SetFoldEndPos(3, ctrl->PositionFromLine(4), 0);
     ctrl->FoldData().SetFoldExpanded(3, 0, false);
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(3) + 6));
-    ctrl->SendMessage(kVCHome);
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(ctrl->PositionFromLine(3) + 6));
+    ctrl->SendMessage(SCI_VCHOME);
     EXPECT_EQ(ctrl->GetCurrentPos(), ctrl->PositionFromLine(2));
 }
 
@@ -110,7 +107,7 @@ TEST_F(KeyFoldTest, SmartLineEndAlternates) {
     FillIfElse();
     const int textEnd = ctrl->PositionFromLine(5) + 4;
     const int lineEnd = ctrl->GetLength();
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(5)));
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(ctrl->PositionFromLine(5)));
     const int expected[] = {textEnd, lineEnd, textEnd};
     for (int pos : expected) {
         ctrl->SendMessage(SCI_LINEENDSMART);
@@ -120,7 +117,7 @@ TEST_F(KeyFoldTest, SmartLineEndAlternates) {
 
 TEST_F(KeyFoldTest, AnchorModeExtendsWithEveryKey) {
     SetText("abcdef");
-    ctrl->SendMessage(kGotoPos, 1);
+    ctrl->SendMessage(SCI_GOTOPOS, 1);
     ctrl->SendMessage(SCI_SETANCHORMODE, 1);
     Key(WXK_RIGHT);
     Key(WXK_RIGHT);
@@ -146,13 +143,13 @@ TEST_F(KeyFoldTest, HotspotClicksNeedCtrl) {
 TEST_F(KeyFoldTest, TogglingKeepsFoldEndFlags) {
     FillIfElse();
     ctrl->FoldData().SetFoldEndPos(1, 20, 0);   // where the if-block's fold closes
-    ctrl->SendMessage(kToggleFold, 1);          // a body line toggles its header
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 1), 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 1);          // a body line toggles its header
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 0), 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 1), 0);
     ASSERT_NE(ctrl->FoldData().GetFoldEnds(1), nullptr);
     EXPECT_FALSE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
-    ctrl->SendMessage(kToggleFold, 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 1), 1);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 1), 1);
     EXPECT_TRUE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
 }
 
@@ -163,68 +160,68 @@ TEST_F(KeyFoldTest, PlaceholderCollapseMovesTheSelectionOutOfHiddenText) {
     ctrl->SetFoldStartPos(0, 7);
     ctrl->SetFoldEndPos(2, ctrl->PositionFromLine(2), 0);
     // Caret inside the hidden text, anchor before the fold.
-    ctrl->SendMessage(kSetAnchor, 2);
-    ctrl->SendMessage(kSetCurrentPos, static_cast<uptr_t>(ctrl->PositionFromLine(1) + 5));
-    ctrl->SendMessage(kToggleFold, 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetAnchor), 2);
+    ctrl->SendMessage(SCI_SETANCHOR, 2);
+    ctrl->SendMessage(SCI_SETCURRENTPOS, static_cast<uptr_t>(ctrl->PositionFromLine(1) + 5));
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETANCHOR), 2);
     EXPECT_EQ(ctrl->GetCurrentPos(), 7);
 }
 
 TEST_F(KeyFoldTest, PlaceholderCollapseOpensACollapsedElseBlockFirst) {
     FillIfElse();
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    ctrl->SendMessage(kToggleFold, 2);   // else block collapsed
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 2), 0);
-    ctrl->SendMessage(kToggleFold, 0);   // collapse the if block
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 2), 1);
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 2), 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 1);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 2);   // else block collapsed
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 2), 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);   // collapse the if block
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 2), 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 0), 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 2), 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 3), 1);
 }
 
 TEST_F(KeyFoldTest, EnsureVisibleOpensCollapsedParentsThroughTheToggle) {
     FillIfElse();
     ctrl->FoldData().SetFoldEndPos(1, 20, 0);
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     EXPECT_FALSE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
-    ctrl->SendMessage(kEnsureVisible, 1);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 1), 1);
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 1);
+    ctrl->SendMessage(SCI_ENSUREVISIBLE, 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 1), 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 0), 1);
     EXPECT_TRUE(ctrl->FoldData().GetFoldEnds(1)->front().expanded);
 }
 
 TEST_F(KeyFoldTest, BackspaceInsideACollapsedFoldOpensItFirst) {
     FillIfElse();
-    ctrl->SendMessage(kSetLexer, 3);
-    ctrl->SendMessage(kColourise, 0, -1);
+    ctrl->SendMessage(SCI_SETLEXER, 3);
+    ctrl->SendMessage(SCI_COLOURISE, 0, -1);
     for (int line = 0; line < 6; ++line)   // the lexer wrote its own levels
-        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line),
+        ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line),
                           line == 0 ? (1024 | 0x2000 | (1025 << 16)) : (1025 | (1025 << 16)));
-    ctrl->SendMessage(kSetFoldLevel, 5, 1024);
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 5, 1024);
     const int close = ctrl->PositionFromLine(4);   // the block's closing "}"
     ctrl->FoldData().SetFoldEndPos(4, close, 0);
     ctrl->FoldData().SetFoldEndPos(3, close, 0);   // the caret's line lies in the depth-0 fold
-    ctrl->SendMessage(kToggleFold, 0);
-    ASSERT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 0);
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(ctrl->PositionFromLine(3) + 6));
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
+    ASSERT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 3), 0);
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(ctrl->PositionFromLine(3) + 6));
     Key(WXK_BACK);
-    EXPECT_EQ(ctrl->SendMessage(kGetFoldExpanded, 0), 1);
-    EXPECT_EQ(ctrl->SendMessage(kGetLineVisible, 3), 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDEXPANDED, 0), 1);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETLINEVISIBLE, 3), 1);
 }
 
 TEST_F(KeyFoldTest, FoldMarginCursorFollowsHeaders) {
     FillIfElse();
-    ctrl->SendMessage(kSetMarginWidthN, 0, 0);
-    ctrl->SendMessage(kSetMarginWidthN, 1, 0);
-    ctrl->SendMessage(kSetMarginWidthN, 2, 16);
-    ctrl->SendMessage(kSetMarginMaskN, 2, static_cast<sptr_t>(0xFF400000u));
-    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 0, 0);
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 1, 0);
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 2, 16);
+    ctrl->SendMessage(SCI_SETMARGINMASKN, 2, static_cast<sptr_t>(0xFF400000u));
+    const int h = static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     for (int line : {0, 1}) {
         wxMouseEvent e(wxEVT_MOTION);
         e.SetPosition(wxPoint(5, line * h + h / 2));
         e.SetEventObject(ctrl->GetControl());
         ctrl->GetControl()->GetEventHandler()->ProcessEvent(e);
-        EXPECT_EQ(ctrl->SendMessage(2249 /* SCI_GETMARGINCURSORN */, 2), line == 0 ? 2 : 7) << line;
+        EXPECT_EQ(ctrl->SendMessage(SCI_GETMARGINCURSORN, 2), line == 0 ? 2 : 7) << line;
     }
 }
 

@@ -7,7 +7,7 @@ namespace {
 class WrapperTest : public CtrlTest {};
 
 TEST_F(WrapperTest, CreatedInUtf8AndReachableFromTheWindow) {
-    EXPECT_EQ(ctrl->SendMessage(kGetCodePage), 65001);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETCODEPAGE), 65001);
     EXPECT_EQ(ctrl->GetCodePage(), 65001);
     EXPECT_EQ(CScintillaCtrl::FromControl(ctrl->GetControl()), ctrl.get());
     EXPECT_EQ(CScintillaCtrl::FromControl(frame), nullptr);
@@ -22,7 +22,7 @@ TEST_F(WrapperTest, ConversionsKeepEveryCharacter) {
     EXPECT_EQ(decoded, wxString::FromUTF8("ok\xEF\xBF\xBDx"));
 
     ctrl->SetCodePage(1252);
-    EXPECT_EQ(ctrl->SendMessage(kGetCodePage), 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETCODEPAGE), 0);
     EXPECT_EQ(ctrl->WideToCodePage(wxString::FromUTF8("\xC3\xBC\xE2\x82\xAC")), "\xFC\x80");
     EXPECT_EQ(ctrl->CodePageToWide("\xFC\x80"), wxString::FromUTF8("\xC3\xBC\xE2\x82\xAC"));
     // A byte the code page leaves undefined keeps its value both ways.
@@ -66,10 +66,10 @@ TEST_F(WrapperTest, FoldDepthAndReindentLevelFromFoldLevels) {
     SetText("a\nb\nc\nd");
     // Line 0 header at depth 0 opening depth 1; line 1 inside; a comment run
     // on lines 1-2 indents like the line heading it.
-    ctrl->SendMessage(kSetFoldLevel, 0, 1024 | 0x2000 | (1025 << 16));
-    ctrl->SendMessage(kSetFoldLevel, 1, 1025 | (1025 << 16));
-    ctrl->SendMessage(kSetFoldLevel, 2, 1025 | (1024 << 16));
-    ctrl->SendMessage(kSetFoldLevel, 3, 1024);
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 0, 1024 | 0x2000 | (1025 << 16));
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 1, 1025 | (1025 << 16));
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 2, 1025 | (1024 << 16));
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 3, 1024);
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 0), 0);
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 1), 1);
     EXPECT_EQ(GetLineFoldDepth(*ctrl, 3), 0);
@@ -85,7 +85,7 @@ TEST(WrapperLifetime, WindowDestroyedByItsParentFirst) {
     ASSERT_TRUE(ctrl.Create(parent));
     delete parent;   // takes the control's window with it
     EXPECT_FALSE(ctrl.IsCreated());
-    EXPECT_EQ(ctrl.SendMessage(kGetLength), 0);
+    EXPECT_EQ(ctrl.SendMessage(SCI_GETLENGTH), 0);
     frame->Destroy();
     qtest::PumpEvents(2);
 }

@@ -136,15 +136,15 @@ class SearchMessagesTest : public CtrlTest {};
 
 TEST_F(SearchMessagesTest, TargetSearchAndRegexReplace) {
     SetText("x = 1; y = 22;");
-    ctrl->SendMessage(kSetSearchFlags, RE);
-    ctrl->SendMessage(kSetTargetStart, 3);
-    ctrl->SendMessage(kSetTargetEnd, 14);
+    ctrl->SendMessage(SCI_SETSEARCHFLAGS, RE);
+    ctrl->SendMessage(SCI_SETTARGETSTART, 3);
+    ctrl->SendMessage(SCI_SETTARGETEND, 14);
     const std::string pattern = "(\\w) = (\\d+)";
-    ASSERT_EQ(ctrl->SendMessage(kSearchInTarget, pattern.size(), reinterpret_cast<sptr_t>(pattern.c_str())), 7);
-    EXPECT_EQ(ctrl->SendMessage(kGetTargetStart), 7);
-    EXPECT_EQ(ctrl->SendMessage(kGetTargetEnd), 13);
+    ASSERT_EQ(ctrl->SendMessage(SCI_SEARCHINTARGET, pattern.size(), reinterpret_cast<sptr_t>(pattern.c_str())), 7);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETTARGETSTART), 7);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETTARGETEND), 13);
     const std::string replacement = "\\2 => \\1";
-    EXPECT_EQ(ctrl->SendMessage(kReplaceTargetRE, static_cast<uptr_t>(-1), reinterpret_cast<sptr_t>(replacement.c_str())), 7);
+    EXPECT_EQ(ctrl->SendMessage(SCI_REPLACETARGETRE, static_cast<uptr_t>(-1), reinterpret_cast<sptr_t>(replacement.c_str())), 7);
     EXPECT_EQ(Text(), "x = 1; 22 => y;");
 }
 

@@ -40,7 +40,7 @@ TEST_F(FoldDataTest, ValuesFollowTheirLinesThroughEditsAbove) {
         ExpectLine(orig + 2, orig);
     ExpectEmpty(4);
     // Undo takes the lines out again; redo puts them back.
-    ctrl->SendMessage(kUndo);
+    ctrl->SendMessage(SCI_UNDO);
     for (int orig = 4; orig <= 7; ++orig)
         ExpectLine(orig, orig);
     ctrl->GetControl()->Redo();
@@ -95,10 +95,10 @@ TEST_F(FoldDataTest, LinesOpeningNoFoldKeepTheirValueThroughEdits) {
     ctrl->InsertText(ctrl->PositionFromLine(1), "new\n");        // a line above
     expectMarks({3, 4, 9, 10});
     ExpectLine(5, 4);
-    ctrl->SendMessage(kUndo);
-    ctrl->SendMessage(kUndo);
-    ctrl->SendMessage(kUndo);
-    ctrl->SendMessage(kUndo);
+    ctrl->SendMessage(SCI_UNDO);
+    ctrl->SendMessage(SCI_UNDO);
+    ctrl->SendMessage(SCI_UNDO);
+    ctrl->SendMessage(SCI_UNDO);
     expectMarks({2, 3, 8, 9});
     for (int orig = 4; orig <= 7; ++orig)
         ExpectLine(orig, orig);
@@ -108,7 +108,7 @@ TEST_F(FoldDataTest, ControlsOnOneDocumentShareItsStore) {
     Fill();
     CScintillaCtrl second;
     ASSERT_TRUE(second.Create(frame));
-    second.SendMessage(kSetDocPointer, 0, ctrl->SendMessage(kGetDocPointer));
+    second.SendMessage(SCI_SETDOCPOINTER, 0, ctrl->SendMessage(SCI_GETDOCPOINTER));
     EXPECT_EQ(second.SendMessage(SCI_GETFOLDKIND, 5), 130);
     // An edit is applied once, whichever control makes it.
     second.InsertText(0, "top\n");
@@ -117,8 +117,8 @@ TEST_F(FoldDataTest, ControlsOnOneDocumentShareItsStore) {
 
     // A fresh document starts with empty stores, also when Scintilla hands out
     // the address of a document it freed before.
-    ctrl->SendMessage(kSetDocPointer, 0, 0);
-    second.SendMessage(kSetDocPointer, 0, 0);
+    ctrl->SendMessage(SCI_SETDOCPOINTER, 0, 0);
+    second.SendMessage(SCI_SETDOCPOINTER, 0, 0);
     SetText("a\nb\nc\nd\ne\nf\ng\n");
     EXPECT_EQ(ctrl->SendMessage(SCI_GETFOLDKIND, 5), 0);
     EXPECT_EQ(second.SendMessage(SCI_GETFOLDKIND, 5), 0);

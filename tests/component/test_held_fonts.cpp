@@ -9,8 +9,6 @@ namespace {
 using ctest::CtrlTest;
 
 enum : int {
-    kStyleClearAll = 2050, kStyleSetSize = 2055, kStyleSetFont = 2056, kStyleSetFore = 2051,
-    kStyleGetFore = 2481, kStyleGetBold = 2483, kStyleGetSize = 2485, kCallTipShow = 2200, kCallTipCancel = 2201,
     kBraceLight = 34, kBraceBad = 35, kCallTip = 38, kDefault = 32, kLineNumber = 33,
 };
 
@@ -47,32 +45,32 @@ protected:
 
 TEST_F(HeldFontsTest, HeldUntilShownOrAskedForThenOwnFontsBack) {
     SetText("f(a) {x}\n");
-    const int lineHeight = static_cast<int>(ctrl->SendMessage(ctest::kTextHeight, 0));
+    const int lineHeight = static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     struct Case {
         const char* name;
         std::function<sptr_t()> act;
         bool releases;
         sptr_t answer;   // what the message answers, when checked (-2: not checked)
     } cases[] = {
-        {"no brace to highlight", [&] { return ctrl->SendMessage(ctest::kBraceHighlight, -1, -1); }, false, -2},
-        {"no unmatched brace", [&] { return ctrl->SendMessage(ctest::kBraceBadLight, -1); }, false, -2},
-        {"colour of a held style", [&] { return ctrl->SendMessage(kStyleGetFore, kBraceLight); }, false, -2},
-        {"colour set on a held style", [&] { return ctrl->SendMessage(kStyleSetFore, kBraceBad, 0x0000FF); }, false, -2},
-        {"size of a style not held", [&] { return ctrl->SendMessage(kStyleGetSize, kLineNumber); }, false, 11},
-        {"a brace pair highlighted", [&] { return ctrl->SendMessage(ctest::kBraceHighlight, 1, 3); }, true, -2},
-        {"an unmatched brace shown", [&] { return ctrl->SendMessage(ctest::kBraceBadLight, 5); }, true, -2},
+        {"no brace to highlight", [&] { return ctrl->SendMessage(SCI_BRACEHIGHLIGHT, -1, -1); }, false, -2},
+        {"no unmatched brace", [&] { return ctrl->SendMessage(SCI_BRACEBADLIGHT, -1); }, false, -2},
+        {"colour of a held style", [&] { return ctrl->SendMessage(SCI_STYLEGETFORE, kBraceLight); }, false, -2},
+        {"colour set on a held style", [&] { return ctrl->SendMessage(SCI_STYLESETFORE, kBraceBad, 0x0000FF); }, false, -2},
+        {"size of a style not held", [&] { return ctrl->SendMessage(SCI_STYLEGETSIZE, kLineNumber); }, false, 11},
+        {"a brace pair highlighted", [&] { return ctrl->SendMessage(SCI_BRACEHIGHLIGHT, 1, 3); }, true, -2},
+        {"an unmatched brace shown", [&] { return ctrl->SendMessage(SCI_BRACEBADLIGHT, 5); }, true, -2},
         {"a call tip shown",
          [&] {
-             ctrl->SendMessage(kCallTipShow, 0, reinterpret_cast<sptr_t>("tip"));
-             return ctrl->SendMessage(kCallTipCancel);
+             ctrl->SendMessage(SCI_CALLTIPSHOW, 0, reinterpret_cast<sptr_t>("tip"));
+             return ctrl->SendMessage(SCI_CALLTIPCANCEL);
          },
          true, -2},
-        {"the brace style's weight asked for", [&] { return ctrl->SendMessage(kStyleGetBold, kBraceLight); }, true, 1},
-        {"the call-tip style's size asked for", [&] { return ctrl->SendMessage(kStyleGetSize, kCallTip); }, true, 10},
+        {"the brace style's weight asked for", [&] { return ctrl->SendMessage(SCI_STYLEGETBOLD, kBraceLight); }, true, 1},
+        {"the call-tip style's size asked for", [&] { return ctrl->SendMessage(SCI_STYLEGETSIZE, kCallTip); }, true, 10},
         {"a held style's face set",
-         [&] { return ctrl->SendMessage(kStyleSetFont, kBraceBad, reinterpret_cast<sptr_t>("Monospace")); }, true, -2},
-        {"the default style's size set", [&] { return ctrl->SendMessage(kStyleSetSize, kDefault, 11); }, true, -2},
-        {"every style reset to the default", [&] { return ctrl->SendMessage(kStyleClearAll); }, true, -2},
+         [&] { return ctrl->SendMessage(SCI_STYLESETFONT, kBraceBad, reinterpret_cast<sptr_t>("Monospace")); }, true, -2},
+        {"the default style's size set", [&] { return ctrl->SendMessage(SCI_STYLESETSIZE, kDefault, 11); }, true, -2},
+        {"every style reset to the default", [&] { return ctrl->SendMessage(SCI_STYLECLEARALL); }, true, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +81,7 @@ TEST_F(HeldFontsTest, HeldUntilShownOrAskedForThenOwnFontsBack) {
         EXPECT_TRUE(LoadsDefaultFont(kBraceLight));
         EXPECT_TRUE(LoadsDefaultFont(kBraceBad));
         EXPECT_TRUE(LoadsDefaultFont(kCallTip));
-        EXPECT_EQ(ctrl->SendMessage(ctest::kTextHeight, 0), lineHeight);
+        EXPECT_EQ(ctrl->SendMessage(SCI_TEXTHEIGHT, 0), lineHeight);
         const sptr_t answer = c.act();
         EXPECT_EQ(ctrl->HasHeldFonts(), !c.releases);
         if (c.answer != -2) {
@@ -94,7 +92,7 @@ TEST_F(HeldFontsTest, HeldUntilShownOrAskedForThenOwnFontsBack) {
         }
         ctrl->ReleaseHeldFonts();
         EXPECT_TRUE(std::string(c.name) == "every style reset to the default" || HasOwnFonts());
-        EXPECT_EQ(ctrl->SendMessage(ctest::kTextHeight, 0), lineHeight);
+        EXPECT_EQ(ctrl->SendMessage(SCI_TEXTHEIGHT, 0), lineHeight);
     }
 }
 
@@ -119,7 +117,7 @@ TEST_F(HeldFontsTest, OnlyFontsThatCannotRaiseTheLineHeightAreHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SendMessage(kStyleClearAll);
+        ctrl->SendMessage(SCI_STYLECLEARALL);
         c.set();
         const wxString face = stc->StyleGetFaceName(kBraceLight);
         const int size = stc->StyleGetSizeFractional(kBraceLight);

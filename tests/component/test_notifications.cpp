@@ -10,14 +10,14 @@ namespace {
 class NotificationTest : public CtrlTest {};
 
 TEST_F(NotificationTest, StyleNeededUnderALexerIsRaisedAfterTheEdit) {
-    ctrl->SendMessage(kSetLexer, 3);   // the C++ lexer of the packaged control
+    ctrl->SendMessage(SCI_SETLEXER, 3);   // the C++ lexer of the packaged control
     SetText("int a;\n");
     qtest::PumpEvents();
     std::vector<int> positions;
     int styledWhenRaised = -1;
     ctrl->GetControl()->Bind(wxEVT_QSCI_STYLENEEDED, [&](wxStyledTextEvent& e) {
         positions.push_back(e.GetPosition());
-        styledWhenRaised = static_cast<int>(ctrl->SendMessage(kGetEndStyled));
+        styledWhenRaised = static_cast<int>(ctrl->SendMessage(SCI_GETENDSTYLED));
         if (positions.size() == 1)
             ctrl->InsertText(ctrl->GetLength(), "// added by the handler\n");   // editing here is allowed
     });
@@ -36,7 +36,7 @@ TEST_F(NotificationTest, StyleNeededUnderALexerIsRaisedAfterTheEdit) {
 // the whole window: a character typed on a line leaves the lines above it as
 // drawn, an opened comment that runs over every line below draws them all.
 TEST_F(NotificationTest, StylingAfterAnEditDrawsTheLinesWhoseStylesChanged) {
-    ctrl->SendMessage(kSetLexer, 3);   // the C++ lexer of the packaged control
+    ctrl->SendMessage(SCI_SETLEXER, 3);   // the C++ lexer of the packaged control
     std::string text;
     for (int n = 0; n < 20; ++n)
         text += "int value" + std::to_string(n) + " = " + std::to_string(n) + ";\n";
@@ -57,7 +57,7 @@ TEST_F(NotificationTest, StylingAfterAnEditDrawsTheLinesWhoseStylesChanged) {
     };
     settle();
     ASSERT_FALSE(painted.IsEmpty()) << "the control was never drawn";
-    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    const int h = static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     // Pieces of the text area of line 0 and line 12, on screen.
     const wxRect topLine(stc->GetClientSize().x / 4, 1, 20, h - 2);
     const wxRect lowLine(stc->GetClientSize().x / 4, 12 * h + 1, 20, h - 2);
@@ -65,7 +65,7 @@ TEST_F(NotificationTest, StylingAfterAnEditDrawsTheLinesWhoseStylesChanged) {
 
     // Keys as the toolkit delivers them to the focused control.
     auto type = [&](int pos, const std::string& keys) {
-        ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(pos));
+        ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(pos));
         for (char key : keys) {
             wxKeyEvent down(wxEVT_KEY_DOWN);
             down.m_keyCode = static_cast<unsigned char>(key);
@@ -117,18 +117,18 @@ TEST_F(NotificationTest, ButtonDownComesBeforeTheClick) {
 
 TEST_F(NotificationTest, FoldHoverReportsHeaderChangesOnly) {
     SetText("head {\n  a\n  b\n}\nplain\n");
-    ctrl->SendMessage(kSetFoldLevel, 0, 1024 | 0x2000);
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 0, 1024 | 0x2000);
     for (int line = 1; line <= 3; ++line)
-        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), 1025);
-    ctrl->SendMessage(kSetFoldLevel, 4, 1024);
-    ctrl->SendMessage(kSetMarginWidthN, 0, 0);
-    ctrl->SendMessage(kSetMarginWidthN, 1, 0);
-    ctrl->SendMessage(kSetMarginWidthN, 2, 16);
-    ctrl->SendMessage(kSetMarginMaskN, 2, static_cast<sptr_t>(0xFF400000u));
+        ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), 1025);
+    ctrl->SendMessage(SCI_SETFOLDLEVEL, 4, 1024);
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 0, 0);
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 1, 0);
+    ctrl->SendMessage(SCI_SETMARGINWIDTHN, 2, 16);
+    ctrl->SendMessage(SCI_SETMARGINMASKN, 2, static_cast<sptr_t>(0xFF400000u));
 
     std::vector<int> lines;
     ctrl->GetControl()->Bind(wxEVT_QSCI_FOLDHOVER, [&](wxStyledTextEvent& e) { lines.push_back(e.GetLine()); });
-    const int h = static_cast<int>(ctrl->SendMessage(kTextHeight, 0));
+    const int h = static_cast<int>(ctrl->SendMessage(SCI_TEXTHEIGHT, 0));
     auto move = [&](int x, int line) {
         wxMouseEvent e(wxEVT_MOTION);
         e.SetPosition(wxPoint(x, line * h + h / 2));
@@ -151,8 +151,8 @@ TEST_F(NotificationTest, ModificationMaskOfTheUserIsKept) {
         ++seen;
         e.Skip();
     });
-    ctrl->SendMessage(kSetModEventMask, 0);
-    EXPECT_EQ(ctrl->SendMessage(kGetModEventMask), 0);
+    ctrl->SendMessage(SCI_SETMODEVENTMASK, 0);
+    EXPECT_EQ(ctrl->SendMessage(SCI_GETMODEVENTMASK), 0);
     SetText("a\nb\n");
     ctrl->SetFoldKind(1, 39);
     ctrl->InsertText(0, "new\n");

@@ -7,7 +7,6 @@
 
 namespace {
 
-enum : int { kSetFoldLevel = 2222, kGetFoldExpanded = 2230, kCanUndo = 2174, kGetReadOnly = 2140 };
 
 class CountingView : public CScintillaView {
 public:
@@ -194,18 +193,18 @@ TEST_F(ViewTest, FindDialogOffersOneLineSelectionsOnly) {
 
 TEST_F(ViewTest, MarginClickTogglesTheFoldOfItsLine) {
     SetText("head\n  body\n  body\nend\n");
-    Ctrl().SendMessage(kSetFoldLevel, 0, 1024 | 0x2000);
-    Ctrl().SendMessage(kSetFoldLevel, 1, 1025);
-    Ctrl().SendMessage(kSetFoldLevel, 2, 1025);
-    Ctrl().SendMessage(kSetFoldLevel, 3, 1024);
+    Ctrl().SendMessage(SCI_SETFOLDLEVEL, 0, 1024 | 0x2000);
+    Ctrl().SendMessage(SCI_SETFOLDLEVEL, 1, 1025);
+    Ctrl().SendMessage(SCI_SETFOLDLEVEL, 2, 1025);
+    Ctrl().SendMessage(SCI_SETFOLDLEVEL, 3, 1024);
     wxStyledTextEvent click(wxEVT_STC_MARGINCLICK, view->GetStc()->GetId());
     click.SetEventObject(view->GetStc());
     click.SetPosition(2);
     click.SetMargin(0);
     view->GetStc()->ProcessWindowEvent(click);
-    EXPECT_EQ(Ctrl().SendMessage(kGetFoldExpanded, 0), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETFOLDEXPANDED, 0), 0);
     view->GetStc()->ProcessWindowEvent(click);
-    EXPECT_EQ(Ctrl().SendMessage(kGetFoldExpanded, 0), 1);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETFOLDEXPANDED, 0), 1);
 }
 
 TEST_F(ViewTest, NotificationsReachTheirOperation) {
@@ -222,9 +221,9 @@ TEST_F(ViewTest, LoadAndSaveKeepBytes) {
     wxString error;
     ASSERT_TRUE(view->LoadFile(path, &error)) << error;
     EXPECT_EQ(Text(), bytes);
-    EXPECT_EQ(Ctrl().SendMessage(kCanUndo), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_CANUNDO), 0);
     EXPECT_EQ(Ctrl().GetCurrentPos(), 0);
-    EXPECT_EQ(Ctrl().SendMessage(kGetReadOnly), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETREADONLY), 0);
     ASSERT_TRUE(view->SaveFile(Path("out.txt"), &error)) << error;
     EXPECT_EQ(ReadFile(Path("out.txt")), bytes);
 
@@ -234,7 +233,7 @@ TEST_F(ViewTest, LoadAndSaveKeepBytes) {
 
     view->ClearContents();
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(Ctrl().SendMessage(kCanUndo), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_CANUNDO), 0);
 }
 
 TEST_F(ViewTest, FailedSaveKeepsTheOldFile) {

@@ -1,11 +1,14 @@
-// The file-system side of pasting: the "inside itself" test and the move that
-// replaces a target only after it has succeeded.
+// The file-system side of pasting: the "inside itself" test, the background
+// copy, and the move that replaces a target only after it has succeeded.
 #include "core/FilePaste.h"
 #include "tests/support/TestSupport.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -85,4 +88,74 @@ TEST_F(MoveReplacingTest, MovingAFolderIntoItselfIsRefused)
     wxString error;
     EXPECT_FALSE(MovePathReplacing(W(Path("a")), W(Path("a/sub/a")), &error));
     EXPECT_TRUE(Exists(Path("a/sub/x.txt")));
+}
+
+namespace {
+
+// Runs one background copy and waits for its report.
+struct CopyRun {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    PasteCopyReport report;
+
+    bool Copy(const wxString& source, const wxString& target)
+    {
+        PasteCopyWorker worker({{source, target}}, [this](const PasteCopyReport& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            report = r;
+            done = true;
+            cv.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::seconds(20), [this] { return done; });
+    }
+};
+
+}  // namespace
+
+using PasteCopyTest = MoveReplacingTest;
+
+TEST_F(PasteCopyTest, FolderCopyCopiesEveryLevelAndReports)
+{
+    WriteFile("src/a.txt", "A");
+    WriteFile("src/one/b.txt", "B");
+    WriteFile("src/one/two/three/c.txt", "C");
+    WriteFile("src/empty/.keep", "");
+    WriteFile("dst/a.txt", "old");  // replaced
+    fs::create_directory_symlink("..", Path("src/one/loop"));  // must not be followed
+
+    CopyRun run;
+    ASSERT_TRUE(run.Copy(W(Path("src")), W(Path("dst"))));
+    EXPECT_TRUE(run.report.failures.empty());
+    EXPECT_FALSE(run.report.cancelled);
+    EXPECT_EQ(run.report.filesCopied, 5u);  // four files and the link
+    EXPECT_EQ(ReadFile(Path("dst/a.txt")), "A");
+    EXPECT_EQ(ReadFile(Path("dst/one/b.txt")), "B");
+    EXPECT_EQ(ReadFile(Path("dst/one/two/three/c.txt")), "C");
+    EXPECT_TRUE(fs::is_symlink(Path("dst/one/loop")));
+    EXPECT_EQ(fs::read_symlink(Path("dst/one/loop")), fs::path(".."));
+}
+
+TEST_F(PasteCopyTest, FolderCopyRefusesItselfAndReportsFailures)
+{
+    WriteFile("src/sub/f.txt", "x");
+    // The paste refuses a target that is the source or lies inside it.
+    EXPECT_TRUE(IsSameOrInsideFolder(W(Path("src/sub/inner")), W(Path("src"))));
+    EXPECT_TRUE(IsSameOrInsideFolder(W(Path("src")), W(Path("src"))));
+    EXPECT_FALSE(IsSameOrInsideFolder(W(Path("dst")), W(Path("src"))));
+
+    // A file stands where a sub-folder must go: its content cannot be copied.
+    WriteFile("dst/sub", "a file");
+    CopyRun run;
+    ASSERT_TRUE(run.Copy(W(Path("src")), W(Path("dst"))));
+    ASSERT_EQ(run.report.failures.size(), 1u);
+    EXPECT_TRUE(run.report.failures[0].Contains("sub")) << run.report.failures[0];
+    EXPECT_EQ(ReadFile(Path("dst/sub")), "a file");
+
+    // A source that does not exist is reported, not copied.
+    CopyRun missing;
+    ASSERT_TRUE(missing.Copy(W(Path("missing")), W(Path("dst2"))));
+    EXPECT_EQ(missing.report.failures.size(), 1u);
+    EXPECT_FALSE(Exists(Path("dst2")));
 }

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum : int { SCI_CANUNDO = 2174, SCI_GETCURRENTPOS = 2008, SCI_GETEOLMODE = 2030, SCI_UNDO = 2176 };
 
 class PromptDouble : public IDocumentPrompt {
 public:

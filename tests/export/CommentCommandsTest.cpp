@@ -13,7 +13,6 @@ const CommentStrings kC{"//", "/*", "*/"};
 const CommentStrings kHtml{"", "<!--", "-->"};
 const CommentStrings kPython{"#", "", ""};
 
-enum : int { kRedo = 2011 };
 
 struct RoundTrip {
     const char* name;
@@ -41,15 +40,15 @@ TEST(CommentCommands, CommentAndUncommentRoundTrip) {
         StyledControl control;
         CScintillaCtrl& ctrl = control.Ctrl();
         control.SetPlain(row.text);
-        ctrl.Call(exporttest::kEmptyUndoBuffer);
+        ctrl.Call(SCI_EMPTYUNDOBUFFER);
         ctrl.SetSel(row.selStart, row.selEnd);
         editor::OnComment(ctrl, row.strings);
         EXPECT_EQ(control.Text(), row.commented);
         const int selStart = ctrl.GetSelectionStart();
         const int selEnd = ctrl.GetSelectionEnd();
-        ctrl.Call(exporttest::kUndo);
+        ctrl.Call(SCI_UNDO);
         EXPECT_EQ(control.Text(), row.text);
-        ctrl.Call(kRedo);
+        ctrl.Call(SCI_REDO);
         ASSERT_EQ(control.Text(), row.commented);
         ctrl.SetSel(selStart, selEnd);
         editor::OnUncomment(ctrl, row.strings);
@@ -88,9 +87,9 @@ TEST(CommentCommands, RectangularSelectionIsNotCommented) {
     StyledControl control;
     CScintillaCtrl& ctrl = control.Ctrl();
     control.SetPlain("abc\nabc\n");
-    ctrl.Call(exporttest::kSetRectangularAnchor, 1);
-    ctrl.Call(exporttest::kSetRectangularCaret, 6);
-    ASSERT_EQ(ctrl.Call(exporttest::kGetSelectionMode), 1);
+    ctrl.Call(SCI_SETRECTANGULARANCHOR, 1);
+    ctrl.Call(SCI_SETRECTANGULARCARET, 6);
+    ASSERT_EQ(ctrl.Call(SCI_GETSELECTIONMODE), 1);
     editor::OnComment(ctrl, kC);
     EXPECT_EQ(control.Text(), "abc\nabc\n");
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-enum : int { kSetReadOnly = 2171 };
 
 using exporter::ExportFormat;
 using exporttest::StyledControl;
@@ -31,8 +30,8 @@ protected:
     }
 
     static void Select(CScintillaCtrl& ctrl, int anchor, int caret) {
-        ctrl.Call(exporttest::kSetAnchor, static_cast<uptr_t>(anchor));
-        ctrl.Call(exporttest::kSetCurrentPos, static_cast<uptr_t>(caret));
+        ctrl.Call(SCI_SETANCHOR, static_cast<uptr_t>(anchor));
+        ctrl.Call(SCI_SETCURRENTPOS, static_cast<uptr_t>(caret));
     }
 
     static void PutText(const wxString& text) {
@@ -76,7 +75,7 @@ TEST_F(ControlExportTest, CopyAsRtfPastesBackAsTheSelectedText) {
     ASSERT_TRUE(exporter::PasteRtf(m_target.Ctrl()));
     EXPECT_EQ(m_target.Text(), "<" + text.substr(4, text.size() - 5) + ">");
     // One undo step takes the whole paste away.
-    m_target.Ctrl().Call(exporttest::kUndo);
+    m_target.Ctrl().Call(SCI_UNDO);
     EXPECT_EQ(m_target.Text(), "<>");
 }
 
@@ -103,7 +102,7 @@ TEST_F(ControlExportTest, PasteFallsBackToRtfOnlyWithoutText) {
     EXPECT_EQ(m_target.Text(), "x = 1;plain");
 
     m_source.Ctrl().Call(SCI_COPYRTF);
-    m_target.Ctrl().Call(kSetReadOnly, 1);
+    m_target.Ctrl().Call(SCI_SETREADONLY, 1);
     EXPECT_FALSE(exporter::CanPasteWithRtf(m_target.Ctrl()));
     exporter::PasteWithRtfFallback(m_target.Ctrl());
     EXPECT_EQ(m_target.Text(), "x = 1;plain");
@@ -111,8 +110,8 @@ TEST_F(ControlExportTest, PasteFallsBackToRtfOnlyWithoutText) {
 
 TEST_F(ControlExportTest, RectangularCopyEndsEachRowWithAParagraph) {
     m_source.SetPlain("abc\nabc\n");
-    m_source.Ctrl().Call(exporttest::kSetRectangularAnchor, 1);
-    m_source.Ctrl().Call(exporttest::kSetRectangularCaret, 6);
+    m_source.Ctrl().Call(SCI_SETRECTANGULARANCHOR, 1);
+    m_source.Ctrl().Call(SCI_SETRECTANGULARCARET, 6);
     ASSERT_EQ(m_source.Ctrl().Call(SCI_COPYRTF), 1);
     std::string rtf, text;
     ASSERT_TRUE(exporter::GetClipboardRtf(rtf));
@@ -180,16 +179,16 @@ TEST_F(ControlExportTest, AnsiDocumentIsExportedAsUtf8) {
 TEST_F(ControlExportTest, ExportKeepsTheMarkAllMarks) {
     m_source.SetPlain("find me, find me");
     CScintillaCtrl& ctrl = m_source.Ctrl();
-    ctrl.Call(exporttest::kSetIndicatorCurrent, 8);
-    ctrl.Call(exporttest::kIndicatorFillRange, 0, 4);
-    ctrl.Call(exporttest::kIndicatorFillRange, 9, 4);
+    ctrl.Call(SCI_SETINDICATORCURRENT, 8);
+    ctrl.Call(SCI_INDICATORFILLRANGE, 0, 4);
+    ctrl.Call(SCI_INDICATORFILLRANGE, 9, 4);
     for (int msg : {SCI_EXPORTRTF, SCI_EXPORTHTML, SCI_EXPORTXML}) {
         const std::string path = Path("marks.out");
         ASSERT_EQ(ctrl.Call(msg, reinterpret_cast<uptr_t>(path.c_str())), 1);
     }
-    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 0), 1);
-    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 10), 1);
-    EXPECT_EQ(ctrl.Call(exporttest::kIndicatorValueAt, 8, 5), 0);
+    EXPECT_EQ(ctrl.Call(SCI_INDICATORVALUEAT, 8, 0), 1);
+    EXPECT_EQ(ctrl.Call(SCI_INDICATORVALUEAT, 8, 10), 1);
+    EXPECT_EQ(ctrl.Call(SCI_INDICATORVALUEAT, 8, 5), 0);
 }
 
 class RecordingMessageBox : public IMessageBox {

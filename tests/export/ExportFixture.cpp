@@ -45,33 +45,33 @@ const StyleRow kCStyles[] = {
 void StyledControl::ApplyCStyles() {
     for (const StyleRow& row : kCStyles) {
         const uptr_t s = static_cast<uptr_t>(row.style);
-        m_ctrl->Call(kStyleSetFont, s, reinterpret_cast<sptr_t>(row.font));
-        m_ctrl->Call(kStyleSetSize, s, row.size);
-        m_ctrl->Call(kStyleSetFore, s, static_cast<sptr_t>(row.fore));
-        m_ctrl->Call(kStyleSetBack, s, static_cast<sptr_t>(row.back));
-        m_ctrl->Call(kStyleSetBold, s, row.bold);
-        m_ctrl->Call(kStyleSetItalic, s, row.italic);
+        m_ctrl->Call(SCI_STYLESETFONT, s, reinterpret_cast<sptr_t>(row.font));
+        m_ctrl->Call(SCI_STYLESETSIZE, s, row.size);
+        m_ctrl->Call(SCI_STYLESETFORE, s, static_cast<sptr_t>(row.fore));
+        m_ctrl->Call(SCI_STYLESETBACK, s, static_cast<sptr_t>(row.back));
+        m_ctrl->Call(SCI_STYLESETBOLD, s, row.bold);
+        m_ctrl->Call(SCI_STYLESETITALIC, s, row.italic);
         m_ctrl->Call(SCI_STYLESETDEFINED, s, 1);
-        if (row.style == 32) m_ctrl->Call(kStyleClearAll);
+        if (row.style == 32) m_ctrl->Call(SCI_STYLECLEARALL);
     }
 }
 
 void StyledControl::SetPlain(const std::string& utf8) {
-    m_ctrl->Call(kSetLexer, 1);  // null lexer: everything in style 0
+    m_ctrl->Call(SCI_SETLEXER, 1);  // null lexer: everything in style 0
     ApplyCStyles();
     m_ctrl->SetText(utf8);
 }
 
 void StyledControl::SetC(const std::string& utf8) {
-    m_ctrl->Call(kSetLexer, kLexerCpp);
+    m_ctrl->Call(SCI_SETLEXER, kLexerCpp);
     m_ctrl->SetKeyWords(0, "int return void char");
     ApplyCStyles();
-    m_ctrl->Call(kSetTabWidth, 4);
+    m_ctrl->Call(SCI_SETTABWIDTH, 4);
     m_ctrl->SetText(utf8);
 }
 
 void StyledControl::SetProperty(const char* name, const char* value) {
-    m_ctrl->Call(kSetProperty, reinterpret_cast<uptr_t>(name), reinterpret_cast<sptr_t>(value));
+    m_ctrl->Call(SCI_SETPROPERTY, reinterpret_cast<uptr_t>(name), reinterpret_cast<sptr_t>(value));
 }
 
 }  // namespace exporttest

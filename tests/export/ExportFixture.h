@@ -12,14 +12,6 @@
 
 namespace exporttest {
 
-enum : int {
-    kStyleClearAll = 2050, kStyleSetFore = 2051, kStyleSetBack = 2052, kStyleSetBold = 2053,
-    kStyleSetItalic = 2054, kStyleSetSize = 2055, kStyleSetFont = 2056, kSetTabWidth = 2036,
-    kSetLexer = 4001, kSetProperty = 4004, kSetEOLMode = 2031, kSetIndicatorCurrent = 2500,
-    kIndicatorFillRange = 2504, kIndicatorValueAt = 2507, kSelectionMode = 2422,
-    kSetSelectionMode = 2422, kGetSelectionMode = 2423, kSetAnchor = 2026, kSetCurrentPos = 2141,
-    kUndo = 2176, kEmptyUndoBuffer = 2175, kSetRectangularAnchor = 2590, kSetRectangularCaret = 2588,
-};
 
 constexpr int kLexerCpp = 3;
 

@@ -67,7 +67,7 @@ TEST(Reformat, WholeDocumentIsOneUndoStep) {
     StyledControl control;
     const std::string text = "a  \n\n\nb\t\n";
     control.SetPlain(text);
-    control.Ctrl().Call(exporttest::kEmptyUndoBuffer);
+    control.Ctrl().Call(SCI_EMPTYUNDOBUFFER);
     RecordingHost host(control.Ctrl());
     editor::ReformatOptions options;   // defaults: trim both, remove all blank lines, indent
     options.spaceTabConversion = 2;
@@ -76,7 +76,7 @@ TEST(Reformat, WholeDocumentIsOneUndoStep) {
     EXPECT_EQ(host.calls.str(), "trim(0,-1,1,1) blank(0,-1,0) indent(0,-1,0,0) tabs(0,-1,0) ");
     EXPECT_EQ(host.progress.str(), "begin 25 50 75 100 end");
     EXPECT_EQ(control.Text(), "a\nb\n");
-    control.Ctrl().Call(exporttest::kUndo);
+    control.Ctrl().Call(SCI_UNDO);
     EXPECT_EQ(control.Text(), text);
 }
 

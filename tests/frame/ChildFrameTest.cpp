@@ -1,7 +1,7 @@
 // The document window: its fixed columns, the overview ruler's frame, the scroll
 // bars it owns for the editor, tab colours and titles.
 #include "tests/frame/FrameFixture.h"
-#include "tests/support/SciMessages.h"
+#include "component/SciMessages.h"
 
 #include "component/ParentScrollBar.h"
 #include "editor/MainSplitterWnd.h"
@@ -13,7 +13,6 @@
 #include <memory>
 
 namespace {
-using namespace sci;
 
 std::string Lines(int count)
 {

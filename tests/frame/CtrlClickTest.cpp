@@ -2,12 +2,11 @@
 // where it was; a plain click takes it.
 #include "component/ScintillaCtrl.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/SciMessages.h"
+#include "component/SciMessages.h"
 
 #include <wx/textctrl.h>
 
 namespace {
-using namespace sci;
 
 void Click(wxWindow* target, int x, int y, bool ctrl)
 {

@@ -1,7 +1,7 @@
 // The hex view: its dump lines, binary files opening in it whole, saving exactly
 // the bytes it holds, and the switch between the text and the hex view.
 #include "tests/frame/FrameFixture.h"
-#include "tests/support/SciMessages.h"
+#include "component/SciMessages.h"
 #include "mainframe/TovPanBookmark.h"
 
 #include <wx/grid.h>
@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace sci;
 
 std::string Bytes(std::initializer_list<int> values)
 {

@@ -3,13 +3,12 @@
 #include "component/ParentScrollBar.h"
 #include "component/ScintillaCtrl.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/SciMessages.h"
+#include "component/SciMessages.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-using namespace sci;
 
 class HostFrame : public wxFrame, public ParentScrollBarHost {
 public:
@@ -97,7 +96,6 @@ TEST(ParentScrollBarsTest, HostBarsFollowTheControlAndDriveIt)
 
 TEST(ParentScrollBarsTest, ScrollingThroughTheHostBarClosesAnOpenList)
 {
-    enum : int { SCI_AUTOCSHOW = 2100, SCI_AUTOCACTIVE = 2102 };
     auto* host = new HostFrame;
     CScintillaCtrl ctrl;
     ASSERT_TRUE(CreateWithLines(ctrl, host));

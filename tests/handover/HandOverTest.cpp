@@ -3,6 +3,7 @@
 // read back from the list of open documents it writes when its window is closed
 // the way a window manager closes it.
 #include "app/SingleInstance.h"
+#include "tests/support/EditorProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -33,103 +36,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One editor process started in `folder` with `args`.
-class EditorProcess {
-public:
-    // `errorsFile` (when given) receives what the process writes to standard error;
-    // `display` (when given) is the X display it runs on.
-    EditorProcess(const std::string& folder, const std::vector<std::string>& args,
-                  const std::string& errorsFile = std::string(), const std::string& display = std::string())
-    {
-        std::vector<std::string> argv = {qtest::BinaryFolder() + "/quillet_editor"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            if (!display.empty())
-                ::setenv("DISPLAY", display.c_str(), 1);
-            if (!errorsFile.empty()) {
-                const int fd = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                if (fd >= 0)
-                    ::dup2(fd, 2);
-            }
-            std::vector<char*> raw;
-            for (auto& a : argv)
-                raw.push_back(const_cast<char*>(a.c_str()));
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(127);
-        }
-    }
-    ~EditorProcess()
-    {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    pid_t Pid() const { return m_pid; }
-
-    // Waits up to `timeout` for the process to end; the raw wait status, or -1
-    // when it still runs.
-    int Wait(std::chrono::milliseconds timeout)
-    {
-        const auto end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_ended = true;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ended = false;
-};
-
-std::string DescribeStatus(int status)
-{
-    if (status == -1)
-        return "still running";
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return "killed by signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(status);
-}
+using qtest::DescribeStatus;
+using qtest::EditorProcess;
+using qtest::IsWindowOf;
 
 // The top-level X window of process `pid` whose title holds `title`.
 Window FindTopWindow(Display* display, pid_t pid, const std::string& title)
 {
-    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count))
         return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            const bool mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-            XFree(data);
-            char* name = nullptr;
-            if (mine && XFetchName(display, children[i], &name) && name) {
-                if (std::string(name).find(title) != std::string::npos)
-                    found = children[i];
-                XFree(name);
-            }
-        }
+        if (IsWindowOf(display, children[i], pid) &&
+            qtest::WindowTitle(display, children[i]).find(title) != std::string::npos)
+            found = children[i];
     }
     if (children)
         XFree(children);
@@ -147,35 +69,10 @@ bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayNa
     const auto end = Clock::now() + std::chrono::seconds(90);
     while (!(window = FindTopWindow(display, pid, title)) && Clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (window) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
-    }
+    if (window)
+        qtest::SendCloseRequest(display, window);
     XCloseDisplay(display);
     return window != 0;
-}
-
-bool IsWindowOf(Display* display, Window window, pid_t pid)
-{
-    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool mine = false;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data) {
-        mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return mine;
 }
 
 // The top-level windows of `pid`, bottom of the stack first. A window manager
@@ -209,16 +106,7 @@ std::vector<Window> TopWindowsOf(Display* display, pid_t pid)
     return windows;
 }
 
-std::string TitleOf(Display* display, Window window)
-{
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
+std::string TitleOf(Display* display, Window window) { return qtest::WindowTitle(display, window); }
 
 bool IsOnScreen(Display* display, Window window)
 {
@@ -656,4 +544,18 @@ TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
         EXPECT_EQ(ReadFile(work + "/" + firstName), "first\n");
     }
     XCloseDisplay(display);
+}
+
+// The editor runs with the toolkit's small objects in the system allocator,
+// whose freed memory is handed back after Close All: it starts itself again
+// with that choice made (same process) when the environment does not make it.
+TEST_F(HandOverTest, TheEditorRunsWithTheToolkitOnTheSystemAllocator)
+{
+    WriteSettings();
+    ::unsetenv("G_SLICE");
+    EditorProcess editor(Root(), {});
+    ASSERT_TRUE(WaitForListener(editor)) << "the editor did not start";
+    std::ifstream in("/proc/" + std::to_string(editor.Pid()) + "/environ", std::ios::binary);
+    std::string variables((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(variables.find(std::string("G_SLICE=always-malloc\0", 22)), std::string::npos);
 }

@@ -3,6 +3,7 @@
 // unsaved text of every modified document is kept, untitled ones too, and the
 // next start gives it back exactly.
 #include "core/UnsavedCopies.h"
+#include "tests/support/EditorProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,69 +45,7 @@ bool WaitUntil(Condition condition, std::chrono::seconds timeout)
     return true;
 }
 
-// An editor process on `display`, started in `folder`.
-class Editor {
-public:
-    Editor(const std::string& folder, const std::vector<std::string>& args, const std::string& display)
-    {
-        std::vector<std::string> argv = {qtest::BinaryFolder() + "/quillet_editor"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            ::setenv("DISPLAY", display.c_str(), 1);
-            std::vector<char*> raw;
-            for (auto& a : argv)
-                raw.push_back(const_cast<char*>(a.c_str()));
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(127);
-        }
-    }
-    ~Editor()
-    {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-    // The wait status once it ended within `timeout`, else -1.
-    int Wait(std::chrono::seconds timeout)
-    {
-        int status = -1;
-        WaitUntil([&] {
-            int s = 0;
-            if (::waitpid(m_pid, &s, WNOHANG) != m_pid)
-                return false;
-            status = s;
-            m_ended = true;
-            return true;
-        }, timeout);
-        return status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ended = false;
-};
-
-bool IsWindowOf(Display* display, Window window, pid_t pid)
-{
-    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool mine = false;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data) {
-        mine = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return mine;
-}
+using qtest::IsWindowOf;
 
 // The shown top-level windows of `pid` (inside the window manager's frames).
 std::vector<Window> ShownWindowsOf(Display* display, pid_t pid)
@@ -137,16 +76,7 @@ std::vector<Window> ShownWindowsOf(Display* display, pid_t pid)
     return windows;
 }
 
-std::string TitleOf(Display* display, Window window)
-{
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
+std::string TitleOf(Display* display, Window window) { return qtest::WindowTitle(display, window); }
 
 bool IsQuestion(Display* display, Window window)
 {
@@ -268,7 +198,7 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
         const std::string b = WriteFile("work/b.txt", "beta\n");
         const std::map<std::string, std::string> expected = {{b, "xyzbeta\n"}, {"", "new text"}};
         {
-            Editor editor(Root(), {a, b}, privateDisplay.Name());
+            qtest::EditorProcess editor(Root(), {a, b}, std::string(), privateDisplay.Name());
             ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - b.txt"), 0u);
             Type(display, "xyz");
             Key(display, "n", true);
@@ -295,7 +225,7 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
         // the default answer, Restore. What the documents then hold is read back
         // through a SIGHUP, which keeps it as copies again.
         {
-            Editor editor(Root(), {}, privateDisplay.Name());
+            qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
             for (int i = 0; i < 2; ++i) {
                 const Window question = WaitForFocused(display, editor.Pid(), true, "");
                 ASSERT_NE(question, 0u) << "question " << i;
@@ -331,7 +261,7 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheDisplay)
     ASSERT_FALSE(privateDisplay->Name().empty()) << "no Xvfb";
     ASSERT_TRUE(privateDisplay->Managed()) << "no window manager (openbox)";
     const std::string b = WriteFile("work/b.txt", "beta\n");
-    Editor editor(Root(), {b}, privateDisplay->Name());
+    qtest::EditorProcess editor(Root(), {b}, std::string(), privateDisplay->Name());
     Display* display = XOpenDisplay(privateDisplay->Name().c_str());
     ASSERT_NE(display, nullptr);
     ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - b.txt"), 0u);

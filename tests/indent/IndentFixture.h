@@ -13,11 +13,6 @@
 
 namespace indenttest {
 
-enum : int {
-    kSetEOLMode = 2031, kGetLineIndentation = 2127, kGetFoldExpanded = 2230, kGetLineVisible = 2228,
-    kSetLexer = 4001, kSetProperty = 4004, kIndicatorValueAt = 2507, kGetUseTabs = 2125, kGetIndent = 2123,
-    kGetWrapMode = 2269, kSetMarginMaskN = 2244, kSetMarginWidthN = 2242,
-};
 
 class IndentTest : public qtest::SandboxTest {
 protected:
@@ -31,9 +26,9 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "indent test", wxDefaultPosition, wxSize(800, 600));
         view.reset(MakeView());
         ASSERT_TRUE(view->CreateControl(frame));
-        Ctrl().SendMessage(kSetEOLMode, 2);
-        Ctrl().SendMessage(kSetLexer, 3);
-        Ctrl().SendMessage(kSetProperty, reinterpret_cast<uptr_t>("fold"), reinterpret_cast<sptr_t>("1"));
+        Ctrl().SendMessage(SCI_SETEOLMODE, 2);
+        Ctrl().SendMessage(SCI_SETLEXER, 3);
+        Ctrl().SendMessage(SCI_SETPROPERTY, reinterpret_cast<uptr_t>("fold"), reinterpret_cast<sptr_t>("1"));
         view->ApplyEditorSettings(*settings->GetEditorSettings());
     }
     void TearDown() override {

@@ -49,8 +49,8 @@ TEST_F(IndentTest, ReIndentWithSpacesUsesTabWidthUnits) {
     es.tabWidth = 4;
     es.indentWidth = 2;
     view->ApplyEditorSettings(es);
-    EXPECT_EQ(Ctrl().SendMessage(kGetUseTabs), 0);
-    EXPECT_EQ(Ctrl().SendMessage(kGetIndent), 2);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETUSETABS), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETINDENT), 2);
     Ctrl().SetText(std::string("a {\nb {\nc;\n}\n  }\n  \n"));
     view->ReIndent(0, -1, false, false);
     EXPECT_EQ(Text(), "a {\n    b {\n        c;\n    }\n}\n\n");
@@ -107,11 +107,11 @@ TEST_F(IndentTest, FoldMarginClicks) {
         e.SetEventObject(view->GetStc());
         view->GetStc()->GetEventHandler()->ProcessEvent(e);
     };
-    auto expanded = [&](int line) { return Ctrl().SendMessage(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0; };
+    auto expanded = [&](int line) { return Ctrl().SendMessage(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) != 0; };
     click(1, 0);
     EXPECT_FALSE(expanded(1));
     EXPECT_TRUE(expanded(0));
-    EXPECT_EQ(Ctrl().SendMessage(kGetLineVisible, 2), 0);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETLINEVISIBLE, 2), 0);
     click(1, 0);
     EXPECT_TRUE(expanded(1));
     // Ctrl+click folds the header and every nested one, then opens them all.
@@ -130,7 +130,7 @@ TEST_F(IndentTest, FoldMarginClicks) {
 TEST_F(IndentTest, OccurrenceMarker) {
     const std::string text = "foo bar Foo foo baz foo";
     Ctrl().SetText(text);
-    auto marked = [&](int pos) { return Ctrl().SendMessage(kIndicatorValueAt, 8, pos) != 0; };
+    auto marked = [&](int pos) { return Ctrl().SendMessage(SCI_INDICATORVALUEAT, 8, pos) != 0; };
     Ctrl().SetSel(0, 3);
     view->MarkOccurrencesOfSelection();
     EXPECT_TRUE(marked(0));
@@ -158,12 +158,12 @@ TEST_F(IndentTest, IdleMarksAfterIntervalOnlyWhenOn) {
     idle();
     wxMilliSleep(1600);
     idle();
-    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 3), 0);   // setting off
-    EXPECT_EQ(Ctrl().SendMessage(kGetWrapMode), 1);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_INDICATORVALUEAT, 8, 3), 0);   // setting off
+    EXPECT_EQ(Ctrl().SendMessage(SCI_GETWRAPMODE), 1);
     settings->showOccurrenceMarker = true;
     idle();
-    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 3), 1);
-    EXPECT_EQ(Ctrl().SendMessage(kIndicatorValueAt, 8, 6), 1);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_INDICATORVALUEAT, 8, 3), 1);
+    EXPECT_EQ(Ctrl().SendMessage(SCI_INDICATORVALUEAT, 8, 6), 1);
 }
 
 // Python and YAML fold by indentation: their fold levels follow the text's
@@ -240,12 +240,12 @@ TEST_F(IndentTest, HomeAndEndFollowTheKeyMap) {
         }
     }
     // A key bound anew through the control runs its new command.
-    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 305 /* End */, 2318 /* SCI_DOCUMENTEND */);
+    Ctrl().SendMessage(SCI_ASSIGNCMDKEY, 305 /* End */, SCI_DOCUMENTEND);
     SetTextAt("abc\ndef\n", 0);
     Key(WXK_END);
     EXPECT_EQ(Ctrl().GetCurrentPos(), 8);
     // Smart line end on another key.
-    Ctrl().SendMessage(2070 /* SCI_ASSIGNCMDKEY */, 'E' + (2 << 16) /* Ctrl+E */, SCI_LINEENDSMART);
+    Ctrl().SendMessage(SCI_ASSIGNCMDKEY, 'E' + (2 << 16) /* Ctrl+E */, SCI_LINEENDSMART);
     SetTextAt("abc  \n", 0);
     wxKeyEvent e(wxEVT_KEY_DOWN);
     e.m_keyCode = 'E';

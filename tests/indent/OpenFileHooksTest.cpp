@@ -6,7 +6,6 @@
 
 namespace {
 
-enum : int { kSetEOLMode = 2031, kGetEOLMode = 2030 };
 
 using EolCheckTest = viewtest::ViewTest;
 using JavaReIndentTest = viewtest::ViewTest;
@@ -14,22 +13,22 @@ using JavaReIndentTest = viewtest::ViewTest;
 TEST_F(EolCheckTest, DetectsAgainOnlyForAnExistingTextFile) {
     CQuilletEditorView* view = Open("unix.txt", "a\nb\nc\n");
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(Send(view, kGetEOLMode), 2);
+    ASSERT_EQ(Send(view, SCI_GETEOLMODE), 2);
 
-    Send(view, kSetEOLMode, 0);
+    Send(view, SCI_SETEOLMODE, 0);
     view->CheckEolMode();
-    EXPECT_EQ(Send(view, kGetEOLMode), 2);
+    EXPECT_EQ(Send(view, SCI_GETEOLMODE), 2);
 
     // The file on disk turned binary: the mode stays as it is.
     WriteFile("unix.txt", std::string("a\nb\x01\n", 5));
-    Send(view, kSetEOLMode, 0);
+    Send(view, SCI_SETEOLMODE, 0);
     view->CheckEolMode();
-    EXPECT_EQ(Send(view, kGetEOLMode), 0);
+    EXPECT_EQ(Send(view, SCI_GETEOLMODE), 0);
 
     // The file is gone.
     std::remove(Path("unix.txt").c_str());
     view->CheckEolMode();
-    EXPECT_EQ(Send(view, kGetEOLMode), 0);
+    EXPECT_EQ(Send(view, SCI_GETEOLMODE), 0);
 }
 
 // The lines of an import block are aligned with the block's first line, though

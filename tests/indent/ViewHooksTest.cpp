@@ -17,10 +17,6 @@ namespace {
 
 using namespace indenttest;
 
-enum : int {
-    kGetEOLModeMsg = 2030, kFoldAll = 2662, kSetFoldLevel = 2222, kTextHeight = 2279, kGetLineCount = 2154,
-    kToggleFold = 2231,
-};
 
 void PutClipboardText(const wxString& text) {
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -118,8 +114,8 @@ TEST_F(GotoLineTest, MovesToTheEnteredLineAndRevealsIt) {
     Ctrl().SetText(std::string("a {\n\tb\n\tc\n}\nlast"));
     EnsureStyledToLine(Ctrl(), 4);
     Ctrl().SetSel(5, 5);   // line 2 counted from 1
-    Ctrl().SendMessage(kToggleFold, 0);   // lines 2 to 4 hidden
-    ASSERT_EQ(Ctrl().SendMessage(kGetLineVisible, 2), 0);
+    Ctrl().SendMessage(SCI_TOGGLEFOLD, 0);   // lines 2 to 4 hidden
+    ASSERT_EQ(Ctrl().SendMessage(SCI_GETLINEVISIBLE, 2), 0);
 
     struct Row {
         int answer;     // DlgGotoLine::IDOK or IDCANCEL
@@ -150,7 +146,7 @@ TEST_F(GotoLineTest, MovesToTheEnteredLineAndRevealsIt) {
         EXPECT_EQ(prompt, "Please enter line number:(1 - 5)");
         EXPECT_EQ(Ctrl().LineFromPosition(Ctrl().GetCurrentPos()), r.caretLine) << r.entered;
         if (r.answer == DlgGotoLine::IDOK && r.entered == 3) {
-            EXPECT_NE(Ctrl().SendMessage(kGetLineVisible, 2), 0);   // the fold opened
+            EXPECT_NE(Ctrl().SendMessage(SCI_GETLINEVISIBLE, 2), 0);   // the fold opened
         }
     }
 }
@@ -313,8 +309,8 @@ TEST_F(FoldHoverTest, NewHoveredFoldHeaderRedrawsTheView) {
     view->GetStc()->SetSize(400, 300);
     Ctrl().SetText(std::string("a {\n\tb;\n}\nc;\n"));
     EnsureStyledToLine(Ctrl(), 4);
-    for (int m : {0, 1}) Ctrl().SendMessage(kSetMarginWidthN, static_cast<uptr_t>(m), 0);
-    const int h = static_cast<int>(Ctrl().SendMessage(kTextHeight, 0));
+    for (int m : {0, 1}) Ctrl().SendMessage(SCI_SETMARGINWIDTHN, static_cast<uptr_t>(m), 0);
+    const int h = static_cast<int>(Ctrl().SendMessage(SCI_TEXTHEIGHT, 0));
     auto move = [&](int x, int line) {
         wxMouseEvent e(wxEVT_MOTION);
         e.SetPosition(wxPoint(x, line * h + h / 2));
@@ -353,7 +349,7 @@ TEST_F(OccurrenceTest, SelectionByKeysIsMarkedInIdleTime) {
             view->GetStc()->GetEventHandler()->ProcessEvent(e);
         }
     };
-    auto marked = [&](int pos) { return Ctrl().SendMessage(kIndicatorValueAt, 8, pos) != 0; };
+    auto marked = [&](int pos) { return Ctrl().SendMessage(SCI_INDICATORVALUEAT, 8, pos) != 0; };
     // Idle time goes by (as the view's wake timer brings it) until `done` holds;
     // the marking comes at most once per interval, so this may take seconds.
     auto idleUntil = [&](const std::function<bool()>& done) {

@@ -141,6 +141,7 @@ TEST_F(AccessLettersTest, NoTwoControlsOfADialogShareALetter)
         {"Snippet editor", cmd::ID_SNIPPET_EDITOR},    {"Highlight settings", cmd::ID_HIGHLIGHT_SETTINGS},
         {"Configuration", cmd::ID_CONFIGURATION},      {"Page setup", cmd::ID_PAGE_SETUP},
         {"Edit favorites", cmd::ID_EDIT_FAVORITES},    {"About", cmd::ID_APP_ABOUT},
+        {"Customize", cmd::ID_CUSTOMIZE},
     };
     for (const auto& row : modal) {
         SCOPED_TRACE(row.name);
@@ -163,4 +164,29 @@ TEST_F(AccessLettersTest, NoTwoControlsOfADialogShareALetter)
         EXPECT_TRUE(shared.empty()) << Lines(shared);
         search->Hide();
     }
+}
+
+// Alt+F, X closes the program: no other entry of the File menu (Export's
+// sub-menu among them) answers that letter.
+TEST_F(AccessLettersTest, TheFileMenuGivesExitItsLetterAlone)
+{
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* file = bar->GetMenu(static_cast<size_t>(bar->FindMenu("File")));
+    ASSERT_NE(file, nullptr);
+    wxMenuItem* exit = file->FindItem(CommandToWxId(cmd::ID_APP_EXIT));
+    ASSERT_NE(exit, nullptr);
+    const wxChar letter = AccessLetter(exit->GetItemLabel());
+    EXPECT_EQ(letter, 'x');
+    std::vector<wxString> sharing;
+    wxString exportLabel;
+    for (wxMenuItem* item : file->GetMenuItems()) {
+        if (item->GetItemLabelText() == "Export")
+            exportLabel = item->GetItemLabel();
+        if (item != exit && AccessLetter(item->GetItemLabel()) == letter)
+            sharing.push_back(item->GetItemLabel());
+    }
+    EXPECT_FALSE(exportLabel.empty());
+    EXPECT_NE(AccessLetter(exportLabel), 0);
+    EXPECT_TRUE(sharing.empty()) << Lines(sharing);
 }

@@ -3,6 +3,7 @@
 // HOME, with every question answered by a scripted message box.
 #pragma once
 
+#include "core/CommandIds.h"
 #include "core/MessageBoxes.h"
 #include "app/QuilletEditorApp.h"
 #include "editor/DocumentPrompt.h"
@@ -122,6 +123,15 @@ protected:
     void Exit();
 
     CMainFrame* Frame() const { return GetMainFrame(); }
+    // A command sent to the main frame as its menu item, toolbar button or
+    // shortcut sends it.
+    void MenuCommand(int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(command));
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        qtest::PumpEvents();
+    }
     // Clicks a pane's tab in its group, as the user does; false when the pane
     // has no tab (closed, or a group of one).
     static bool SelectPaneTab(int paneId)

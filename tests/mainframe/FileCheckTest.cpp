@@ -143,14 +143,14 @@ TEST_F(FileCheckTest, TheViewFollowsTheFilesReadOnlyState)
     CQuilletEditorDoc* doc = Open(path);
     ASSERT_NE(doc, nullptr);
     TovView* view = doc->GetTovView();
-    ASSERT_EQ(view->Send(2140), 0);  // SCI_GETREADONLY
+    ASSERT_EQ(view->Send(SCI_GETREADONLY), 0);  // SCI_GETREADONLY
 
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Activate();
-    EXPECT_EQ(view->Send(2140), 1);
+    EXPECT_EQ(view->Send(SCI_GETREADONLY), 1);
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     Activate();
-    EXPECT_EQ(view->Send(2140), 0);
+    EXPECT_EQ(view->Send(SCI_GETREADONLY), 0);
     EXPECT_TRUE(m_prompt.questions.empty());
 }
 

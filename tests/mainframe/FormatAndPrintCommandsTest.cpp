@@ -129,14 +129,14 @@ TEST_F(FormatAndPrintCommandsTest, PrintSetupChoosesTheApplicationsPrinter)
 }
 
 // Page Setup, Print Setup and the FTP Profile Manager need no document: they are
-// offered with none open, as the menu asks the frame before it opens. The
-// Advanced menu offers nothing it cannot do.
+// offered with none open, as the menu asks the frame before it opens; so is
+// the Advanced menu's Customize.
 TEST_F(FormatAndPrintCommandsTest, CommandsThatNeedNoDocumentAreOfferedWithoutOne)
 {
     ASSERT_TRUE(Documents().empty());
     wxMenuBar* bar = Frame()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    for (int id : {cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER}) {
+    for (int id : {cmd::ID_PAGE_SETUP, cmd::ID_FILE_PRINT_SETUP, cmd::ID_FTP_PROFILE_MANAGER, cmd::ID_CUSTOMIZE}) {
         ASSERT_NE(bar->FindItem(CommandToWxId(id)), nullptr) << id;
         // The menu's own update, as it runs when the menu opens.
         wxUpdateUIEvent update(CommandToWxId(id));
@@ -144,10 +144,6 @@ TEST_F(FormatAndPrintCommandsTest, CommandsThatNeedNoDocumentAreOfferedWithoutOn
         Frame()->ProcessWindowEvent(update);
         EXPECT_TRUE(!update.GetSetEnabled() || update.GetEnabled()) << id;
     }
-    const int advanced = bar->FindMenu("Advanced");
-    ASSERT_NE(advanced, wxNOT_FOUND);
-    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(advanced))->GetMenuItems())
-        EXPECT_NE(item->GetItemLabelText(), "Customize...");
 }
 
 // A document printed from its view as the user sees it, with line numbers on:

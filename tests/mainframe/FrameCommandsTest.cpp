@@ -131,7 +131,7 @@ TEST_F(FrameCommandTest, OpenTakesEveryChosenFileAndTheReadOnlyChoice)
     Command(cmd::ID_FILE_OPEN);
     ASSERT_EQ(Documents().size(), 2u);
     for (wxDocument* doc : Documents())
-        EXPECT_EQ(wxDynamicCast(doc, TovDoc)->GetTovView()->Send(2140), 1) << doc->GetFilename();  // SCI_GETREADONLY
+        EXPECT_EQ(wxDynamicCast(doc, TovDoc)->GetTovView()->Send(SCI_GETREADONLY), 1) << doc->GetFilename();  // SCI_GETREADONLY
 
     m_box.openPaths.clear();  // cancelled
     Command(cmd::ID_FILE_OPEN);
@@ -409,8 +409,8 @@ TEST_F(FrameCommandTest, WrapModesReachEveryView)
         Command(id);
         const int mode = id - cmd::ID_WRAP_NONE;
         EXPECT_EQ(GetAppSettings()->wrapFile, mode);
-        EXPECT_EQ(a->Send(2269), mode);  // SCI_GETWRAPMODE
-        EXPECT_EQ(b->Send(2269), mode);
+        EXPECT_EQ(a->Send(SCI_GETWRAPMODE), mode);  // SCI_GETWRAPMODE
+        EXPECT_EQ(b->Send(SCI_GETWRAPMODE), mode);
         EXPECT_TRUE(Update(id).GetChecked());
     }
 }
@@ -708,7 +708,7 @@ TEST_F(AppTest, StoredDefaultEolIsKeptAndNewDocumentsFollowIt)
     qtest::PumpEvents();
     ASSERT_EQ(Documents().size(), 1u);
     TovView* view = wxDynamicCast(Documents()[0], TovDoc)->GetTovView();
-    EXPECT_EQ(view->Send(2030 /* SCI_GETEOLMODE */), 0);
+    EXPECT_EQ(view->Send(SCI_GETEOLMODE), 0);
     EXPECT_EQ(view->GetEncoding(), 4);
     Exit();
     EXPECT_NE(ReadFile(UserFile("settings.xml")).find("defaultEOL=\"0\""), std::string::npos);

@@ -77,14 +77,6 @@ protected:
         AppTest::TearDown();
     }
 
-    void MenuCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(command);
-        qtest::PumpEvents();
-    }
-
     TalFtpProfile Profile() const
     {
         return TalFtpProfile("127.0.0.1", "tester", "secret", m_server->Port(), true, "/pub", true, "Served");

@@ -25,13 +25,6 @@ protected:
         WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
     }
-    void MenuCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, CommandToWxId(id));
-        command.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(command);
-        qtest::PumpEvents();
-    }
     std::vector<wxWindow*> PaneWindows() const
     {
         CMainFrame* f = Frame();

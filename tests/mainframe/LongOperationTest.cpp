@@ -23,7 +23,6 @@
 
 namespace {
 
-enum : int { SCI_MARKERADD = 2043, SCI_MARKERNEXT = 2047, SCI_GETEOLMODE = 2030, SCI_UNDO = 2176 };
 
 // Lines enough for several read blocks and several conversion steps.
 // Comments: no tags for the outline to list.

@@ -9,6 +9,7 @@
 #include "editor/QuilletEditorView.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/KeyInput.h"
+#include "platform/WindowTeardown.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
@@ -235,4 +236,46 @@ TEST_F(ManyDocumentsTest, TabsAreMeasuredOncePerTitle)
     const wxAuiNotebookPage& page = tabs->GetPage(static_cast<size_t>(index));
     EXPECT_EQ(page.caption, "a much longer title than any other tab has.c");
     EXPECT_GT(page.rect.width, widthBefore + 50) << "the tab is drawn at its new title's width";
+}
+
+// Close All of thousands of documents: the documents' native windows let go of
+// their links to the display before any of them is destroyed (each link left
+// would be searched for among those of every window still open when its
+// window is destroyed).
+TEST_F(ManyDocumentsTest, ClosedDocumentsLetGoOfTheDisplayBeforeTheirWindowsGo)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Open("linked" + std::to_string(i) + ".c"), nullptr);
+    Frame()->Update();
+    // Each document's frame and its text control, which its view destroys
+    // before the frame goes.
+    std::vector<wxWindow*> frames;
+    for (wxWindow* page : Frame()->GetClientWindow()->GetChildren()) {
+        if (auto* child = dynamic_cast<CChildFrame*>(page)) {
+            frames.push_back(child);
+            auto* view = wxDynamicCast(child->GetView(), CQuilletEditorView);
+            ASSERT_NE(view, nullptr);
+            frames.push_back(view->GetStc());
+        }
+    }
+    ASSERT_EQ(frames.size(), 8u);
+    size_t linkedBefore = 0;
+    for (wxWindow* frame : frames)
+        linkedBefore += platform::CountDisplayLinks(frame);
+    ASSERT_GT(linkedBefore, 0u) << "the toolkit links native windows to the display";
+
+    std::vector<size_t> linkedAtDeletion;
+    for (wxWindow* frame : frames)
+        frame->Bind(wxEVT_DESTROY, [frame, &linkedAtDeletion](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == frame)
+                linkedAtDeletion.push_back(platform::CountDisplayLinks(frame));
+        });
+    wxCommandEvent closeAll(wxEVT_MENU, cmd::ID_FILE_CLOSE_ALL);
+    Frame()->ProcessWindowEvent(closeAll);
+    for (int i = 0; i < 100 && linkedAtDeletion.size() < frames.size(); ++i)
+        qtest::PumpEvents();
+    ASSERT_EQ(linkedAtDeletion.size(), frames.size());
+    for (size_t linked : linkedAtDeletion)
+        EXPECT_EQ(linked, 0u);
 }

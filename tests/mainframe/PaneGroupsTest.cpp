@@ -39,13 +39,6 @@ protected:
         ASSERT_TRUE(StartShownWithPanes());
         qtest::PumpEvents();
     }
-    void MenuCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, CommandToWxId(id));
-        command.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(command);
-        qtest::PumpEvents();
-    }
     bool MenuChecked(int id)
     {
         wxUpdateUIEvent update(CommandToWxId(id));

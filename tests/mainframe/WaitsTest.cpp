@@ -32,7 +32,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -201,13 +200,6 @@ protected:
         qtest::PumpEvents();
     }
 
-    void MenuCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(command);
-        qtest::PumpEvents();
-    }
 
     TalFtpProfile Profile(int port) const
     {

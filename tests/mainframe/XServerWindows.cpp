@@ -1,4 +1,5 @@
 #include "tests/mainframe/XServerWindows.h"
+#include "tests/support/EditorProcess.h"
 
 #include <functional>
 
@@ -50,16 +51,7 @@ wxSize ServerSize(const std::string& title)
 
 bool AskToClose(const std::string& title)
 {
-    return WithWindow(title, [](Display* display, ::Window window) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-    });
+    return WithWindow(title, [](Display* display, ::Window window) { qtest::SendCloseRequest(display, window); });
 }
 
 }  // namespace xwin

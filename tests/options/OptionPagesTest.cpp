@@ -54,6 +54,39 @@ DlgOptionsGridPage* PageAt(DlgOptions& dialog, const wxString& path)
     return dynamic_cast<DlgOptionsGridPage*>(dialog.PageOfItem(found));
 }
 
+// Pumps events until `done` or about `rounds` * 10 ms have gone.
+void Settle(const std::function<bool()>& done, int rounds = 200)
+{
+    for (int i = 0; i < rounds && !done(); ++i) {
+        qtest::PumpEvents();
+        wxMilliSleep(10);
+    }
+}
+
+// Selects the item of a page in the shown dialog; the grid's editor of that
+// item is then up. Null (with a failure) when there is no such item.
+OptionItem* SelectItem(DlgOptions& dialog, const wxString& pagePath, const wxString& name, DlgOptionsGridPage** page)
+{
+    *page = PageAt(dialog, pagePath);
+    OptionItem* item = *page ? (*page)->FindItem(name) : nullptr;
+    if (!item) {
+        ADD_FAILURE() << "no item " << name;
+        return nullptr;
+    }
+    (*page)->GetGrid()->SelectProperty(item->property, true);
+    return item;
+}
+
+// Escape pressed on the page tree, out of the grid: the dialog's Cancel.
+void EscapeOnTheTreeCancels(DlgOptions& dialog)
+{
+    dialog.GetTree()->SetFocus();
+    qtest::PumpEvents();
+    platform::SendKeyPress(dialog.GetTree(), WXK_ESCAPE);
+    Settle([&] { return !dialog.IsShown(); });
+    EXPECT_FALSE(dialog.IsShown());
+}
+
 // One item of one page: the value it shows on a fresh start, the value given,
 // where settings.xml keeps it and how the settings object reads it back.
 struct PageCase {
@@ -240,14 +273,10 @@ TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
 {
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
         dialog.Show();
-        DlgOptionsGridPage* page = PageAt(dialog, "Editor > Reformat");
-        OptionItem* item = page ? page->FindItem("Space Tab Conversion") : nullptr;
-        if (!item) {
-            ADD_FAILURE() << "no item";
+        DlgOptionsGridPage* page = nullptr;
+        if (!SelectItem(dialog, "Editor > Reformat", "Space Tab Conversion", &page))
             return wxID_CANCEL;
-        }
         wxPropertyGrid* grid = page->GetGrid();
-        grid->SelectProperty(item->property, true);
         auto* dropDown = wxDynamicCast(grid->GetEditorControl(), wxComboCtrl);
         if (!dropDown) {
             ADD_FAILURE() << "the list item has no drop-down editor";
@@ -255,26 +284,16 @@ TEST_F(OptionsTest, EscapeInAGridDropDownClosesOnlyTheDropDown)
         }
         dropDown->SetFocus();
         dropDown->ShowPopup();
-        auto settle = [](const std::function<bool()>& done) {
-            for (int i = 0; i < 100 && !done(); ++i) {
-                qtest::PumpEvents();
-                wxMilliSleep(10);
-            }
-        };
-        settle([&] { return dropDown->IsPopupShown(); });
+        Settle([&] { return dropDown->IsPopupShown(); }, 100);
         EXPECT_TRUE(dropDown->IsPopupShown());
 
         platform::SendKeyPress(dropDown, WXK_ESCAPE);
-        settle([&] { return !dropDown->IsPopupShown() || !dialog.IsShown(); });
+        Settle([&] { return !dropDown->IsPopupShown() || !dialog.IsShown(); }, 100);
         EXPECT_FALSE(dropDown->IsPopupShown());
         EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
 
         // Elsewhere in the dialog, Escape is its Cancel.
-        dialog.GetTree()->SetFocus();
-        qtest::PumpEvents();
-        platform::SendKeyPress(dialog.GetTree(), WXK_ESCAPE);
-        settle([&] { return !dialog.IsShown(); });
-        EXPECT_FALSE(dialog.IsShown());
+        EscapeOnTheTreeCancels(dialog);
         return dialog.GetReturnCode();
     });
 }
@@ -413,15 +432,12 @@ TEST_F(OptionsTest, EscapeInAGridCellEndsThatEditOnly)
 {
     WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
         dialog.Show();
-        DlgOptionsGridPage* page = PageAt(dialog, "Ctags");
-        OptionItem* item = page ? page->FindItem("Argument") : nullptr;
-        if (!item) {
-            ADD_FAILURE() << "no item";
+        DlgOptionsGridPage* page = nullptr;
+        OptionItem* item = SelectItem(dialog, "Ctags", "Argument", &page);
+        if (!item)
             return wxID_CANCEL;
-        }
         const wxString before = page->GetItemValue(*item).text;
         wxPropertyGrid* grid = page->GetGrid();
-        grid->SelectProperty(item->property, true);
         auto* text = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
         if (!text) {
             ADD_FAILURE() << "the item has no text editor";
@@ -432,14 +448,8 @@ TEST_F(OptionsTest, EscapeInAGridCellEndsThatEditOnly)
         text->SelectAll();
         EXPECT_TRUE(platform::SendText(text, "--totals"));
         EXPECT_EQ(text->GetValue(), "--totals");
-        auto settle = [](const std::function<bool()>& done) {
-            for (int i = 0; i < 200 && !done(); ++i) {
-                qtest::PumpEvents();
-                wxMilliSleep(10);
-            }
-        };
         EXPECT_TRUE(platform::SendKeyPress(text, WXK_ESCAPE));
-        settle([&] { return !dialog.IsShown(); });
+        Settle([&] { return !dialog.IsShown(); });
         EXPECT_TRUE(dialog.IsShown()) << "the dialog stays open";
         EXPECT_EQ(page->GetItemValue(*item).text, before);
         EXPECT_EQ(item->property->GetValueAsString(), before);
@@ -450,11 +460,7 @@ TEST_F(OptionsTest, EscapeInAGridCellEndsThatEditOnly)
         }
 
         // Out of the cell, Escape is the dialog's Cancel.
-        dialog.GetTree()->SetFocus();
-        qtest::PumpEvents();
-        platform::SendKeyPress(dialog.GetTree(), WXK_ESCAPE);
-        settle([&] { return !dialog.IsShown(); });
-        EXPECT_FALSE(dialog.IsShown());
+        EscapeOnTheTreeCancels(dialog);
         return dialog.GetReturnCode();
     });
 }

@@ -11,7 +11,6 @@ using namespace ctest;
 
 namespace {
 
-enum : int { kToggleFold = 2231, kGotoPos = 2025, kGetLineCount = 2154 };
 
 class PlaceholderTest : public CtrlTest {
 protected:
@@ -25,7 +24,7 @@ protected:
         const int levels[] = {1024 | 0x2000 | (1025 << 16), 1025 | (1025 << 16), 1025 | (1025 << 16),
                               1025 | (1024 << 16), 1024 | (1024 << 16)};
         for (int line = 0; line < 5; ++line)
-            ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), levels[line]);
+            ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), levels[line]);
         ctrl->SetFoldStartPos(0, 8);
         ctrl->SetFoldKind(0, kind);
         ctrl->SetFoldEndPos(3, ctrl->PositionFromLine(3), 0);
@@ -36,8 +35,8 @@ protected:
         e.SetEventObject(ctrl->GetControl());
         ctrl->GetControl()->GetEventHandler()->ProcessEvent(e);
     }
-    bool Visible(int line) { return ctrl->SendMessage(kGetLineVisible, static_cast<uptr_t>(line)) != 0; }
-    bool Expanded(int line) { return ctrl->SendMessage(kGetFoldExpanded, static_cast<uptr_t>(line)) != 0; }
+    bool Visible(int line) { return ctrl->SendMessage(SCI_GETLINEVISIBLE, static_cast<uptr_t>(line)) != 0; }
+    bool Expanded(int line) { return ctrl->SendMessage(SCI_GETFOLDEXPANDED, static_cast<uptr_t>(line)) != 0; }
     std::vector<bool> Visibility() {
         std::vector<bool> v;
         for (int line = 0; line < ctrl->GetLineCount(); ++line)
@@ -50,7 +49,7 @@ protected:
         for (int line = 0; line < ctrl->GetLineCount(); ++line) {
             if (Visible(line))
                 continue;
-            const int parent = static_cast<int>(ctrl->SendMessage(2225 /* SCI_GETFOLDPARENT */, static_cast<uptr_t>(line)));
+            const int parent = static_cast<int>(ctrl->SendMessage(SCI_GETFOLDPARENT, static_cast<uptr_t>(line)));
             EXPECT_TRUE(parent >= 0 && !Expanded(parent)) << "line " << line << " hidden outside a collapsed fold";
         }
     }
@@ -91,7 +90,7 @@ TEST_F(PlaceholderTest, SetTextCopiesAndIgnoresOtherKindsAndNull) {
 TEST_F(PlaceholderTest, CollapsedFoldShowsTheTextOfItsKindOnlyInPlaceholderMode) {
     FillFunction(FOLDKIND_IMPORTS);
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     const std::vector<bool> collapsed = {true, false, false, false, true};
     EXPECT_EQ(Visibility(), collapsed);
     EXPECT_FALSE(Expanded(0));
@@ -120,7 +119,7 @@ TEST_F(PlaceholderTest, CollapsedFoldShowsTheTextOfItsKindOnlyInPlaceholderMode)
     EXPECT_EQ(Visibility(), collapsed);
 
     // Expanded: every line back, no placeholder.
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     EXPECT_EQ(Visibility(), std::vector<bool>(5, true));
     EXPECT_EQ(component::ShownPlaceholder(*ctrl, 0), "");
 }
@@ -131,9 +130,9 @@ TEST_F(PlaceholderTest, ShowingPlaceholdersKeepsTheHiddenLinesOfTheFoldToggle) {
     const int levels[] = {1024 | 0x2000 | (1025 << 16), 1025 | (1025 << 16), 1024 | 0x2000 | (1025 << 16),
                           1025 | (1025 << 16), 1024 | (1024 << 16), 1024 | (1024 << 16)};
     for (int line = 0; line < 6; ++line)
-        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), levels[line]);
+        ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), levels[line]);
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    ctrl->SendMessage(kToggleFold, 0);   // in placeholder mode the else line belongs to the if block
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);   // in placeholder mode the else line belongs to the if block
     EXPECT_EQ(Visibility(), (std::vector<bool>{true, false, false, true, true, true}));
     EXPECT_EQ(component::ShownPlaceholder(*ctrl, 0), "...");
     component::UpdatePlaceholders(*ctrl);   // once more: nothing moves
@@ -150,15 +149,15 @@ TEST_F(PlaceholderTest, InnerCollapsedFoldGetsItsTextWhenItsParentOpens) {
     SetText("class C {\n  void f() {\n    x();\n  }\n}\n");
     const int levels[] = {1024 | 0x2000, 1025 | 0x2000, 1026, 1026, 1025, 1024};
     for (int line = 0; line < 6; ++line)
-        ctrl->SendMessage(kSetFoldLevel, static_cast<uptr_t>(line), levels[line]);
+        ctrl->SendMessage(SCI_SETFOLDLEVEL, static_cast<uptr_t>(line), levels[line]);
     ctrl->SetFoldKind(0, FOLDKIND_CLASS);
     ctrl->SetFoldKind(1, FOLDKIND_METHOD);
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    ctrl->SendMessage(kToggleFold, 1);
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 1);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     EXPECT_EQ(component::ShownPlaceholder(*ctrl, 0), "class");
     EXPECT_EQ(component::ShownPlaceholder(*ctrl, 1), "");   // hidden inside the outer fold
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     EXPECT_EQ(component::ShownPlaceholder(*ctrl, 1), "method");
     EXPECT_EQ(Visibility(), (std::vector<bool>{true, true, false, false, true, true}));
     ExpectNoStrayHiddenLines();
@@ -167,9 +166,9 @@ TEST_F(PlaceholderTest, InnerCollapsedFoldGetsItsTextWhenItsParentOpens) {
 TEST_F(PlaceholderTest, CaretMovesAcrossACollapsedFoldFollowTheFolding) {
     FillFunction();
     ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-    ctrl->SendMessage(kToggleFold, 0);
+    ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
     const int headerEnd = ctrl->GetLineEndPosition(0);
-    ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(headerEnd));
+    ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(headerEnd));
     Key(WXK_RIGHT);
     EXPECT_EQ(ctrl->GetCurrentPos(), ctrl->PositionFromLine(4));   // over the hidden lines
     Key(WXK_LEFT);
@@ -189,10 +188,10 @@ TEST_F(PlaceholderTest, DeleteAndBackspaceBesideThePlaceholderLoseNoHiddenText) 
         SCOPED_TRACE(c.name);
         FillFunction();
         ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 1);
-        ctrl->SendMessage(kToggleFold, 0);
+        ctrl->SendMessage(SCI_TOGGLEFOLD, 0);
         const std::string before = Text();
         const int pos = c.atHeaderEnd ? ctrl->GetLineEndPosition(0) : ctrl->PositionFromLine(4);
-        ctrl->SendMessage(kGotoPos, static_cast<uptr_t>(pos));
+        ctrl->SendMessage(SCI_GOTOPOS, static_cast<uptr_t>(pos));
         Key(c.key);
         // Exactly one line end went; every hidden character is still there.
         const std::string after = Text();
@@ -207,7 +206,7 @@ TEST_F(PlaceholderTest, DeleteAndBackspaceBesideThePlaceholderLoseNoHiddenText) 
             EXPECT_EQ(component::ShownPlaceholder(*ctrl, 0), "");
         }
         ctrl->SendMessage(SCI_SETPLACEHOLDERMODE, 0);
-        ctrl->SendMessage(2234 /* SCI_ENSUREVISIBLEENFORCEPOLICY */, 1);
+        ctrl->SendMessage(SCI_ENSUREVISIBLEENFORCEPOLICY, 1);
     }
 }
 

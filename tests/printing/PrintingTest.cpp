@@ -331,7 +331,6 @@ TEST_F(PrintToPdfTest, LineNumbersStandBesideTheirLines) {
     CAppSettings& settings = *GetAppSettings();
     for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
     for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
-    enum : int { SCI_SETVIEWWS = 2021, SCI_SETMARGINTYPEN = 2240, SCI_SETMARGINWIDTHN = 2242 };
     std::string text;
     const char* names[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet", "kilo", "lima"};
     for (const char* name : names) text += std::string("\t") + name + " x\n";
@@ -472,7 +471,6 @@ TEST_F(PrintToPdfTest, PreviewPagesStartWhereThePrintedPagesStart) {
     settings.printFooters[1].enabled = true;
     settings.printFooters[1].text = "%P";
     settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = 600;
-    enum : int { SCI_SETMARGINTYPEN = 2240, SCI_SETMARGINWIDTHN = 2242, SCI_SETTABWIDTH = 2036 };
     m_ctrl->Call(SCI_SETMARGINTYPEN, 0, 1);
     m_ctrl->Call(SCI_SETMARGINWIDTHN, 0, 40);
     m_ctrl->Call(SCI_SETTABWIDTH, 4);

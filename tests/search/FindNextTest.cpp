@@ -170,8 +170,8 @@ TEST_F(SearchTest, MarkAllAndReplaceSelection) {
     engine.SetOptions(o);
     engine.AddViewTarget(v);
     engine.MarkAll(true);
-    EXPECT_EQ(v->GetCtrl().SendMessage(2507 /* SCI_INDICATORVALUEAT */, 8, 8), 1);
-    EXPECT_EQ(v->GetCtrl().SendMessage(2507, 8, 4), 0);
+    EXPECT_EQ(v->GetCtrl().SendMessage(SCI_INDICATORVALUEAT, 8, 8), 1);
+    EXPECT_EQ(v->GetCtrl().SendMessage(SCI_INDICATORVALUEAT, 8, 4), 0);
 
     // A selection that is not exactly a match is not replaced: the match at
     // or after its start is selected instead.

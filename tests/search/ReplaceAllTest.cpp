@@ -89,7 +89,7 @@ TEST_F(SearchTest, ReplaceAllKeepsEveryEncodingByteForByte) {
     EXPECT_EQ(engine.ReplaceAllTargets(wxString(), false), 2 + 7);
     EXPECT_EQ(LastReport(), "9 occurrence(s) replaced.");
     EXPECT_EQ(Text(v), "bar! and bar!");
-    v->GetCtrl().SendMessage(2176 /* SCI_UNDO */);
+    v->GetCtrl().SendMessage(SCI_UNDO);
     EXPECT_EQ(Text(v), "foo and foo");   // one undo step
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -141,7 +141,7 @@ TEST_F(SearchTest, ReadOnlyViewsLeftByReplaceAllAreNamed) {
     CQuilletEditorView* locked = Open("locked.txt", "foo");
     CQuilletEditorView* open = Open("open.txt", "foo foo");
     CQuilletEditorView* other = Open("other.txt", "nothing");
-    for (CQuilletEditorView* v : {locked, other}) v->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
+    for (CQuilletEditorView* v : {locked, other}) v->GetCtrl().SendMessage(SCI_SETREADONLY, 1);
     SearchOptions o = Find("foo", SEARCH_SCOPE_OPEN_DOCUMENTS);
     o.replaceWith = "bar";
     engine.SetOptions(o);
@@ -246,7 +246,7 @@ TEST_F(SearchTest, LinesAndColumnsOfClosedFilesMatchTheEditor) {
     CQuilletEditorView* v = Open("lines.txt", text);
     ViewSearchDocument open(*v);
     TemporaryDocument closed;
-    PrepareTemporaryDocument(closed, P("lines.txt"), static_cast<int>(v->GetCtrl().SendMessage(2121)));
+    PrepareTemporaryDocument(closed, P("lines.txt"), static_cast<int>(v->GetCtrl().SendMessage(SCI_GETTABWIDTH)));
     ASSERT_EQ(closed.Text(), text);
     const int length = static_cast<int>(text.size());
     // Forward, backward and jumping, so the remembered line is tried every way.
@@ -272,8 +272,8 @@ TEST_F(SearchTest, LinesAndColumnsOfClosedFilesMatchTheEditor) {
 TEST_F(SearchTest, ReplaceAllInAViewKeepsMarkersOfLinesBetweenMatches) {
     CQuilletEditorView* v = OpenActive("m.txt", "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
     CScintillaCtrl& ctrl = v->GetCtrl();
-    ctrl.SendMessage(2043 /* SCI_MARKERADD */, 2, 1);
-    ctrl.SendMessage(2043, 4, 1);
+    ctrl.SendMessage(SCI_MARKERADD, 2, 1);
+    ctrl.SendMessage(SCI_MARKERADD, 4, 1);
     SearchOptions o = Find("foo");
     o.replaceWith = "longer text";
     engine.SetOptions(o);
@@ -282,10 +282,10 @@ TEST_F(SearchTest, ReplaceAllInAViewKeepsMarkersOfLinesBetweenMatches) {
     EXPECT_EQ(Text(v), "longer text\nplain\nmarked\nlonger text longer text\nmarked too\nlonger text\n");
     for (int line = 0; line < 6; ++line) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(ctrl.SendMessage(2046 /* SCI_MARKERGET */, static_cast<uptr_t>(line)) & 2,
+        EXPECT_EQ(ctrl.SendMessage(SCI_MARKERGET, static_cast<uptr_t>(line)) & 2,
                   (line == 2 || line == 4) ? 2 : 0);
     }
-    ctrl.SendMessage(2176 /* SCI_UNDO */);
+    ctrl.SendMessage(SCI_UNDO);
     EXPECT_EQ(Text(v), "foo\nplain\nmarked\nfoo foo\nmarked too\nfoo\n");
 }
 

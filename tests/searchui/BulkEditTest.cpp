@@ -15,7 +15,6 @@
 
 namespace {
 
-enum : int { kMarkerGet = 2046, kColourise = 4003 };
 constexpr int kBookmarkBit = 1 << 1;
 
 // Functions below the first screen, without tabs, runs of blanks or "alpha":
@@ -97,7 +96,7 @@ protected:
     CQuilletEditorView* OpenStyled(const std::string& name, const std::string& text) {
         CQuilletEditorView* v = OpenView(name, text);
         if (v) {
-            v->GetCtrl().SendMessage(kColourise, 0, -1);
+            v->GetCtrl().SendMessage(SCI_COLOURISE, 0, -1);
             qtest::PumpEvents();
         }
         return v;
@@ -111,7 +110,7 @@ protected:
     std::vector<int> MarkedLines(CQuilletEditorView* v) {
         std::vector<int> lines;
         for (int line = 0; line < v->GetCtrl().GetLineCount(); ++line)
-            if (v->GetCtrl().SendMessage(kMarkerGet, static_cast<uptr_t>(line)) & kBookmarkBit) lines.push_back(line);
+            if (v->GetCtrl().SendMessage(SCI_MARKERGET, static_cast<uptr_t>(line)) & kBookmarkBit) lines.push_back(line);
         return lines;
     }
     wxString TabText(CQuilletEditorView* v) {
@@ -226,7 +225,7 @@ TEST_F(BulkEditTest, CommandsKeepBookmarksFoldsAndModifiedStateAndUndoInOneStep)
             if (line >= firstChanged && line <= lastChanged) continue;
             EXPECT_EQ(FoldLine(edited, line), FoldLine(fresh, line)) << "line " << line;
         }
-        v->GetCtrl().SendMessage(kColourise, 0, -1);
+        v->GetCtrl().SendMessage(SCI_COLOURISE, 0, -1);
         qtest::PumpEvents();
         for (int line = 0; line < lines; ++line) EXPECT_EQ(FoldLine(edited, line), FoldLine(fresh, line)) << "line " << line;
 

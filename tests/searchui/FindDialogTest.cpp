@@ -226,7 +226,6 @@ TEST_F(SearchUiTest, ReplaceAllInAFolderAsksFirstAndCancelChangesNothing)
 
 TEST_F(SearchUiTest, EnterRunsFindNextAndUnmarkAllTakesBackMarkAll)
 {
-    enum : int { SCI_INDICATORALLONFOR = 2506 };
     CQuilletEditorView* v = OpenView("e.txt", "cat dog cat dog\n");
     ASSERT_NE(v, nullptr);
     // The framework's Find command of the view opens the same dialog.
@@ -431,7 +430,7 @@ TEST_F(SearchUiTest, FolderReplaceAllRewritesOnlyWhatLiesInsideAndMayBeWritten)
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     CQuilletEditorView* view = OpenView("proj/view.txt", "view needle\n");
     ASSERT_NE(view, nullptr);
-    view->GetCtrl().SendMessage(2171 /* SCI_SETREADONLY */, 1);
+    view->GetCtrl().SendMessage(SCI_SETREADONLY, 1);
 
     DlgReplace* page = ReplaceInFolder("needle", "pin", Path("proj"));
     ASSERT_NE(page, nullptr);

@@ -216,7 +216,7 @@ TEST_F(BookmarkPaneTest, MarkerTogglesWithoutThePane) {
     EXPECT_EQ(record.line, 2);
     EXPECT_EQ(record.column, 5);
     EXPECT_EQ(record.fileLocation, wxString::FromUTF8(Path("m.txt")));
-    EXPECT_EQ(v->GetCtrl().SendMessage(2017 /* SCI_MARKERLINEFROMHANDLE */, record.markerHandle), 1);
+    EXPECT_EQ(v->GetCtrl().SendMessage(SCI_MARKERLINEFROMHANDLE, record.markerHandle), 1);
     EXPECT_FALSE(editor::ToggleBookmarkAtLine(*v, 1, &record));
     EXPECT_EQ(record.column, 0);
     EXPECT_EQ(MarkedLineCount(v), 0);
@@ -227,18 +227,17 @@ TEST_F(BookmarkPaneTest, MarkerTogglesWithoutThePane) {
 }
 
 TEST_F(BookmarkPaneTest, AnUndoClosesAnOpenCompletionList) {
-    enum : int { kAutoCShow = 2100, kAutoCActive = 2102 };
     CQuilletEditorView* v = Open("u.txt", "alpha\n");
     ASSERT_TRUE(v);
     wxStyledTextCtrl* stc = v->GetStc();
     stc->GotoPos(stc->GetLength());
     stc->AddText("al");
-    Send(v, kAutoCShow, 2, reinterpret_cast<sptr_t>("alpha alpine"));
-    ASSERT_NE(Send(v, kAutoCActive), 0);
+    Send(v, SCI_AUTOCSHOW, 2, reinterpret_cast<sptr_t>("alpha alpine"));
+    ASSERT_NE(Send(v, SCI_AUTOCACTIVE), 0);
     stc->AddText("p");  // an edit of the user's keeps the list
-    EXPECT_NE(Send(v, kAutoCActive), 0);
+    EXPECT_NE(Send(v, SCI_AUTOCACTIVE), 0);
     stc->Undo();
-    EXPECT_EQ(Send(v, kAutoCActive), 0);
+    EXPECT_EQ(Send(v, SCI_AUTOCACTIVE), 0);
 }
 
 }  // namespace

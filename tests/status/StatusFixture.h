@@ -12,7 +12,6 @@
 
 namespace statustest {
 
-enum : int { kMarkerGet = 2046, kGetZoom = 2374, kSetZoom = 2373 };
 
 class StatusTest : public viewtest::ViewTest {
 protected:
@@ -33,7 +32,7 @@ protected:
     }
 
     static bool HasBookmarkMarker(CQuilletEditorView* v, int line0) {
-        return (Send(v, kMarkerGet, static_cast<uptr_t>(line0)) & 2) != 0;
+        return (Send(v, SCI_MARKERGET, static_cast<uptr_t>(line0)) & 2) != 0;
     }
     static int MarkedLineCount(CQuilletEditorView* v) {
         int n = 0;

@@ -19,7 +19,6 @@ namespace {
 
 using statustest::StatusTest;
 
-enum : int { kGetMarginWidthN = 2243, kTextWidth = 2276, kGetReadOnly = 2140, kSetReadOnly = 2171 };
 
 class StatusPanesTest : public StatusTest {
 protected:
@@ -29,7 +28,7 @@ protected:
         return text;
     }
     static int NineWidth(CQuilletEditorView* v) {
-        return static_cast<int>(Send(v, kTextWidth, 33, reinterpret_cast<sptr_t>("9")));
+        return static_cast<int>(Send(v, SCI_TEXTWIDTH, 33, reinterpret_cast<sptr_t>("9")));
     }
     static bool Checked(CQuilletEditorView* v, int id) {
         wxUpdateUIEvent event(id);
@@ -44,7 +43,7 @@ TEST_F(StatusPanesTest, ZoomCommandsAndPanes) {
     EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_ZOOM), "+0");
     RunCommand(v, cmd::ID_ZOOM_IN);
     RunCommand(v, cmd::ID_ZOOM_IN);
-    EXPECT_EQ(Send(v, statustest::kGetZoom), 2);
+    EXPECT_EQ(Send(v, SCI_GETZOOM), 2);
     EXPECT_EQ(PaneText(v, cmd::ID_INDICATOR_ZOOM), "+2");
     RunCommand(v, cmd::ID_ZOOM_RESTORE);
     for (int i = 0; i < 3; ++i) RunCommand(v, cmd::ID_ZOOM_OUT);
@@ -62,21 +61,21 @@ TEST_F(StatusPanesTest, LineNumberMarginFollowsDigitsZoomAndTheSwitch) {
     GetAppSettings()->showLineNumber = false;
     ASSERT_TRUE(v);
     ASSERT_TRUE(v->GetLineNumbersShown());
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), NineWidth(v) + 2 + 4);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), NineWidth(v) + 2 + 4);
 
     v->GetStc()->AppendText("\n10");  // the tenth line widens it at once
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 2 + 4);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), 2 * NineWidth(v) + 2 + 4);
 
     v->GetStc()->SetZoom(5);  // the zoom notification recomputes it
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 5 + 4);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), 2 * NineWidth(v) + 5 + 4);
     v->GetStc()->SetZoom(-3);  // never less than 2 extra pixels
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 2 * NineWidth(v) + 2 + 4);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), 2 * NineWidth(v) + 2 + 4);
 
     v->SetLineNumbersShown(false);
     v->UpdateLineNumberMargin();
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 0);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), 0);
     v->GetStc()->AppendText("\n11");
-    EXPECT_EQ(Send(v, kGetMarginWidthN, 0), 0);
+    EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 0), 0);
 }
 
 TEST_F(StatusPanesTest, EndOfLineMenuChecksFollowTheMode) {
@@ -116,9 +115,9 @@ TEST_F(StatusPanesTest, StatusBarPanesAnswerClicks) {
     ASSERT_TRUE(v);
     m_manager->ActivateView(v, true);
     EXPECT_TRUE(bar->HandlePaneClick(onReadOnly));
-    EXPECT_EQ(Send(v, kGetReadOnly), 1);
+    EXPECT_EQ(Send(v, SCI_GETREADONLY), 1);
     EXPECT_TRUE(bar->HandlePaneClick(onReadOnly));
-    EXPECT_EQ(Send(v, kGetReadOnly), 0);
+    EXPECT_EQ(Send(v, SCI_GETREADONLY), 0);
     EXPECT_FALSE(bar->HandlePaneClick(wxPoint(1, 1)));  // the message pane
 
     std::unique_ptr<wxMenu> menu(TovStatusBar::CreateEolMenu(1));
@@ -263,9 +262,9 @@ TEST_F(StatusPanesTest, PasteIsOfferedWhileTheClipboardHoldsText) {
     };
     put(new wxTextDataObject("copied"));
     EXPECT_TRUE(settle(true));
-    Send(v, kSetReadOnly, 1);
+    Send(v, SCI_SETREADONLY, 1);
     EXPECT_FALSE(pasteEnabled());
-    Send(v, kSetReadOnly, 0);
+    Send(v, SCI_SETREADONLY, 0);
     EXPECT_TRUE(pasteEnabled());
 
     wxBitmap picture(4, 4);

@@ -21,7 +21,6 @@
 namespace assisttest {
 namespace {
 
-enum : int { kAutoCActive = 2102, kUndo = 2176 };
 
 // Key presses of the X server's test extension: they reach the window with the
 // input focus exactly as the keyboard's own do.
@@ -86,7 +85,7 @@ protected:
     }
     bool ShowSnippetSuggestion(CQuilletEditorView* v) {
         keyboard.Press(XK_period, XK_Alt_L);  // Alt+.
-        return PumpUntil([&] { return Send(v, kAutoCActive) == 1; });
+        return PumpUntil([&] { return Send(v, SCI_AUTOCACTIVE) == 1; });
     }
 
     Keyboard keyboard;
@@ -119,7 +118,7 @@ TEST_F(TypingTest, ReturnBetweenBracesOpensTheBlockInCJavaAndJavaScript) {
         expected.erase(expectedCaret, 1);
         CQuilletEditorView* v = Open(WriteFile(r.file, text));
         ASSERT_NE(v, nullptr);
-        v->GetCtrl().SendMessage(2025 /* SCI_GOTOPOS */, caret);
+        v->GetCtrl().SendMessage(SCI_GOTOPOS, caret);
         ASSERT_TRUE(Focus(v));
         Keys(r.keys);
         EXPECT_TRUE(TypedUntil(v, expected)) << Text(v);
@@ -143,7 +142,7 @@ TEST_F(TypingTest, ReturnAfterAClosedBraceOnlyIndentsTheNewLine) {
     ASSERT_TRUE(Focus(w));
     Keys("{\n");
     ASSERT_TRUE(TypedUntil(w, "{\n\t\n}")) << Text(w);
-    Send(w, kUndo);
+    Send(w, SCI_UNDO);
     EXPECT_EQ(Text(w), "{\n}");
 }
 
@@ -152,7 +151,7 @@ TEST_F(TypingTest, ReturnAfterAClosedBraceOnlyIndentsTheNewLine) {
 TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
     CQuilletEditorView* v = Open(WriteFile("s.c", "int x;\n"));
     ASSERT_NE(v, nullptr);
-    v->GetCtrl().SendMessage(2025 /* SCI_GOTOPOS */, 7);
+    v->GetCtrl().SendMessage(SCI_GOTOPOS, 7);
     ASSERT_TRUE(Focus(v));
     Keys("ife");
     ASSERT_TRUE(TypedUntil(v, "int x;\nife"));
@@ -175,13 +174,13 @@ TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
     EXPECT_EQ(list->GetValue(0), "if else");
     EXPECT_EQ(list->GetValue(1), "include guard");
     keyboard.Press(XK_Escape);
-    ASSERT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return Send(v, SCI_AUTOCACTIVE) == 0; }));
     Keys(" ");
     ASSERT_TRUE(ShowSnippetSuggestion(v));
     EXPECT_EQ(v->GetCtrl().GetAutoCompletion()->GetList()->Length(),
               static_cast<int>(GetAppSettings()->GetLexer(3)->snippets.size()));
     keyboard.Press(XK_Escape);
-    EXPECT_TRUE(PumpUntil([&] { return Send(v, kAutoCActive) == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return Send(v, SCI_AUTOCACTIVE) == 0; }));
 }
 
 // Escape never types a control character: with Anchor Mode on (every key taken

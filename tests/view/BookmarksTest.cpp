@@ -8,12 +8,11 @@ namespace {
 
 using viewtest::ViewTest;
 
-enum : int { kMarkerGet = 2046 };
 
 class BookmarksTest : public ViewTest {
 protected:
     static int MarkersOn(CQuilletEditorView* v, int line0) {
-        return static_cast<int>(Send(v, kMarkerGet, line0)) & 2;
+        return static_cast<int>(Send(v, SCI_MARKERGET, line0)) & 2;
     }
 };
 

@@ -6,7 +6,6 @@ namespace {
 
 using viewtest::ViewTest;
 
-enum : int { kTextHeight = 2279, kGotoPos = 2025 };
 
 class HeldFontsViewTest : public ViewTest {};
 
@@ -25,11 +24,11 @@ TEST_F(HeldFontsViewTest, BraceStylesTakeTheirRecordFontsWhenABraceIsFirstHighli
         EXPECT_EQ(stc->StyleGetWeight(style), stc->StyleGetWeight(32)) << style;
         EXPECT_EQ(stc->StyleGetSizeFractional(style), stc->StyleGetSizeFractional(32)) << style;
     }
-    const sptr_t lineHeight = ctrl.SendMessage(kTextHeight, 0);
+    const sptr_t lineHeight = ctrl.SendMessage(SCI_TEXTHEIGHT, 0);
 
     // The caret moves next to a brace (the control's update notification,
     // sent as the control paints, highlights it; the frame here is hidden).
-    ctrl.SendMessage(kGotoPos, 16);
+    ctrl.SendMessage(SCI_GOTOPOS, 16);
     v->UpdateBraceHighlight();
     ASSERT_EQ(v->GetBracePosition(), 15);
     EXPECT_FALSE(ctrl.HasHeldFonts());
@@ -37,21 +36,21 @@ TEST_F(HeldFontsViewTest, BraceStylesTakeTheirRecordFontsWhenABraceIsFirstHighli
     EXPECT_TRUE(stc->StyleGetBold(35) == general.styles[35].bold);
     EXPECT_EQ(stc->StyleGetSize(38), 10);
     EXPECT_EQ(stc->StyleGetSize(34), stc->StyleGetSize(32));
-    EXPECT_EQ(ctrl.SendMessage(kTextHeight, 0), lineHeight);
+    EXPECT_EQ(ctrl.SendMessage(SCI_TEXTHEIGHT, 0), lineHeight);
 }
 
 TEST_F(HeldFontsViewTest, LanguageSwitchKeepsTheRecordFontsOfAShownBrace) {
     CQuilletEditorView* v = Open("b.c", "x = (1);\n");
     ASSERT_TRUE(v);
     ASSERT_TRUE(v->GetCtrl().HasHeldFonts());
-    v->GetCtrl().SendMessage(kGotoPos, 5);
+    v->GetCtrl().SendMessage(SCI_GOTOPOS, 5);
     v->UpdateBraceHighlight();
     ASSERT_EQ(v->GetBracePosition(), 4);
     ASSERT_FALSE(v->GetCtrl().HasHeldFonts());
     // A new language holds them again until the next brace; asked through the
     // control's door, the styles answer their own fonts all along.
     v->ApplyLanguage(2);
-    EXPECT_EQ(v->GetCtrl().SendMessage(2483 /* bold */, 34), 1);
+    EXPECT_EQ(v->GetCtrl().SendMessage(SCI_STYLEGETBOLD, 34), 1);
     EXPECT_FALSE(v->GetCtrl().HasHeldFonts());
     EXPECT_TRUE(v->GetStc()->StyleGetBold(34));
 }

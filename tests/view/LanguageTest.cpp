@@ -8,16 +8,12 @@ namespace {
 
 using viewtest::ViewTest;
 
-enum : int {
-    kGetLexer = 4002, kStyleGetFore = 2481, kStyleGetBack = 2482, kStyleGetBold = 2483, kStyleGetSize = 2485,
-    kStyleGetFont = 2486, kGetMarginMaskN = 2245, kGetMarginWidthN = 2243, kGetProperty = 4008,
-};
 
 int Colour(const wxColour& c) { return c.Red() | (c.Green() << 8) | (c.Blue() << 16); }
 
 std::string StyleFont(CQuilletEditorView* v, int style) {
     char face[256] = {};
-    v->GetCtrl().SendMessage(kStyleGetFont, style, reinterpret_cast<sptr_t>(face));
+    v->GetCtrl().SendMessage(SCI_STYLEGETFONT, style, reinterpret_cast<sptr_t>(face));
     return face;
 }
 
@@ -49,10 +45,10 @@ TEST_F(LanguageTest, ExtensionPicksLexerKeywordsAndStyles) {
         const ScintillaLexer& record = *settings->GetLexer(c.language);
         const LexerStyle& kw = record.styles[c.keywordStyle];
         ASSERT_TRUE(kw.defined);
-        EXPECT_EQ(Send(v, kStyleGetFore, c.keywordStyle), Colour(kw.foreColor));
-        EXPECT_EQ(Send(v, kStyleGetBold, c.keywordStyle) != 0, kw.bold);
-        EXPECT_EQ(static_cast<uint32_t>(Send(v, kGetMarginMaskN, 2)), 0xFF400000u);
-        EXPECT_EQ(Send(v, kGetMarginWidthN, 2), 11);
+        EXPECT_EQ(Send(v, SCI_STYLEGETFORE, c.keywordStyle), Colour(kw.foreColor));
+        EXPECT_EQ(Send(v, SCI_STYLEGETBOLD, c.keywordStyle) != 0, kw.bold);
+        EXPECT_EQ(static_cast<uint32_t>(Send(v, SCI_GETMARGINMASKN, 2)), 0xFF400000u);
+        EXPECT_EQ(Send(v, SCI_GETMARGINWIDTHN, 2), 11);
         EXPECT_FALSE(StyleFont(v, c.keywordStyle).empty());
     }
 }
@@ -158,8 +154,8 @@ TEST_F(LanguageTest, WhiteBackgroundTakesGeneralDefaultAndRecordStaysWhite) {
     const ScintillaLexer& c = *settings->GetLexer(3);
     ASSERT_TRUE(c.styles[5].defined);
     EXPECT_EQ(Colour(c.styles[5].backColor), 0xFFFFFF);
-    EXPECT_EQ(Send(v, kStyleGetBack, 5), 0x302010);
-    EXPECT_EQ(Send(v, kStyleGetBack, 32), 0x302010);
+    EXPECT_EQ(Send(v, SCI_STYLEGETBACK, 5), 0x302010);
+    EXPECT_EQ(Send(v, SCI_STYLEGETBACK, 32), 0x302010);
     general.styles[32].backColor = savedBack;
 }
 

@@ -1,0 +1,509 @@
+// The toolbars as the user arranges them, driven through the real main frame
+// with the pointer and keys: the Customize dialog (Advanced menu) puts commands
+// of the menu's categories on a toolbar by its button and by a drag, takes them
+// off, makes a toolbar of the user's own; the layout file keeps it all across a
+// restart and View > Restore Default Layout > Toolbars undoes it. View >
+// Toolbars shows and hides each toolbar, a toolbar's drop-down arrow offers
+// "Add or Remove Buttons" and "Customize...", and full screen mode hides the
+// menu bar and toolbars until Escape.
+#include "tests/mainframe/AppFixture.h"
+
+#include "controls/SmallDialogs.h"
+#include "core/AppSettings.h"
+#include "core/CommandIds.h"
+#include "mainframe/DlgCustomize.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+namespace {
+
+std::vector<int> Defaults(int toolbarId)
+{
+    for (const auto& def : MainToolbars()) {
+        if (def.id == toolbarId)
+            return def.commands;
+    }
+    return {};
+}
+
+// The commands of a toolbar as it shows them, in order (0 for a separator,
+// -1 for a box or label).
+std::vector<int> ShownButtons(wxAuiToolBar* tb)
+{
+    std::vector<int> ids;
+    for (size_t i = 0; tb && i < tb->GetToolCount(); ++i) {
+        wxAuiToolBarItem* item = tb->FindToolByIndex(static_cast<int>(i));
+        if (item->GetKind() == wxITEM_SEPARATOR)
+            ids.push_back(0);
+        else if (item->GetKind() == wxITEM_NORMAL || item->GetKind() == wxITEM_CHECK)
+            ids.push_back(WxIdToCommand(item->GetId()));
+        else
+            ids.push_back(-1);
+    }
+    return ids;
+}
+
+bool Has(const std::vector<int>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+class CustomizeTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartShownWithPanes());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
+        qtest::PumpEvents();
+    }
+    void TearDown() override
+    {
+        TovDialog::SetDialogRunner({});
+        AppTest::TearDown();
+    }
+    void MenuCommand(int wxId)
+    {
+        wxCommandEvent command(wxEVT_MENU, wxId);
+        command.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(command);
+        qtest::PumpEvents();
+    }
+    wxAuiToolBar* Bar(int id) const { return Frame()->ToolbarById(id); }
+    bool Shown(int id) { return Frame()->GetDockingPaneManager().GetPane(Bar(id)).IsShown(); }
+    // A real click at `at` (client coordinates of `window`; its middle by default).
+    static void Click(wxWindow* window, wxPoint at = wxDefaultPosition)
+    {
+        if (at == wxDefaultPosition)
+            at = wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(window->ClientToScreen(at));
+        qtest::PumpEvents();
+        mouse.MouseClick();
+        qtest::PumpEvents();
+    }
+    // A point on row `row` of the list, found by asking the list itself.
+    static wxPoint RowPoint(wxListBox* list, int row)
+    {
+        const wxSize size = list->GetClientSize();
+        for (int y = 1; y < size.y; ++y) {
+            if (list->HitTest(wxPoint(size.x / 3, y)) == row)
+                return wxPoint(size.x / 3, y + 3);
+        }
+        return wxDefaultPosition;
+    }
+    static void ChooseCategory(DlgCustomize& dialog, const wxString& name)
+    {
+        wxListBox* categories = dialog.GetCategoryList();
+        const int at = categories->FindString(name);
+        ASSERT_NE(at, wxNOT_FOUND) << name;
+        Click(categories, RowPoint(categories, at));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return categories->GetSelection() == at; }, 5.0));
+    }
+    static void ChooseCommand(DlgCustomize& dialog, int command)
+    {
+        const auto& categories = dialog.GetCategories();
+        const auto& commands = categories[static_cast<size_t>(dialog.GetCategoryList()->GetSelection())].commands;
+        int row = -1;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (commands[i].id == command)
+                row = static_cast<int>(i);
+        }
+        ASSERT_GE(row, 0) << command;
+        Click(dialog.GetCommandList(), RowPoint(dialog.GetCommandList(), row));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return dialog.ChosenCommand() == command; }, 5.0));
+    }
+    static void ChooseTarget(DlgCustomize& dialog, const wxString& name)
+    {
+        const int at = dialog.GetTargetChoice()->FindString(name);
+        ASSERT_NE(at, wxNOT_FOUND) << name;
+        dialog.GetTargetChoice()->SetSelection(at);
+        wxCommandEvent choice(wxEVT_CHOICE, dialog.GetTargetChoice()->GetId());
+        choice.SetEventObject(dialog.GetTargetChoice());
+        choice.SetInt(at);
+        dialog.GetTargetChoice()->ProcessWindowEvent(choice);
+    }
+    // Runs Customize from the Advanced menu with `steps` on the shown dialog;
+    // the input box of New and Rename answers `name`.
+    void Customize(const std::function<void(DlgCustomize&)>& steps, const wxString& name = wxString())
+    {
+        bool ran = false;
+        TovDialog::SetDialogRunner([&](TovDialog& dialog) {
+            if (auto* input = dynamic_cast<DlgInputBox*>(&dialog)) {
+                input->GetEdit()->SetValue(name);
+                return input->Confirm() ? wxID_OK : wxID_CANCEL;
+            }
+            auto* customize = dynamic_cast<DlgCustomize*>(&dialog);
+            if (!customize)
+                return wxID_CANCEL;
+            ran = true;
+            EXPECT_EQ(customize->GetParent(), Frame());
+            customize->CentreOnParent();
+            customize->Show();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return customize->IsShownOnScreen(); }, 10.0));
+            qtest::PumpEvents();
+            steps(*customize);
+            customize->Hide();
+            return wxID_CANCEL;
+        });
+        ASSERT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_CUSTOMIZE)), nullptr);
+        MenuCommand(CommandToWxId(cmd::ID_CUSTOMIZE));
+        TovDialog::SetDialogRunner({});
+        EXPECT_TRUE(ran);
+    }
+    // The item of View > Toolbars named `name`.
+    wxMenuItem* ToolbarsMenuItem(const wxString& name)
+    {
+        wxMenuBar* bar = Frame()->GetMenuBar();
+        wxMenu* view = bar->GetMenu(static_cast<size_t>(bar->FindMenu("View")));
+        for (wxMenuItem* item : view->GetMenuItems()) {
+            if (item->GetSubMenu() && item->GetItemLabel() == "T&oolbars") {
+                for (wxMenuItem* sub : item->GetSubMenu()->GetMenuItems()) {
+                    if (sub->GetItemLabelText() == name)
+                        return sub;
+                }
+            }
+        }
+        return nullptr;
+    }
+    bool MenuChecked(wxMenuItem* item)
+    {
+        wxUpdateUIEvent update(item->GetId());
+        Frame()->ProcessWindowEvent(update);
+        return update.GetChecked();
+    }
+};
+
+TEST_F(CustomizeTest, CommandsPutOnAndTakenOffToolbarsStayAcrossARestartUntilTheDefaultsComeBack)
+{
+    const int file = cmd::ID_TOOLBAR_FILE;
+    const int edit = cmd::ID_TOOLBAR_EDIT;
+    Customize([&](DlgCustomize& dialog) {
+        // The categories are the main menu's, with the commands of each.
+        std::vector<wxString> names;
+        for (const auto& category : dialog.GetCategories())
+            names.push_back(category.name);
+        EXPECT_EQ(names, (std::vector<wxString>{"File", "Edit", "Search", "View", "Format", "Language", "Advanced",
+                                                "Window", "Help"}));
+        dialog.GetBook()->SetSelection(1);
+        qtest::PumpEvents();
+
+        // Select All onto the File toolbar with the Add button.
+        ChooseCategory(dialog, "Edit");
+        ChooseCommand(dialog, cmd::ID_EDIT_SELECT_ALL);
+        ChooseTarget(dialog, "File");
+        Click(dialog.GetAddButton());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Has(ShownButtons(Bar(file)), cmd::ID_EDIT_SELECT_ALL); }, 5.0));
+
+        // Print off the File toolbar with the Remove button.
+        const std::vector<int> shown = ShownButtons(Bar(file));
+        const int print = static_cast<int>(std::find(shown.begin(), shown.end(), cmd::ID_FILE_PRINT) - shown.begin());
+        Click(dialog.GetButtonList(), RowPoint(dialog.GetButtonList(), print));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return dialog.GetButtonList()->GetSelection() == print; }, 5.0));
+        Click(dialog.GetRemoveButton());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return !Has(ShownButtons(Bar(file)), cmd::ID_FILE_PRINT); }, 5.0));
+
+        // Copy to RTF dragged onto the Edit toolbar's first button lands before it.
+        ChooseCommand(dialog, cmd::ID_COPY_RTF);
+        wxUIActionSimulator mouse;
+        wxListBox* commands = dialog.GetCommandList();
+        const wxPoint from = commands->ClientToScreen(RowPoint(commands, commands->GetSelection()));
+        wxSizerItem* first = Bar(edit)->FindToolByIndex(0)->GetSizerItem();
+        ASSERT_NE(first, nullptr);
+        const wxPoint to = Bar(edit)->ClientToScreen(first->GetRect().GetPosition() + wxPoint(3, first->GetRect().height / 2));
+        mouse.MouseMove(from);
+        // Apart from the click that chose it by more than the double-click time.
+        qtest::PumpUntil([] { return false; }, 0.8);
+        mouse.MouseDown();
+        qtest::PumpEvents();
+        for (int step = 1; step <= 10; ++step) {
+            mouse.MouseMove(from + (to - from) * step / 10);
+            qtest::PumpEvents();
+        }
+        mouse.MouseUp();
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Has(ShownButtons(Bar(edit)), cmd::ID_COPY_RTF); }, 5.0));
+        EXPECT_EQ(ShownButtons(Bar(edit)).front(), cmd::ID_COPY_RTF);
+    });
+    std::vector<int> fileButtons = Defaults(file);
+    fileButtons.erase(std::find(fileButtons.begin(), fileButtons.end(), cmd::ID_FILE_PRINT));
+    fileButtons.push_back(cmd::ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(ShownButtons(Bar(file)), fileButtons);
+
+    // A second start reads them from the layout file.
+    Exit();
+    ASSERT_TRUE(Start());
+    qtest::PumpEvents();
+    EXPECT_EQ(ShownButtons(Bar(file)), fileButtons);
+    EXPECT_EQ(ShownButtons(Bar(edit)).front(), cmd::ID_COPY_RTF);
+
+    // View > Restore Default Layout > Toolbars.
+    ASSERT_NE(Frame()->GetMenuBar()->FindItem(CommandToWxId(cmd::ID_RESTORE_TOOLBARS)), nullptr);
+    MenuCommand(CommandToWxId(cmd::ID_RESTORE_TOOLBARS));
+    EXPECT_EQ(ShownButtons(Bar(file)), Defaults(file));
+    EXPECT_EQ(ShownButtons(Bar(edit)), Defaults(edit));
+    Exit();
+    WindowLayout saved;
+    ASSERT_TRUE(ReadLayoutFile(GetLayoutFilePath(), saved));
+    for (const auto& tb : saved.toolbars)
+        EXPECT_EQ(tb.controls, Defaults(tb.id)) << tb.name;
+}
+
+TEST_F(CustomizeTest, AToolbarOfTheUsersOwnIsMadeShownRenamedKeptAndDeleted)
+{
+    int mine = 0;
+    Customize(
+        [&](DlgCustomize& dialog) {
+            Click(dialog.GetNewButton());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return dialog.GetToolbarList()->FindString("Mine") != wxNOT_FOUND; }, 5.0));
+            for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
+                if (tb.name == "Mine")
+                    mine = tb.id;
+            }
+            ASSERT_NE(Bar(mine), nullptr);
+            EXPECT_TRUE(Shown(mine));
+            EXPECT_TRUE(dialog.GetRenameButton()->IsEnabled());
+            // A default toolbar cannot be renamed or deleted.
+            dialog.GetToolbarList()->SetSelection(0);
+            wxCommandEvent pick(wxEVT_LISTBOX, dialog.GetToolbarList()->GetId());
+            pick.SetEventObject(dialog.GetToolbarList());
+            dialog.GetToolbarList()->ProcessWindowEvent(pick);
+            EXPECT_FALSE(dialog.GetRenameButton()->IsEnabled());
+            EXPECT_FALSE(dialog.GetDeleteButton()->IsEnabled());
+
+            dialog.GetBook()->SetSelection(1);
+            qtest::PumpEvents();
+            ChooseCategory(dialog, "Search");
+            ChooseCommand(dialog, cmd::ID_GOTO_LINE);
+            ChooseTarget(dialog, "Mine");
+            Click(dialog.GetAddButton());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return Has(ShownButtons(Bar(mine)), cmd::ID_GOTO_LINE); }, 5.0));
+        },
+        "Mine");
+    ASSERT_NE(ToolbarsMenuItem("Mine"), nullptr);
+    EXPECT_TRUE(MenuChecked(ToolbarsMenuItem("Mine")));
+
+    Exit();
+    ASSERT_TRUE(Start());
+    qtest::PumpEvents();
+    ASSERT_NE(Bar(mine), nullptr);
+    EXPECT_EQ(ShownButtons(Bar(mine)), std::vector<int>{cmd::ID_GOTO_LINE});
+    EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(mine)).caption, "Mine");
+
+    // Renamed, then deleted.
+    Customize(
+        [&](DlgCustomize& dialog) {
+            wxCheckListBox* list = dialog.GetToolbarList();
+            const int row = list->FindString("Mine");
+            ASSERT_NE(row, wxNOT_FOUND);
+            list->SetSelection(row);
+            wxCommandEvent pick(wxEVT_LISTBOX, list->GetId());
+            pick.SetEventObject(list);
+            list->ProcessWindowEvent(pick);
+            Click(dialog.GetRenameButton());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return list->FindString("Tools") != wxNOT_FOUND; }, 5.0));
+            EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(mine)).caption, "Tools");
+            EXPECT_NE(ToolbarsMenuItem("Tools"), nullptr);
+            Click(dialog.GetDeleteButton());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return list->FindString("Tools") == wxNOT_FOUND; }, 5.0));
+        },
+        "Tools");
+    EXPECT_EQ(Bar(mine), nullptr);
+    EXPECT_EQ(ToolbarsMenuItem("Tools"), nullptr);
+    Exit();
+    WindowLayout saved;
+    ASSERT_TRUE(ReadLayoutFile(GetLayoutFilePath(), saved));
+    for (const auto& tb : saved.toolbars)
+        EXPECT_FALSE(tb.user) << tb.name;
+}
+
+TEST_F(CustomizeTest, TheToolbarsListAndTheViewMenuShowAndHideEachToolbar)
+{
+    const int format = cmd::ID_TOOLBAR_FORMAT;
+    wxMenuItem* item = ToolbarsMenuItem("Format");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsCheckable());
+    EXPECT_TRUE(MenuChecked(item));
+    MenuCommand(item->GetId());
+    EXPECT_FALSE(Shown(format));
+    EXPECT_FALSE(MenuChecked(item));
+
+    // The dialog's list shows it unchecked; a click on its box shows it again.
+    Customize([&](DlgCustomize& dialog) {
+        wxCheckListBox* list = dialog.GetToolbarList();
+        const int row = list->FindString("Format");
+        ASSERT_NE(row, wxNOT_FOUND);
+        EXPECT_FALSE(list->IsChecked(static_cast<unsigned>(row)));
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            EXPECT_EQ(list->IsChecked(i), static_cast<int>(i) != row) << i;
+        list->Check(static_cast<unsigned>(row), true);
+        wxCommandEvent check(wxEVT_CHECKLISTBOX, list->GetId());
+        check.SetEventObject(list);
+        check.SetInt(row);
+        list->ProcessWindowEvent(check);
+        EXPECT_TRUE(Shown(format));
+    });
+    EXPECT_TRUE(MenuChecked(item));
+    MenuCommand(item->GetId());
+    MenuCommand(CommandToWxId(cmd::ID_RESTORE_TOOLBARS));
+    EXPECT_TRUE(Shown(format));
+}
+
+// The drop-down arrow at a toolbar's end, there while "Toolbar Customization"
+// is on: its menu's "Add or Remove Buttons" lists the default buttons, checked,
+// and takes one off and puts it back at its place; "Customize..." opens the dialog.
+TEST_F(CustomizeTest, TheToolbarsDropDownAddsOrRemovesDefaultButtonsAndOpensCustomize)
+{
+    wxAuiToolBar* file = Bar(cmd::ID_TOOLBAR_FILE);
+    ASSERT_TRUE(file->GetOverflowVisible());
+    std::vector<wxString> items;
+    std::vector<wxString> buttons;
+    std::vector<bool> checked;
+    auto record = [&](wxMenuEvent& event) {
+        event.Skip();
+        wxMenu* menu = event.GetMenu();
+        if (!menu || !items.empty())
+            return;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            items.push_back(item->GetItemLabelText());
+            if (wxMenu* sub = item->GetSubMenu()) {
+                for (wxMenuItem* button : sub->GetMenuItems()) {
+                    buttons.push_back(button->GetItemLabelText());
+                    checked.push_back(button->IsChecked());
+                }
+            }
+        }
+    };
+    file->Bind(wxEVT_MENU_OPEN, record);
+    auto openArrow = [&](std::vector<int> keys) {
+        items.clear();
+        buttons.clear();
+        checked.clear();
+        const int size = file->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE);
+        wxUIActionSimulator sim;
+        // The keys go to the menu once it has taken the keyboard.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (int key : keys) {
+                sim.Char(key);
+                wxMilliSleep(100);
+            }
+        });
+        timer.StartOnce(800);
+        Click(file, wxPoint(file->GetClientSize().x - size / 2 - 1, file->GetClientSize().y / 2));
+        qtest::PumpUntil([&] { return !timer.IsRunning(); }, 10.0);
+        qtest::PumpEvents();
+    };
+    // Up from the end: "Add or Remove Buttons", its first entry (New).
+    openArrow({WXK_UP, WXK_UP, WXK_RIGHT, WXK_RETURN});
+    ASSERT_TRUE(qtest::PumpUntil([&] { return !Has(ShownButtons(file), cmd::ID_FILE_NEW); }, 10.0));
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], "Add or Remove Buttons");
+    EXPECT_EQ(items.back(), "Customize...");
+    EXPECT_EQ(buttons, (std::vector<wxString>{"New", "Open...", "Save", "Save All", "Close", "Print..."}));
+    EXPECT_EQ(checked, std::vector<bool>(6, true));
+
+    // Back in its first place.
+    openArrow({WXK_UP, WXK_UP, WXK_RIGHT, WXK_RETURN});
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Has(ShownButtons(file), cmd::ID_FILE_NEW); }, 10.0));
+    EXPECT_EQ(checked.front(), false);
+    EXPECT_EQ(ShownButtons(file), Defaults(cmd::ID_TOOLBAR_FILE));
+
+    bool opened = false;
+    TovDialog::SetDialogRunner([&](TovDialog& dialog) {
+        opened = opened || dynamic_cast<DlgCustomize*>(&dialog) != nullptr;
+        return wxID_CANCEL;
+    });
+    openArrow({WXK_UP, WXK_RETURN});
+    EXPECT_TRUE(qtest::PumpUntil([&] { return opened; }, 10.0));
+    TovDialog::SetDialogRunner({});
+    file->Unbind(wxEVT_MENU_OPEN, record);
+
+    // Switched off on the dialog's Options page: no arrow, and the setting stored.
+    Customize([&](DlgCustomize& dialog) {
+        dialog.GetBook()->SetSelection(2);
+        qtest::PumpEvents();
+        ASSERT_TRUE(dialog.GetCustomizationCheck()->GetValue());
+        Click(dialog.GetCustomizationCheck(), wxPoint(8, dialog.GetCustomizationCheck()->GetClientSize().y / 2));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return !dialog.GetCustomizationCheck()->GetValue(); }, 5.0));
+    });
+    EXPECT_FALSE(GetAppSettings()->customizeToolbar);
+    EXPECT_FALSE(file->GetOverflowVisible());
+    EXPECT_NE(ReadFile(UserFile("settings.xml")).find("customizeToolbar=\"0\""), std::string::npos);
+}
+
+TEST_F(CustomizeTest, FullScreenHidesTheMenuBarAndToolbarsAndEscapeBringsBackWhatWasShown)
+{
+    MenuCommand(ToolbarsMenuItem("Format")->GetId());  // hidden before: stays hidden
+    ASSERT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+    const wxSize before = Frame()->GetSize();
+    MenuCommand(CommandToWxId(cmd::ID_FULL_SCREEN));
+    ASSERT_TRUE(Frame()->IsFullScreen());
+    EXPECT_FALSE(Frame()->GetMenuBar()->IsShown());
+    EXPECT_FALSE(Frame()->GetStatusBar()->IsShown());
+    for (const ToolbarLayout& tb : Frame()->ToolbarList())
+        EXPECT_FALSE(Shown(tb.id)) << tb.name;
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->GetSize() != before; }, 10.0));
+
+    Frame()->Raise();
+    Frame()->SetFocus();
+    qtest::PumpEvents();
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(qtest::PumpUntil(
+        [&] {
+            keys.Char(WXK_ESCAPE);
+            return qtest::PumpUntil([&] { return !Frame()->IsFullScreen(); }, 1.0);
+        },
+        10.0));
+    EXPECT_TRUE(Frame()->GetMenuBar()->IsShown());
+    EXPECT_TRUE(Frame()->GetStatusBar()->IsShown());
+    for (const ToolbarLayout& tb : Frame()->ToolbarList())
+        EXPECT_EQ(Shown(tb.id), tb.id != cmd::ID_TOOLBAR_FORMAT) << tb.name;
+}
+
+// User toolbars as a layout file written by hand or by a faulty program may
+// hold them: only the commands a button can carry, no second toolbar under a
+// taken id or name, no second address or search box.
+TEST_F(CustomizeTest, AHandWrittenLayoutGivesUserToolbarsOnlyWhatTheyCanCarry)
+{
+    Exit();
+    const std::string perspective =
+        "layout2|name=Documents;caption=;state=768;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=-1;besth=-1;"
+        "minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|";
+    WriteFile(GetLayoutFilePath().utf8_string(),
+              "<Layout><CommandBars>"
+              "<ToolBar name=\"Mine\" id=\"1001\" user=\"1\" controls=\"10099 -2 0 99999 -3\"/>"
+              "<ToolBar name=\"Twice\" id=\"1001\" user=\"1\" controls=\"10100\"/>"
+              "<ToolBar name=\"Mine\" id=\"1002\" user=\"1\" controls=\"10100\"/>"
+              "<ToolBar name=\"Far\" id=\"-5\" user=\"1\" controls=\"\"/>"
+              "</CommandBars><DockingPane perspective=\"" + perspective + "\"/></Layout>");
+    ASSERT_TRUE(Start());
+    qtest::PumpEvents();
+    std::vector<wxString> names;
+    for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
+        if (tb.user)
+            names.push_back(tb.name);
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"Mine", "Twice", "Far"}));
+    EXPECT_EQ(ShownButtons(Bar(1001)), (std::vector<int>{cmd::ID_RESTORE_TOOLBARS, 0}));
+    EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(1001)).caption, "Mine");
+    for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
+        if (tb.name == "Twice" || tb.name == "Far") {
+            EXPECT_GE(tb.id, CMainFrame::kFirstUserToolbarId) << tb.name;
+            EXPECT_NE(tb.id, 1001) << tb.name;
+            EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(tb.id)).caption, tb.name);
+        }
+    }
+    EXPECT_EQ(Frame()->GetAddressCombo()->GetParent(), Bar(cmd::ID_TOOLBAR_ADDRESS));
+}
