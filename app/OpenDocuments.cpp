@@ -1,4 +1,5 @@
 #include "app/OpenDocuments.h"
+#include "platform/FileNames.h"
 
 #include <wx/docview.h>
 
@@ -15,7 +16,7 @@ wxDocument* OpenFileIndex::Find(wxDocManager& manager, const wxString& path)
             return doc;
     }
     struct stat wanted;
-    if (path.empty() || ::stat(path.utf8_str(), &wanted) != 0)
+    if (path.empty() || ::stat(platform::PathBytes(path).c_str(), &wanted) != 0)
         return nullptr;
     // What is kept for documents closed since is let go once it outweighs the open ones.
     if (m_known.size() > 2 * docs.GetCount() + 64) {
@@ -37,7 +38,7 @@ wxDocument* OpenFileIndex::Find(wxDocManager& manager, const wxString& path)
             // A document seen for the first time, or saved under another name since.
             struct stat st;
             known.name = name;
-            known.exists = ::stat(name.utf8_str(), &st) == 0;
+            known.exists = ::stat(platform::PathBytes(name).c_str(), &st) == 0;
             known.device = known.exists ? st.st_dev : 0;
             known.inode = known.exists ? st.st_ino : 0;
         }

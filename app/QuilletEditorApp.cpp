@@ -32,6 +32,7 @@
 #include "controls/HelpBook.h"
 #include "controls/ShowLaidOut.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 #include "platform/EndSignals.h"
 #include "platform/ToolkitSetup.h"
 #include "platform/TopLevelWindow.h"
@@ -213,7 +214,8 @@ bool CQuilletEditorApp::OnInit()
     wxArrayString args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
-    SetCommandLine(args);
+    // A file name that is not text in the locale's characters is still a file.
+    SetCommandLine(platform::RestoreDroppedArguments(args));
     SetAppName(kAppName);
     SetVendorName(kRegistryKey);
     TovView::SetEolQuestion([](TovView&, int& mode, bool& convert) {

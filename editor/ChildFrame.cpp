@@ -297,11 +297,11 @@ void CChildFrame::SetTitle(const wxString& title)
     wxString text = title;
     CAppSettings* settings = GetAppSettings();
     wxDocument* doc = GetDocument();
+    auto* tov = wxDynamicCast(doc, TovDoc);
     if (settings && settings->showFullPath && doc && !doc->GetFilename().empty())
-        text = doc->GetFilename() + (doc->IsModified() ? "*" : "");
+        text = (tov ? tov->GetDisplayFilename() : doc->GetFilename()) + (doc->IsModified() ? "*" : "");
     CChildFrameBase::SetTitle(text);
     // Tabs of files of the same name on two servers are told apart by their tips.
-    auto* tov = wxDynamicCast(doc, TovDoc);
     wxAuiMDIParentFrame* parent = GetMDIParentFrame();
     wxAuiNotebook* book = parent ? parent->GetNotebook() : nullptr;
     if (tov && tov->IsRemote() && book) {

@@ -9,6 +9,7 @@
 #include "editor/FrameHost.h"
 #include "core/AppSettings.h"
 #include "platform/KeyInput.h"
+#include "platform/FileNames.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -41,7 +42,7 @@ bool IsReadOnlyFile(const wxString& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::perms p = fs::status(path.utf8_string(), ec).permissions();
+    const fs::perms p = fs::status(platform::PathBytes(path), ec).permissions();
     if (ec)
         return true;
     return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;

@@ -21,4 +21,7 @@ public:
     virtual bool WasCancelled() const { return false; }
     // The server the file lives on, as the user knows it ("user@host:port").
     virtual wxString GetServerName() const { return wxString(); }
+    // How the remote path is shown to the user (a name that is not UTF-8 has
+    // bytes that are no text).
+    virtual wxString DisplayPath(const wxString& remotePath) const { return remotePath; }
 };

@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyInput.h"
+#include "platform/FileNames.h"
 
 #include <wx/display.h>
 #include <wx/docview.h>
@@ -321,7 +322,7 @@ void CScintillaView::OnMarginClick(wxStyledTextEvent& event) {
 bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
     std::string bytes;
     std::string why;
-    if (!platform::ReadWholeFile(path.utf8_string(), bytes, &why, SIZE_MAX)) {
+    if (!platform::ReadWholeFile(platform::PathBytes(path), bytes, &why, SIZE_MAX)) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;
@@ -346,7 +347,7 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
 
 bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
     std::string why;
-    if (!platform::WriteFileAtomic(path.utf8_string(), m_ctrl.GetTextBytes(), &why)) {
+    if (!platform::WriteFileAtomic(platform::PathBytes(path), m_ctrl.GetTextBytes(), &why)) {
         if (error)
             *error = wxString::FromUTF8(why);
         return false;

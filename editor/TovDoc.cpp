@@ -9,6 +9,7 @@
 #include "core/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/FileNames.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -36,7 +37,7 @@ DiskStamp ReadDiskStamp(const wxString& path) {
     DiskStamp stamp;
     if (path.empty()) return stamp;
     platform::FileState state;
-    if (!platform::ReadFileState(std::string(path.utf8_str()), state)) return stamp;
+    if (!platform::ReadFileState(platform::PathBytes(path), state)) return stamp;
     stamp.exists = true;
     stamp.writeTimeNs = state.writeTimeNs;
     stamp.size = state.size;
@@ -170,7 +171,12 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
 wxString TovDoc::GetRemoteLocation() const {
     if (!m_remoteInfo) return wxString();
     wxString server = m_remoteInfo->GetServerName();
-    return server.empty() ? GetFilename() : "ftp://" + server + GetFilename();
+    const wxString path = m_remoteInfo->DisplayPath(GetFilename());
+    return server.empty() ? path : "ftp://" + server + path;
+}
+
+wxString TovDoc::GetDisplayFilename() const {
+    return m_remoteInfo ? m_remoteInfo->DisplayPath(GetFilename()) : platform::DisplayPath(GetFilename());
 }
 
 bool TovDoc::OnSaveDocument(const wxString& path) {
@@ -300,7 +306,7 @@ bool TovDoc::DoFileSave() {
 size_t TovDoc::AppendRawBytes(const char* bytes, size_t count, const wxString& path) {
     std::string collected;
     if (bytes && count > 0) collected.assign(bytes, count);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.utf8_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(platform::PathBytes(path).c_str(), "rb"), std::fclose);
     if (file) {
         if (count > 0) std::fseek(file.get(), static_cast<long>(count), SEEK_SET);
         std::vector<char> buf(static_cast<size_t>(std::max(m_rawLimit, 4096)));
@@ -326,7 +332,7 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
         return ok;
     }
     std::string why;
-    if (!platform::WriteFileAtomic(std::string(path.utf8_str()), m_raw, &why)) {
+    if (!platform::WriteFileAtomic(platform::PathBytes(path), m_raw, &why)) {
         if (error) *error = wxString::FromUTF8(why);
         return false;
     }
@@ -381,11 +387,11 @@ void TovDoc::MakeLocal(const wxString& path) {
 void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
     // The title first: the views take it for their window when told of the new name.
     if (IsRemote()) {
-        SetTitle(wxFileName(path, wxPATH_UNIX).GetFullName());
+        SetTitle(m_remoteInfo->DisplayPath(wxFileName(path, wxPATH_UNIX).GetFullName()));
         SetFilename(path, true);
         return;
     }
-    SetTitle(wxFileName(path).GetFullName());
+    SetTitle(platform::DisplayPath(wxFileName(path).GetFullName()));
     SetFilename(path, true);
     if (addToRecentFiles) {
         if (wxDocManager* manager = wxDocManager::GetDocumentManager())

@@ -106,6 +106,9 @@ public:
     // Where a remote document lives, server and path ("ftp://user@host:21/pub/a.txt");
     // empty for a local one.
     wxString GetRemoteLocation() const;
+    // The document's path as it is shown (in titles and tabs): a name whose
+    // bytes are no text shows readable characters in their place.
+    wxString GetDisplayFilename() const;
     void SetRemoteInfo(std::shared_ptr<RemoteDocumentInfo> info) { m_remoteInfo = std::move(info); }
     void MakeLocal(const wxString& path);
 

@@ -7,6 +7,7 @@
 #include "editor/LongOperation.h"
 #include "editor/TextFile.h"
 #include "editor/TovDoc.h"
+#include "platform/FileNames.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/filename.h>
@@ -69,7 +70,7 @@ TovView::ButtonDownListener& ButtonDownHook() {
 bool FileIsReadOnly(const wxString& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::perms p = fs::status(std::string(path.utf8_str()), ec).permissions();
+    fs::perms p = fs::status(platform::PathBytes(path), ec).permissions();
     if (ec) return false;
     return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
 }
@@ -148,7 +149,7 @@ void TovView::EndLoad() {
 // screen and attached whole, which is many times faster than adding it to a
 // shown control block by block, and gives the same text, undo state and save point.
 bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused) {
-    const std::string file(path.utf8_str());
+    const std::string file(platform::PathBytes(path));
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) size = 0;
@@ -260,14 +261,14 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
         return !firstLoad || CanLoadAsText(path, block, length, code);
     };
     std::error_code sizeError;
-    const uintmax_t size = std::filesystem::file_size(std::string(path.utf8_str()), sizeError);
+    const uintmax_t size = std::filesystem::file_size(platform::PathBytes(path), sizeError);
     // Until the whole file is read, the document is untouched: a cancel here
     // leaves it as it was. The read counts for the first half of the progress,
     // putting the text in for the second.
     LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
     m_loadCancelled = false;
     if (!sizeError) text.reserve(size);
-    bool ok = ReadTextFile(std::string(path.utf8_str()), [&](const char* p, size_t n) {
+    bool ok = ReadTextFile(platform::PathBytes(path), [&](const char* p, size_t n) {
         if (!progress.Step(info.fileSize, sizeError ? 0 : 2 * size)) {
             m_loadCancelled = true;
             return false;
@@ -324,7 +325,7 @@ bool TovView::SaveFile(const wxString& path, wxString* error) {
     // The component's own bytes: a wide-string copy would lose any byte that is
     // not UTF-8.
     const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
-    TextSaveResult r = WriteTextFile(std::string(path.utf8_str()), text, static_cast<size_t>(length), m_encoding, m_oddByte);
+    TextSaveResult r = WriteTextFile(platform::PathBytes(path), text, static_cast<size_t>(length), m_encoding, m_oddByte);
     if (!r.ok && error) {
         *error = wxString::FromUTF8(r.error);
         if (r.unencodable) *error += "\nThe file was not changed. Choose another encoding (File > Convert Encoding) and save again.";

@@ -52,6 +52,11 @@ FtpSession* RealRemoteDocumentInfo::GetConnection()
     return &session;
 }
 
+wxString RealRemoteDocumentInfo::DisplayPath(const wxString& remotePath) const
+{
+    return RemoteDisplayName(remotePath);
+}
+
 wxString RealRemoteDocumentInfo::GetServerName() const
 {
     wxString user = m_profile.GetUserName().empty() ? wxString("anonymous") : m_profile.GetUserName();

@@ -33,6 +33,7 @@ public:
     bool WriteRemoteFile(const wxString& remotePath, const std::string& bytes, wxString& error) override;
     bool WasCancelled() const override { return m_cancelled; }
     wxString GetServerName() const override;
+    wxString DisplayPath(const wxString& remotePath) const override;
 
     const TalFtpProfile& GetProfile() const { return m_profile; }
     FtpSession& GetSession() const { return *m_session; }

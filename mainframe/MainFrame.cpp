@@ -1753,7 +1753,8 @@ void CMainFrame::OnUpdateFrameTitle()
     wxDocument* doc = GetActiveChildDocument();
     wxString title = GetApplicationName();
     if (doc) {
-        wxString name = doc->GetFilename();
+        auto* shown = wxDynamicCast(doc, TovDoc);
+        wxString name = shown ? shown->GetDisplayFilename() : doc->GetFilename();
         if (!GetAppSettings()->showFullPath)
             name = GetPathFileName(name);
         if (name.empty())

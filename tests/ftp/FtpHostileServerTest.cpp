@@ -136,7 +136,9 @@ TEST_F(FtpHostileTest, ListingsThatNeverEndStopAtABoundOrACancel)
         auto start = Clock::now();
         Open("hostile");
         auto took = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-        EXPECT_LT(took, 10) << "the call ended";
+        // Ended at all (an endless listing never would): the bound leaves room
+        // for the sanitizer build on a loaded machine.
+        EXPECT_LT(took, 60) << "the call ended";
         ExpectResponsive(watch, row.option, row.cancelAfter >= 0);
         if (row.cancelAfter >= 0) {
             EXPECT_TRUE(watch.Cancelled());

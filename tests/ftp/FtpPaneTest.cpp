@@ -696,6 +696,16 @@ TEST_F(FtpPaneTest, NamesThatAreNotUtf8GoBackAsTheServersBytes)
         texts.push_back(wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc()->GetText().utf8_string());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"latin-1 name", "utf-8 name"}));
+    // The Latin-1 name's tab and window title read it, with no character the
+    // fonts have no glyph for.
+    for (wxDocument* doc : m_manager->GetDocumentsVector()) {
+        auto* tov = wxDynamicCast(doc, TovDoc);
+        if (tov->GetTovView()->GetStc()->GetText() != "latin-1 name")
+            continue;
+        EXPECT_EQ(tov->GetTitle(), wxString::FromUTF8("caf\xC3\xA9.txt"));
+        EXPECT_TRUE(tov->GetRemoteLocation().EndsWith(wxString::FromUTF8("/pub/caf\xC3\xA9.txt")))
+            << tov->GetRemoteLocation();
+    }
 
     wxCommandEvent command(wxEVT_MENU);
     SelectRow("caf\\xE9.txt");

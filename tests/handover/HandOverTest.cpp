@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <tinyxml.h>
 
@@ -443,6 +444,104 @@ TEST_F(HandOverTest, QuestionsAtStartUpOpenOverTheMainWindow)
             },
             std::chrono::seconds(30)))
             << "the question stays below the main window";
+    }
+    XCloseDisplay(display);
+}
+
+namespace {
+
+// The title of `window` as the window manager shows it (_NET_WM_NAME, UTF-8).
+std::string Utf8TitleOf(Display* display, Window window)
+{
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
+}
+
+// Presses `key` (with `modifier` held) through the X server's test extension:
+// it reaches the window with the keyboard focus as a typed key does.
+void PressKey(Display* display, KeySym key, KeySym modifier = NoSymbol)
+{
+    const KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(display, modifier);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (held)
+        XTestFakeKeyEvent(display, held, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (held)
+        XTestFakeKeyEvent(display, held, False, 0);
+    XFlush(display);
+}
+
+}  // namespace
+
+// Linux file names are bytes: one in Latin-1 ("caf\xe9.txt" under a UTF-8
+// locale) given on the command line, or handed over by a later start, opens;
+// its title shows the replacement character for the byte that is no text; and
+// Save writes that same file, not a new one under another name.
+TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
+{
+    WriteSettings();
+    const std::string work = Path("work");
+    const std::string firstName = "caf\xe9.txt", secondName = "na\xefve.txt";
+    WriteFile("work/" + firstName, "first\n");
+    WriteFile("work/" + secondName, "second\n");
+
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        // A UTF-8 locale, where the byte \xe9 alone is no character.
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        EditorProcess first(work, {firstName}, std::string(), privateDisplay.Name());
+        ::unsetenv("LC_ALL");
+        ASSERT_TRUE(WaitForListener(first));
+        Window main = 0;
+        const auto showing = [&](const std::string& title) {
+            return WaitFor(
+                [&] {
+                    for (Window w : TopWindowsOf(display, first.Pid())) {
+                        if (IsOnScreen(display, w) && Utf8TitleOf(display, w) == title)
+                            main = w;
+                    }
+                    return main != 0;
+                },
+                std::chrono::seconds(30));
+        };
+        ASSERT_TRUE(showing("Quillet Editor - caf\xEF\xBF\xBD.txt")) << "the file given on the command line did not open";
+
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        EditorProcess second(work, {secondName});
+        ::unsetenv("LC_ALL");
+        EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
+        main = 0;
+        ASSERT_TRUE(showing("Quillet Editor - na\xEF\xBF\xBDve.txt")) << "the handed-over file did not open";
+
+        // Typed into and saved with Ctrl+S: the same file changes.
+        XSetInputFocus(display, main, RevertToParent, CurrentTime);
+        PressKey(display, XK_x);
+        PressKey(display, XK_s, XK_Control_L);
+        EXPECT_TRUE(WaitFor([&] { return ReadFile(work + "/" + secondName) == "xsecond\n"; },
+                            std::chrono::seconds(30)))
+            << "\"" << ReadFile(work + "/" + secondName) << "\"";
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{firstName, secondName}));
+        EXPECT_EQ(ReadFile(work + "/" + firstName), "first\n");
     }
     XCloseDisplay(display);
 }

@@ -366,7 +366,7 @@ TEST_F(WaitsTest, AServerThatNeverAnswersQuitHoldsNothing)
     DisconnectFtp(m_pane, false);
     // Cancel, pressed when the login takes longer than a moment, ends it.
     Clock::time_point busySince;
-    Ticker user([&] {
+    auto user = std::make_unique<Ticker>([&] {
         if (!m_pane->GetSession().IsBusy()) {
             busySince = Clock::time_point();
             return;
@@ -378,6 +378,8 @@ TEST_F(WaitsTest, AServerThatNeverAnswersQuitHoldsNothing)
     });
     ConnectFtpProfile(m_pane, profile, false, false, true);
     EXPECT_LT(SecondsSince(start), 10) << "the login waited for the old link's QUIT";
+    // The user is done cancelling: the pane goes with the exit below.
+    user.reset();
 
     ASSERT_TRUE(ConnectFtpProfile(m_pane, profile, false, false, true));
     start = Clock::now();
