@@ -383,7 +383,12 @@ bool CSplashDlg::ShowSplashScreen(wxWindow* parent, const wxBitmap& picture)
         return true;
     g_splash = new CSplashDlg(parent, picture);
     g_splash->Show();
-    g_splash->m_timer.StartOnce(kShowMilliseconds);
+    // The time it stays counts from the end of the start-up, so a slow start
+    // does not take the splash away before the window it announces is up.
+    g_splash->CallAfter([] {
+        if (g_splash)
+            g_splash->m_timer.StartOnce(kShowMilliseconds);
+    });
     return true;
 }
 
