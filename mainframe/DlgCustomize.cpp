@@ -343,13 +343,20 @@ void DlgCustomize::OnNew()
     FillButtons();
 }
 
-void DlgCustomize::OnRename()
+int DlgCustomize::SelectedToolbar() const
 {
     const int row = m_barList->GetSelection();
     if (row < 0 || static_cast<size_t>(row) >= m_barIds.size())
+        return 0;
+    return m_barIds[static_cast<size_t>(row)];
+}
+
+void DlgCustomize::OnRename()
+{
+    const int id = SelectedToolbar();
+    if (!id)
         return;
-    const int id = m_barIds[static_cast<size_t>(row)];
-    DlgInputBox input("Rename Toolbar", "Toolbar name:", m_barList->GetString(static_cast<unsigned>(row)), false, true);
+    DlgInputBox input("Rename Toolbar", "Toolbar name:", m_barList->GetStringSelection(), false, true);
     if (input.DoModal(this) != wxID_OK)
         return;
     const wxString name = input.GetText().Strip(wxString::both);
@@ -362,20 +369,19 @@ void DlgCustomize::OnRename()
 
 void DlgCustomize::OnDelete()
 {
-    const int row = m_barList->GetSelection();
-    if (row < 0 || static_cast<size_t>(row) >= m_barIds.size())
+    const int id = SelectedToolbar();
+    if (!id)
         return;
-    m_frame->DeleteUserToolbar(m_barIds[static_cast<size_t>(row)]);
+    m_frame->DeleteUserToolbar(id);
     FillToolbarList();
     FillButtons();
 }
 
 void DlgCustomize::OnReset()
 {
-    const int row = m_barList->GetSelection();
-    if (row < 0 || static_cast<size_t>(row) >= m_barIds.size())
+    const int id = SelectedToolbar();
+    if (!id)
         return;
-    const int id = m_barIds[static_cast<size_t>(row)];
     m_frame->SetToolbarControls(id, m_frame->DefaultToolbarControls(id));
     FillButtons();
 }

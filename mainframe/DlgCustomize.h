@@ -65,6 +65,8 @@ private:
     void FillButtons();
     void UpdateButtons();
     void OnNew();
+    // The toolbar chosen in the list, 0 when none is.
+    int SelectedToolbar() const;
     void OnRename();
     void OnDelete();
     void OnReset();
