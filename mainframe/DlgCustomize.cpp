@@ -185,11 +185,7 @@ DlgCustomize::DlgCustomize(CMainFrame* frame) : TovDialog(frame, wxID_ANY, "Cust
     m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const int at = m_buttonList->GetSelection();
         const int id = TargetToolbar();
-        std::vector<int> controls;
-        for (const ToolbarLayout& tb : m_frame->ToolbarList()) {
-            if (tb.id == id)
-                controls = tb.controls;
-        }
+        std::vector<int> controls = ControlsOf(id);
         if (at < 0 || static_cast<size_t>(at) >= controls.size() || controls[static_cast<size_t>(at)] < 0)
             return;
         controls.erase(controls.begin() + at);
@@ -343,6 +339,24 @@ void DlgCustomize::OnNew()
     FillButtons();
 }
 
+bool DlgCustomize::ControlsOf(int toolbarId, std::vector<int>* controls) const
+{
+    for (const ToolbarLayout& tb : m_frame->ToolbarList()) {
+        if (tb.id == toolbarId) {
+            *controls = tb.controls;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> DlgCustomize::ControlsOf(int toolbarId) const
+{
+    std::vector<int> controls;
+    ControlsOf(toolbarId, &controls);
+    return controls;
+}
+
 int DlgCustomize::SelectedToolbar() const
 {
     const int row = m_barList->GetSelection();
@@ -401,14 +415,7 @@ void DlgCustomize::AddCommand(int toolbarId, int index)
     if (!command || !toolbarId)
         return;
     std::vector<int> controls;
-    bool found = false;
-    for (const ToolbarLayout& tb : m_frame->ToolbarList()) {
-        if (tb.id == toolbarId) {
-            controls = tb.controls;
-            found = true;
-        }
-    }
-    if (!found)
+    if (!ControlsOf(toolbarId, &controls))
         return;
     if (index < 0 || static_cast<size_t>(index) > controls.size())
         index = static_cast<int>(controls.size());
@@ -425,11 +432,7 @@ void DlgCustomize::MoveButton(int by)
 {
     const int at = m_buttonList->GetSelection();
     const int id = TargetToolbar();
-    std::vector<int> controls;
-    for (const ToolbarLayout& tb : m_frame->ToolbarList()) {
-        if (tb.id == id)
-            controls = tb.controls;
-    }
+    std::vector<int> controls = ControlsOf(id);
     const int to = at + by;
     if (at < 0 || to < 0 || static_cast<size_t>(at) >= controls.size() || static_cast<size_t>(to) >= controls.size())
         return;

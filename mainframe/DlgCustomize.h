@@ -67,6 +67,9 @@ private:
     void OnNew();
     // The toolbar chosen in the list, 0 when none is.
     int SelectedToolbar() const;
+    // The controls a toolbar holds now (false, or empty, when there is no such toolbar).
+    bool ControlsOf(int toolbarId, std::vector<int>* controls) const;
+    std::vector<int> ControlsOf(int toolbarId) const;
     void OnRename();
     void OnDelete();
     void OnReset();
