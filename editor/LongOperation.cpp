@@ -1,17 +1,14 @@
 #include "editor/LongOperation.h"
 
+#include "controls/NestedLoopGuard.h"
 #include "editor/FrameHost.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/eventfilter.h>
-#include <wx/weakref.h>
-#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 
 namespace {
 
@@ -29,84 +26,33 @@ std::function<void(LongOperation&)>& StepHook() {
     return hook;
 }
 
-bool IsMouseEvent(wxEventType type) {
-    return type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK ||
-           type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_UP || type == wxEVT_MIDDLE_DCLICK ||
-           type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP || type == wxEVT_RIGHT_DCLICK ||
-           type == wxEVT_AUX1_DOWN || type == wxEVT_AUX1_UP || type == wxEVT_AUX2_DOWN || type == wxEVT_AUX2_UP ||
-           type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL || type == wxEVT_ENTER_WINDOW ||
-           type == wxEVT_LEAVE_WINDOW;
-}
-
 // While the window's events are processed in the middle of an operation,
 // nothing may start that touches the documents: only the Cancel button, Escape
-// and painting get through. A window asked to close stays open until the
-// operation has returned, then is asked again. Only the windows that were there
-// when the guard was set up are guarded: one that opens later (a message shown
-// meanwhile) is used as ever.
-class OperationGuard : public wxEventFilter {
+// and painting get through.
+class OperationGuard : public NestedLoopGuard {
 public:
-    OperationGuard() {
-        for (wxWindow* window : wxTopLevelWindows) m_guarded.emplace_back(window);
-        wxEvtHandler::AddFilter(this);
-    }
-    ~OperationGuard() override { wxEvtHandler::RemoveFilter(this); }
-
     void SetCancelButton(wxWindow* button) { m_cancelButton = button; }
-    // Windows whose close was held back, with whether it was forced.
-    std::vector<std::pair<wxWeakRef<wxWindow>, bool>> heldCloses;
     bool active = false;
 
-    int FilterEvent(wxEvent& event) override {
-        LongOperation* op = LongOperation::Current();
-        if (!active || !op) return Event_Skip;
+protected:
+    bool IsHolding() const override { return active && LongOperation::Current(); }
+    void OnCloseRequest() override { LongOperation::Current()->Cancel(); }
+    bool DropsInput(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        wxObject* source = event.GetEventObject();
-        const bool fromCancel = m_cancelButton && source == m_cancelButton;
-        if (auto* window = wxDynamicCast(source, wxWindow)) {
-            if (!IsGuarded(wxGetTopLevelParent(window))) return Event_Skip;
-        }
-
-        if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION) {
-            auto& close = static_cast<wxCloseEvent&>(event);
-            op->Cancel();
-            if (type == wxEVT_CLOSE_WINDOW) {
-                if (auto* window = wxDynamicCast(source, wxWindow)) heldCloses.emplace_back(window, !close.CanVeto());
-            }
-            if (close.CanVeto()) close.Veto();
-            return Event_Processed;
-        }
         if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_CHAR || type == wxEVT_KEY_UP) {
+            LongOperation* op = LongOperation::Current();
             auto& key = static_cast<wxKeyEvent&>(event);
             if (type != wxEVT_KEY_UP && key.GetKeyCode() == WXK_ESCAPE && op->IsCancellable()) op->Cancel();
-            return Event_Processed;
+            return true;
         }
-        if (IsMouseEvent(type) || type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU || type == wxEVT_BUTTON)
-            return fromCancel ? Event_Skip : static_cast<int>(Event_Processed);
-        // Idle work (checks for outside changes, the outline, automatic saves)
-        // waits until the operation is over, and so do calls deferred to the
-        // event loop (they may edit the text): they are queued again then.
-        if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI) return Event_Processed;
-        if (type == wxEVT_ASYNC_METHOD_CALL) {
-            if (auto* handler = wxDynamicCast(source, wxEvtHandler))
-                heldCalls.emplace_back(wxWeakRef<wxEvtHandler>(handler), event.Clone());
-            return Event_Processed;
-        }
-        return Event_Skip;
-    }
-    // Deferred calls held back, with their handlers.
-    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> heldCalls;
-
-private:
-    bool IsGuarded(wxWindow* top) const {
-        if (!top) return true;
-        for (const wxWeakRef<wxWindow>& guarded : m_guarded)
-            if (guarded.get() == top) return true;
+        if (IsMouseClick(type) || type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW ||
+            type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU || type == wxEVT_BUTTON)
+            return !m_cancelButton || event.GetEventObject() != m_cancelButton;
         return false;
     }
 
+private:
     wxWindow* m_cancelButton = nullptr;
-    std::vector<wxWeakRef<wxWindow>> m_guarded;
 };
 
 OperationGuard* g_guard = nullptr;
@@ -120,34 +66,17 @@ LongOperation::LongOperation(const wxString& caption, bool cancellable)
 
 LongOperation::~LongOperation() {
     g_current = m_outer;
-    if (!m_shown) return;
-    IFrameHost* host = GetFrameHost();
-    if (host) {
-        if (m_cancellable) host->ShowProgressCancel(nullptr);
-        host->ShowProgress(m_outer && m_outer->m_shown ? m_outer->m_caption : wxString());
+    if (m_shown) {
+        if (IFrameHost* host = GetFrameHost()) {
+            if (m_cancellable) host->ShowProgressCancel(nullptr);
+            host->ShowProgress(m_outer && m_outer->m_shown ? m_outer->m_caption : wxString());
+        }
     }
+    // The closes and deferred calls held back are made again, now that nothing
+    // is half done (also when only an inner operation showed its progress).
     if (m_outer || !g_guard) return;
-    // The closes that were held back are asked again, now that nothing is
-    // half done.
-    auto held = std::move(g_guard->heldCloses);
-    auto calls = std::move(g_guard->heldCalls);
     delete g_guard;
     g_guard = nullptr;
-    // A handler destroyed later drops what is queued for it.
-    for (auto& [handler, call] : calls) {
-        if (handler)
-            handler->QueueEvent(call);
-        else
-            delete call;
-    }
-    for (auto& [window, force] : held) {
-        if (!window || !wxTheApp) continue;
-        wxWeakRef<wxWindow> ref = window;
-        const bool forced = force;
-        wxTheApp->CallAfter([ref, forced] {
-            if (ref) ref->Close(forced);
-        });
-    }
 }
 
 LongOperation* LongOperation::Current() { return g_current; }

@@ -1,5 +1,6 @@
 #include "ftp/FtpSession.h"
 
+#include "controls/NestedLoopGuard.h"
 #include "core/MessageBoxes.h"
 #include "ftp/FtpPaneHost.h"
 
@@ -7,13 +8,11 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/weakref.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -42,14 +41,10 @@ std::int64_t NowMs()
 
 bool IsInputEvent(wxEventType type)
 {
-    return type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_LEFT_DCLICK ||
-           type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_UP || type == wxEVT_MIDDLE_DCLICK ||
-           type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP || type == wxEVT_RIGHT_DCLICK ||
-           type == wxEVT_AUX1_DOWN || type == wxEVT_AUX1_UP || type == wxEVT_AUX2_DOWN || type == wxEVT_AUX2_UP ||
-           type == wxEVT_MOUSEWHEEL || type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU || type == wxEVT_BUTTON ||
-           type == wxEVT_TOOL || type == wxEVT_TOOL_DROPDOWN || type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP ||
-           type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK || type == wxEVT_LIST_ITEM_ACTIVATED ||
-           type == wxEVT_TEXT_ENTER || type == wxEVT_COMBOBOX;
+    return NestedLoopGuard::IsMouseClick(type) || type == wxEVT_CONTEXT_MENU || type == wxEVT_MENU ||
+           type == wxEVT_BUTTON || type == wxEVT_TOOL || type == wxEVT_TOOL_DROPDOWN || type == wxEVT_KEY_DOWN ||
+           type == wxEVT_KEY_UP || type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK ||
+           type == wxEVT_LIST_ITEM_ACTIVATED || type == wxEVT_TEXT_ENTER || type == wxEVT_COMBOBOX;
 }
 
 wxString SizeText(std::uint64_t bytes)
@@ -200,43 +195,23 @@ private:
 // ---- Waiting for the worker -----------------------------------------------------------------
 
 // The wait of one call: a nested event loop that ends when the worker is done,
-// the progress window, and the filter that keeps the user's input away from
-// the windows that were there when the call began. Windows that open later (the
+// the progress window, and the guard that keeps the user's input away from the
+// windows that were there when the call began. Windows that open later (the
 // progress window, a message another part of the editor shows meanwhile) are
 // used as ever.
-class FtpSession::Wait : public wxEventFilter {
+class FtpSession::Wait : public NestedLoopGuard {
 public:
     Wait(FtpSession& session, FtpConnection& connection, const wxString& caption)
         : m_session(session), m_connection(connection), m_caption(caption), m_start(NowMs())
     {
-        for (wxWindow* window : wxTopLevelWindows)
-            m_guarded.emplace_back(window);
-        wxEvtHandler::AddFilter(this);
     }
 
+    // What was held back is done once the call has returned (by the guard).
     ~Wait() override
     {
-        wxEvtHandler::RemoveFilter(this);
         if (m_dialog) {
             g_progressWindow = nullptr;
             m_dialog->Destroy();
-        }
-        // What was held back is done now that the call has returned.
-        for (auto& [handler, call] : m_heldCalls) {
-            if (handler)
-                handler->QueueEvent(call);
-            else
-                delete call;
-        }
-        for (auto& [window, force] : m_heldCloses) {
-            if (!window || !wxTheApp)
-                continue;
-            wxWeakRef<wxWindow> ref = window;
-            const bool forced = force;
-            wxTheApp->CallAfter([ref, forced] {
-                if (ref)
-                    ref->Close(forced);
-            });
         }
     }
 
@@ -264,57 +239,22 @@ public:
             m_loop->Exit();
     }
 
-    int FilterEvent(wxEvent& event) override
+protected:
+    // While the worker's question is on show, its box is answered as ever.
+    bool IsHolding() const override { return !m_session.m_asking; }
+    void OnCloseRequest() override { m_session.Cancel(); }
+    bool DropsInput(wxEvent& event) override
     {
-        if (m_session.m_asking)
-            return Event_Skip;
         const wxEventType type = event.GetEventType();
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        if (window && !IsGuarded(wxGetTopLevelParent(window)))
-            return Event_Skip;
-        if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION) {
-            auto& close = static_cast<wxCloseEvent&>(event);
-            m_session.Cancel();
-            if (type == wxEVT_CLOSE_WINDOW && window)
-                m_heldCloses.emplace_back(window, !close.CanVeto());
-            if (close.CanVeto())
-                close.Veto();
-            return Event_Processed;
-        }
         if ((type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK) &&
             static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
             m_session.Cancel();
-            return Event_Processed;
+            return true;
         }
-        if (IsInputEvent(type))
-            return Event_Processed;
-        // Idle work and calls deferred to the event loop wait until the call is
-        // over: they may start what the call must not meet half done.
-        if (type == wxEVT_IDLE || type == wxEVT_UPDATE_UI)
-            return Event_Processed;
-        if (type == wxEVT_ASYNC_METHOD_CALL) {
-            if (auto* handler = wxDynamicCast(event.GetEventObject(), wxEvtHandler)) {
-                m_heldCalls.emplace_back(wxWeakRef<wxEvtHandler>(handler), event.Clone());
-                return Event_Processed;
-            }
-        }
-        return Event_Skip;
+        return IsInputEvent(type);
     }
 
 private:
-    // Whether `top` was there when the wait began (a window without a top-level
-    // parent counts as one of them).
-    bool IsGuarded(wxWindow* top) const
-    {
-        if (!top)
-            return true;
-        for (const wxWeakRef<wxWindow>& guarded : m_guarded) {
-            if (guarded.get() == top)
-                return true;
-        }
-        return false;
-    }
-
     void Tick()
     {
         if (m_session.m_done) {
@@ -346,9 +286,6 @@ private:
     std::int64_t m_start;
     wxEventLoopBase* m_loop = nullptr;
     FtpProgressDialog* m_dialog = nullptr;
-    std::vector<std::pair<wxWeakRef<wxWindow>, bool>> m_heldCloses;
-    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_heldCalls;
-    std::vector<wxWeakRef<wxWindow>> m_guarded;
 };
 
 // ---- The session ----------------------------------------------------------------------------
