@@ -22,6 +22,19 @@ struct CaseRow {
     std::string expected;
 };
 
+// The text the primary selection offers (empty when there is none).
+wxString PrimarySelection() {
+    wxTheClipboard->UsePrimarySelection(true);
+    wxString primary;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) primary = data.GetText();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    return primary;
+}
+
 }  // namespace
 
 TEST_F(ViewTest, CaseCommandsOnTheSelection) {
@@ -76,15 +89,7 @@ TEST_F(ViewTest, CaseCommandSelectsTheChangedTextAndOffersItAsPrimary) {
     EXPECT_EQ(Text(), "x STRASSE y");
     EXPECT_EQ(SelStart(), 2);
     EXPECT_EQ(SelEnd(), 9);
-    wxTheClipboard->UsePrimarySelection(true);
-    wxString primary;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) primary = data.GetText();
-        wxTheClipboard->Close();
-    }
-    wxTheClipboard->UsePrimarySelection(false);
-    EXPECT_EQ(primary, "STRASSE");
+    EXPECT_EQ(PrimarySelection(), "STRASSE");
 }
 
 TEST_F(ViewTest, CaseCommandsAskBeforeTheWholeDocument) {
@@ -317,13 +322,5 @@ TEST_F(ViewTest, LargeSelectionsByKeysOfferThePrimarySelection) {
     Select(6, 6);
     ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), WXK_END, wxMOD_CONTROL | wxMOD_SHIFT));
     qtest::PumpEvents();
-    wxTheClipboard->UsePrimarySelection(true);
-    wxString primary;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) primary = data.GetText();
-        wxTheClipboard->Close();
-    }
-    wxTheClipboard->UsePrimarySelection(false);
-    EXPECT_EQ(primary, "line\nsecond line\n");
+    EXPECT_EQ(PrimarySelection(), "line\nsecond line\n");
 }

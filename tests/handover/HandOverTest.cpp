@@ -114,6 +114,23 @@ bool IsOnScreen(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// The question on show in front of the editor `pid` (a window that belongs to
+// another) and its main window; false until both are on screen.
+bool FindQuestionAndMain(Display* display, pid_t pid, Window& question, Window& main)
+{
+    question = main = 0;
+    for (Window w : TopWindowsOf(display, pid)) {
+        Window owner = 0;
+        if (!IsOnScreen(display, w))
+            continue;
+        if (XGetTransientForHint(display, w, &owner) && owner)
+            question = w;
+        else if (TitleOf(display, w).rfind("Quillet Editor", 0) == 0)
+            main = w;
+    }
+    return question && main;
+}
+
 // Whether the window manager holds `window` as iconic (its WM_STATE).
 bool IsIconic(Display* display, Window window)
 {
@@ -167,6 +184,22 @@ bool WaitFor(Condition condition, std::chrono::seconds timeout)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+// Waits up to `timeout` for `condition` to hold twenty looks in a row, a tenth
+// of a second apart: what shows stays, and is not only a first paint.
+template <class Condition>
+bool WaitForSteady(Condition condition, std::chrono::seconds timeout)
+{
+    int inARow = 0;
+    return WaitFor(
+        [&] {
+            inARow = condition() ? inARow + 1 : 0;
+            if (inARow < 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return inARow >= 20;
+        },
+        timeout);
 }
 
 class HandOverTest : public qtest::SandboxTest {
@@ -303,17 +336,9 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                                          TitleOf(display, window).find("big.txt") != std::string::npos; },
                             std::chrono::seconds(30)))
             << "the window did not come back with the file";
-        // Not only a first paint: the text shows and stays (twenty looks in a
-        // row, a tenth of a second apart).
-        int inARow = 0;
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                inARow = DarkPixelsInTheMiddle(display, window) > 50 ? inARow + 1 : 0;
-                if (inARow < 20)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return inARow >= 20;
-            },
-            std::chrono::seconds(30)))
+        // Not only a first paint: the text shows and stays.
+        EXPECT_TRUE(WaitForSteady([&] { return DarkPixelsInTheMiddle(display, window) > 50; },
+                                  std::chrono::seconds(30)))
             << "the file's text does not show";
     }
     XCloseDisplay(display);
@@ -337,19 +362,7 @@ TEST_F(HandOverTest, AHandOverDuringAQuestionLeavesTheQuestionInFront)
         ASSERT_TRUE(WaitForListener(first));
         // The question is the window that belongs to another (the main window).
         Window question = 0, main = 0;
-        auto find = [&] {
-            question = main = 0;
-            for (Window w : TopWindowsOf(display, first.Pid())) {
-                Window owner = 0;
-                if (!IsOnScreen(display, w))
-                    continue;
-                if (XGetTransientForHint(display, w, &owner) && owner)
-                    question = w;
-                else if (TitleOf(display, w).rfind("Quillet Editor", 0) == 0)
-                    main = w;
-            }
-            return question && main;
-        };
+        auto find = [&] { return FindQuestionAndMain(display, first.Pid(), question, main); };
         ASSERT_TRUE(WaitFor(find, std::chrono::seconds(30))) << "the size question did not show";
 
         EditorProcess second(Root(), {small}, std::string(), privateDisplay.Name());
@@ -412,35 +425,18 @@ TEST_F(HandOverTest, QuestionsAtStartUpOpenOverTheMainWindow)
         SCOPED_TRACE(argument);
         EditorProcess editor(Root(), {argument}, std::string(), privateDisplay.Name());
         Window question = 0, main = 0;
-        auto find = [&] {
-            question = main = 0;
-            for (Window w : TopWindowsOf(display, editor.Pid())) {
-                Window owner = 0;
-                if (!IsOnScreen(display, w))
-                    continue;
-                if (XGetTransientForHint(display, w, &owner) && owner)
-                    question = w;
-                else if (TitleOf(display, w).rfind("Quillet Editor", 0) == 0)
-                    main = w;
-            }
-            return question && main;
-        };
+        auto find = [&] { return FindQuestionAndMain(display, editor.Pid(), question, main); };
         ASSERT_TRUE(WaitFor(find, std::chrono::seconds(30))) << "the question did not show";
         Window owner = 0;
         ASSERT_TRUE(XGetTransientForHint(display, question, &owner));
         EXPECT_EQ(owner, main);
-        // Above the main window, twenty looks in a row a tenth of a second apart.
-        int inARow = 0;
-        EXPECT_TRUE(WaitFor(
+        // Above the main window, and staying there.
+        EXPECT_TRUE(WaitForSteady(
             [&] {
                 const std::vector<Window> stack = StackedClients(display);
                 const auto questionAt = std::find(stack.begin(), stack.end(), question);
                 const auto mainAt = std::find(stack.begin(), stack.end(), main);
-                const bool above = questionAt != stack.end() && mainAt != stack.end() && questionAt > mainAt;
-                inARow = above ? inARow + 1 : 0;
-                if (inARow < 20)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return inARow >= 20;
+                return questionAt != stack.end() && mainAt != stack.end() && questionAt > mainAt;
             },
             std::chrono::seconds(30)))
             << "the question stays below the main window";

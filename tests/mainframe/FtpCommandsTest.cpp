@@ -1,7 +1,7 @@
 // The FTP pane inside the running editor: a remote file opens in a tab and the
 // frame's Save command writes it back; "Save to FTP..." from the menu; the
 // connection goes into the history when the editor closes.
-#include "tests/mainframe/AppFixture.h"
+#include "tests/mainframe/FtpAppFixture.h"
 
 #include "core/CommandIds.h"
 #include "core/Paths.h"
@@ -14,7 +14,6 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
-#include "tests/support/FtpTestServer.h"
 
 #include <wx/listctrl.h>
 #include <wx/stc/stc.h>
@@ -49,42 +48,18 @@ public:
     int asked = 0;
 };
 
-class FtpCommandsTest : public AppTest {
+class FtpCommandsTest : public FtpAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        m_root = Path("served");
-        std::filesystem::create_directories(m_root + "/pub");
-        WriteFile("served/pub/notes.txt", "remote text\n");
-        m_server = std::make_unique<qtest::FtpTestServer>(m_root);
-        ASSERT_TRUE(m_server->Started()) << m_server->Failure();
+        FtpAppTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartServer());
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
         ASSERT_TRUE(Start());
-        // The pane is made when first shown, as the View menu shows it.
         ASSERT_EQ(Frame()->m_panFTP, nullptr);
-        MenuCommand(cmd::ID_PANE_FTP);
-        m_pane = Frame()->m_panFTP;
-        ASSERT_NE(m_pane, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ShowFtpPane());
         ASSERT_TRUE(m_pane->IsShown());
     }
-
-    void TearDown() override
-    {
-        if (m_app)
-            Exit();
-        m_server.reset();
-        AppTest::TearDown();
-    }
-
-    TalFtpProfile Profile() const
-    {
-        return TalFtpProfile("127.0.0.1", "tester", "secret", m_server->Port(), true, "/pub", true, "Served");
-    }
-
-    std::string m_root;
-    std::unique_ptr<qtest::FtpTestServer> m_server;
-    PanFTP* m_pane = nullptr;
 };
 
 // A remote document opened from the pane is the active one at once: the status

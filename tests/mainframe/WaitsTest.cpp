@@ -4,7 +4,7 @@
 // connect made from the FTP Profile Manager cancels it, a cancelled first
 // listing stays cancelled, and a server that never answers QUIT holds neither a
 // new login nor the exit.
-#include "tests/mainframe/AppFixture.h"
+#include "tests/mainframe/FtpAppFixture.h"
 
 #include "core/CommandIds.h"
 #include "core/MessageBoxes.h"
@@ -13,7 +13,6 @@
 #include "ftp/FtpSession.h"
 #include "ftp/PanFTP.h"
 #include "tests/mainframe/XServerWindows.h"
-#include "tests/support/FtpTestServer.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -168,47 +167,24 @@ size_t Count(const std::string& text, const std::string& what)
     return count;
 }
 
-class WaitsTest : public AppTest {
+class WaitsTest : public FtpAppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        m_root = Path("served");
-        std::filesystem::create_directories(m_root + "/pub");
-        WriteFile("served/pub/notes.txt", "remote text\n");
-    }
     void TearDown() override
     {
         SetMessageBox(&m_box);
         PanFTP::SavedProfiles().clear();
         PanFTP::History().clear();
-        if (m_app)
-            Exit();
-        m_server.reset();
-        AppTest::TearDown();
+        FtpAppTest::TearDown();
     }
 
     // Starts the server with `options` and the editor shown, with its FTP pane.
     void StartWithServer(const std::vector<std::string>& options)
     {
-        m_server = std::make_unique<qtest::FtpTestServer>(m_root, options);
-        ASSERT_TRUE(m_server->Started()) << m_server->Failure();
+        ASSERT_NO_FATAL_FAILURE(StartServer(options));
         ASSERT_TRUE(StartShownWithPanes());
-        MenuCommand(cmd::ID_PANE_FTP);
-        m_pane = Frame()->m_panFTP;
-        ASSERT_NE(m_pane, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ShowFtpPane());
         qtest::PumpEvents();
     }
-
-
-    TalFtpProfile Profile(int port) const
-    {
-        return TalFtpProfile("127.0.0.1", "tester", "secret", port, true, "/pub", true, "Served");
-    }
-
-    std::string m_root;
-    std::unique_ptr<qtest::FtpTestServer> m_server;
-    PanFTP* m_pane = nullptr;
 };
 
 // A message shown from a timer while a call waits for the server (a listing the
@@ -217,7 +193,7 @@ protected:
 TEST_F(WaitsTest, AMessageShownDuringAWaitIsAnsweredByClickAndByReturn)
 {
     StartWithServer({"--silent", "LIST"});
-    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(m_server->Port()), false, false, true));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, true));
     FtpSession& session = m_pane->GetSession();
     SetMessageBox(nullptr);  // the real boxes
     const wxString text = "Some files could not be copied.";
@@ -319,7 +295,7 @@ TEST_F(WaitsTest, ClosingTheWindowDuringAProfileManagerConnectCancelsIt)
 TEST_F(WaitsTest, ACancelledFirstListingStaysCancelled)
 {
     StartWithServer({"--silent", "LIST"});
-    TalFtpProfile entry = Profile(m_server->Port());
+    TalFtpProfile entry = Profile();
     entry.SetLastWorkingDir("/pub");
     PanFTP::History() = {entry};
 
@@ -353,7 +329,7 @@ TEST_F(WaitsTest, ACancelledFirstListingStaysCancelled)
 TEST_F(WaitsTest, AServerThatNeverAnswersQuitHoldsNothing)
 {
     StartWithServer({"--silent", "QUIT"});
-    const TalFtpProfile profile = Profile(m_server->Port());
+    const TalFtpProfile profile = Profile();
     ASSERT_TRUE(ConnectFtpProfile(m_pane, profile, false, false, true));
 
     auto start = Clock::now();
