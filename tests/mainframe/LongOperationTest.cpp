@@ -387,6 +387,23 @@ TEST_F(LongOperationTest, DeferredCallsWaitUntilTheWorkIsDone)
     EXPECT_EQ(Documents().size(), 1u);
 }
 
+// An operation inside another (a conversion inside an open) that shows its
+// progress while the outer one never did: a close request held meanwhile is
+// honoured once the outer operation ends.
+TEST_F(LongOperationTest, ACloseHeldByAnInnerOperationIsHonouredWhenTheOuterEnds)
+{
+    OnFirstStep([this] { Frame()->Close(); });
+    {
+        LongOperation outer("Opening", true);
+        {
+            LongOperation inner("Converting", true);
+            EXPECT_FALSE(inner.Step(1, 2));
+        }
+        EXPECT_FALSE(outer.IsShown());
+    }
+    EXPECT_TRUE(qtest::PumpUntil([this] { return Frame() == nullptr; }, 10));
+}
+
 struct CaseCase {
     const char* name;
     int command;
