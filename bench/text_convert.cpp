@@ -1,10 +1,14 @@
-// Text conversions over a file-sized buffer (the search engine decodes every file
-// it reads), against wx's own UTF-8 decoder measured in the same run.
+// Decoding a file's bytes into the UTF-8 the component holds, as an editor view
+// and the search engine decode every file they read (DecodeTextBytes: the
+// encoding detected on the first block, then that encoding's decoder over the
+// whole buffer), against wx's own UTF-8 decoder on a buffer of the same size,
+// measured in the same run. A file with bytes that are not UTF-8 is read as
+// windows-1252 (multi-byte legacy code pages are not offered).
 //
-// Goal: valid UTF-8 and windows-1252 decode within 2x the baseline; a buffer with
-// scattered invalid bytes in a multi-byte code page stays within 20x.
+// Goal: a UTF-8 and a windows-1252 file decode within 2x the baseline.
 #include "BenchSupport.h"
 #include "core/TextConvert.h"
+#include "editor/TextFile.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
@@ -30,17 +34,27 @@ std::string MakeUtf8()
     return s;
 }
 
-std::string MakeShiftJis(bool withInvalid)
+// The same text as a windows-1252 file: every letter is one byte.
+std::string MakeAnsi()
 {
     std::string s;
-    const std::string line = "x = \x93\xFA\x96\x7B; // text\n";
-    size_t n = 0;
-    while (s.size() < kSize / 4) {
+    const std::string line = "int main() { return 0; } // caf\xE9 na\xEFve \xA9\n";
+    while (s.size() < kSize)
         s += line;
-        if (withInvalid && ++n % 64 == 0)
-            s += "\x81 ";  // a lead byte without its trail byte
-    }
     return s;
+}
+
+// What a view or the search takes in: the decoded text, block by block.
+size_t Decode(const std::string& bytes)
+{
+    TextLoadInfo info;
+    size_t decoded = 0;
+    DecodeTextBytes(bytes.data(), bytes.size(), [&](const char* utf8, size_t n) {
+        benchmark::DoNotOptimize(utf8);
+        decoded += n;
+        return true;
+    }, info);
+    return decoded;
 }
 
 void BM_Baseline_wxFromUTF8(benchmark::State& state)
@@ -51,27 +65,11 @@ void BM_Baseline_wxFromUTF8(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }
 
-void BM_Utf8BufferToCString(benchmark::State& state)
+void BM_DecodeFile(benchmark::State& state)
 {
-    std::string s = MakeUtf8();
+    const std::string s = state.range(0) ? MakeAnsi() : MakeUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Utf8BufferToCString(s.data(), s.size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
-}
-
-void BM_Ansi1252(benchmark::State& state)
-{
-    std::string s = MakeUtf8();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MultiByteBufferToCString(CP_ANSI, s.data(), s.size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
-}
-
-void BM_ShiftJis(benchmark::State& state)
-{
-    std::string s = MakeShiftJis(state.range(0) != 0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MultiByteBufferToCString(932, s.data(), s.size()));
+        benchmark::DoNotOptimize(Decode(s));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }
 
@@ -86,42 +84,45 @@ void BM_EncodeUtf8(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_Baseline_wxFromUTF8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Utf8BufferToCString)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ansi1252)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShiftJis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond);
 
-// Each conversion alternates with the baseline on a buffer of the same size.
-void PrintRatios()
+// Each decode alternates with the baseline on a buffer of the same size; false
+// when a buffer was not read in the encoding it was made in.
+bool PrintRatios()
 {
+    bool failed = false;
     auto ms = [](const std::function<void()>& f) {
         const auto t0 = std::chrono::steady_clock::now();
         f();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     const std::string utf8 = MakeUtf8();
-    const std::string sjis = MakeShiftJis(true);
-    const std::string sjisBaseline = utf8.substr(0, sjis.size());
+    const std::string ansi = MakeAnsi();
     struct Row {
         const char* name;
         const std::string* text;
-        std::function<void(const std::string&)> convert;
+        int encoding;  // what the first block must be taken for
         double goal;
     } rows[] = {
-        {"UTF-8 decode", &utf8, [](const std::string& s) { benchmark::DoNotOptimize(Utf8BufferToCString(s.data(), s.size())); }, 2},
-        {"windows-1252 decode", &utf8,
-         [](const std::string& s) { benchmark::DoNotOptimize(MultiByteBufferToCString(CP_ANSI, s.data(), s.size())); }, 2},
-        {"Shift-JIS with invalid bytes", &sjis,
-         [](const std::string& s) { benchmark::DoNotOptimize(MultiByteBufferToCString(932, s.data(), s.size())); }, 20},
+        {"UTF-8 file", &utf8, kEncodingUtf8NoMark, 2},
+        {"windows-1252 file", &ansi, kEncodingAnsi, 2},
     };
     std::printf("\nreference: wx's own UTF-8 decoder (wxString::FromUTF8) on a buffer of the same size, "
                 "10 alternating runs\n");
     for (const Row& row : rows) {
-        const std::string& base = row.text == &sjis ? sjisBaseline : utf8;
+        TextLoadInfo info;
+        DecodeTextBytes(row.text->data(), row.text->size(), [](const char*, size_t) { return true; }, info);
+        if (info.encoding != row.encoding) {
+            std::printf("%-30s FAILED: read as encoding %d, not %d\n", row.name, info.encoding, row.encoding);
+            failed = true;
+            continue;
+        }
+        const std::string base = utf8.substr(0, row.text->size());
         std::vector<double> ratios;
         for (int i = 0; i < 10; ++i) {
             double a = 0, b = 0;
-            auto ours = [&] { a = ms([&] { row.convert(*row.text); }); };
+            auto ours = [&] { a = ms([&] { benchmark::DoNotOptimize(Decode(*row.text)); }); };
             auto baseline = [&] { b = ms([&] { benchmark::DoNotOptimize(wxString::FromUTF8(base.data(), base.size())); }); };
             if (i % 2) {
                 baseline();
@@ -136,6 +137,7 @@ void PrintRatios()
         std::printf("%-30s ratio min %.2f median %.2f max %.2f (goal <= %.0f)\n", row.name, ratios.front(),
                     ratios[ratios.size() / 2], ratios.back(), row.goal);
     }
+    return !failed;
 }
 
 int main(int argc, char** argv)
@@ -143,8 +145,8 @@ int main(int argc, char** argv)
     wxInitializer wx;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatios();
+    const bool ok = PrintRatios();
     bench::PrintPeakMemory();
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }
