@@ -4,6 +4,7 @@
 #include "platform/PaintArea.h"
 #include "platform/WindowTeardown.h"
 #include "mainframe/PaneTabBook.h"
+#include "mainframe/DocumentTabs.h"
 
 #include <wx/dcclient.h>
 
@@ -328,7 +329,7 @@ private:
 
 wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
 {
-    m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    m_pClientWindow = new DocumentTabs(this);
     // The tabs' docking manager takes every erase and draws nothing in it:
     // a repaint makes no drawing context and erase event for it.
     m_pClientWindow->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -1822,9 +1823,14 @@ void CMainFrame::CloseAllDocuments()
     wxDocManager* manager = GetDocumentManager();
     if (!manager)
         return;
+    auto* tabs = dynamic_cast<DocumentTabs*>(GetClientWindow());
     Freeze();
     ReleaseDocumentWindows(GetClientWindow());
+    if (tabs)
+        tabs->BeginRemovingMany();
     manager->CloseDocuments(true);
+    if (tabs)
+        tabs->EndRemovingMany();
     Thaw();
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
