@@ -847,9 +847,16 @@ bool CQuilletEditorApp::SaveModifiedDocuments(bool exceptActive, const std::vect
 
 void CQuilletEditorApp::RunIdleWork()
 {
+    // Only documents on screen have idle work (marking what the selection
+    // shows, following the wrap setting): one behind another tab takes it up
+    // when it is brought to the front, so that an idle moment costs the same
+    // with thousands of documents open as with one.
     std::vector<wxView*> views;
     GetAllEditorViews(views);
     for (wxView* view : views) {
+        wxWindow* frame = view->GetFrame();
+        if (frame && !frame->IsShown())
+            continue;
         wxIdleEvent idle;
         view->ProcessEvent(idle);
     }

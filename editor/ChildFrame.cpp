@@ -105,6 +105,17 @@ bool CChildFrame::Destroy()
     return CChildFrameBase::Destroy();
 }
 
+bool CChildFrame::SendIdleEvents(wxIdleEvent& event)
+{
+    if (IsShown())
+        return CChildFrameBase::SendIdleEvents(event);
+    if (wxIdleEvent::GetMode() == wxIDLE_PROCESS_ALL || HasExtraStyle(wxWS_EX_PROCESS_IDLE)) {
+        event.SetEventObject(this);
+        HandleWindowEvent(event);
+    }
+    return event.MoreRequested();
+}
+
 #ifdef __WXGTK__
 void CChildFrame::GTKHandleRealized()
 {

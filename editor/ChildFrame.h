@@ -41,6 +41,7 @@ public:
     // The colour the tab was last drawn in; the tab bar is drawn again at idle
     // time when the document's state has changed it.
     void SetShownTabColour(const wxColour& colour) { m_shownTabColour = colour; }
+    const wxColour& GetShownTabColour() const { return m_shownTabColour; }
     // The title, or the document's full path when `showFullPath` is on.
     void SetTitle(const wxString& title) override;
 
@@ -82,6 +83,12 @@ public:
 #ifdef __WXGTK__
     void GTKHandleRealized() override;
 #endif
+
+    // A frame behind another tab follows its tab's colour at idle time; its
+    // windows have nothing to update or lay out until it is brought to the
+    // front, and are left out of the idle round (which visits every window of
+    // every document, several times for each switch of document).
+    bool SendIdleEvents(wxIdleEvent& event) override;
 
 private:
     bool OnCreateClient();

@@ -334,3 +334,63 @@ TEST_F(ManyDocumentsTest, CloseAllBringsNoTabToTheFrontOnTheWay)
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 1u);
     EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor()) << "the new document has the keyboard";
 }
+
+// Going to the next document visits the windows of the documents on screen at
+// idle time, not those of every document open behind the other tabs: their
+// text controls and views get no idle event, the front one still does (the
+// occurrence marker and the wrap setting run there), and a tab behind still
+// takes the colour of its document's state.
+TEST_F(ManyDocumentsTest, DocumentsBehindTheirTabsGetNoIdleWork)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(Open("idle" + std::to_string(i) + ".c"), nullptr);
+    Frame()->Update();
+    struct Counted {
+        CChildFrame* frame;
+        int controlIdle = 0;
+        int viewIdle = 0;
+    };
+    std::vector<Counted> counted;
+    auto* tabs = Frame()->GetClientWindow();
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+        counted.push_back({dynamic_cast<CChildFrame*>(tabs->GetPage(i))});
+    for (Counted& c : counted) {
+        ASSERT_NE(c.frame, nullptr);
+        auto* view = wxDynamicCast(c.frame->GetView(), CQuilletEditorView);
+        ASSERT_NE(view, nullptr);
+        view->GetStc()->Bind(wxEVT_IDLE, [&c](wxIdleEvent& event) {
+            event.Skip();
+            ++c.controlIdle;
+        });
+        view->Bind(wxEVT_IDLE, [&c](wxIdleEvent& event) {
+            event.Skip();
+            ++c.viewIdle;
+        });
+    }
+    // From the last tab round to the third: the documents 3 to 18 stay behind.
+    for (int i = 0; i < 3; ++i) {
+        wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
+        Frame()->ProcessWindowEvent(next);
+        for (int k = 0; k < 5; ++k)
+            qtest::PumpEvents();
+        Frame()->Update();
+        ASSERT_EQ(Frame()->GetActiveChild(), counted[static_cast<size_t>(i)].frame);
+        EXPECT_GT(counted[static_cast<size_t>(i)].controlIdle, 0) << "the front document " << i;
+        EXPECT_GT(counted[static_cast<size_t>(i)].viewIdle, 0) << "the front document " << i;
+    }
+    for (size_t i = 3; i + 1 < counted.size(); ++i) {
+        EXPECT_EQ(counted[i].controlIdle, 0) << "document " << i << " behind its tab";
+        EXPECT_EQ(counted[i].viewIdle, 0) << "document " << i << " behind its tab";
+    }
+
+    // A document behind its tab made read-only: its tab takes the colour.
+    CChildFrame* behind = counted[10].frame;
+    const wxColour before = behind->GetTabColor();
+    auto* behindView = wxDynamicCast(behind->GetView(), CQuilletEditorView);
+    ASSERT_NE(behindView, nullptr);
+    behindView->Send(SCI_SETREADONLY, 1);
+    ASSERT_NE(behind->GetTabColor(), before);
+    for (int k = 0; k < 5; ++k)
+        qtest::PumpEvents();
+    EXPECT_EQ(behind->GetShownTabColour(), behind->GetTabColor());
+}
