@@ -383,8 +383,9 @@ TEST_F(ManyDocumentsTest, DocumentsBehindTheirTabsGetNoIdleWork)
         EXPECT_EQ(counted[i].viewIdle, 0) << "document " << i << " behind its tab";
     }
 
-    // A document behind its tab made read-only: its tab takes the colour.
-    CChildFrame* behind = counted[10].frame;
+    // A document behind its tab made read-only: its tab, drawn beside the
+    // front one, takes the colour.
+    CChildFrame* behind = counted[3].frame;
     const wxColour before = behind->GetTabColor();
     auto* behindView = wxDynamicCast(behind->GetView(), CQuilletEditorView);
     ASSERT_NE(behindView, nullptr);
