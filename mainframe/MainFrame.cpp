@@ -2116,12 +2116,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Enable(doc && doc->IsModified());
         return;
     }
-    case cmd::ID_FILE_SAVE_ALL: {
-        std::vector<wxDocument*> docs;
-        GetAllDocuments(docs);
-        event.Enable(std::any_of(docs.begin(), docs.end(), [](wxDocument* d) { return d->IsModified(); }));
+    case cmd::ID_FILE_SAVE_ALL:
+        event.Enable(AnyDocumentModified());
         return;
-    }
     case cmd::ID_NEXT_WINDOW:
     case cmd::ID_PREVIOUS_WINDOW:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 0);
