@@ -96,6 +96,17 @@ const char* const kOwnRecentSection = "My Recent Files";
 const char* const kFrameworkRecentSection = "Recent File List";
 const int kOwnRecentCount = 16;
 
+// A recent-file list kept in the profile only. The toolkit's own list would also
+// hand every file added to the desktop's list of recently used files, each in
+// an asynchronous look-up of the file's type and a rewrite of that list's file,
+// so that a Close All of thousands of documents left thousands of those
+// pending, holding memory after their documents were gone.
+class RecentFileList : public wxFileHistory {
+public:
+    using wxFileHistory::wxFileHistory;
+    void AddFileToHistory(const wxString& file) override { wxFileHistoryBase::AddFileToHistory(file); }
+};
+
 // The document manager: its recent-file list takes its size from the settings.
 class CQuilletDocManager : public wxDocManager {
 public:
@@ -104,7 +115,7 @@ public:
     void SetFileHistorySize(int count)
     {
         delete m_fileHistory;
-        m_fileHistory = new wxFileHistory(static_cast<size_t>(std::max(count, 1)));
+        m_fileHistory = new RecentFileList(static_cast<size_t>(std::max(count, 1)));
     }
 
     // Files are remembered by absolute path, whatever folder they were named from.
@@ -734,7 +745,7 @@ void CQuilletEditorApp::LoadLanguageData()
 
 void CQuilletEditorApp::LoadRecentFileLists()
 {
-    m_recentFiles = std::make_unique<wxFileHistory>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
+    m_recentFiles = std::make_unique<RecentFileList>(kOwnRecentCount, cmd::ID_FILE_MRU_FIRST);
     LoadHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
     // Closed and saved documents go to the top of this list, written once the
     // command that closed or saved them has finished (once for a Close All).
@@ -847,9 +858,16 @@ bool CQuilletEditorApp::SaveModifiedDocuments(bool exceptActive, const std::vect
 
 void CQuilletEditorApp::RunIdleWork()
 {
+    // Only documents on screen have idle work (marking what the selection
+    // shows, following the wrap setting): one behind another tab takes it up
+    // when it is brought to the front, so that an idle moment costs the same
+    // with thousands of documents open as with one.
     std::vector<wxView*> views;
     GetAllEditorViews(views);
     for (wxView* view : views) {
+        wxWindow* frame = view->GetFrame();
+        if (frame && !frame->IsShown())
+            continue;
         wxIdleEvent idle;
         view->ProcessEvent(idle);
     }

@@ -24,6 +24,7 @@
 //                         one run above 1,000)
 //   QUILLET_BENCH_PANES   "shown" (default) or "hidden": the docking panes
 //   QUILLET_BENCH_MEMORY  "0" skips the memory figures
+//   QUILLET_BENCH_SWITCHES  Next Window commands timed (default 20)
 #include "BenchSupport.h"
 
 #include "app/QuilletEditorApp.h"
@@ -41,6 +42,7 @@
 #include <wx/notebook.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -418,6 +420,7 @@ int main(int argc, char** argv)
                 counts.push_back(static_cast<size_t>(std::atol(item.c_str())));
     }
     const int runsSmall = static_cast<int>(bench::EnvCount("QUILLET_BENCH_RUNS", 3));
+    const size_t switches = static_cast<size_t>(std::max(1L, bench::EnvCount("QUILLET_BENCH_SWITCHES", 20)));
     std::printf("Many documents: small C files opened, switched and closed in the real main window (%s), against "
                 "bare wxStyledTextCtrl documents loaded in a loop and shown in one control\n",
                 panesShown ? "default panes shown" : "all panes hidden");
@@ -486,13 +489,13 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "the hand-over opened %zu of %zu documents\n", DocumentCount(), count);
                     ++failed;
                 }
-                // Window > Next Window, twenty times.
+                // Window > Next Window, twenty times (or as many as asked).
                 t0 = std::chrono::steady_clock::now();
-                for (int i = 0; i < 20; ++i) {
+                for (size_t i = 0; i < switches; ++i) {
                     MenuCommand(cmd::ID_NEXT_WINDOW);
                     Settle(GetMainFrame());
                 }
-                nextSeconds = Since(t0) / 20;
+                nextSeconds = Since(t0) / static_cast<double>(switches);
                 t0 = std::chrono::steady_clock::now();
                 MenuCommand(cmd::ID_FILE_CLOSE_ALL);
                 SettleUntil([] { return DocumentCount() == 0; }, 1800);

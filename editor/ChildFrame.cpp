@@ -80,11 +80,7 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     // mode, hex view), whatever changed it.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
-        const wxColour colour = GetTabColor();
-        if (colour != m_shownTabColour) {
-            m_shownTabColour = colour;
-            RefreshTabBar(GetMDIParentFrame());
-        }
+        FollowTabColours();
     });
     SetTitle(GetTitle());
     // The tab bar made this frame the active one while it was being created,
@@ -103,6 +99,38 @@ bool CChildFrame::Destroy()
     // holds one and each is destroyed without a search through the others'.
     platform::ReleaseDisplayLinks(this);
     return CChildFrameBase::Destroy();
+}
+
+bool CChildFrame::SendIdleEvents(wxIdleEvent& event)
+{
+    if (IsShown())
+        return CChildFrameBase::SendIdleEvents(event);
+    return false;
+}
+
+void CChildFrame::FollowTabColours()
+{
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    wxAuiNotebook* notebook = parent ? parent->GetNotebook() : nullptr;
+    wxAuiTabCtrl* bar = nullptr;
+    int index = 0;
+    if (!notebook || !notebook->FindTab(this, &bar, &index))
+        return;
+    auto* art = dynamic_cast<ChildFrameTabArt*>(bar->GetArtProvider());
+    if (!art)
+        return;
+    bool changed = false;
+    for (CChildFrame* frame : art->GetDrawnFrames()) {
+        if (!frame)
+            continue;
+        const wxColour colour = frame->GetTabColor();
+        if (colour != frame->m_shownTabColour) {
+            frame->m_shownTabColour = colour;
+            changed = true;
+        }
+    }
+    if (changed)
+        bar->Refresh();
 }
 
 #ifdef __WXGTK__
@@ -375,6 +403,13 @@ bool CChildFrame::TryBefore(wxEvent& event)
     return CChildFrameBase::TryBefore(event);
 }
 
+void ChildFrameTabArt::DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect)
+{
+    // A paint of the bar starts here.
+    m_drawn.clear();
+    wxAuiGenericTabArt::DrawBackground(dc, wnd, rect);
+}
+
 void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& inRect,
                                int closeButtonState, wxRect* outTabRect, wxRect* outButtonRect, int* xExtent)
 {
@@ -388,6 +423,7 @@ void ChildFrameTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage&
     const wxBrush brush = m_baseColourBrush;
     const wxColour colour = frame->GetTabColor();
     frame->SetShownTabColour(colour);
+    m_drawn.emplace_back(frame);
     m_baseColour = colour;
     m_activeColour = colour;
     m_baseColourPen = wxPen(colour);

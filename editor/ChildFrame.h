@@ -13,6 +13,9 @@
 #include <wx/docview.h>
 
 #include <unordered_map>
+#include <vector>
+
+#include <wx/weakref.h>
 
 class CMyMainSplitterWnd;
 class TovOverviewRuler;
@@ -41,6 +44,7 @@ public:
     // The colour the tab was last drawn in; the tab bar is drawn again at idle
     // time when the document's state has changed it.
     void SetShownTabColour(const wxColour& colour) { m_shownTabColour = colour; }
+    const wxColour& GetShownTabColour() const { return m_shownTabColour; }
     // The title, or the document's full path when `showFullPath` is on.
     void SetTitle(const wxString& title) override;
 
@@ -83,6 +87,13 @@ public:
     void GTKHandleRealized() override;
 #endif
 
+    // A frame behind another tab and its windows have nothing to update or
+    // lay out until it is brought to the front: they are left out of the idle
+    // round, which visits every window of every document several times for
+    // each switch of document. The tabs drawn beside the front one follow
+    // their documents' state from the front frame (FollowTabColours).
+    bool SendIdleEvents(wxIdleEvent& event) override;
+
 private:
     bool OnCreateClient();
     void OnSize(wxSizeEvent& event);
@@ -97,6 +108,9 @@ private:
     // The Outline pane follows the newly active document: its outline when
     // `autoShow` is on, else the pane's empty state with its refresh hint.
     void UpdateOutlinePane(bool autoShow);
+    // The tabs of this frame's bar drawn at its last paint take the colour of
+    // their documents' state as it is now.
+    void FollowTabColours();
 
     CMyMainSplitterWnd* m_splitter = nullptr;
     ParentScrollBar* m_vbar = nullptr;
@@ -130,8 +144,12 @@ public:
     void SetSelectedFont(const wxFont& font) override;
     void SetMeasuringFont(const wxFont& font) override;
 
+    void DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+
     // How many tab sizes were measured rather than taken from what is kept.
     size_t GetMeasureCount() const { return m_measured; }
+    // The frames whose tabs this bar drew at its last paint.
+    const std::vector<wxWeakRef<CChildFrame>>& GetDrawnFrames() const { return m_drawn; }
 
 private:
     struct SizeKey {
@@ -159,6 +177,7 @@ private:
     double m_sizesScale = 0;  // the window's scale factor the sizes were measured at
     size_t m_pageCount = 0;   // tabs in the bar when last counted: bounds what is kept
     size_t m_measured = 0;
+    std::vector<wxWeakRef<CChildFrame>> m_drawn;
 };
 
 // A binary document just opened (its raw bytes in hand) is shown in the hex view

@@ -62,6 +62,18 @@ wxString GetActiveDocumentFolder()
     return wxFileName(doc->GetFilename()).GetPath();
 }
 
+bool AnyDocumentModified()
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return false;
+    for (wxList::compatibility_iterator d = manager->GetDocuments().GetFirst(); d; d = d->GetNext()) {
+        if (static_cast<wxDocument*>(d->GetData())->IsModified())
+            return true;
+    }
+    return false;
+}
+
 void GetAllDocuments(std::vector<wxDocument*>& documents)
 {
     wxDocManager* manager = wxDocManager::GetDocumentManager();

@@ -21,6 +21,9 @@ wxString GetActiveDocumentFolder();
 // Appends every open document of every document template, in template order and
 // document order.
 void GetAllDocuments(std::vector<wxDocument*>& documents);
+// Whether any open document has changes not saved (asked by the toolbar at
+// every idle moment: no list of the documents is made for it).
+bool AnyDocumentModified();
 
 // True for a view of the editor view family (TovView and the classes derived
 // from it).

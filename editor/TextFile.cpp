@@ -69,12 +69,14 @@ bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& i
         if (error) *error = Cause("Cannot open", path, errno);
         return false;
     }
-    std::vector<char> buf(kReadBlockSize);
-    long n = ReadBlock(file.get(), buf.data(), kFirstBlockSize);
+    // Not cleared: a small file touches only the first pages of the block.
+    std::unique_ptr<char[]> block(new char[kReadBlockSize]);
+    char* const buf = block.get();
+    long n = ReadBlock(file.get(), buf, kFirstBlockSize);
     if (n == static_cast<long>(kFirstBlockSize)) {
         // A character cut by the end of the block is read on to its end.
-        const size_t missing = Utf8BytesMissingAtEnd(reinterpret_cast<const unsigned char*>(buf.data()), kFirstBlockSize);
-        const long more = missing > 0 ? ReadBlock(file.get(), buf.data() + n, missing) : 0;
+        const size_t missing = Utf8BytesMissingAtEnd(reinterpret_cast<const unsigned char*>(buf), kFirstBlockSize);
+        const long more = missing > 0 ? ReadBlock(file.get(), buf + n, missing) : 0;
         n = more < 0 ? more : n + more;
     }
     if (n < 0) {
@@ -82,18 +84,18 @@ bool ReadTextFile(const std::string& path, const TextSink& sink, TextLoadInfo& i
         return false;
     }
     int markLength = 0;
-    if (!StartDecoding(buf.data(), static_cast<size_t>(n), info, check, markLength)) return true;
+    if (!StartDecoding(buf, static_cast<size_t>(n), info, check, markLength)) return true;
 
     FileTextDecoder decoder;
     int code = info.encoding;
     while (n > 0) {
         info.fileSize += static_cast<uint64_t>(n);
-        size_t out = DecodeFileText(decoder, code, markLength, static_cast<size_t>(n), buf.data());
+        size_t out = DecodeFileText(decoder, code, markLength, static_cast<size_t>(n), buf);
         if (out > 0 && !sink(decoder.output, out)) {
             if (error) *error = "Cannot load \"" + path + "\": the editor refused the text";
             return false;
         }
-        n = ReadBlock(file.get(), buf.data(), buf.size());
+        n = ReadBlock(file.get(), buf, kReadBlockSize);
         if (n < 0) {
             if (error) *error = Cause("Cannot read", path, errno);
             return false;

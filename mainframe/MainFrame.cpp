@@ -4,6 +4,7 @@
 #include "platform/PaintArea.h"
 #include "platform/WindowTeardown.h"
 #include "mainframe/PaneTabBook.h"
+#include "mainframe/DocumentTabs.h"
 
 #include <wx/dcclient.h>
 
@@ -328,7 +329,7 @@ private:
 
 wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
 {
-    m_pClientWindow = new ThemeAttributes<wxAuiMDIClientWindow>(this);
+    m_pClientWindow = new DocumentTabs(this);
     // The tabs' docking manager takes every erase and draws nothing in it:
     // a repaint makes no drawing context and erase event for it.
     m_pClientWindow->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -1822,9 +1823,14 @@ void CMainFrame::CloseAllDocuments()
     wxDocManager* manager = GetDocumentManager();
     if (!manager)
         return;
+    auto* tabs = dynamic_cast<DocumentTabs*>(GetClientWindow());
     Freeze();
     ReleaseDocumentWindows(GetClientWindow());
+    if (tabs)
+        tabs->BeginRemovingMany();
     manager->CloseDocuments(true);
+    if (tabs)
+        tabs->EndRemovingMany();
     Thaw();
     if (m_panOpenedDoc)
         m_panOpenedDoc->RebuildList();
@@ -2110,12 +2116,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Enable(doc && doc->IsModified());
         return;
     }
-    case cmd::ID_FILE_SAVE_ALL: {
-        std::vector<wxDocument*> docs;
-        GetAllDocuments(docs);
-        event.Enable(std::any_of(docs.begin(), docs.end(), [](wxDocument* d) { return d->IsModified(); }));
+    case cmd::ID_FILE_SAVE_ALL:
+        event.Enable(AnyDocumentModified());
         return;
-    }
     case cmd::ID_NEXT_WINDOW:
     case cmd::ID_PREVIOUS_WINDOW:
         event.Enable(GetClientWindow() && GetClientWindow()->GetPageCount() > 0);

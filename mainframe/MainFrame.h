@@ -220,6 +220,9 @@ public:
     void CloseDeletedDocument(wxDocument* doc);
     // Double click on a tab (Select) and right click beside the tabs (Close All).
     void BindTabBars();
+    // The document tabs' panes and number of children when their bars were last bound.
+    std::vector<wxWindow*> m_tabBarPanes;
+    size_t m_tabBarChildren = 0;
     // Opens each path, the first instance of a hand-over or a drop.
     void OpenDroppedFiles(const wxArrayString& paths);
     // Edit Favorites: reorder, edit and remove the favourites.

@@ -534,7 +534,19 @@ void CMainFrame::BindTabBars()
     wxAuiMDIClientWindow* client = GetClientWindow();
     if (!client)
         return;
-    // The notebook makes its tab bars as it needs them; each is bound once.
+    // The notebook makes its tab bars as it needs them, one for each of its
+    // docking panes; each is bound once. Its children are every document's
+    // window too: they are looked through only when its panes or the number
+    // of its children have changed, not at every idle moment.
+    std::vector<wxWindow*> panes;
+    const wxAuiPaneInfoArray& all = const_cast<wxAuiManager&>(client->GetAuiManager()).GetAllPanes();
+    for (size_t i = 0; i < all.GetCount(); ++i)
+        panes.push_back(all.Item(i).window);
+    const size_t children = client->GetChildren().GetCount();
+    if (panes == m_tabBarPanes && children == m_tabBarChildren)
+        return;
+    m_tabBarPanes.swap(panes);
+    m_tabBarChildren = children;
     for (wxWindow* child : client->GetChildren()) {
         auto* tabs = wxDynamicCast(child, wxAuiTabCtrl);
         if (!tabs || tabs->GetName() == "DocumentTabs")

@@ -7,6 +7,7 @@
 #include "core/CommandIds.h"
 #include "editor/ChildFrame.h"
 #include "editor/QuilletEditorView.h"
+#include "mainframe/DocumentTabs.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/KeyInput.h"
 #include "platform/WindowTeardown.h"
@@ -278,4 +279,119 @@ TEST_F(ManyDocumentsTest, ClosedDocumentsLetGoOfTheDisplayBeforeTheirWindowsGo)
     ASSERT_EQ(linkedAtDeletion.size(), frames.size());
     for (size_t linked : linkedAtDeletion)
         EXPECT_EQ(linked, 0u);
+}
+
+// Close All takes the tabs out without bringing each next one to the front on
+// the way (which activated its document, laid the tabs out and drew the bar
+// over every tab left, once per document closed); it ends as closing them one
+// by one ends, and the tabs take new documents after it.
+TEST_F(ManyDocumentsTest, CloseAllBringsNoTabToTheFrontOnTheWay)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_NE(Open("many" + std::to_string(i) + ".c"), nullptr);
+    Frame()->ShowPane(cmd::ID_PANE_ID_OPEN_FILE);
+    auto* tabs = dynamic_cast<DocumentTabs*>(Frame()->GetClientWindow());
+    ASSERT_NE(tabs, nullptr);
+    // The front tab in the middle: tabs before and after it go.
+    tabs->SetSelection(5);
+    qtest::PumpEvents();
+    Frame()->Update();
+    ASSERT_EQ(ActiveTitle(), "many5.c");
+    ASSERT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 12u);
+
+    std::vector<wxWindow*> pages;
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+        pages.push_back(tabs->GetPage(i));
+    size_t destroyed = 0;
+    for (wxWindow* page : pages)
+        page->Bind(wxEVT_DESTROY, [page, &destroyed](wxWindowDestroyEvent& event) {
+            event.Skip();
+            destroyed += event.GetEventObject() == page;
+        });
+    int deactivated = 0;
+    pages[5]->Bind(wxEVT_ACTIVATE, [&deactivated](wxActivateEvent& event) {
+        event.Skip();
+        deactivated += !event.GetActive();
+    });
+    const size_t selectionsBefore = tabs->GetSelectionChanges();
+    wxCommandEvent closeAll(wxEVT_MENU, cmd::ID_FILE_CLOSE_ALL);
+    Frame()->ProcessWindowEvent(closeAll);
+    for (int i = 0; i < 100 && destroyed < pages.size(); ++i)
+        qtest::PumpEvents();
+
+    EXPECT_EQ(tabs->GetSelectionChanges() - selectionsBefore, 0u) << "a tab was brought to the front on the way";
+    EXPECT_EQ(destroyed, pages.size());
+    EXPECT_EQ(deactivated, 1) << "the front document is told it is no longer in front";
+    EXPECT_EQ(tabs->GetPageCount(), 0u);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(Frame()->GetActiveChild(), nullptr);
+    EXPECT_TRUE(Frame()->m_panOpenedDoc->GetListedTitles().empty());
+
+    ASSERT_NE(Open("after.c"), nullptr);
+    Frame()->Update();
+    EXPECT_EQ(tabs->GetPageCount(), 1u);
+    EXPECT_EQ(ActiveTitle(), "after.c");
+    EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 1u);
+    EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor()) << "the new document has the keyboard";
+}
+
+// Going to the next document visits the windows of the documents on screen at
+// idle time, not those of every document open behind the other tabs: their
+// text controls and views get no idle event, the front one still does (the
+// occurrence marker and the wrap setting run there), and a tab behind still
+// takes the colour of its document's state.
+TEST_F(ManyDocumentsTest, DocumentsBehindTheirTabsGetNoIdleWork)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NE(Open("idle" + std::to_string(i) + ".c"), nullptr);
+    Frame()->Update();
+    struct Counted {
+        CChildFrame* frame;
+        int controlIdle = 0;
+        int viewIdle = 0;
+    };
+    std::vector<Counted> counted;
+    auto* tabs = Frame()->GetClientWindow();
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+        counted.push_back({dynamic_cast<CChildFrame*>(tabs->GetPage(i))});
+    for (Counted& c : counted) {
+        ASSERT_NE(c.frame, nullptr);
+        auto* view = wxDynamicCast(c.frame->GetView(), CQuilletEditorView);
+        ASSERT_NE(view, nullptr);
+        view->GetStc()->Bind(wxEVT_IDLE, [&c](wxIdleEvent& event) {
+            event.Skip();
+            ++c.controlIdle;
+        });
+        view->Bind(wxEVT_IDLE, [&c](wxIdleEvent& event) {
+            event.Skip();
+            ++c.viewIdle;
+        });
+    }
+    // From the last tab round to the third: the documents 3 to 18 stay behind.
+    for (int i = 0; i < 3; ++i) {
+        wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
+        Frame()->ProcessWindowEvent(next);
+        for (int k = 0; k < 5; ++k)
+            qtest::PumpEvents();
+        Frame()->Update();
+        ASSERT_EQ(Frame()->GetActiveChild(), counted[static_cast<size_t>(i)].frame);
+        EXPECT_GT(counted[static_cast<size_t>(i)].controlIdle, 0) << "the front document " << i;
+        EXPECT_GT(counted[static_cast<size_t>(i)].viewIdle, 0) << "the front document " << i;
+    }
+    for (size_t i = 3; i + 1 < counted.size(); ++i) {
+        EXPECT_EQ(counted[i].controlIdle, 0) << "document " << i << " behind its tab";
+        EXPECT_EQ(counted[i].viewIdle, 0) << "document " << i << " behind its tab";
+    }
+
+    // A document behind its tab made read-only: its tab, drawn beside the
+    // front one, takes the colour.
+    CChildFrame* behind = counted[3].frame;
+    const wxColour before = behind->GetTabColor();
+    auto* behindView = wxDynamicCast(behind->GetView(), CQuilletEditorView);
+    ASSERT_NE(behindView, nullptr);
+    behindView->Send(SCI_SETREADONLY, 1);
+    ASSERT_NE(behind->GetTabColor(), before);
+    for (int k = 0; k < 5; ++k)
+        qtest::PumpEvents();
+    EXPECT_EQ(behind->GetShownTabColour(), behind->GetTabColor());
 }

@@ -1,0 +1,91 @@
+#include "mainframe/DocumentTabs.h"
+
+#include <wx/aui/auibook.h>
+
+#include <algorithm>
+
+DocumentTabs::DocumentTabs(wxAuiMDIParentFrame* parent) : ThemeAttributes<wxAuiMDIClientWindow>(parent)
+{
+}
+
+void DocumentTabs::BeginRemovingMany()
+{
+    m_removingMany = true;
+    m_frontRemovedAt = wxNOT_FOUND;
+}
+
+void DocumentTabs::EndRemovingMany()
+{
+    if (!m_removingMany)
+        return;
+    m_removingMany = false;
+    // Bars left without tabs go, and the rest is laid out, once.
+    RemoveEmptyTabFrames();
+    const int count = static_cast<int>(GetPageCount());
+    if (count == 0)
+        return;
+    if (m_curPage == wxNOT_FOUND) {
+        SetSelection(static_cast<size_t>(std::min(std::max(m_frontRemovedAt, 0), count - 1)));
+        return;
+    }
+    // The front document stayed: its tab is brought into view where the tabs
+    // before it went.
+    wxAuiTabCtrl* ctrl = nullptr;
+    int index = 0;
+    DoSizing();
+    if (FindTab(GetPage(static_cast<size_t>(m_curPage)), &ctrl, &index)) {
+        ctrl->MakeTabVisible(index, ctrl);
+        ctrl->Refresh();
+    }
+}
+
+bool DocumentTabs::RemovePage(size_t page)
+{
+    if (!m_removingMany)
+        return ThemeAttributes<wxAuiMDIClientWindow>::RemovePage(page);
+    wxWindow* window = m_tabs.GetWindowFromIdx(page);
+    wxAuiTabCtrl* ctrl = nullptr;
+    int index = 0;
+    if (!window || !FindTab(window, &ctrl, &index))
+        return false;
+    // Hidden as the notebook hides a page it removes (a child frame's own
+    // Show only records whether it is to be shown when created).
+    window->wxWindow::Show(false);
+    if (!m_tabs.RemovePage(window))
+        return false;
+    ctrl->RemovePage(window);
+    const int removed = static_cast<int>(page);
+    if (m_curPage == removed) {
+        m_curPage = wxNOT_FOUND;
+        m_frontRemovedAt = removed;
+    } else if (m_curPage > removed) {
+        --m_curPage;
+    }
+    return true;
+}
+
+bool DocumentTabs::DeletePage(size_t page)
+{
+    if (!m_removingMany)
+        return ThemeAttributes<wxAuiMDIClientWindow>::DeletePage(page);
+    wxWindow* window = m_tabs.GetWindowFromIdx(page);
+    if (!window || !RemovePage(page))
+        return false;
+    // Deleted at idle time, as the notebook deletes a child frame: the view
+    // that closes it may still be running inside one of its windows. A child
+    // frame asks for its own deletion once only, so the list is not searched.
+    if (wxDynamicCast(window, wxAuiMDIChildFrame))
+        wxPendingDelete.Append(window);
+    else
+        window->Destroy();
+    return true;
+}
+
+int DocumentTabs::DoModifySelection(size_t n, bool events)
+{
+    const int before = m_curPage;
+    const int after = ThemeAttributes<wxAuiMDIClientWindow>::DoModifySelection(n, events);
+    if (m_curPage != before)
+        ++m_selectionChanges;
+    return after;
+}
