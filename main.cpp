@@ -4,10 +4,10 @@
 
 wxIMPLEMENT_APP_NO_MAIN(CQuilletEditorApp);
 
+// The toolkit's allocator is chosen while the libraries are loaded.
+QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR
+
 int main(int argc, char** argv)
 {
-    // Before anything else: the toolkit's allocator is chosen when the program
-    // is loaded.
-    platform::UseSystemAllocatorEverywhere(argv);
     return wxEntry(argc, argv);
 }

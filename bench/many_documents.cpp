@@ -35,6 +35,7 @@
 #include "editor/DocumentPrompt.h"
 #include "mainframe/MainFrame.h"
 #include "platform/LocalSocket.h"
+#include "platform/Memory.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -56,6 +57,9 @@
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// As in the editor: the toolkit's small objects come from the system allocator.
+QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR
 
 namespace fs = std::filesystem;
 
@@ -365,7 +369,7 @@ void PrintMemory(size_t count)
 {
     // Run as the editor runs: its executable starts with the toolkit's small
     // objects in the system allocator (the choice is read when loading).
-    const std::string command = "G_SLICE=always-malloc " + ProgramPath() + " --memory " + std::to_string(count);
+    const std::string command = ProgramPath() + " --memory " + std::to_string(count);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return;

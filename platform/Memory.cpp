@@ -4,8 +4,9 @@
 #include <malloc.h>
 #endif
 
-#include <cstdlib>
-#include <unistd.h>
+#include <glib.h>
+
+#include <cstddef>
 
 namespace platform {
 
@@ -16,19 +17,24 @@ void ReturnFreedMemory()
 #endif
 }
 
-void UseSystemAllocatorEverywhere(char** argv)
+void UseSystemAllocatorForToolkit(int, char**, char** envp)
 {
-#if defined(__linux__)
-    if (!argv || !argv[0] || std::getenv("G_SLICE"))
-        return;
-    if (::setenv("G_SLICE", "always-malloc", 1) != 0)
-        return;
-    ::execv("/proc/self/exe", argv);
-    // Not started again: this start goes on with GLib's own allocator, and
-    // the programs it starts are not given the choice either.
-    ::unsetenv("G_SLICE");
+#if GLIB_CHECK_VERSION(2, 76, 0)
+    // GLib allocates its small objects with malloc itself.
+    (void)envp;
 #else
-    (void)argv;
+    // Nothing of the C library is called: it is not set up yet.
+    static const char kVariable[] = "G_SLICE=";
+    for (char** entry = envp; entry && *entry; ++entry) {
+        size_t i = 0;
+        while (kVariable[i] && (*entry)[i] == kVariable[i])
+            ++i;
+        if (!kVariable[i])
+            return;
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    g_slice_set_config(G_SLICE_CONFIG_ALWAYS_MALLOC, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 #endif
 }
 

@@ -12,10 +12,19 @@ void ReturnFreedMemory();
 // what they free can be handed back too: GLib (before 2.76) keeps the small
 // objects of windows in slabs of its own, which stay once their windows are
 // gone (26 MB still held after Close All of 300 documents, against 3 MB this
-// way). GLib reads the choice from the environment once, before main runs:
-// when the environment does not make it yet, the program is started again in
-// its place with the choice made (the user's own setting is left as it is).
-// Returns only when nothing is to be done or the new start failed.
-void UseSystemAllocatorEverywhere(char** argv);
+// way). GLib makes the choice at its first allocation, in its own start-up
+// code before main runs, so this is called from the executable's
+// pre-initialisation array (`envp` is the environment the program was given;
+// a G_SLICE setting of the user's is left to decide). Touches nothing but
+// GLib's configuration: the C library is not set up yet when it runs.
+void UseSystemAllocatorForToolkit(int argc, char** argv, char** envp);
+
+// Puts UseSystemAllocatorForToolkit in the pre-initialisation array of the
+// executable that uses this once (such an array is honoured in executables
+// only, before any library's own start-up code).
+#define QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR                                          \
+    __attribute__((section(".preinit_array"), used)) static void (*                 \
+        quilletToolkitOnSystemAllocator)(int, char**, char**) =                    \
+        &platform::UseSystemAllocatorForToolkit;
 
 }  // namespace platform

@@ -541,17 +541,3 @@ TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
     }
     XCloseDisplay(display);
 }
-
-// The editor runs with the toolkit's small objects in the system allocator,
-// whose freed memory is handed back after Close All: it starts itself again
-// with that choice made (same process) when the environment does not make it.
-TEST_F(HandOverTest, TheEditorRunsWithTheToolkitOnTheSystemAllocator)
-{
-    WriteSettings();
-    ::unsetenv("G_SLICE");
-    EditorProcess editor(Root(), {});
-    ASSERT_TRUE(WaitForListener(editor)) << "the editor did not start";
-    std::ifstream in("/proc/" + std::to_string(editor.Pid()) + "/environ", std::ios::binary);
-    std::string variables((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(variables.find(std::string("G_SLICE=always-malloc\0", 22)), std::string::npos);
-}
