@@ -1407,17 +1407,7 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         }
     }
     // The groups are made and filled before the docking manager places them.
-    for (const auto& g : layout.groups) {
-        PaneGroup& group = PaneGroupNamed(g.name);
-        for (size_t k = 0; k < g.members.size(); ++k)
-            MovePaneToGroup(g.members[k], group, static_cast<int>(k), false);
-    }
-    for (size_t i = 0; i < m_paneGroups.size();) {
-        if (m_paneGroups[i]->members.empty())
-            RemovePaneGroup(*m_paneGroups[i]);
-        else
-            ++i;
-    }
+    FillPaneGroups(layout.groups);
     if (!m_mgr.LoadPerspective(layout.dockingPerspective, false))
         return false;
     for (const auto& g : layout.groups) {
@@ -1497,17 +1487,7 @@ void CMainFrame::OnRestoreDefaultPanes()
     Freeze();
     // The default groups come back with their panes, in their order; groups
     // the user made go away.
-    for (const auto& def : PaneGroupTable()) {
-        PaneGroup& group = PaneGroupNamed(def.name);
-        for (size_t k = 0; k < def.members.size(); ++k)
-            MovePaneToGroup(def.members[k], group, static_cast<int>(k), false);
-    }
-    for (size_t i = 0; i < m_paneGroups.size();) {
-        if (m_paneGroups[i]->members.empty())
-            RemovePaneGroup(*m_paneGroups[i]);
-        else
-            ++i;
-    }
+    FillPaneGroups(PaneGroupTable());
     for (const auto& def : PaneGroupTable()) {
         PaneGroup& group = PaneGroupNamed(def.name);
         group.members = def.members;

@@ -396,6 +396,23 @@ private:
     // The group of this name, made when missing (docked at the default place
     // for a default group's name, else floating).
     PaneGroup& PaneGroupNamed(const wxString& name);
+    // Puts each listed group's members in it, in order (a group of
+    // `PaneGroupDef` or `PaneGroupLayout`), then removes the groups left empty.
+    template <typename Groups>
+    void FillPaneGroups(const Groups& groups)
+    {
+        for (const auto& g : groups) {
+            PaneGroup& group = PaneGroupNamed(g.name);
+            for (size_t k = 0; k < g.members.size(); ++k)
+                MovePaneToGroup(g.members[k], group, static_cast<int>(k), false);
+        }
+        for (size_t i = 0; i < m_paneGroups.size();) {
+            if (m_paneGroups[i]->members.empty())
+                RemovePaneGroup(*m_paneGroups[i]);
+            else
+                ++i;
+        }
+    }
     // Raises floating groups above the frame once it shows.
     void RaiseFloatingPanes();
     // Puts a group's tabs, selection and caption in line with its state.
