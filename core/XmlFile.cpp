@@ -115,8 +115,9 @@ struct LeafReader {
 
 }  // namespace
 
-XmlNestingScan ScanXmlNesting(const char* text, int limit) {
+XmlNestingScan ScanXmlNesting(const char* text, int limit, int elementLimit) {
     XmlNestingScan scan;
+    int elements = 0;
     // The end tags of the open elements, innermost last: the parser's recursion.
     std::vector<std::string> open;
     auto fail = [&scan]() {
@@ -143,6 +144,11 @@ XmlNestingScan ScanXmlNesting(const char* text, int limit) {
                 scan.tooDeepAt = static_cast<size_t>(SkipWhiteSpace(p) - text);
                 return scan;
             }
+            if (elementLimit >= 0 && elements >= elementLimit) {
+                scan.tooManyElementsAt = static_cast<size_t>(SkipWhiteSpace(p) - text);
+                return scan;
+            }
+            ++elements;
             bool empty = false;
             const char* start = SkipWhiteSpace(p);
             p = reader.StartTag(p, empty);
@@ -249,13 +255,15 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
     return true;
 }
 
-void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth) {
+void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth, int maxElements, bool* elementsLeftOut) {
     doc.Clear();
+    if (elementsLeftOut) *elementsLeftOut = false;
     std::string padded = PadXmlText(text);
     for (;;) {
-        const XmlNestingScan scan = ScanXmlNesting(padded.c_str(), maxDepth);
-        const size_t cut = std::min(scan.tooDeepAt, scan.tooManyAttributesAt);
+        const XmlNestingScan scan = ScanXmlNesting(padded.c_str(), maxDepth, maxElements);
+        const size_t cut = std::min({scan.tooDeepAt, scan.tooManyAttributesAt, scan.tooManyElementsAt});
         if (cut == std::string::npos) break;
+        if (cut == scan.tooManyElementsAt && elementsLeftOut) *elementsLeftOut = true;
         // What the parser reads of the part before that element never goes
         // deeper; scanned again all the same.
         padded.resize(cut);

@@ -55,8 +55,11 @@ bool ParseXmlText(const std::string& text, TiXmlDocument& doc, std::string* erro
 // text is cut before the first element that would lie deeper (or carries more
 // than kMaxXmlAttributes attributes). Whatever TinyXML
 // read of the cut text stays in `doc`, also when it reports an error (the Outline
-// pane shows what it can of any file).
-void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth);
+// pane shows what it can of any file). With `maxElements` (not negative) the text
+// is also cut before the element that would be one too many; `elementsLeftOut`
+// then tells whether any was.
+void ParseXmlPrefix(const std::string& text, TiXmlDocument& doc, int maxDepth, int maxElements = -1,
+                    bool* elementsLeftOut = nullptr);
 
 // TinyXML's parser recurses once per level of elements; nothing the editor reads
 // nests deeper than a few levels.
@@ -83,9 +86,11 @@ struct XmlNestingScan {
     size_t tooDeepAt = std::string::npos; // offset of the first element deeper than the limit
     // Offset of the first element with more than kMaxXmlAttributes attributes.
     size_t tooManyAttributesAt = std::string::npos;
+    // Offset of the first element past `elementLimit` elements (when it is not negative).
+    size_t tooManyElementsAt = std::string::npos;
     bool failed = false;                  // TinyXML would report an error (or finds no node)
 };
-XmlNestingScan ScanXmlNesting(const char* padded, int limit);
+XmlNestingScan ScanXmlNesting(const char* padded, int limit, int elementLimit = -1);
 
 // Serialises `doc` (by default LF line ends, an XML declaration when the document
 // has none) and writes it atomically. False with a readable cause on failure; the

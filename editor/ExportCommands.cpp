@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "component/ScintillaCtrl.h"
 #include "editor/DocEnumeration.h"
+#include "editor/LongOperation.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -63,7 +64,12 @@ wxString CompleteExportPath(const wxString& path, ExportFormat format) {
 
 bool ExportAndReport(CScintillaCtrl& ctrl, ExportFormat format, const wxString& path) {
     std::string error;
-    if (exporter::ExportToFile(ctrl, format, path.utf8_string(), &error)) return true;
+    LongOperation progress(wxString::Format("Exporting %s...", wxFileName(path).GetFullName()), true);
+    exporter::ExportRun run;
+    run.progress = [&progress](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); };
+    if (exporter::ExportToFile(ctrl, format, path.utf8_string(), &error, &run)) return true;
+    // A cancelled export leaves the old file; there is nothing to report.
+    if (run.stopped) return false;
     wxString text = GetExportCommandInfo(format).failureText;
     if (!error.empty()) text += "\n\n" + wxString::FromUTF8(error);
     GetMessageBox().Report(text, wxICON_ERROR);

@@ -36,8 +36,10 @@ void RunExportCommand(CScintillaCtrl& ctrl, exporter::ExportFormat format, const
 // added to a name that has none.
 wxString CompleteExportPath(const wxString& path, exporter::ExportFormat format);
 
-// Writes the export to `path` (a full path, as the dialog returns it). On failure
-// the command's failure text and the cause go to the message box; returns success.
+// Writes the export to `path` (a full path, as the dialog returns it) as a long
+// operation: progress and Cancel in the status bar, the window alive. On failure
+// the command's failure text and the cause go to the message box; a cancelled
+// export leaves the old file and reports nothing. Returns success.
 bool ExportAndReport(CScintillaCtrl& ctrl, exporter::ExportFormat format, const wxString& path);
 
 }  // namespace editor

@@ -17,7 +17,7 @@ CQuilletEditorView::CQuilletEditorView() {
     auto exportAs = [this](exporter::ExportFormat format) {
         return [this, format](wxCommandEvent&) {
             editor::RunExportCommand(GetCtrl(), format, GetDocument()->GetFilename(),
-                                     GetDocument()->GetUserReadableName());
+                                     GetDocument()->GetUserReadableName(), GetDialogParent());
         };
     };
     Bind(wxEVT_MENU, exportAs(exporter::ExportFormat::Rtf), cmd::ID_EXPORT_RTF);

@@ -11,6 +11,7 @@
 #include "languages/DocumentTags.h"
 #include "mainframe/Icons.h"
 #include "mainframe/MainFrame.h"
+#include "platform/FileNames.h"
 
 #include <wx/dcmemory.h>
 #include <wx/ffile.h>
@@ -24,7 +25,12 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -181,7 +187,8 @@ protected:
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override {
         auto* da = static_cast<NodeData*>(GetItemData(a));
         auto* db = static_cast<NodeData*>(GetItemData(b));
-        if (!da || !db) return 0;
+        // The notice that the tree was cut stays last.
+        if (!da || !db) return da ? -1 : db ? 1 : 0;
         const CtagsObject& ra = da->record;
         const CtagsObject& rb = db->record;
         switch (viewType) {
@@ -211,6 +218,10 @@ PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
     m_label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     SetMode(MODE_EMPTY);
 
+    m_buildTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (BuildXmlSlice()) m_buildTimer.StartOnce(1);
+    }, m_buildTimer.GetId());
     Bind(wxEVT_SIZE, &PanOutline::OnSize, this);
     auto on = [this](int command, void (PanOutline::*handler)()) {
         Bind(wxEVT_TOOL, [this, handler](wxCommandEvent&) { (this->*handler)(); }, CommandToWxId(command));
@@ -229,6 +240,8 @@ PanOutline::PanOutline(wxWindow* parent, wxWindowID id)
 }
 
 PanOutline::~PanOutline() {
+    StopBuilding();
+    JoinFinishedWorkers(true);
     if (m_tree) m_tree->SetImageList(nullptr);
     delete m_images;
 }
@@ -333,7 +346,16 @@ void PanOutline::OnUpdateTool(wxUpdateUIEvent& event) {
 }
 
 void PanOutline::ClearTree() {
+    StopBuilding();
     if (m_tree) m_tree->DeleteChildren(m_tree->GetRootItem());
+}
+
+wxString PanOutline::CutNotice() {
+    return wxString::Format("The outline was stopped after %d items.", kMaxItems);
+}
+
+void PanOutline::AppendCutNotice() {
+    Tree()->AppendItem(m_tree->GetRootItem(), CutNotice());
 }
 
 wxString PanOutline::GetEmptyText() const { return m_label->GetLabel(); }
@@ -441,9 +463,16 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
     const wxTreeItemId root = Tree()->GetRootItem();
     const wxString separator = IsCFamilyExtension(ext) ? "::" : ".";
     wxTreeItemId candidate;
+    int shown = 0;
+    bool cut = false;
     for (; it != file->end(); ++it) {
         TagLineFields fields;
         if (!it->GetFields(fields)) continue;
+        if (shown == kMaxItems) {
+            cut = true;
+            break;
+        }
+        ++shown;
         // Names and scopes are UTF-8 (the document's copy is), so a class whose
         // name is not ASCII still finds its members.
         const wxString name = wxString::FromUTF8(fields.name);
@@ -486,42 +515,122 @@ void PanOutline::ShowCtagsResult(DocumentTags& tags) {
         if (kind == CTAGS_KIND_CLASS || kind == CTAGS_KIND_ENUM) candidate = item;
     }
     SortSubtree(root, m_viewType == VIEW_CLASSIFIED ? VIEW_BY_NAME : m_viewType);
+    if (cut) AppendCutNotice();
     if (tags.expanded) ExpandSubtree(root, true);
     m_expanded = tags.expanded;
 }
 
-void PanOutline::AddXmlChildren(const wxTreeItemId& parent, const TiXmlElement& element, int depth) {
-    if (depth >= kMaxXmlDepth) return;
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const wxString name = wxString::FromUTF8(child->Value());
-        const wxTreeItemId item = AppendNode(parent, name, IMAGE_XML, {name, child->Row(), 0});
-        AddXmlChildren(item, *child, depth + 1);
-        m_tree->Expand(item);
+// One request for the element tree of a file, shared by the pane and the
+// worker thread that reads it.
+struct PanOutline::XmlJob {
+    // An element: its depth (0 at the top of the document), its row and name.
+    struct Node {
+        int depth;
+        int row;
+        std::string name;
+    };
+
+    std::string path;
+    std::vector<Node> nodes;   // in document order, at most kMaxItems
+    bool cut = false;          // elements were left out after kMaxItems
+    std::mutex mutex;
+    PanOutline* owner = nullptr;   // null once the pane is gone
+    std::atomic<bool> finished{false};
+
+    void Collect(const TiXmlElement* first, int depth) {
+        for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
+            nodes.push_back({depth, e->Row(), e->Value()});
+            if (depth + 1 < kMaxXmlDepth) Collect(e->FirstChildElement(), depth + 1);
+        }
     }
-}
+
+    // On the worker thread: reads and parses the file, at most kMaxItems
+    // elements of it, and hands the nodes to the pane.
+    void Run(const std::shared_ptr<XmlJob>& self) {
+        {
+            std::string text;
+            std::ifstream in(path, std::ios::binary);
+            if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            TiXmlDocument xml;
+            app::ParseXmlPrefix(text, xml, kMaxXmlDepth, kMaxItems, &cut);
+            text = std::string();
+            Collect(xml.FirstChildElement(), 0);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (PanOutline* pane = owner) pane->CallAfter([pane, self] { pane->OnXmlRead(self); });
+        finished = true;
+    }
+};
 
 void PanOutline::ShowXmlTree(const wxString& path) {
     wxWindowUpdateLocker noUpdates(this);
     ClearTree();
     SetMode(MODE_XML);
-    std::string text;
+    Tree();
+    JoinFinishedWorkers(false);
+    auto job = std::make_shared<XmlJob>();
+    job->path = platform::PathBytes(path);
+    job->owner = this;
+    m_job = job;
+    m_building = true;
+    m_workers.emplace_back(job, std::thread([job] { job->Run(job); }));
+}
+
+void PanOutline::OnXmlRead(const std::shared_ptr<XmlJob>& job) {
+    JoinFinishedWorkers(false);
+    if (job != m_job) return;   // an older request, or the pane shows something else now
+    m_parents.assign(1, Tree()->GetRootItem());
+    m_nextNode = 0;
+    if (BuildXmlSlice()) m_buildTimer.StartOnce(1);
+}
+
+bool PanOutline::BuildXmlSlice() {
+    if (!m_job || !m_tree) return false;
+    const std::vector<XmlJob::Node>& nodes = m_job->nodes;
     {
-        wxLogNull quiet;
-        wxFFile file(path, "rb");
-        const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
-        if (length > 0) {
-            text.resize(static_cast<size_t>(length));
-            text.resize(file.Read(&text[0], text.size()));
+        // A slice takes a few hundredths of a second at most, so that the
+        // window answers between two slices.
+        wxWindowUpdateLocker noUpdates(m_tree);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        while (m_nextNode < nodes.size()) {
+            const XmlJob::Node& node = nodes[m_nextNode++];
+            // m_parents[d] is the parent of the nodes at depth d.
+            const size_t depth = static_cast<size_t>(node.depth);
+            if (depth >= m_parents.size()) continue;
+            m_parents.resize(depth + 1);
+            const wxTreeItemId parent = m_parents[depth];
+            const wxString name = wxString::FromUTF8(node.name);
+            m_parents.push_back(AppendNode(parent, name, IMAGE_XML, {name, node.row, 0}));
+            // The whole tree is shown expanded.
+            if (depth > 0 && !m_tree->IsExpanded(parent)) m_tree->Expand(parent);
+            if (m_nextNode % 256 == 0 && std::chrono::steady_clock::now() >= deadline) return true;
         }
+        if (m_job->cut) AppendCutNotice();
     }
-    TiXmlDocument xml;
-    app::ParseXmlPrefix(text, xml, kMaxXmlDepth);
-    const wxTreeItemId root = Tree()->GetRootItem();
-    for (const TiXmlElement* top = xml.FirstChildElement(); top; top = top->NextSiblingElement()) {
-        const wxString name = wxString::FromUTF8(top->Value());
-        const wxTreeItemId item = AppendNode(root, name, IMAGE_XML, {name, top->Row(), 0});
-        AddXmlChildren(item, *top, 1);
-        m_tree->Expand(item);
+    StopBuilding();
+    return false;
+}
+
+void PanOutline::StopBuilding() {
+    m_buildTimer.Stop();
+    m_job.reset();
+    m_building = false;
+    m_nextNode = 0;
+    m_parents.clear();
+}
+
+void PanOutline::JoinFinishedWorkers(bool all) {
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (all) {
+            std::lock_guard<std::mutex> lock(it->first->mutex);
+            it->first->owner = nullptr;
+        }
+        if (!all && !it->first->finished) {
+            ++it;
+            continue;
+        }
+        it->second.join();
+        it = m_workers.erase(it);
     }
 }
 

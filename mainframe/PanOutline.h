@@ -4,10 +4,20 @@
 // stands in for the tree when there is nothing to show. A small toolbar on top
 // (one per mode) refreshes, switches between the four views and expands or
 // collapses the whole tree.
+//
+// The tree holds at most kMaxItems nodes; a last node says so when a file has
+// more. The element tree of a markup file is read on a thread of its own and
+// shown in slices from a timer, so the window answers while it is built.
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
+
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 class wxImageList;
 class wxStaticText;
@@ -31,6 +41,9 @@ public:
     enum Image { IMAGE_OTHER = 0, IMAGE_CLASS, IMAGE_METHOD, IMAGE_FIELD, IMAGE_FOLDER, IMAGE_XML };
     // Elements deeper than this are left out of the markup tree.
     static constexpr int kMaxXmlDepth = 256;
+    // Symbols or elements shown at most; the tree then ends with CutNotice().
+    static constexpr int kMaxItems = 10000;
+    static wxString CutNotice();
 
     PanOutline(wxWindow* parent, wxWindowID id);
     ~PanOutline() override;
@@ -40,10 +53,13 @@ public:
     void ShowEmpty(bool disabled);
     // The symbols of a document's ctags run.
     void ShowCtagsResult(DocumentTags& tags);
-    // The element tree of an XML file (the document's temporary copy).
+    // The element tree of an XML file (the document's temporary copy). The file
+    // is read on a worker thread; the tree fills in afterwards.
     void ShowXmlTree(const wxString& path);
 
     int GetMode() const { return m_mode; }
+    // Whether an element tree is still being read or filled in.
+    bool IsBuilding() const { return m_building; }
     int GetViewType() const { return m_viewType; }
     bool IsExpandedState() const { return m_expanded; }
     wxTreeCtrl* GetTree() const;
@@ -74,7 +90,14 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
     wxTreeItemId AppendNode(const wxTreeItemId& parent, const wxString& label, int image, const CtagsObject& record);
-    void AddXmlChildren(const wxTreeItemId& parent, const class TiXmlElement& element, int depth);
+    struct XmlJob;
+    // The worker's result, on the main thread.
+    void OnXmlRead(const std::shared_ptr<XmlJob>& job);
+    // Appends the next slice of the element tree; true while more is left.
+    bool BuildXmlSlice();
+    void StopBuilding();
+    void JoinFinishedWorkers(bool all);
+    void AppendCutNotice();
     void SortSubtree(const wxTreeItemId& item, int viewType);
     void ExpandSubtree(const wxTreeItemId& item, bool expand);
     void SortAndStore(int viewType);
@@ -89,4 +112,14 @@ private:
     int m_mode = MODE_NONE;
     int m_viewType = VIEW_BY_SOURCE;
     bool m_expanded = true;
+
+    // The element tree being built: the worker threads (a newer request leaves
+    // older ones running to their end, their results dropped), the request the
+    // pane waits for, the nodes still to append and the open parents.
+    std::vector<std::pair<std::shared_ptr<XmlJob>, std::thread>> m_workers;
+    std::shared_ptr<XmlJob> m_job;
+    size_t m_nextNode = 0;
+    std::vector<wxTreeItemId> m_parents;
+    wxTimer m_buildTimer;
+    bool m_building = false;
 };

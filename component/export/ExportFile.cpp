@@ -41,8 +41,48 @@ bool ExportToFile(const StyledDocument& doc, ExportFormat format, const std::str
     return platform::WriteFileAtomic(path, RenderExport(doc, format, path), error);
 }
 
-bool ExportToFile(CScintillaCtrl& ctrl, ExportFormat format, const std::string& path, std::string* error) {
-    return ExportToFile(ReadStyledDocument(ctrl), format, path, error);
+bool ExportToFile(CScintillaCtrl& ctrl, ExportFormat format, const std::string& path, std::string* error,
+                  ExportRun* run) {
+    if (path.empty()) {
+        if (error) *error = "No file name was given.";
+        return false;
+    }
+    ExportRun defaults;
+    if (!run) run = &defaults;
+    run->stopped = false;
+    const std::uint64_t length = static_cast<std::uint64_t>(ctrl.Call(SCI_GETLENGTH));
+    // Colouring counts for the first half of the work, writing for the second.
+    auto step = [run, length](std::uint64_t done) {
+        if (!run->progress || run->progress(done, 2 * length)) return true;
+        run->stopped = true;
+        return false;
+    };
+    if (!ColourDocument(ctrl, [&](int done, int) { return step(static_cast<std::uint64_t>(done)); })) return false;
+    const StyledDocument doc = ReadStyledDocumentInPieces(ctrl, run->pieceBytes);
+    platform::AtomicFileWriter file;
+    if (!file.Open(path, error)) return false;
+    bool writeFailed = false;
+    std::string crlf;
+    ExportStream stream(
+        [&](const std::string& block) {
+            crlf = ToCrLf(block);
+            if (file.Write(crlf.data(), crlf.size(), error)) return true;
+            writeFailed = true;
+            return false;
+        },
+        [&](int position) { return step(length + static_cast<std::uint64_t>(position)); });
+    bool written = false;
+    switch (format) {
+    case ExportFormat::Rtf: written = WriteRtfDocument(doc, stream); break;
+    case ExportFormat::Html: written = WriteHtml(doc, path, stream); break;
+    case ExportFormat::Xml: written = WriteXml(doc, path, stream); break;
+    }
+    // A writer stopped by a failed write or by the user leaves the old file.
+    if (!written || writeFailed || run->stopped) {
+        file.Abort();
+        return false;
+    }
+    return file.Commit(error);
 }
 
 void InstallComponentHandlers() {

@@ -71,14 +71,19 @@ bool IsHeader(int levelWord) { return (levelWord & 0x2000) != 0; }
 }  // namespace
 
 std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
+    ExportStream stream;
+    WriteHtml(doc, title, stream);
+    return std::move(stream.out);
+}
+
+bool WriteHtml(const StyledDocument& doc, const std::string& title, ExportStream& stream) {
     const bool wysiwyg = doc.PropertyInt("export.html.wysiwyg", 1) != 0;
     const bool tabs = doc.PropertyInt("export.html.tabs", 0) != 0;
     const bool folding = doc.PropertyInt("export.html.folding", 0) != 0;
     const int tabWidth = doc.EffectiveTabWidth();
     const int length = doc.Length();
-    const std::string& text = doc.text;
 
-    std::string out;
+    std::string& out = stream.out;
     out += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n";
     out += "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
@@ -145,8 +150,11 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
     openStyle(current);
 
     int column = 0;
+    // The line that follows the line ends met so far.
+    int nextLine = 0;
     for (int i = 0; i < length; ++i) {
-        const char ch = text[static_cast<size_t>(i)];
+        if (!stream.Piece(i)) return false;
+        const char ch = doc.CharAt(i);
         const int style = doc.StyleAt(i);
         if (style != current) {
             closeStyle();
@@ -158,9 +166,9 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
         if (ch == ' ') {
             if (wysiwyg) {
                 char prev = column == 0 ? ' ' : '\0';
-                while (i < length && text[static_cast<size_t>(i)] == ' ') {
+                while (i < length && doc.CharAt(i) == ' ') {
                     out += prev == ' ' ? "&nbsp;" : " ";
-                    prev = text[static_cast<size_t>(i)];
+                    prev = ' ';
                     ++i;
                     ++column;
                 }
@@ -191,8 +199,9 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
             column = 0;
             if (wysiwyg) out += "<br />";
             current = doc.StyleAt(i + 1);
+            ++nextLine;
             if (folding) {
-                const int line = doc.LineFromPosition(i + 1);
+                const int line = nextLine;
                 const int newLevel = Depth(doc.FoldLevel(line));
                 for (int k = newLevel; k < level && bodiesOpen > 0; ++k, --bodiesOpen) out += "</span>";
                 out += '\n';
@@ -222,7 +231,7 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
             // A page break, which the page cannot hold as text: left out, as in the XML export.
         } else {
             size_t len = 1;
-            uint32_t cp = DecodeUtf8(text, static_cast<size_t>(i), len);
+            uint32_t cp = doc.DecodeAt(i, len);
             AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD);
             i += static_cast<int>(len) - 1;
             column += CharacterCells(cp);
@@ -233,7 +242,7 @@ std::string BuildHtml(const StyledDocument& doc, const std::string& title) {
     for (; bodiesOpen > 0; --bodiesOpen) out += "</span>";
     out += wysiwyg ? "</span>" : "</pre>";
     out += "\n</body>\n</html>\n";
-    return out;
+    return stream.Finish();
 }
 
 }  // namespace exporter

@@ -7,6 +7,7 @@
 // be clicked to collapse their bodies).
 #pragma once
 
+#include "component/export/ExportStream.h"
 #include "component/export/StyledDocument.h"
 
 #include <string>
@@ -16,5 +17,7 @@ namespace exporter {
 // `title` is the destination path shown as the page title (escaped here).
 // Line ends are single LF bytes; the file writer turns them into CR LF.
 std::string BuildHtml(const StyledDocument& doc, const std::string& title);
+// The same into `stream`; false when the stream stopped the writer.
+bool WriteHtml(const StyledDocument& doc, const std::string& title, ExportStream& stream);
 
 }  // namespace exporter

@@ -83,7 +83,8 @@ void AppendUnicodeEscape(std::string& out, uint32_t cp) {
 
 class RtfBuilder {
 public:
-    RtfBuilder(const StyledDocument& doc, bool wholeDocument) : m_doc(doc), m_whole(wholeDocument) {
+    RtfBuilder(const StyledDocument& doc, bool wholeDocument, ExportStream& stream)
+        : m_doc(doc), m_whole(wholeDocument), m_stream(stream), m_out(stream.out) {
         m_tabs = doc.PropertyInt("export.rtf.tabs", 0);
         m_tabWidth = doc.EffectiveTabWidth();
     }
@@ -133,18 +134,18 @@ public:
         m_last = Format("\\f0\\fs%d\\cf0\\highlight1\\b0\\i0", def.size);
     }
 
-    void Body(int start, int end) {
-        const std::string& text = m_doc.text;
+    bool Body(int start, int end) {
         end = std::min(end, m_doc.Length());
         int column = 0;
         bool prevCR = false;
         for (int p = start; p < end;) {
+            if (!m_stream.Piece(p)) return false;
             const int style = m_doc.StyleAt(p);
             if (style != m_current) {
                 ChangeStyle(Definition(style));
                 m_current = style;
             }
-            const char ch = text[static_cast<size_t>(p)];
+            const char ch = m_doc.CharAt(p);
             size_t len = 1;
             switch (ch) {
             case '\t':
@@ -173,7 +174,7 @@ public:
                 break;
             default:
                 if (static_cast<unsigned char>(ch) >= 0x80) {
-                    const uint32_t cp = DecodeUtf8(text, static_cast<size_t>(p), len);
+                    const uint32_t cp = m_doc.DecodeAt(p, len);
                     AppendUnicodeEscape(m_out, cp);
                     column += CharacterCells(cp) - 1;
                 } else {
@@ -185,13 +186,14 @@ public:
             prevCR = ch == '\r';
             p += static_cast<int>(len);
         }
+        return true;
     }
 
     void Paragraph() { m_out += "\\par\n"; }
 
-    std::string Finish() {
+    bool Finish() {
         m_out += "}";
-        return std::move(m_out);
+        return m_stream.Finish();
     }
 
 private:
@@ -238,27 +240,35 @@ private:
     std::string m_defs[kStyleCount];
     std::string m_last;
     int m_current = -1;
-    std::string m_out;
+    ExportStream& m_stream;
+    std::string& m_out;
 };
 
 }  // namespace
 
 std::string BuildRtfSelection(const StyledDocument& doc, const std::vector<RtfRange>& ranges,
                               bool paragraphAfterEachRange) {
-    RtfBuilder b(doc, false);
+    ExportStream stream;
+    RtfBuilder b(doc, false, stream);
     b.Header();
     for (const RtfRange& r : ranges) {
         b.Body(r.start, r.end);
         if (paragraphAfterEachRange) b.Paragraph();
     }
-    return b.Finish();
+    b.Finish();
+    return std::move(stream.out);
 }
 
 std::string BuildRtfDocument(const StyledDocument& doc) {
-    RtfBuilder b(doc, true);
+    ExportStream stream;
+    WriteRtfDocument(doc, stream);
+    return std::move(stream.out);
+}
+
+bool WriteRtfDocument(const StyledDocument& doc, ExportStream& stream) {
+    RtfBuilder b(doc, true, stream);
     b.Header();
-    b.Body(0, doc.Length());
-    return b.Finish();
+    return b.Body(0, doc.Length()) && b.Finish();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // The reader turns such RTF back into plain UTF-8 text.
 #pragma once
 
+#include "component/export/ExportStream.h"
 #include "component/export/StyledDocument.h"
 
 #include <string>
@@ -32,6 +33,8 @@ std::string BuildRtfSelection(const StyledDocument& doc, const std::vector<RtfRa
 // defined styles 0-31; styles above 32 are written like style 0, style 32 has none.
 // Line ends are single LF bytes; the file writer turns them into CR LF.
 std::string BuildRtfDocument(const StyledDocument& doc);
+// The same into `stream`; false when the stream stopped the writer.
+bool WriteRtfDocument(const StyledDocument& doc, ExportStream& stream);
 
 // Appends the plain text of `rtf` (NUL-terminated, starting with "{\rtf") to `out`
 // as UTF-8. Braces open and close groups; groups starting with "\*" and the font,

@@ -1,6 +1,7 @@
 #include "component/export/StyledDocument.h"
 
 #include "component/ScintillaCtrl.h"
+#include "component/export/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,13 +10,36 @@
 
 namespace exporter {
 
-char StyledDocument::CharAt(int pos) const {
-    return pos >= 0 && pos < Length() ? text[static_cast<size_t>(pos)] : '\0';
+void StyledDocument::Reach(int pos, int count) const {
+    if (!refill || pos < 0 || pos >= Length()) return;
+    const int end = std::min(pos + count, Length());
+    if (pos >= windowStart && end <= windowStart + static_cast<int>(text.size())) return;
+    // The writers go forward; a few bytes behind stay at hand all the same.
+    windowStart = std::max(0, pos - 8);
+    refill(windowStart, text, styles);
 }
 
-int StyledDocument::StyleAt(int pos) const {
-    if (pos < 0 || pos >= static_cast<int>(styles.size())) return 0;
-    return static_cast<unsigned char>(styles[static_cast<size_t>(pos)]) & 0x7F;
+char StyledDocument::CharOutsideWindow(int pos) const {
+    if (pos < 0 || pos >= Length()) return '\0';
+    Reach(pos, 1);
+    const size_t k = static_cast<size_t>(pos - windowStart);
+    return pos >= windowStart && k < text.size() ? text[k] : '\0';
+}
+
+int StyledDocument::StyleOutsideWindow(int pos) const {
+    if (pos < 0 || pos >= Length()) return 0;
+    Reach(pos, 1);
+    const size_t k = static_cast<size_t>(pos - windowStart);
+    return pos >= windowStart && k < styles.size() ? static_cast<unsigned char>(styles[k]) & 0x7F : 0;
+}
+
+uint32_t StyledDocument::DecodeAt(int pos, size_t& length) const {
+    Reach(pos, 4);
+    if (pos < windowStart || pos - windowStart >= static_cast<int>(text.size())) {
+        length = 1;
+        return 0xFFFD;
+    }
+    return DecodeUtf8(text, static_cast<size_t>(pos - windowStart), length);
 }
 
 int StyledDocument::PropertyInt(const std::string& name, int def) const {
@@ -93,23 +117,23 @@ void RecodeToUtf8(CScintillaCtrl& ctrl, StyledDocument& doc) {
     doc.styles.swap(styles);
 }
 
-}  // namespace
-
-StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
-    StyledDocument doc;
-    ctrl.Call(SCI_COLOURISE, 0, -1);
-    const int length = static_cast<int>(ctrl.Call(SCI_GETLENGTH));
+// The component's bytes and styles of start .. end - 1.
+void ReadStyledRange(CScintillaCtrl& ctrl, int start, int end, std::string& text, std::string& styles) {
+    const size_t count = static_cast<size_t>(std::max(0, end - start));
     // The styled text comes as byte and style interleaved, with two closing NULs.
-    std::vector<char> cells(2 * static_cast<size_t>(length) + 2, '\0');
-    TextRange range{0, length, cells.data()};
+    std::vector<char> cells(2 * count + 2, '\0');
+    TextRange range{start, end, cells.data()};
     ctrl.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
-    doc.text.resize(static_cast<size_t>(length));
-    doc.styles.resize(static_cast<size_t>(length));
-    for (size_t i = 0; i < static_cast<size_t>(length); ++i) {
-        doc.text[i] = cells[2 * i];
-        doc.styles[i] = cells[2 * i + 1];
+    text.resize(count);
+    styles.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        text[i] = cells[2 * i];
+        styles[i] = cells[2 * i + 1];
     }
-    if (ctrl.GetCodePage() != 65001) RecodeToUtf8(ctrl, doc);
+}
+
+// Everything but the text and its styles.
+void ReadDocumentAttributes(CScintillaCtrl& ctrl, StyledDocument& doc) {
     const int lines = static_cast<int>(ctrl.Call(SCI_GETLINECOUNT));
     doc.foldLevels.resize(static_cast<size_t>(lines));
     for (int line = 0; line < lines; ++line) {
@@ -144,7 +168,59 @@ StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
         ctrl.Call(SCI_GETPROPERTY, key, reinterpret_cast<sptr_t>(value.data()));
         doc.properties[name] = value.data();
     }
+}
+
+// The whole text and styles, in UTF-8.
+void ReadWholeText(CScintillaCtrl& ctrl, StyledDocument& doc) {
+    ReadStyledRange(ctrl, 0, static_cast<int>(ctrl.Call(SCI_GETLENGTH)), doc.text, doc.styles);
+    if (ctrl.GetCodePage() != 65001) RecodeToUtf8(ctrl, doc);
+}
+
+}  // namespace
+
+StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
+    StyledDocument doc;
+    ctrl.Call(SCI_COLOURISE, 0, -1);
+    ReadWholeText(ctrl, doc);
+    ReadDocumentAttributes(ctrl, doc);
     return doc;
+}
+
+StyledDocument ReadStyledDocumentInPieces(CScintillaCtrl& ctrl, int pieceBytes) {
+    StyledDocument doc;
+    ReadDocumentAttributes(ctrl, doc);
+    if (ctrl.GetCodePage() != 65001) {
+        ReadWholeText(ctrl, doc);
+        return doc;
+    }
+    const int length = static_cast<int>(ctrl.Call(SCI_GETLENGTH));
+    const int piece = std::max(pieceBytes, 16);
+    doc.length = length;
+    doc.windowStart = length;   // nothing read yet
+    doc.refill = [&ctrl, length, piece](int start, std::string& text, std::string& styles) {
+        ReadStyledRange(ctrl, start, std::min(length, start + piece), text, styles);
+    };
+    return doc;
+}
+
+bool ColourDocument(CScintillaCtrl& ctrl, const std::function<bool(int done, int total)>& progress) {
+    const int length = static_cast<int>(ctrl.Call(SCI_GETLENGTH));
+    // Whole lines, as the component colours in idle time: every stretch goes on
+    // from the state the lexer left at the end of the one before.
+    const int stretch = kDocumentPieceBytes;
+    int done = 0;
+    do {
+        int end = length;
+        if (length - done > stretch) {
+            const sptr_t line = ctrl.Call(SCI_LINEFROMPOSITION, static_cast<uptr_t>(done + stretch));
+            end = static_cast<int>(ctrl.Call(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line + 1)));
+            if (end <= done || end > length) end = length;
+        }
+        ctrl.Call(SCI_COLOURISE, static_cast<uptr_t>(done), end == length ? -1 : end);
+        done = end;
+        if (progress && !progress(done, length)) return false;
+    } while (done < length);
+    return true;
 }
 
 }  // namespace exporter

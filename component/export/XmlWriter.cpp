@@ -22,14 +22,19 @@ std::string EscapeAttribute(const std::string& text) { return EscapeMarkup(text,
 }  // namespace
 
 std::string BuildXml(const StyledDocument& doc, const std::string& filename) {
+    ExportStream stream;
+    WriteXml(doc, filename, stream);
+    return std::move(stream.out);
+}
+
+bool WriteXml(const StyledDocument& doc, const std::string& filename, ExportStream& stream) {
     int tabSize = doc.PropertyInt("tabsize", 0);
     if (tabSize <= 0) tabSize = 4;
     const bool collapseSpaces = doc.PropertyInt("export.xml.collapse.spaces", 1) == 1;
     const bool collapseLines = doc.PropertyInt("export.xml.collapse.lines", 1) == 1;
     const int length = doc.Length();
-    const std::string& text = doc.text;
 
-    std::string out;
+    std::string& out = stream.out;
     out += "<?xml version='1.0' encoding='utf-8'?>\n";
     out += std::string("<document xmlns='") + kXmlExportNamespace + "'";
     out += " filename='" + EscapeAttribute(filename) + "'";
@@ -48,7 +53,8 @@ std::string BuildXml(const StyledDocument& doc, const std::string& filename) {
     bool inRun = false;
     bool inLine = false;
     for (int i = 0; i < length; ++i) {
-        const char ch = text[static_cast<size_t>(i)];
+        if (!stream.Piece(i)) return false;
+        const char ch = doc.CharAt(i);
         const int style = doc.StyleAt(i);
         if (style != current) {
             current = style;
@@ -108,7 +114,7 @@ std::string BuildXml(const StyledDocument& doc, const std::string& filename) {
             case '#': out += "<h/>"; break;
             default: {
                 size_t len = 1;
-                const uint32_t cp = DecodeUtf8(text, static_cast<size_t>(i), len);
+                const uint32_t cp = doc.DecodeAt(i, len);
                 AppendUtf8(out, IsLegalXmlChar(cp) ? cp : 0xFFFD);
                 i += static_cast<int>(len) - 1;
                 break;
@@ -121,7 +127,7 @@ std::string BuildXml(const StyledDocument& doc, const std::string& filename) {
     if (inLine) out += "</line>\n";
     out += "</text>\n";
     out += "</document>\n";
-    return out;
+    return stream.Finish();
 }
 
 }  // namespace exporter

@@ -6,6 +6,7 @@
 // how many blanks a TAB counts for.
 #pragma once
 
+#include "component/export/ExportStream.h"
 #include "component/export/StyledDocument.h"
 
 #include <string>
@@ -18,5 +19,7 @@ extern const char kXmlExportNamespace[];
 // `filename` is the destination path written in the document element (escaped).
 // Line ends are single LF bytes; the file writer turns them into CR LF.
 std::string BuildXml(const StyledDocument& doc, const std::string& filename);
+// The same into `stream`; false when the stream stopped the writer.
+bool WriteXml(const StyledDocument& doc, const std::string& filename, ExportStream& stream);
 
 }  // namespace exporter

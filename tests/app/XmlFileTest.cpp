@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,42 @@ TEST_F(XmlFileTest, DeeplyNestedTextIsRefusedWithoutCrash) {
     for (int i = 0; i < app::kMaxXmlNesting; ++i) limit = "<a>" + limit + "</a>";
     EXPECT_TRUE(app::ParseXmlText(limit, doc, &error)) << error;
     EXPECT_FALSE(app::ParseXmlText("<b>" + limit + "</b>", doc, &error));
+}
+
+// The prefix reader with a bound on elements keeps the first ones in document
+// order, nested or not, and tells whether any was left out; markup that only
+// looks like an element does not count.
+TEST_F(XmlFileTest, PrefixReaderStopsAtTheElementBound) {
+    const struct {
+        const char* text;
+        int bound;
+        const char* kept;   // names in document order
+        bool leftOut;
+    } cases[] = {
+        {"<r><a/><b/></r>", 3, "r,a,b", false},
+        {"<r><a/><b/><c/></r>", 3, "r,a,b", true},
+        {"<r><a><x/><y/></a><b/></r>", 3, "r,a,x", true},
+        {"<r><!-- <a/><b/> --><![CDATA[<c/>]]><d/></r>", 2, "r,d", false},
+        {"<?xml version=\"1.0\"?>\n<r/>\n<s/>\n<t/>", 2, "r,s", true},
+        {"<r><a>", 1, "r", true},
+        {"", 1, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TiXmlDocument doc;
+        bool leftOut = !c.leftOut;
+        app::ParseXmlPrefix(c.text, doc, 50, c.bound, &leftOut);
+        EXPECT_EQ(leftOut, c.leftOut);
+        std::string names;
+        std::function<void(const TiXmlElement*)> collect = [&](const TiXmlElement* e) {
+            for (; e; e = e->NextSiblingElement()) {
+                names += std::string(names.empty() ? "" : ",") + e->Value();
+                collect(e->FirstChildElement());
+            }
+        };
+        collect(doc.FirstChildElement());
+        EXPECT_EQ(names, c.kept);
+    }
 }
 
 // An element's attributes cost TinyXML n*n: more than the bound are refused,

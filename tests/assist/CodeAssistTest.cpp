@@ -403,6 +403,7 @@ TEST_F(AssistTest, OutlineShowsCtagsSymbolsMarkupElementsOrNothing) {
 
     Open(WriteFile("doc.xml", "<root>\n  <child>\n    <leaf/>\n  </child>\n</root>\n"));
     EXPECT_EQ(pane->GetMode(), PanOutline::MODE_XML);
+    ASSERT_TRUE(qtest::PumpUntil([pane] { return !pane->IsBuilding(); }));
     wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
     ASSERT_TRUE(root.IsOk());
     EXPECT_EQ(tree->GetItemText(root), "root");

@@ -34,6 +34,18 @@ protected:
         return text;
     }
     std::string Dump() const { return Dump(Pane()->GetTree()->GetRootItem()); }
+    // The element tree of a markup file fills in after the file was read.
+    bool WaitForTree() const {
+        return qtest::PumpUntil([this] { return !Pane()->IsBuilding(); });
+    }
+    static int CountChildren(wxTreeCtrl* tree, const wxTreeItemId& item) {
+        int n = 0;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie))
+            ++n;
+        return n;
+    }
 
     // A click on a tool of the pane's toolbar.
     void Tool(int command) {
@@ -239,6 +251,7 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
                              "  </child>\n  <![CDATA[<nope>]]>\n  <other/>\n</root>\n")),
               nullptr);
     ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
+    ASSERT_TRUE(WaitForTree());
     EXPECT_EQ(Dump(), "root{child{leaf},other}");
     wxTreeCtrl* tree = Pane()->GetTree();
     wxTreeItemIdValue cookie;
@@ -267,6 +280,7 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
         SCOPED_TRACE(deep.substr(0, 20));
         ASSERT_NE(Open(WriteFile("m/deep" + std::to_string(++n) + ".xml", deep)), nullptr);
         ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
+        ASSERT_TRUE(WaitForTree());
         int depth = 0;
         for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
              item = tree->GetFirstChild(item, cookie))
@@ -286,7 +300,57 @@ TEST_F(OutlineTest, AnElementWithTooManyAttributesEndsTheMarkupTree) {
                                               "\n  <after/>\n</root>\n")),
               nullptr);
     ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_XML);
+    ASSERT_TRUE(WaitForTree());
     EXPECT_EQ(Dump(), "root{first}");
+}
+
+// A file with more elements or symbols than the pane shows: the tree stops at
+// the bound and its last item says so, whatever the sort. The element tree is
+// built after the Refresh button has returned, in slices, the window's events
+// handled meanwhile.
+TEST_F(OutlineTest, LargeFilesAreCutWithANoticeAndTheMarkupTreeIsBuiltAfterTheCommand) {
+    const int more = PanOutline::kMaxItems + 500;
+    std::string xml = "<?xml version=\"1.0\"?>\n<root>\n";
+    for (int i = 0; i < more; ++i) xml += i % 2 ? "  <a/>\n" : "  <b><c/></b>\n";
+    xml += "</root>\n";
+    ASSERT_NE(Open(WriteFile("big/flat.xml", xml)), nullptr);
+    ASSERT_TRUE(WaitForTree());
+
+    wxToolBar* bar = Pane()->GetToolBar();
+    wxCommandEvent refresh(wxEVT_TOOL, CommandToWxId(cmd::ID_OUTLINE_REFRESH_XML));
+    refresh.SetEventObject(bar);
+    bar->ProcessWindowEvent(refresh);
+    wxTreeCtrl* tree = Pane()->GetTree();
+    EXPECT_TRUE(Pane()->IsBuilding());
+    EXPECT_EQ(tree->GetCount(), 0u);
+    // Events posted meanwhile are handled before the tree is whole.
+    bool answeredWhileBuilding = false;
+    Pane()->CallAfter([&] { answeredWhileBuilding = Pane()->IsBuilding(); });
+    ASSERT_TRUE(WaitForTree());
+    EXPECT_TRUE(answeredWhileBuilding);
+    EXPECT_EQ(static_cast<int>(tree->GetCount()), PanOutline::kMaxItems + 1);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ(tree->GetItemText(root), "root");
+    EXPECT_TRUE(tree->IsExpanded(root));
+    const wxTreeItemId notice = tree->GetLastChild(tree->GetRootItem());
+    EXPECT_EQ(tree->GetItemText(notice), PanOutline::CutNotice());
+    EXPECT_EQ(tree->GetItemText(notice), "The outline was stopped after 10000 items.");
+    EXPECT_EQ(Pane()->GetRecord(notice), nullptr);
+
+    std::string source;
+    for (int i = 0; i < more; ++i) source += "int f" + std::to_string(more - i) + "(void) { return 0; }\n";
+    ASSERT_NE(Open(WriteFile("big/many.c", source)), nullptr);
+    ASSERT_EQ(Pane()->GetMode(), PanOutline::MODE_CTAGS);
+    for (int command : {cmd::ID_OUTLINE_SORT_BY_NAME, cmd::ID_OUTLINE_SORT_BY_TYPE, cmd::ID_OUTLINE_SORT_BY_SOURCE}) {
+        SCOPED_TRACE(command);
+        Tool(command);
+        EXPECT_EQ(CountChildren(tree, tree->GetRootItem()), PanOutline::kMaxItems + 1);
+        EXPECT_EQ(tree->GetItemText(tree->GetLastChild(tree->GetRootItem())), PanOutline::CutNotice());
+    }
+    // In source order the first symbols of the file are the ones shown.
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ(Pane()->GetRecord(first)->line, 1);
 }
 
 }  // namespace

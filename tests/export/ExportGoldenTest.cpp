@@ -42,10 +42,11 @@ protected:
 
     // Exports to the sandbox and returns the file with the sandbox folder replaced
     // by @ROOT@, so the expected files do not depend on where the test runs.
-    std::string Export(ExportFormat format, const std::string& name, std::string* rawPath = nullptr) {
+    std::string Export(ExportFormat format, const std::string& name, std::string* rawPath = nullptr,
+                       exporter::ExportRun* run = nullptr) {
         const std::string path = m_folder + "/" + name;
         std::string error;
-        EXPECT_TRUE(exporter::ExportToFile(m_control.Ctrl(), format, path, &error)) << error;
+        EXPECT_TRUE(exporter::ExportToFile(m_control.Ctrl(), format, path, &error, run)) << error;
         if (rawPath) *rawPath = path;
         std::string bytes = ReadFile(path);
         return ReplaceAll(bytes, Root(), "@ROOT@");
@@ -68,6 +69,29 @@ TEST_F(ExportGoldenTest, FilesMatchTheExpectedOnes) {
     ExpectGolden(Export(ExportFormat::Rtf, "sample.rtf"), "sample.rtf");
     ExpectGolden(Export(ExportFormat::Html, "sample.html"), "sample.html");
     ExpectGolden(Export(ExportFormat::Xml, "sample.xml"), "sample.xml");
+}
+
+// The document read from the component in pieces of a few bytes (pieces that
+// end inside characters) gives the same files, and the progress goes up to the
+// whole.
+TEST_F(ExportGoldenTest, FilesReadInSmallPiecesMatchTheExpectedOnes) {
+    for (int piece : {16, 17, 61}) {
+        SCOPED_TRACE(piece);
+        std::uint64_t last = 0, total = 0;
+        exporter::ExportRun run;
+        run.pieceBytes = piece;
+        run.progress = [&](std::uint64_t done, std::uint64_t all) {
+            EXPECT_GE(done, last);
+            last = done;
+            total = all;
+            return true;
+        };
+        ExpectGolden(Export(ExportFormat::Rtf, "sample.rtf", nullptr, &run), "sample.rtf");
+        ExpectGolden(Export(ExportFormat::Html, "sample.html", nullptr, &run), "sample.html");
+        ExpectGolden(Export(ExportFormat::Xml, "sample.xml", nullptr, &run), "sample.xml");
+        EXPECT_EQ(total, 2 * m_sample.size());
+        EXPECT_FALSE(run.stopped);
+    }
 }
 
 // Rebuilds the text of an XML export: runs, blank elements and markup-character

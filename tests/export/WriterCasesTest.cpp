@@ -230,3 +230,53 @@ TEST(XmlWriter, DeclaresUtf8AndEscapesTheFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The writers' output for a document handed to them whole and a few bytes at a
+// time, through the window the component's reader uses: the same, wherever the
+// pieces end (inside a character, between CR and LF, in a run of blanks).
+TEST(Writers, DocumentInPiecesWritesWhatTheWholeOneDoes) {
+    const std::string text = "int a;\r\n\tif (x) {\r\n   caf\xc3\xa9 \xf0\x9f\x98\x80 <&>#\r\n}\r\n\r\n  \x0c end\n\rx  \xe5\xad\x97";
+    std::vector<int> styles;
+    for (size_t i = 0; i < text.size(); ++i) styles.push_back(static_cast<int>(i / 3 % 4));
+    StyledDocument whole = MakeDoc(text, styles);
+    for (int s : {1, 2, 3}) {
+        whole.style[s].defined = true;
+        whole.style[s].fore = 0x102030u * static_cast<uint32_t>(s);
+    }
+    whole.foldLevels = {1024 | 0x2000, 1025 | 0x2000, 1026, 1025, 1024, 1024 | 0x2000, 1025, 1024};
+    for (const char* folding : {"0", "1"}) {
+        for (const char* wysiwyg : {"0", "1"}) {
+            SCOPED_TRACE(std::string("folding ") + folding + " wysiwyg " + wysiwyg);
+            whole.properties["export.html.folding"] = folding;
+            whole.properties["export.html.wysiwyg"] = wysiwyg;
+            whole.properties["export.xml.collapse.lines"] = folding;
+            for (int piece : {16, 17, 19, 23}) {
+                SCOPED_TRACE(piece);
+                StyledDocument pieces = whole;
+                pieces.text.clear();
+                pieces.styles.clear();
+                pieces.length = static_cast<int>(text.size());
+                pieces.windowStart = pieces.length;
+                pieces.refill = [&whole, piece](int start, std::string& t, std::string& st) {
+                    t = whole.text.substr(static_cast<size_t>(start), static_cast<size_t>(piece));
+                    st = whole.styles.substr(static_cast<size_t>(start), static_cast<size_t>(piece));
+                };
+                EXPECT_EQ(exporter::BuildRtfDocument(pieces), exporter::BuildRtfDocument(whole));
+                EXPECT_EQ(exporter::BuildHtml(pieces, "t"), exporter::BuildHtml(whole, "t"));
+                EXPECT_EQ(exporter::BuildXml(pieces, "t"), exporter::BuildXml(whole, "t"));
+                // Handed on in blocks, the output is the same too.
+                std::string blocks;
+                exporter::ExportStream stream([&blocks](const std::string& block) {
+                    blocks += block;
+                    return true;
+                }, [](int) { return true; });
+                EXPECT_TRUE(exporter::WriteHtml(pieces, "t", stream));
+                EXPECT_EQ(blocks, exporter::BuildHtml(whole, "t"));
+            }
+        }
+    }
+}
+
+}  // namespace

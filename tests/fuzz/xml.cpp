@@ -29,6 +29,13 @@ int TreeDepth(const TiXmlNode& top)
     return deepest;
 }
 
+int CountElements(const TiXmlNode& node)
+{
+    int n = 0;
+    for (const TiXmlElement* e = node.FirstChildElement(); e; e = e->NextSiblingElement()) n += 1 + CountElements(*e);
+    return n;
+}
+
 // Deep enough for every shape of markup, shallow enough for TinyXML's recursion.
 constexpr int kCompareLimit = 300;
 
@@ -52,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TiXmlDocument prefix;
     app::ParseXmlPrefix(text, prefix, 40);
     FUZZ_CHECK(TreeDepth(prefix) <= 40);
+    // With a bound on elements: no more than the bound, and all of them when
+    // none was left out.
+    TiXmlDocument bounded;
+    bool leftOut = false;
+    app::ParseXmlPrefix(text, bounded, 40, 5, &leftOut);
+    FUZZ_CHECK(CountElements(bounded) <= 5);
+    if (!leftOut) FUZZ_CHECK(CountElements(bounded) == CountElements(prefix));
 
     // The scan against the parser it stands in for.
     const std::string padded = app::PadXmlText(text);

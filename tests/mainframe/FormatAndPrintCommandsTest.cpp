@@ -2,10 +2,13 @@
 // sent to the main window as its menu sends them.
 #include "tests/mainframe/AppFixture.h"
 
+#include "component/export/ExportFile.h"
 #include "core/AppSettings.h"
+#include "editor/LongOperation.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorView.h"
 #include "core/CommandIds.h"
+#include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
 
 #include <wx/cmndata.h>
@@ -13,6 +16,8 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/utils.h>
+
+#include <filesystem>
 
 class FormatAndPrintCommandsTest : public AppTest {
 protected:
@@ -284,4 +289,72 @@ TEST_F(FormatAndPrintCommandsTest, ExportAsksAboutTheFileItWrites)
             EXPECT_EQ(dialogs.proposed[1], row.asked);
         }
     }
+}
+
+// A large export runs as a long operation: its progress and Cancel show in the
+// status bar. Cancel leaves the old file and no temporary file; an export run
+// to its end is what the writers make of the whole document at once, although
+// it was read and written a piece at a time.
+TEST_F(FormatAndPrintCommandsTest, LargeExportShowsProgressAndCancelLeavesTheOldFile)
+{
+    std::string text;
+    for (int i = 0; text.size() < (2u << 20); ++i)
+        text += "int value" + std::to_string(i) + " = compute(\"caf\xc3\xa9\", 0x1f); /* { \\ } */\n\tif (x) {\n\t}\n";
+    CQuilletEditorView* view = OpenView("big.c", text);
+    ASSERT_NE(view, nullptr);
+    LongOperation::SetShowDelay(0, 0);
+    const struct {
+        int command;
+        exporter::ExportFormat format;
+        const char* name;
+    } rows[] = {
+        {cmd::ID_EXPORT_RTF, exporter::ExportFormat::Rtf, "out.rtf"},
+        {cmd::ID_EXPORT_HTML, exporter::ExportFormat::Html, "out.html"},
+        {cmd::ID_EXPORT_XML, exporter::ExportFormat::Xml, "out.xml"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string target = WriteFile(row.name, "OLD\n");
+        m_box.answer = 0;
+        wxString shown;
+        bool cancelShown = false;
+        int steps = 0;
+        LongOperation::SetStepHook([&](LongOperation&) {
+            TovStatusBar* bar = Frame()->GetTovStatusBar();
+            shown = bar->GetStatusText(0);
+            wxWindow* button = bar->GetCancelButton();
+            cancelShown = button != nullptr;
+            // The user clicks Cancel once the export has written a part of the file.
+            if (++steps == 6 && button) {
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->ProcessWindowEvent(click);
+            }
+        });
+        {
+            TypeIntoFileDialogs dialogs({row.name});
+            Command(row.command);
+        }
+        EXPECT_GE(steps, 6);
+        EXPECT_TRUE(shown.StartsWith(wxString("Exporting ") + row.name + "... ")) << shown;
+        EXPECT_TRUE(cancelShown);
+        EXPECT_TRUE(ReadFile(target) == "OLD\n");
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(target).parent_path()))
+            EXPECT_EQ(entry.path().filename().string().rfind(".out", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(Frame()->GetTovStatusBar()->GetCancelButton(), nullptr);
+
+        steps = 0;
+        LongOperation::SetStepHook([&](LongOperation&) { ++steps; });
+        {
+            TypeIntoFileDialogs dialogs({row.name});
+            Command(row.command);
+        }
+        EXPECT_GT(steps, 6);
+        const std::string whole = exporter::RenderExport(exporter::ReadStyledDocument(view->GetCtrl()), row.format, target);
+        const std::string written = ReadFile(target);
+        EXPECT_EQ(written.size(), whole.size());
+        EXPECT_TRUE(written == whole);
+    }
+    LongOperation::SetStepHook(nullptr);
+    LongOperation::SetShowDelay(500);
 }
