@@ -42,9 +42,11 @@ long ResidentKb() {
 
 std::string WriteXml(const std::string& name, long elements, bool commented) {
     const fs::path path = fs::temp_directory_path() / name;
-    std::string text = commented ? "<r/>\n<!--" : "<r>";
-    text.reserve(static_cast<size_t>(elements) * 4 + 16);
-    for (long i = 0; i < elements; ++i) text += "<a/>";
+    // One element a line: a line of megabytes costs the editing component's
+    // layout far more than any outline.
+    std::string text = commented ? "<r/>\n<!--\n" : "<r>\n";
+    text.reserve(static_cast<size_t>(elements) * 5 + 16);
+    for (long i = 0; i < elements; ++i) text += "<a/>\n";
     text += commented ? "-->\n" : "</r>\n";
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     return path.string();

@@ -132,13 +132,17 @@ void ReadStyledRange(CScintillaCtrl& ctrl, int start, int end, std::string& text
     }
 }
 
-// Everything but the text and its styles.
-void ReadDocumentAttributes(CScintillaCtrl& ctrl, StyledDocument& doc) {
+// The fold level word of every line.
+void ReadFoldLevels(CScintillaCtrl& ctrl, StyledDocument& doc) {
     const int lines = static_cast<int>(ctrl.Call(SCI_GETLINECOUNT));
     doc.foldLevels.resize(static_cast<size_t>(lines));
     for (int line = 0; line < lines; ++line) {
         doc.foldLevels[static_cast<size_t>(line)] = static_cast<int>(ctrl.Call(SCI_GETFOLDLEVEL, static_cast<uptr_t>(line)));
     }
+}
+
+// Everything but the text, its styles and its fold levels.
+void ReadDocumentAttributes(CScintillaCtrl& ctrl, StyledDocument& doc) {
     doc.tabWidth = static_cast<int>(ctrl.Call(SCI_GETTABWIDTH));
     for (int s = 0; s < kStyleCount; ++s) {
         const uptr_t style = static_cast<uptr_t>(s);
@@ -182,6 +186,7 @@ StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
     StyledDocument doc;
     ctrl.Call(SCI_COLOURISE, 0, -1);
     ReadWholeText(ctrl, doc);
+    ReadFoldLevels(ctrl, doc);
     ReadDocumentAttributes(ctrl, doc);
     return doc;
 }
@@ -189,6 +194,8 @@ StyledDocument ReadStyledDocument(CScintillaCtrl& ctrl) {
 StyledDocument ReadStyledDocumentInPieces(CScintillaCtrl& ctrl, int pieceBytes) {
     StyledDocument doc;
     ReadDocumentAttributes(ctrl, doc);
+    // Only a folding HTML page reads the fold levels (a call per line).
+    if (doc.PropertyInt("export.html.folding", 0) != 0) ReadFoldLevels(ctrl, doc);
     if (ctrl.GetCodePage() != 65001) {
         ReadWholeText(ctrl, doc);
         return doc;
@@ -207,7 +214,7 @@ bool ColourDocument(CScintillaCtrl& ctrl, const std::function<bool(int done, int
     const int length = static_cast<int>(ctrl.Call(SCI_GETLENGTH));
     // Whole lines, as the component colours in idle time: every stretch goes on
     // from the state the lexer left at the end of the one before.
-    const int stretch = kDocumentPieceBytes;
+    const int stretch = kDocumentPieceBytes / 4;
     int done = 0;
     do {
         int end = length;
