@@ -14,9 +14,7 @@
 #include "platform/FileNames.h"
 
 #include <wx/dcmemory.h>
-#include <wx/ffile.h>
 #include <wx/imaglist.h>
-#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>

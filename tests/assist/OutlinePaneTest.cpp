@@ -316,6 +316,9 @@ TEST_F(OutlineTest, LargeFilesAreCutWithANoticeAndTheMarkupTreeIsBuiltAfterTheCo
     ASSERT_NE(Open(WriteFile("big/flat.xml", xml)), nullptr);
     ASSERT_TRUE(WaitForTree());
 
+    // An event that waits while the command runs is handled before the tree is whole.
+    bool answeredWhileBuilding = false;
+    Pane()->CallAfter([&] { answeredWhileBuilding = Pane()->IsBuilding(); });
     wxToolBar* bar = Pane()->GetToolBar();
     wxCommandEvent refresh(wxEVT_TOOL, CommandToWxId(cmd::ID_OUTLINE_REFRESH_XML));
     refresh.SetEventObject(bar);
@@ -323,9 +326,6 @@ TEST_F(OutlineTest, LargeFilesAreCutWithANoticeAndTheMarkupTreeIsBuiltAfterTheCo
     wxTreeCtrl* tree = Pane()->GetTree();
     EXPECT_TRUE(Pane()->IsBuilding());
     EXPECT_EQ(tree->GetCount(), 0u);
-    // Events posted meanwhile are handled before the tree is whole.
-    bool answeredWhileBuilding = false;
-    Pane()->CallAfter([&] { answeredWhileBuilding = Pane()->IsBuilding(); });
     ASSERT_TRUE(WaitForTree());
     EXPECT_TRUE(answeredWhileBuilding);
     EXPECT_EQ(static_cast<int>(tree->GetCount()), PanOutline::kMaxItems + 1);
