@@ -1338,9 +1338,10 @@ bool FtpConnection::GetStamp(const wxString& path, FtpFileStamp& stamp)
     if (!timeKnown || !sizeKnown) {
         ForEachEntry(folder, [&](const FtpListReader& reader) {
             const FtpListEntry& entry = reader.Entry();
-            if (reader.GetListRawName() != name || entry.permissions[0] == 'd')
+            // A link's own entry tells nothing of the file it leads to.
+            if (reader.GetListRawName() != name || entry.permissions[0] != '-')
                 return;
-            if (!sizeKnown && entry.permissions[0] == '-' && !entry.size.empty()) {
+            if (!sizeKnown && !entry.size.empty()) {
                 stamp.size = reader.GetListSize();
                 sizeKnown = true;
             }

@@ -109,9 +109,9 @@ protected:
         m_port = FreePort();
         const std::string binary = folder + "/usr/sbin/pure-ftpd";
         // Foreground, loopback only, virtual users only, uploads slowed to
-        // 256 KB/s so that a cancel lands in the middle of one.
+        // 128 KB/s so that a cancel lands in the middle of one.
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
-                                         "puredb:" + database, "-E", "-A", "-T", "256"};
+                                         "puredb:" + database, "-E", "-A", "-T", "128"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -171,8 +171,12 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
     ::chown(m_root.c_str(), 65534, 65534);
     ::chown((m_root + "/pub").c_str(), 65534, 65534);
 
+    // A short wait for replies: a server that is still taking a broken-off
+    // upload answers nothing on that connection meanwhile.
+    FtpTimeOuts timeOuts;
+    timeOuts.responseSeconds = 3;
     FtpConnection ftp;
-    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true, timeOuts)) << ftp.LastError().message;
     FtpSaveReport report;
     ASSERT_TRUE(ftp.PutFileReplacing("/pub/link.txt", "target\ntyped\n", &report))
         << ftp.LastError().message << " / " << ftp.LastError().response;
@@ -188,7 +192,7 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
     ftp.SetAbortFlag(&abort);
     std::thread canceller([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (ftp.GetTransferred() < 512 * 1024 && std::chrono::steady_clock::now() < deadline)
+        while (ftp.GetTransferred() < (2 << 20) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         abort = true;
     });
@@ -198,7 +202,7 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
     EXPECT_EQ(ftp.LastError().code, ftperr::kCancelled) << ftp.LastError().message;
     EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
     // Nothing comes back while the server finishes what it was taking.
-    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (PartFiles().empty() && std::chrono::steady_clock::now() < watchEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
