@@ -170,7 +170,7 @@ TEST_F(FtpSaveCasesTest, ACancelledUploadThatTheServerGoesOnTakingLeavesNoTempor
     const FtpTimeOuts saved = GetFtpTimeOuts();
     GetFtpTimeOuts().responseSeconds = 2;
     WriteFile("served/pub/big.txt", std::string(64 * 1024, 'x') + "\n");
-    ASSERT_TRUE(StartServer({"--slow-upload", "16384"}));
+    ASSERT_TRUE(StartServer({"--slow-upload", "16384", "--complete-aborted"}));
     ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
     TovDoc* doc = OpenDocument("", "big.txt");
     ASSERT_TRUE(doc);

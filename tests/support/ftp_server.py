@@ -38,6 +38,11 @@ the files and folders whose names begin with "hostile"):
   --refuse-links    refuses a STOR through a symbolic link with "553 Can't
                     open that file: Too many levels of symbolic links", as
                     Pure-FTPd does
+  --complete-aborted  an upload the client breaks off with a plain close goes
+                    on until the data on its way has all arrived (the file is
+                    then whole as far as it came), and until then the file
+                    cannot be deleted or renamed ("550 File is busy."), as
+                    a server does that completes an aborted transfer
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -169,6 +174,7 @@ def main():
     parser.add_argument("--die-after-stor-fail", action="store_true")
     parser.add_argument("--refuse-links", action="store_true")
     parser.add_argument("--die-during-stor", type=int, default=0)
+    parser.add_argument("--complete-aborted", action="store_true")
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -198,6 +204,7 @@ def main():
             del proto_cmds["SIZE"]
         refused = set()
         dying = False
+        uploading = set()  # files whose upload runs (--complete-aborted)
         unicode_errors = "surrogateescape"
 
         def pre_process_command(self, line, cmd, arg):
@@ -288,13 +295,23 @@ def main():
                     capped = CappedFile(self.data_channel.file_obj, stor_fail_bytes, options.die_during_stor)
                     self.data_channel.file_obj = capped
                 self.last_upload = (file, capped)
+                if options.complete_aborted:
+                    TestHandler.uploading.add(os.path.realpath(file))
             return result
 
         def on_file_received(self, file):
+            TestHandler.uploading.discard(os.path.realpath(file))
             self.check_capped()
 
         def on_incomplete_file_received(self, file):
+            TestHandler.uploading.discard(os.path.realpath(file))
             self.check_capped()
+
+        def busy(self, path):
+            if os.path.realpath(path) in TestHandler.uploading:
+                self.respond("550 File is busy.")
+                return True
+            return False
 
         def check_capped(self):
             upload = getattr(self, "last_upload", None)
@@ -313,12 +330,16 @@ def main():
             return FTPHandler.ftp_MKD(self, path)
 
         def ftp_DELE(self, path):
+            if self.busy(path):
+                return
             if folder_refuses(path):
                 self.respond("550 Delete operation failed.")
                 return
             return FTPHandler.ftp_DELE(self, path)
 
         def ftp_RNFR(self, path):
+            if self.busy(path):
+                return
             if folder_refuses(path):
                 self.respond("550 RNFR command failed.")
                 return
