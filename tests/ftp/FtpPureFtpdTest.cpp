@@ -108,10 +108,11 @@ protected:
                   0);
         m_port = FreePort();
         const std::string binary = folder + "/usr/sbin/pure-ftpd";
-        // Foreground, loopback only, virtual users only, uploads slowed to
+        // Foreground, loopback only, virtual users only, no name look-ups of
+        // clients (they would hold the greeting), uploads slowed to
         // 128 KB/s so that a cancel lands in the middle of one.
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
-                                         "puredb:" + database, "-E", "-A", "-T", "128"};
+                                         "puredb:" + database, "-E", "-A", "-H", "-T", "128"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -174,7 +175,7 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
     // A short wait for replies: a server that is still taking a broken-off
     // upload answers nothing on that connection meanwhile.
     FtpTimeOuts timeOuts;
-    timeOuts.responseSeconds = 3;
+    timeOuts.responseSeconds = 10;
     FtpConnection ftp;
     ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true, timeOuts)) << ftp.LastError().message;
     FtpSaveReport report;
