@@ -203,7 +203,8 @@ bool TovDoc::OnSaveDocument(const wxString& path) {
         }
         if (!ok && m_remoteInfo->WasCancelled()) {
             // The user stopped it: no failure to report as one.
-            ReportFileError("Saving \"" + path + "\" to FTP server was cancelled.",
+            ReportFileError("Saving \"" + path + "\" to FTP server was cancelled." +
+                                (error.empty() ? wxString() : "\n" + error),
                             true, wxICON_INFORMATION);
             return false;
         }
@@ -373,7 +374,11 @@ bool TovDoc::ConfirmOverwriteOfOutsideChange(const wxString& path) {
     const DiskStamp now = ReadDiskStamp(path);
     // A file deleted meanwhile is simply written again.
     if (!now.exists || now.SameContent(m_diskStamp)) return true;
-    const wxString message = "The file \"" + path +
+    return AskOverwriteOutsideChange(path);
+}
+
+bool AskOverwriteOutsideChange(const wxString& shownPath) {
+    const wxString message = "The file \"" + shownPath +
                              "\" has been changed by another program since it was opened or last saved.\n"
                              "Saving overwrites those changes. Save anyway?";
     return GetDocumentPrompt().Ask(message, wxString(), wxYES_NO | wxICON_WARNING, "Overwrite", "Cancel") == wxID_YES;

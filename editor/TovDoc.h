@@ -154,3 +154,8 @@ private:
 
 // Last-write time of a file in seconds, 0 when it cannot be read.
 int64_t GetFileWriteTimeOf(const wxString& path);
+
+// The question asked before a save overwrites a file that another program
+// changed since it was opened or last saved (a local file or a remote one).
+// True for Overwrite.
+bool AskOverwriteOutsideChange(const wxString& shownPath);

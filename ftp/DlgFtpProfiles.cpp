@@ -1,4 +1,5 @@
 #include "ftp/DlgFtpProfiles.h"
+#include "ftp/FtpPaneHost.h"
 
 #include "core/MessageBoxes.h"
 #include "ftp/PanFTP.h"
@@ -514,13 +515,7 @@ bool DlgFtpProfiles::ConnectPane()
 {
     m_connectPending = false;
     if (m_pane) {
-        if (wxAuiManager* manager = wxAuiManager::GetManager(m_pane)) {
-            wxAuiPaneInfo& info = manager->GetPane(m_pane);
-            if (info.IsOk() && !info.IsShown()) {
-                info.Show();
-                manager->Update();
-            }
-        }
+        m_pane->Host().ShowPane(m_pane);
         return ConnectFtpProfile(m_pane, ConnectionProfile(), false, false, false);
     }
     return true;

@@ -6,10 +6,15 @@
 #include "platform/SocketPeek.h"
 
 #include <curl/curl.h>
+#include <wx/datetime.h>
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -278,6 +283,57 @@ bool ParseSizeReply(const std::string& reply, std::uint64_t& size)
     return true;
 }
 
+bool ParseMdtmReply(const std::string& reply, std::string& time)
+{
+    if (reply.compare(0, 4, "213 ") != 0)
+        return false;
+    size_t end = reply.size();
+    while (end > 4 && (reply[end - 1] == ' ' || reply[end - 1] == '\r' || reply[end - 1] == '\n'))
+        --end;
+    const std::string text = reply.substr(4, end - 4);
+    if (text.size() < 14 || text.size() > 24)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (i < 14 ? !digit : (i == 14 ? text[i] != '.' : !digit))
+            return false;
+    }
+    if (text.size() == 15)
+        return false;  // a dot without a fraction
+    time = text;
+    return true;
+}
+
+wxString NoRoomMessage(const wxString& path, const wxString& response)
+{
+    return "The FTP server has no room left for \"" + RemoteDisplayName(path) + "\" (it answered \"" + response +
+           "\").";
+}
+
+wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes)
+{
+    std::string folder = platform::StateFolder();
+    if (folder.empty())
+        return wxString();
+    std::string name = RemoteNameToBytes(remotePath.AfterLast('/'));
+    for (char& c : name) {
+        if (c == '/' || c == '\0')
+            c = '_';
+    }
+    if (name.empty() || name[0] == '.')
+        name = "file" + name;
+    const std::string stamp = wxDateTime::Now().Format("%Y%m%d-%H%M%S").utf8_string();
+    for (int n = 0; n < 100; ++n) {
+        std::string path = folder + "/" + name + ".server-copy-" + stamp + (n ? "-" + std::to_string(n) : "");
+        if (std::filesystem::exists(path))
+            continue;
+        if (platform::WriteFileAtomicWithMode(path, bytes, 0600))
+            return wxString::FromUTF8(path);
+        break;
+    }
+    return wxString();
+}
+
 bool HasUnsafeCommandChars(const wxString& text)
 {
     for (wxUniChar c : text) {
@@ -328,6 +384,10 @@ struct FtpConnection::Impl {
     const std::string* upload = nullptr;
     size_t uploadOffset = 0;
     bool listing = false;         // the buffer holds a listing read block by block
+
+    // The sockets curl opened for the request under way (a data connection,
+    // and the control connection when it logged in anew).
+    std::vector<curl_socket_t> opened;
 
     // The control connection curl keeps after the last request (only valid while
     // curl is not running: it may close or replace it during a request).
@@ -506,13 +566,34 @@ size_t FtpConnection::OnRead(char* data, size_t size, size_t count, void* self)
     return n;
 }
 
+int FtpConnection::OnSocket(void* self, int socket, int)
+{
+    static_cast<FtpConnection*>(self)->m_impl->opened.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
 int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal, std::int64_t)
 {
     auto* connection = static_cast<FtpConnection*>(self);
     std::int64_t total = downTotal > 0 ? downTotal : upTotal;
     if (total > 0)
         connection->m_expected = total;
-    return connection->AbortRequested() ? 1 : 0;
+    if (!connection->AbortRequested())
+        return 0;
+    connection->ResetDataConnection();
+    return 1;
+}
+
+void FtpConnection::ResetDataConnection()
+{
+    // The server then stops taking an upload at once instead of taking what is
+    // still on its way (and writing it after the temporary was deleted).
+    curl_socket_t control = CURL_SOCKET_BAD;
+    curl_easy_getinfo(m_impl->easy, CURLINFO_ACTIVESOCKET, &control);
+    for (curl_socket_t socket : m_impl->opened) {
+        if (socket != control)
+            platform::ResetOnClose(static_cast<long long>(socket));
+    }
 }
 
 // Before anything is sent: a link the server has closed (or on which it sent an
@@ -565,6 +646,7 @@ bool FtpConnection::BeginRequest(const wxString& url)
     m_impl->upload = nullptr;
     m_impl->uploadOffset = 0;
     m_impl->listing = false;
+    m_impl->opened.clear();
     m_impl->finished = false;
     m_impl->result = CURLE_OK;
     m_transferred = 0;
@@ -595,6 +677,11 @@ bool FtpConnection::BeginRequest(const wxString& url)
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &FtpConnection::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_sockopt_callback onSocket = [](void* self, curl_socket_t socket, curlsocktype) {
+        return FtpConnection::OnSocket(self, socket, 0);
+    };
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocket);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
     return true;
 }
 
@@ -628,7 +715,10 @@ bool FtpConnection::RunTransfer(bool untilData)
         if (untilData && !impl.buffer.empty())
             return true;
         if (AbortRequested()) {
-            // Stopped in the middle: curl closes the link, the next request logs in again.
+            // Stopped in the middle: the data connection is reset, so that the
+            // server stops taking an upload at once instead of taking what is
+            // still on its way (and writing it after the temporary was deleted).
+            ResetDataConnection();
             FinishTransfer();
             impl.result = CURLE_ABORTED_BY_CALLBACK;
             return false;
@@ -711,8 +801,36 @@ bool FtpConnection::FailFromCurl(int curlCode)
         return false;
     }
     m_error.code = code;
-    // A refusal shows the server's own words; anything else curl's description.
-    m_error.message = code == ftperr::kExtendedError && !m_error.response.empty() ? m_error.response : curlText;
+    // A refusal shows the server's own words; anything else the editor's: the
+    // library's texts speak of its internals ("response reading failed").
+    (void)curlText;
+    if (code == ftperr::kExtendedError && m_error.replyCode >= 400) {
+        m_error.message = m_error.response;
+    } else {
+        switch (code) {
+        case ftperr::kNameNotResolved:
+            m_error.message = "The name of the FTP server could not be found.";
+            break;
+        case ftperr::kCannotConnect:
+            m_error.message = "The FTP server could not be reached.";
+            break;
+        case ftperr::kTimeout:
+            m_error.message = "The FTP server did not answer in time.";
+            break;
+        case ftperr::kConnectionReset:
+            m_error.message = "The connection to the FTP server was lost.";
+            break;
+        default:
+            // No reply explains it: the link itself failed.
+            if (m_loggedIn) {
+                m_error.code = code = ftperr::kConnectionReset;
+                m_error.message = "The connection to the FTP server was lost.";
+            } else {
+                m_error.message = "The FTP server's answer could not be understood.";
+            }
+            break;
+        }
+    }
     if (IsConnectionLost(m_error))
         m_lost = true;
     return false;
@@ -1055,6 +1173,17 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     m_impl->upload = nullptr;
     if (ok && m_impl->uploadOffset != bytes.size())
         return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
+    // 451 (a local error, which for a write is in practice a full disk), 452 and
+    // 552: the server has no room for the data.
+    const long refusal = m_error.replyCode;
+    if (!ok && m_error.code != ftperr::kCancelled && (refusal == 451 || refusal == 452 || refusal == 552)) {
+        m_error.code = ftperr::kExtendedError;
+        m_error.message = NoRoomMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
+    } else if (!ok && m_error.code == ftperr::kTransferCut) {
+        m_error.message = "The FTP server did not take the whole of \"" +
+                          RemoteDisplayName(ResolveRemotePath(path, m_currentFolder)) + "\"" +
+                          (m_error.response.empty() ? wxString(".") : " (it answered \"" + m_error.response + "\").");
+    }
     return ok;
 }
 
@@ -1106,66 +1235,297 @@ bool FtpConnection::ConfirmUpload(const wxString& target, std::uint64_t expected
                                  static_cast<unsigned long long>(expected)));
 }
 
-bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace)
+bool FtpConnection::StoreBegan() const
 {
-    if (inPlace)
-        inPlace->clear();
+    for (const std::string& reply : m_replies) {
+        const int code = FinalReplyCode(reply.substr(0, 4));
+        if (code >= 100 && code < 200)
+            return true;
+    }
+    return false;
+}
+
+bool FtpConnection::Relogin()
+{
+    if (IsOpen())
+        return true;
+    if (!m_loggedIn || m_impl->password.empty())
+        return false;
+    const wxString folder = m_currentFolder;
+    std::string password = m_impl->password;
+    const std::atomic<bool>* abort = m_abort;
+    m_abort = nullptr;
+    const bool ok = Connect(m_host, m_user, Utf8ToCString(password.c_str()), m_port, m_passive, m_timeOuts);
+    m_abort = abort;
+    std::fill(password.begin(), password.end(), '\0');
+    if (ok)
+        m_currentFolder = folder;
+    return ok;
+}
+
+void FtpConnection::DropTemporary(const wxString& folder, const wxString& temporary, bool began)
+{
+    // The clean-up itself is not cancelled, and a lost link is logged in again.
+    const FtpError error = m_error;
+    const std::vector<std::string> replies = m_replies;
+    const std::atomic<bool>* abort = m_abort;
+    m_abort = nullptr;
+    auto present = [&] {
+        std::uint64_t size = 0;
+        return SendCommands({"SIZE " + temporary}, folder) && !m_replies.empty() &&
+               ParseSizeReply(m_replies.back(), size);
+    };
+    if (!began) {
+        // Refused before any data: nothing should be there; a plain deletion
+        // covers a server that made the file all the same.
+        if (IsOpen())
+            SendCommands({"DELE " + temporary}, folder);
+    } else {
+        // A server may still be taking the data of the broken upload (what was
+        // on its way when it broke), or write it under the name only at its end:
+        // the temporary is looked for until it has stayed away a moment, and
+        // deleted each time it shows again. A link that fails meanwhile is
+        // logged in again.
+        const auto settle = std::chrono::milliseconds(1500);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeOuts.stallSeconds);
+        auto away = std::chrono::steady_clock::now();
+        bool deleted = false;
+        int logins = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!IsOpen() && (++logins > 3 || !Relogin()))
+                break;
+            if (!deleted) {
+                SendCommands({"DELE " + temporary}, folder);
+                deleted = IsOpen();
+                away = std::chrono::steady_clock::now();
+                continue;
+            }
+            const bool there = present();
+            if (!IsOpen())
+                continue;
+            if (there) {
+                deleted = false;
+                continue;
+            }
+            if (std::chrono::steady_clock::now() - away >= settle)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    m_abort = abort;
+    m_error = error;
+    m_replies = replies;
+}
+
+bool FtpConnection::GetStamp(const wxString& path, FtpFileStamp& stamp)
+{
+    stamp = FtpFileStamp();
+    const wxString target = ResolveRemotePath(path, m_currentFolder);
+    size_t slash = target.rfind('/');
+    const wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
+    const wxString name = target.substr(slash + 1);
+    auto stopped = [this] { return IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled; };
+    bool timeKnown = false;
+    bool sizeKnown = false;
+    if (SendCommands({"MDTM " + name}, folder) && !m_replies.empty())
+        timeKnown = ParseMdtmReply(m_replies.back(), stamp.time);
+    if (stopped())
+        return false;
+    if (SendCommands({"SIZE " + name}, folder) && !m_replies.empty())
+        sizeKnown = ParseSizeReply(m_replies.back(), stamp.size);
+    if (stopped())
+        return false;
+    if (!timeKnown || !sizeKnown) {
+        ForEachEntry(folder, [&](const FtpListReader& reader) {
+            const FtpListEntry& entry = reader.Entry();
+            // A link's own entry tells nothing of the file it leads to.
+            if (reader.GetListRawName() != name || entry.permissions[0] != '-')
+                return;
+            if (!sizeKnown && !entry.size.empty()) {
+                stamp.size = reader.GetListSize();
+                sizeKnown = true;
+            }
+            if (!timeKnown) {
+                stamp.time = entry.month + " " + entry.day + " " + entry.timeOrYear;
+                timeKnown = true;
+            }
+        });
+        if (stopped())
+            return false;
+    }
+    m_error.Clear();
+    stamp.known = timeKnown && sizeKnown;
+    return true;
+}
+
+bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& bytes, FtpSaveReport* report,
+                                     const FtpFileStamp* expected)
+{
+    FtpSaveReport local;
+    FtpSaveReport& done = report ? *report : local;
+    done = FtpSaveReport();
     if (!CheckName(path))
         return false;
     wxString target = ResolveRemotePath(path, m_currentFolder);
-    size_t slash = target.rfind('/');
-    wxString folder = slash == 0 ? wxString("/") : target.substr(0, slash);
-    wxString name = target.substr(slash + 1);
+    auto split = [](const wxString& whole, wxString& folder, wxString& name) {
+        size_t slash = whole.rfind('/');
+        folder = slash == 0 ? wxString("/") : whole.substr(0, slash);
+        name = whole.substr(slash + 1);
+    };
+    wxString folder;
+    wxString name;
+    split(target, folder, name);
     auto stopped = [](const FtpError& error) {
         return IsConnectionLost(error) || error.code == ftperr::kCancelled;
     };
 
     // The file replaced, as the listing shows it: its mode, owner and group, and
-    // whether it is a link.
+    // whether it is a link. A link is followed to the file it leads to: that one
+    // takes the bytes and the link stays as it is (some servers refuse to write
+    // through a link at all).
     FtpListEntry old;
     bool exists = false;
-    bool listed = ForEachEntry(folder, [&](const FtpListReader& reader) {
-        if (reader.GetListRawName() == name) {
-            old = reader.Entry();
-            exists = true;
+    bool listed = false;
+    bool unresolvedLink = false;
+    for (int hop = 0;; ++hop) {
+        exists = false;
+        listed = ForEachEntry(folder, [&](const FtpListReader& reader) {
+            if (reader.GetListRawName() == name) {
+                old = reader.Entry();
+                exists = true;
+            }
+        });
+        if (stopped(m_error))
+            return false;
+        if (!listed || !exists || old.permissions[0] != 'l')
+            break;
+        if (old.linkTarget.empty() || hop == 8 || HasUnsafeCommandChars(RemoteNameFromBytes(old.linkTarget))) {
+            unresolvedLink = true;
+            break;
         }
-    });
-    if (stopped(m_error))
-        return false;
-    const bool link = exists && old.permissions[0] == 'l';
+        target = ResolveRemotePath(RemoteNameFromBytes(old.linkTarget), folder);
+        split(target, folder, name);
+        if (target == "/" || name.empty()) {
+            unresolvedLink = true;
+            break;
+        }
+    }
+    done.written = target;
+    const bool link = unresolvedLink;
+
+    // Another writer may have replaced the file since it was read or last saved.
+    if (expected && expected->known && exists && !link) {
+        // One command on the common road: MDTM; the length is the listing's.
+        FtpFileStamp now;
+        bool timeKnown = false;
+        if (SendCommands({"MDTM " + name}, folder) && !m_replies.empty())
+            timeKnown = ParseMdtmReply(m_replies.back(), now.time);
+        if (stopped(m_error))
+            return false;
+        if (!timeKnown)
+            now.time = old.month + " " + old.day + " " + old.timeOrYear;
+        bool sizeKnown = false;
+        if (!old.size.empty() && old.size.size() < 20) {
+            now.size = std::stoull(old.size);
+            sizeKnown = true;
+        } else if (SendCommands({"SIZE " + name}, folder) && !m_replies.empty()) {
+            sizeKnown = ParseSizeReply(m_replies.back(), now.size);
+        }
+        if (stopped(m_error))
+            return false;
+        m_error.Clear();
+        now.known = sizeKnown;
+        if (now.known && now != *expected) {
+            m_error.Clear();
+            return Fail(ftperr::kChangedOnServer,
+                        "\"" + RemoteDisplayName(target) + "\" has been changed on the server since it was opened "
+                                                          "or last saved.");
+        }
+    }
+
+    auto finish = [&]() {
+        FtpFileStamp stamp;
+        const FtpError error = m_error;
+        if (GetStamp(target, stamp))
+            done.stamp = stamp;
+        m_error = error;
+        return true;
+    };
+
     auto writeInPlace = [&](const wxString& why) {
-        if (inPlace)
-            *inPlace = why;
-        return PutFile(target, bytes) && ConfirmUpload(target, bytes.size(), !link);
+        done.inPlace = why;
+        // The old bytes first: a write in place that fails half way has cut the
+        // file, and they are what puts it back.
+        std::string before;
+        if (exists) {
+            bool confirmed = false;
+            if (!ReadFile(target, before, &confirmed)) {
+                if (stopped(m_error))
+                    return false;
+                const FtpError refusal = m_error;
+                m_error.Clear();
+                m_error.replyCode = refusal.replyCode;
+                m_error.response = refusal.response;
+                return Fail(ftperr::kExtendedError,
+                            "It would have to be written in place (" + why +
+                                "), and its present text could not be read first to put it back should the "
+                                "write fail: " +
+                                refusal.message);
+            }
+        }
+        const bool stored = PutFile(target, bytes);
+        const bool began = stored || StoreBegan();
+        if (stored && ConfirmUpload(target, bytes.size(), !link))
+            return finish();
+        const FtpError failure = m_error;
+        if (!began) {
+            done.serverCopy = FtpSaveReport::ServerCopy::Untouched;
+            return false;
+        }
+        // Put back what was there, over a new login when the link went, and not
+        // stopped by the user's Cancel.
+        const std::atomic<bool>* abort = m_abort;
+        m_abort = nullptr;
+        bool restored = false;
+        for (int attempt = 0; attempt < 2 && !restored; ++attempt) {
+            if (!Relogin())
+                break;
+            if (exists)
+                restored = PutFile(target, before) && ConfirmUpload(target, before.size(), !link);
+            else
+                restored = SendCommands({"DELE " + name}, folder);
+            if (!restored && IsOpen())
+                break;  // refused, not lost: a second try would be refused too
+        }
+        m_abort = abort;
+        if (restored) {
+            done.serverCopy = FtpSaveReport::ServerCopy::PutBack;
+        } else {
+            done.serverCopy = FtpSaveReport::ServerCopy::Incomplete;
+            if (exists)
+                done.keptAt = KeepLocalCopy(target, before);
+        }
+        m_error = failure;
+        return false;
     };
     if (!listed)
         return writeInPlace("the folder could not be listed, so the file's mode was not known");
-    // A file renamed over a link would replace the link; written through its
-    // name, the server writes the file the link points to.
     if (link)
-        return writeInPlace("it is a link, written through to the file it points to");
+        return writeInPlace("it is a link whose target the listing does not show");
 
     static std::mt19937 random{std::random_device{}()};
     wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
-    // The temporary goes also when the user cancelled: the clean-up itself is
-    // not cancelled.
-    auto dropTemporary = [&] {
-        FtpError error = m_error;
-        if (!IsConnectionLost(error)) {
-            const std::atomic<bool>* abort = m_abort;
-            m_abort = nullptr;
-            SendCommands({"DELE " + temporary}, folder);
-            m_abort = abort;
-        }
-        m_error = error;
-    };
     if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
         FtpError refusal = m_error;
-        dropTemporary();
+        // The user knows the file, not its temporary.
+        if (refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552)
+            refusal.message = NoRoomMessage(target, refusal.response);
+        const bool began = StoreBegan();
+        DropTemporary(folder, temporary, began);
         m_error = refusal;
         // A folder that does not let the user make a file (550, 553) may still
         // hold a file the user may write.
-        if (stopped(refusal) || (refusal.replyCode != 550 && refusal.replyCode != 553))
+        if (stopped(refusal) || began || (refusal.replyCode != 550 && refusal.replyCode != 553))
             return false;
         return writeInPlace("the folder does not let a new file be made beside it");
     }
@@ -1181,11 +1541,11 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
             }
         });
         if (stopped(m_error)) {
-            dropTemporary();
+            DropTemporary(folder, temporary, true);
             return false;
         }
         if (!relisted || !madeFound || made.owner != old.owner || made.group != old.group) {
-            dropTemporary();
+            DropTemporary(folder, temporary, true);
             wxString owner = wxString::FromUTF8(old.owner + (old.group.empty() ? "" : ":" + old.group));
             return writeInPlace(!relisted || !madeFound ? wxString("the folder could not be listed again")
                                                         : "it belongs to " + owner + ", which a new copy would not");
@@ -1194,7 +1554,7 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     wxString mode = exists ? FormatChmodMode(wxString::FromUTF8(old.permissions)) : wxString();
     if (!mode.empty() && !SendCommands({"SITE chmod " + mode + " " + temporary}, folder)) {
         FtpError refusal = m_error;
-        dropTemporary();
+        DropTemporary(folder, temporary, true);
         if (stopped(refusal)) {
             m_error = refusal;
             return false;
@@ -1202,10 +1562,10 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
         return writeInPlace("the server refused to give the new copy the file's mode (" + refusal.response + ")");
     }
     if (!SendCommands({"RNFR " + temporary, "RNTO " + name}, folder)) {
-        dropTemporary();
+        DropTemporary(folder, temporary, true);
         return false;
     }
-    return true;
+    return finish();
 }
 
 bool FtpConnection::ListNames(const wxString& folder, std::vector<wxString>& names, std::vector<bool>* isFolder)

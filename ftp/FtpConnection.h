@@ -39,6 +39,7 @@ constexpr int kCancelled = 1223;            // the user stopped it
 constexpr int kLimitReached = 1816;         // more than the editor takes from a server (see FtpLimits)
 constexpr int kTransferCut = 12152;         // fewer bytes arrived than the file holds, or the
                                             // length could not be confirmed
+constexpr int kChangedOnServer = 12153;     // the file is not the one last read or written
 }  // namespace ftperr
 
 // What the editor takes from a server at most. A hostile or broken server
@@ -74,6 +75,53 @@ bool IsConnectionLost(const FtpError& error);
 // The length in a reply to SIZE ("213 1234"): only a 213 reply whose text is a
 // run of decimal digits that fits in 64 bits, optionally followed by blanks.
 bool ParseSizeReply(const std::string& reply, std::uint64_t& size);
+
+// The time in a reply to MDTM ("213 20261216071300" or with a fraction,
+// "213 20261216071300.250"): the fourteen digits and any fraction, as sent.
+bool ParseMdtmReply(const std::string& reply, std::string& time);
+
+// What the server shows of a file: its length and its modification time (as
+// MDTM gives it, or, where MDTM is not offered, the date columns of the
+// listing). Two stamps that differ tell that the file was written meanwhile.
+struct FtpFileStamp {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::string time;
+
+    bool operator==(const FtpFileStamp& other) const
+    {
+        return known == other.known && size == other.size && time == other.time;
+    }
+    bool operator!=(const FtpFileStamp& other) const { return !(*this == other); }
+};
+
+// What a save did on the server.
+struct FtpSaveReport {
+    // Why the file was written in place (empty: through a temporary renamed over it).
+    wxString inPlace;
+    // The file that took the bytes: the path saved, or the file a link leads to.
+    wxString written;
+    // After a failure, what became of the server's copy.
+    enum class ServerCopy {
+        Untouched,   // never touched: kept as it was
+        PutBack,     // written in place, then put back as it was
+        Incomplete,  // written in place and could not be put back
+    };
+    ServerCopy serverCopy = ServerCopy::Untouched;
+    // The old bytes, kept in a local file when the server's copy is incomplete.
+    wxString keptAt;
+    // After a success: the file's stamp as the server shows it now.
+    FtpFileStamp stamp;
+};
+
+// What the user is told when the server has no room for a file (a 451, 452
+// or 552 reply to its upload).
+wxString NoRoomMessage(const wxString& path, const wxString& response);
+
+// Keeps `bytes`, the text a server's file held, in a local file of the user's
+// state folder named after the remote file; its path, or empty when it could
+// not be written.
+wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes);
 
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
@@ -191,6 +239,9 @@ public:
     // whether the length could be checked at all; without it an unconfirmed
     // length is accepted.
     bool ReadFile(const wxString& path, std::string& bytes, bool* confirmed = nullptr);
+    // The stamp of a file: its length (SIZE, else the listing) and time (MDTM,
+    // else the listing). Not known (and true) when the server tells neither.
+    bool GetStamp(const wxString& path, FtpFileStamp& stamp);
     // Remote file to a local file: written to a temporary file beside it and
     // renamed over it only when complete and of a confirmed length, so a failed,
     // cut or cancelled download leaves the old file.
@@ -200,14 +251,22 @@ public:
     // Bytes to a remote file through a temporary name in the same folder, given
     // the mode the listing shows for the file it replaces and renamed over it
     // only when the upload completed: a broken upload leaves the old file whole,
-    // and the file keeps its mode. The file is written in place instead (its
-    // length then checked with SIZE or the listing), which keeps its mode, owner
-    // and group, where a rename would change what it is: a link (the server
-    // writes the file it points to), a file whose owner or group a new copy would
-    // not get, a folder that lets no new file be made, a mode the server refuses
-    // to set, a folder that cannot be listed. `inPlace` then tells why. A
-    // temporary left by a failure or a cancel is deleted.
-    bool PutFileReplacing(const wxString& path, const std::string& bytes, wxString* inPlace = nullptr);
+    // and the file keeps its mode. A link is kept: the file it leads to (as the
+    // listing shows it, resolved against the link's folder) is the one replaced.
+    // The file is written in place instead (its length then checked with SIZE
+    // or the listing), which keeps its mode, owner and group, where a rename
+    // would change what it is: a file whose owner or group a new copy would not
+    // get, a folder that lets no new file be made, a mode the server refuses to
+    // set, a folder that cannot be listed, a link whose target is not shown.
+    // Before a write in place the old bytes are read; when the write fails they
+    // are put back (over a new login when the link was lost), and when that
+    // fails too they are kept in a local file. A temporary left by a failure or
+    // a cancel is deleted, also over a new login, and again should the server
+    // finish the broken upload after the deletion. With `expected`, a file whose
+    // stamp differs from it is not replaced: the call fails with
+    // kChangedOnServer. `report` says what was done.
+    bool PutFileReplacing(const wxString& path, const std::string& bytes, FtpSaveReport* report = nullptr,
+                          const FtpFileStamp* expected = nullptr);
 
     // The names in a folder ("." and ".." left out). False when it cannot be
     // listed, or is longer than the bounds of FtpLimits.
@@ -249,6 +308,13 @@ private:
     wxString UrlFor(const wxString& absolutePath, bool asFolder) const;
     bool CheckName(const wxString& text);
     bool ReadStream(FtpDataStream& stream, std::string& block, size_t maxBytes);
+    // Logs in again with the login's own data when the link was lost (no abort
+    // flag then: what needs it is a clean-up that must not be stopped).
+    bool Relogin();
+    // Deletes a temporary of a failed or cancelled upload; see PutFileReplacing.
+    void DropTemporary(const wxString& folder, const wxString& temporary, bool began);
+    // Whether the server began to take the data of the last STOR (a 1xx reply).
+    bool StoreBegan() const;
     void EndStream(FtpDataStream& stream);
     // Lists `folder` ("LIST -a", or "LIST" where that is refused) and hands every
     // entry to `each`. False when it could not be listed whole.
@@ -283,6 +349,9 @@ private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
+    static int OnSocket(void* self, int socket, int purpose);
+    // A transfer stopped by the user: its data connection is reset when it closes.
+    void ResetDataConnection();
     static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                           std::int64_t upNow);
 };

@@ -70,6 +70,17 @@ std::string CutLinkTarget(const std::string& name)
     return name.substr(0, end);
 }
 
+std::string LinkTargetOf(const std::string& name)
+{
+    size_t arrow = name.find("->");
+    if (arrow == std::string::npos)
+        return std::string();
+    size_t start = arrow + 2;
+    while (start < name.size() && IsBlank(name[start]))
+        ++start;
+    return name.substr(start);
+}
+
 std::string FormatSizeText(const std::string& size)
 {
     return size + " bytes";
@@ -325,8 +336,10 @@ bool FtpListReader::ParseLine(const std::string& line)
         return false;
     if (entry.permissions.size() < 10)
         entry.permissions.append(10 - entry.permissions.size(), '-');
-    if (entry.permissions[0] == 'l')
+    if (entry.permissions[0] == 'l') {
+        entry.linkTarget = LinkTargetOf(entry.name);
         entry.name = CutLinkTarget(entry.name);
+    }
     // A name with "/" or NUL cannot be a name in this folder: a broken or hostile
     // server; such a line is not offered.
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||

@@ -31,6 +31,7 @@ struct FtpListEntry {
     std::string day;
     std::string timeOrYear;
     std::string name;
+    std::string linkTarget;  // what a link points to (the text after " -> "), empty for other entries
 };
 
 class FtpListReader {
@@ -130,5 +131,7 @@ private:
 int ListMonthNumber(const std::string& text);
 // The name of a link without its " -> target" part.
 std::string CutLinkTarget(const std::string& name);
+// The target of a link listed as "name -> target" (empty when there is none).
+std::string LinkTargetOf(const std::string& name);
 // The size digits followed by " bytes".
 std::string FormatSizeText(const std::string& size);

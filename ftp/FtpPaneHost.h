@@ -17,6 +17,9 @@ public:
     virtual void SetStatusText(const wxString& text) = 0;
     // The caption of the docking pane that holds `pane`.
     virtual void SetPaneTitle(wxWindow* pane, const wxString& title) = 0;
+    // Shows the docking pane that holds `pane` (in its group, when panes sit in
+    // groups), as the View menu does.
+    virtual void ShowPane(wxWindow* pane) = 0;
     // The input box with `caption`: `text` in and out; `password` hides the typed
     // characters. False when cancelled.
     virtual bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) = 0;
@@ -48,6 +51,7 @@ class DefaultFtpPaneHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override;
     void SetPaneTitle(wxWindow* pane, const wxString& title) override;
+    void ShowPane(wxWindow* pane) override;
     bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override;
     bool AskName(const wxString& caption, wxString& name) override;
     bool AskPermissions(const wxString& name, wxString& permissions) override;

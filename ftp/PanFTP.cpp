@@ -97,6 +97,17 @@ void DefaultFtpPaneHost::SetPaneTitle(wxWindow* pane, const wxString& title)
     }
 }
 
+void DefaultFtpPaneHost::ShowPane(wxWindow* pane)
+{
+    if (wxAuiManager* manager = wxAuiManager::GetManager(pane)) {
+        wxAuiPaneInfo& info = manager->GetPane(pane);
+        if (info.IsOk() && !info.IsShown()) {
+            info.Show();
+            manager->Update();
+        }
+    }
+}
+
 bool DefaultFtpPaneHost::AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text)
 {
     DlgInputBox dialog(caption, prompt, text, password);
@@ -593,6 +604,7 @@ void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
     m_rawNames.clear();
     m_list->Freeze();
     m_list->DeleteAllItems();
+    m_sortedBy = -1;
     long dots = m_list->InsertItem(0, "..", 0);
     m_list->SetItemData(dots, 1);
     for (const FtpListEntry* entry : order) {
@@ -862,11 +874,32 @@ void PanFTP::SortList(int column, bool ascending)
         items.push_back({data, m_list->GetItemText(row, column)});
         m_list->SetItemPtrData(row, static_cast<wxUIntPtr>(row));
     }
+    m_sortedBy = column;
+    m_sortedAscending = ascending;
     SortContext context{&items, ascending ? kTypes[column] : -kTypes[column]};
     m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(&context));
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
         const SortItem& item = items[m_list->GetItemData(row)];
         m_list->SetItemPtrData(row, item.data == 2 ? 1 : item.data);
+    }
+}
+
+void PanFTP::PlaceRenamedRow(long row)
+{
+    if (row < 0 || row >= m_list->GetItemCount())
+        return;
+    const wxString name = m_list->GetItemText(row, 0);
+    const bool folder = m_list->GetItemData(row) != 0;
+    const int sortedBy = m_sortedBy;
+    SortList(sortedBy < 0 ? 0 : sortedBy, sortedBy < 0 ? true : m_sortedAscending);
+    m_sortedBy = sortedBy;
+    for (long i = 0; i < m_list->GetItemCount(); ++i) {
+        if (m_list->GetItemText(i, 0) == name && (m_list->GetItemData(i) != 0) == folder) {
+            m_list->SetItemState(i, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            m_list->EnsureVisible(i);
+            break;
+        }
     }
 }
 

@@ -112,6 +112,9 @@ public:
     // click on its header does: ".." stays first, folders come before files when
     // ascending and after them when descending.
     void SortList(int column, bool ascending);
+    // Moves a row whose name changed to its place: the order of the last sort,
+    // or, as listed, by name among the folders or the files.
+    void PlaceRenamedRow(long row);
 
     // The History button's menu: the history's profile names, then "Clear History".
     wxMenu* BuildHistoryMenu() const;
@@ -164,6 +167,8 @@ private:
     bool m_creating = false;
     wxString m_editedName;  // the old name of the entry being renamed
     bool m_sortAscending[4] = {true, true, true, true};  // the next click on each header
+    int m_sortedBy = -1;             // the column the list was last sorted by (-1: as listed)
+    bool m_sortedAscending = true;
     bool m_showHidden = false;
     bool m_hiddenSupported = true;
     bool m_plainListingFailed = false;

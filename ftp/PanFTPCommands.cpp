@@ -334,6 +334,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
     list->SetItemText(row, RemoteDisplayName(newName));
     if (RemoteDisplayName(newName) != newName)
         pane->m_rawNames[RemoteDisplayName(newName)] = newName;
+    pane->PlaceRenamedRow(row);
     wxString oldPath = JoinRemotePath(oldName, folder);
     if (auto* doc = wxDynamicCast(pane->Host().FindRemoteDocument(pane->GetCurrentProfile(), oldPath, false), TovDoc)) {
         if (doc->IsRemote())

@@ -15,6 +15,33 @@
 
 #include <algorithm>
 
+wxString DescribeFailedSave(const wxString& remotePath, const FtpError& failure, const FtpSaveReport& report)
+{
+    const wxString shown = RemoteDisplayName(remotePath);
+    wxString text;
+    if (IsConnectionLost(failure))
+        text = "The connection to the FTP server was lost while \"" + shown + "\" was being saved.";
+    else if (failure.code == ftperr::kCancelled)
+        text = wxString();
+    else
+        text = failure.message;
+    wxString copy;
+    switch (report.serverCopy) {
+    case FtpSaveReport::ServerCopy::Untouched:
+        copy = "The file on the server was kept as it was.";
+        break;
+    case FtpSaveReport::ServerCopy::PutBack:
+        copy = "The file on the server was written in place; its old text was put back.";
+        break;
+    case FtpSaveReport::ServerCopy::Incomplete:
+        copy = report.keptAt.empty()
+                   ? wxString("The file on the server is now incomplete, and its old text could not be kept.")
+                   : "The file on the server is now incomplete; the old text is kept at " + report.keptAt + ".";
+        break;
+    }
+    return text.empty() ? copy : text + "\n" + copy;
+}
+
 RealRemoteDocumentInfo::RealRemoteDocumentInfo(std::shared_ptr<FtpSession> session, const TalFtpProfile& profile)
     : m_session(std::move(session)),
       m_connectionId(m_session && m_session->GetConnection() ? m_session->GetConnection()->GetId() : 0),
@@ -74,9 +101,17 @@ bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::str
         return false;
     }
     bool confirmed = false;
+    FtpFileStamp stamp;
     if (!session->Run("Opening " + RemoteDisplayName(remotePath),
-                      [remotePath, &bytes, &confirmed](FtpConnection& connection) {
-                          return connection.ReadFile(remotePath, bytes, &confirmed);
+                      [remotePath, &bytes, &confirmed, &stamp](FtpConnection& connection) {
+                          if (!connection.ReadFile(remotePath, bytes, &confirmed))
+                              return false;
+                          // What the file is now, to tell at the next save whether
+                          // someone else wrote it meanwhile.
+                          if (!connection.GetStamp(remotePath, stamp))
+                              stamp = FtpFileStamp();
+                          connection.SetError(ftperr::kNone, wxString());
+                          return true;
                       })) {
         m_cancelled = session->WasCancelled();
         error = session->GetConnection()->LastError().message;
@@ -90,6 +125,7 @@ bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::str
                                    "incomplete; it is opened read-only.",
                                wxICON_WARNING);
     }
+    m_stamp = stamp;
     return true;
 }
 
@@ -102,16 +138,37 @@ bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const s
         return false;
     }
     // Uploaded under a temporary name and renamed over the file: a broken upload
-    // never leaves the server with half a file, and the file keeps its mode.
-    wxString inPlace;
-    if (!session->Run("Saving " + RemoteDisplayName(remotePath),
-                      [remotePath, &bytes, &inPlace](FtpConnection& connection) {
-                          return connection.PutFileReplacing(remotePath, bytes, &inPlace);
-                      })) {
+    // never leaves the server with half a file, and the file keeps its mode. A
+    // file someone else wrote since it was read or saved is not replaced
+    // without a question.
+    FtpSaveReport report;
+    bool checkStamp = m_stamp.known;
+    bool ok = false;
+    for (;;) {
+        const FtpFileStamp expected = m_stamp;
+        ok = session->Run("Saving " + RemoteDisplayName(remotePath),
+                          [remotePath, &bytes, &report, &expected, checkStamp](FtpConnection& connection) {
+                              return connection.PutFileReplacing(remotePath, bytes, &report,
+                                                                 checkStamp ? &expected : nullptr);
+                          });
+        if (ok || !checkStamp || session->WasCancelled() || !session->GetConnection() ||
+            session->GetConnection()->LastError().code != ftperr::kChangedOnServer)
+            break;
+        if (!AskOverwriteOutsideChange(RemoteDisplayName(remotePath))) {
+            m_cancelled = true;
+            error = "\"" + RemoteDisplayName(remotePath) + "\" was changed on the server; it was kept as it was.";
+            return false;
+        }
+        checkStamp = false;
+    }
+    if (!ok) {
         m_cancelled = session->WasCancelled();
-        error = session->GetConnection()->LastError().message;
+        const FtpError failure = session->GetConnection() ? session->GetConnection()->LastError() : FtpError();
+        error = DescribeFailedSave(remotePath, failure, report);
         return false;
     }
+    m_stamp = report.stamp;
+    const wxString inPlace = report.inPlace;
     if (session->IsErrorShown()) {
         session->SetErrorShown(false);
         session->Host().SetStatusText(wxString());
@@ -285,14 +342,16 @@ bool SaveDocumentToFtp(PanFTP* pane, wxDocument* document)
         if (!EnsureFtpConnection(pane))
             return false;
     }
-    wxString inPlace;
-    if (!session.Run("Saving " + RemoteDisplayName(path), [path, &bytes, &inPlace](FtpConnection& connection) {
-            return connection.PutFileReplacing(path, bytes, &inPlace);
+    FtpSaveReport report;
+    if (!session.Run("Saving " + RemoteDisplayName(path), [path, &bytes, &report](FtpConnection& connection) {
+            return connection.PutFileReplacing(path, bytes, &report);
         })) {
         FtpError failure = session.GetConnection()->LastError();
+        failure.message = DescribeFailedSave(path, failure, report);
         ReportFtpFailure(pane, "Failed to save file \"" + RemoteDisplayName(path) + "\" to FTP server.", &failure);
         return false;
     }
+    const wxString inPlace = report.inPlace;
     pane->RefreshIfInCurrentFolder(path, nullptr);
     pane->Host().SetStatusText("File saved to FTP server as \"" + RemoteDisplayName(path) + "\"." +
                                (inPlace.empty() ? wxString() : " It was written in place: " + inPlace + "."));

@@ -4,6 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "editor/RemoteDocumentInfo.h"
+#include "ftp/FtpConnection.h"
 #include "ftp/FtpProfile.h"
 
 #include <cstdint>
@@ -46,8 +47,13 @@ private:
     TalFtpProfile m_profile;
     bool m_unconfirmed = false;
     bool m_toldInPlace = false;
+    FtpFileStamp m_stamp;  // the file as the last read or save left it on the server
     bool m_cancelled = false;
 };
+
+// What a failed save tells the user: why it failed (a lost link as such, naming
+// the file) and what became of the server's copy.
+wxString DescribeFailedSave(const wxString& remotePath, const FtpError& failure, const FtpSaveReport& report);
 
 // The server link of `doc` when it is a document opened from an FTP server.
 RealRemoteDocumentInfo* GetRemoteDocumentInfo(wxDocument* doc);

@@ -1901,13 +1901,34 @@ bool CMainFrame::ProcessEvent(wxEvent& event)
     // act on the focused text box or pane list; only the document window edits
     // the document. Asked before the tabbed frame hands command events to the
     // active document window.
-    if (event.GetEventType() == wxEVT_MENU &&
-        focus_commands::RunEditCommand(FindFocus(), GetClientWindow(), event.GetId()))
-        return true;
+    if (event.GetEventType() == wxEVT_MENU && m_commandDepth == 0 && m_statusBar &&
+        !m_statusBar->GetCancelButton()) {
+        // A message on the status bar speaks of what the last command did: the
+        // next command takes it away (and may leave its own).
+        if (!m_statusBar->GetStatusText(0).empty())
+            m_statusBar->SetStatusText(wxString(), 0);
+        // Nor does a menu that closes bring back the text it covered.
+        m_oldStatusText.clear();
+    }
+    if (event.GetEventType() == wxEVT_MENU) {
+        ++m_commandDepth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{m_commandDepth};
+        if (focus_commands::RunEditCommand(FindFocus(), GetClientWindow(), event.GetId()))
+            return true;
+        return CMainFrameBase::ProcessEvent(event);
+    }
     if (event.GetEventType() == wxEVT_UPDATE_UI &&
         focus_commands::UpdateEditCommand(FindFocus(), GetClientWindow(), static_cast<wxUpdateUIEvent&>(event)))
         return true;
     return CMainFrameBase::ProcessEvent(event);
+}
+
+void CMainFrame::FrameFtpHost::ShowPane(wxWindow*)
+{
+    m_frame->ShowPane(cmd::ID_PANE_ID_FTP);
 }
 
 wxDocument* CMainFrame::FrameFtpHost::FindDocument(const wxString& path, bool activate)

@@ -328,6 +328,7 @@ public:
                                        bool activate) override;
         void DocumentsChanged() override;
         void SetPaneTitle(wxWindow* pane, const wxString& title) override;
+        void ShowPane(wxWindow* pane) override;
 
     private:
         CMainFrame* m_frame;
@@ -512,6 +513,7 @@ private:
     wxDocument* m_titleDoc = nullptr;
     wxString m_titleText;
     bool m_closing = false;
+    int m_commandDepth = 0;  // commands being processed (one inside another)
     bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
     // The document window whose tab the middle button went down on.

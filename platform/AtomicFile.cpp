@@ -10,6 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <cstdint>
+#include <random>
 #include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
@@ -342,7 +344,24 @@ bool SameContents(const std::string& a, const std::string& b) {
     return same;
 }
 
+void (*g_temporaryMade)(const std::string&) = nullptr;
+
+// Six letters and digits, as mkstemp makes them.
+std::string UniquePart() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // Drawn afresh each time: a process started by fork() must not repeat its
+    // parent's names.
+    std::random_device device;
+    std::mt19937_64 random{(static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                           static_cast<std::uint64_t>(::getpid())};
+    std::string unique(kUniqueLength, 'X');
+    for (char& c : unique) c = kLetters[random() % (sizeof kLetters - 1)];
+    return unique;
+}
+
 }  // namespace
+
+void SetTemporaryMadeObserver(void (*observer)(const std::string& temporary)) { g_temporaryMade = observer; }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
@@ -373,8 +392,21 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
         const std::string folder = FolderOf(m_path);
         const std::string base = BaseName(m_path);
         RemoveStaleTemps(folder, base);
-        std::string tmpl = folder + "/." + base + kTempMarker + "XXXXXX";
-        int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+        // The record naming the temporary file comes first: a kill at any point
+        // after the file exists leaves it named for the next start.
+        std::string tmpl;
+        int fd = -1;
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && fd < 0 && err == EEXIST; ++attempt) {
+            tmpl = folder + "/." + base + kTempMarker + UniquePart();
+            RecordTemp(tmpl);
+            fd = ::open(tmpl.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                err = errno;
+                DropRecord();
+            }
+        }
+        if (fd >= 0 && g_temporaryMade) g_temporaryMade(tmpl);
         if (fd >= 0) {
             // Locked while it is written, so that no other writer takes it for a
             // stale one; the second handle keeps the lock until the rename is done.
@@ -396,10 +428,8 @@ bool AtomicFileWriter::Open(const std::string& path, std::string* error, const s
             fchmod(fd, mode);
             m_fd = fd;
             m_temp = tmpl;
-            RecordTemp();
             return true;
         }
-        int err = errno;
         if (!m_hadFile || (err != EACCES && err != EPERM && err != EROFS)) {
             SetError(error, Cause("Cannot create a temporary file beside", path, err));
             return false;
@@ -467,14 +497,14 @@ void AtomicFileWriter::DropBackup() {
 // Names the temporary file in a record of the state folder, locked while this
 // writer runs. Without a state folder the temporary file is still removed when
 // its file is written again.
-void AtomicFileWriter::RecordTemp() {
+void AtomicFileWriter::RecordTemp(const std::string& temporary) {
     const std::string folder = StateFolder();
     if (folder.empty()) return;
     std::string name = folder + "/" + kTempRecordPrefix + "XXXXXX";
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return;
     ::flock(fd, LOCK_EX);
-    const std::string line = m_temp + "\n";
+    const std::string line = temporary + "\n";
     if (!WriteAll(fd, line.data(), line.size())) {
         ::unlink(name.c_str());
         ::close(fd);

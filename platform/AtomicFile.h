@@ -90,7 +90,7 @@ private:
     bool Fail(std::string cause, std::string* error);
     bool KeepBackup(const std::string& folder, std::string* error);
     void DropBackup();
-    void RecordTemp();
+    void RecordTemp(const std::string& temporary);
     void DropRecord();
 
     std::string m_path;      // the file finally written (symlinks resolved)
@@ -104,6 +104,10 @@ private:
     bool m_inPlace = false;
     bool m_hadFile = false;
 };
+
+// Called, when set, the moment a writer has made its temporary file beside the
+// target (the tests stop a writer there, as a kill would).
+void SetTemporaryMadeObserver(void (*observer)(const std::string& temporary));
 
 // A copy kept by an in-place write that never completed (its writer was killed):
 // the file `original` may be incomplete; `backup` holds its content from before.

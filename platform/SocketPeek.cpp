@@ -43,6 +43,16 @@ void ShutdownSocket(long long fd)
         shutdown(static_cast<int>(fd), SHUT_RDWR);
 }
 
+void ResetOnClose(long long fd)
+{
+    if (fd < 0)
+        return;
+    linger value{};
+    value.l_onoff = 1;
+    value.l_linger = 0;
+    setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &value, sizeof value);
+}
+
 void SayLastWordsAndShut(long long fd, const std::string& bytes, int waitMs, const std::function<bool()>& stop)
 {
     if (fd < 0)

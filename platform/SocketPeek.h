@@ -21,6 +21,12 @@ SocketState PeekSocket(long long fd, std::string* pending = nullptr, size_t maxB
 // until its owner closes it): whatever is then sent on it fails without waiting.
 void ShutdownSocket(long long fd);
 
+// Makes the coming close of the connected socket `fd` a reset: whatever is
+// still waiting to be sent is dropped, and the peer learns at once that the
+// connection broke off (instead of taking the rest of the data, as it does after
+// a plain close).
+void ResetOnClose(long long fd);
+
 // The last words on a connection we are leaving: sends `bytes` on the connected
 // socket `fd` without ever blocking, waits at most `waitMs` for the peer to
 // answer (or to close), then shuts the socket down both ways, so that whoever

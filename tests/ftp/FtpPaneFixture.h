@@ -33,6 +33,7 @@ class RecordingHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override { status.push_back(text); }
     void SetPaneTitle(wxWindow*, const wxString& text) override { title = text; }
+    void ShowPane(wxWindow*) override { ++panesShown; }
     bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override
     {
         captions.push_back(caption);
@@ -79,6 +80,7 @@ public:
     std::vector<wxString> captions;
     std::vector<wxString> prompts;
     wxString title;
+    int panesShown = 0;
     bool passwordPrompt = false;
     bool answerPassword = true;
     wxString typedPassword = "secret";
@@ -98,11 +100,12 @@ public:
     int Ask(const wxString& message, const wxString&, long, const wxString&, const wxString&) override
     {
         reports.push_back(message);
-        return wxID_NO;
+        return answer;
     }
     void Report(const wxString& message, const wxString&, long) override { reports.push_back(message); }
     wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
     std::vector<wxString> reports;
+    int answer = wxID_NO;
 };
 
 class FtpPaneFixture : public qtest::SandboxTest {

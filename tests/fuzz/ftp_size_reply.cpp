@@ -1,4 +1,5 @@
-// A server's reply to SIZE, read as the length a file written in place must have.
+// A server's reply to SIZE, read as the length a file written in place must have,
+// and the same bytes as a reply to MDTM, read as the time a save compares.
 #include "ftp/FtpConnection.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -15,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string run = reply.substr(4, end == std::string::npos ? std::string::npos : end - 4);
         const size_t nonZero = run.find_first_not_of('0');
         FUZZ_CHECK((nonZero == std::string::npos ? std::string("0") : run.substr(nonZero)) == std::to_string(length));
+    }
+    std::string time;
+    if (ParseMdtmReply(reply, time)) {
+        FUZZ_CHECK(reply.compare(0, 4, "213 ") == 0);
+        FUZZ_CHECK(time.size() >= 14 && reply.compare(4, time.size(), time) == 0);
+        FUZZ_CHECK(time.find_first_not_of("0123456789.") == std::string::npos);
     }
     return 0;
 }

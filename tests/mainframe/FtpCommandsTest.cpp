@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
+#include "ftp/DlgFtpProfiles.h"
 #include "ftp/FtpPaneHost.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
@@ -320,3 +321,43 @@ TEST_F(FtpCommandsTest, TheCaptionNamesTheConnectedProfile)
     EXPECT_EQ(Frame()->FindPane(cmd::ID_PANE_ID_FTP)->caption, "FTP");
     EXPECT_EQ(tabText(), "FTP");
 }
+
+namespace {
+
+// Connect in the Profile Manager shows the FTP pane when it was closed, as
+// View > FTP does, with the listing in it.
+TEST_F(FtpCommandsTest, ConnectInTheProfileManagerShowsTheClosedPane)
+{
+    Frame()->ClosePane(cmd::ID_PANE_ID_FTP);
+    qtest::PumpEvents();
+    ASSERT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_FTP));
+    PanFTP::SavedProfiles() = {Profile()};
+    auto* dialog = new DlgFtpProfiles(Frame(), m_pane);
+    dialog->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return dialog->GetList()->GetItemCount() == 1; }));
+    ASSERT_TRUE(dialog->SelectRow(0));
+    ASSERT_TRUE(dialog->Connect());
+    qtest::PumpEvents();
+    EXPECT_TRUE(m_pane->IsConnected());
+    EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_FTP));
+    EXPECT_TRUE(m_pane->IsShownOnScreen());
+    EXPECT_GE(m_pane->GetList()->FindItem(-1, "notes.txt"), 0);
+    dialog->Destroy();
+    qtest::PumpEvents();
+    PanFTP::SavedProfiles().clear();
+}
+
+// A message on the status bar lasts until the next command.
+TEST_F(FtpCommandsTest, AStatusMessageLastsUntilTheNextCommand)
+{
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    wxStatusBar* bar = Frame()->GetStatusBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetStatusText(0), "Connected to FTP server tester@127.0.0.1");
+    qtest::PumpEvents();
+    EXPECT_EQ(bar->GetStatusText(0), "Connected to FTP server tester@127.0.0.1") << "idle time keeps it";
+    MenuCommand(cmd::ID_FILE_NEW);
+    EXPECT_EQ(bar->GetStatusText(0), wxString());
+}
+
+}  // namespace

@@ -223,3 +223,33 @@ TEST_F(AtomicFileTest, TemporariesOfKilledWritersAreFoundThroughTheStateFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// A kill that lands the moment the temporary file exists (before a byte is
+// written) leaves nothing the next start does not find: the record naming the
+// temporary is made before the file. The settings file is written the same way.
+TEST_F(AtomicFileTest, AKillRightAfterTheTemporaryIsMadeLeavesNothingBehind)
+{
+    const std::string state = platform::StateFolder();
+    ASSERT_FALSE(state.empty());
+    const std::string file = WriteFile("k/user.txt", "kept");
+    const std::string conf = WriteFile("k/Ortolan.conf", "[a]\nb=1\n");
+    for (const std::string& path : {file, conf}) {
+        SCOPED_TRACE(path);
+        KilledHalfway([&] {
+            platform::SetTemporaryMadeObserver([](const std::string&) { ::raise(SIGKILL); });
+            platform::WriteFileAtomic(path, "new text");
+            ::_exit(2);
+        });
+    }
+    ASSERT_EQ(Names("k").size(), 4u) << "each kill left a hidden temporary";
+    const std::vector<std::string> removed = platform::RemoveUnfinishedTemporaries(state);
+    EXPECT_EQ(removed.size(), 2u);
+    EXPECT_EQ(Names("k"), (std::set<std::string>{"user.txt", "Ortolan.conf"}));
+    EXPECT_EQ(ReadFile(file), "kept");
+    for (const auto& entry : fs::directory_iterator(state))
+        EXPECT_NE(entry.path().filename().string().rfind("unfinished-", 0), 0u) << entry.path();
+}
+
+}  // namespace

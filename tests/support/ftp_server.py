@@ -28,6 +28,21 @@ the files and folders whose names begin with "hostile"):
   --mute-after-idle N  stops answering a control connection idle for N
                     seconds, without closing it (a link that went silent)
   --silent CMD      never answers the command CMD (may be given more than once)
+  --stor-fail CODE:N  a STOR that brings more than N bytes keeps the first N
+                    and fails with CODE ("451", "452", "552"), as a server on
+                    a full disk does: the file is cut
+  --die-after-stor-fail  the server ends right after such a failure (a
+                    server that died during a save)
+  --die-during-stor N  the server ends the moment a STOR has brought N bytes
+                    (they are written): a server that died during a save
+  --refuse-links    refuses a STOR through a symbolic link with "553 Can't
+                    open that file: Too many levels of symbolic links", as
+                    Pure-FTPd does
+  --complete-aborted  an upload the client breaks off with a plain close goes
+                    on until the data on its way has all arrived (the file is
+                    then whole as far as it came), and until then the file
+                    cannot be deleted or renamed ("550 File is busy."), as
+                    a server does that completes an aborted transfer
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -41,6 +56,7 @@ import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
 
@@ -94,6 +110,34 @@ def is_hostile(path):
     return os.path.basename(path.rstrip("/")).startswith("hostile")
 
 
+class CappedFile(object):
+    """A file being uploaded: keeps at most `cap` bytes (None: all), and a copy
+    of what arrived."""
+
+    def __init__(self, fd, cap, die_at=0):
+        self.fd = fd
+        self.cap = cap
+        self.die_at = die_at
+        self.overflow = False
+        self.received = []
+
+    def write(self, data):
+        self.received.append(data)
+        if self.cap is not None:
+            room = self.cap - self.fd.tell()
+            if len(data) > room:
+                self.overflow = True
+                data = data[:max(room, 0)]
+        if self.die_at and self.fd.tell() + len(data) >= self.die_at:
+            self.fd.write(data[:self.die_at - self.fd.tell()])
+            self.fd.flush()
+            os._exit(0)
+        self.fd.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.fd, name)
+
+
 class LoopFS(AbstractedFS):
     """Every folder holds a folder "loop", which is the folder itself."""
 
@@ -126,6 +170,11 @@ def main():
     parser.add_argument("--idle-timeout", type=int, default=0)
     parser.add_argument("--mute-after-idle", type=int, default=0)
     parser.add_argument("--silent", action="append", default=[])
+    parser.add_argument("--stor-fail", default="")
+    parser.add_argument("--die-after-stor-fail", action="store_true")
+    parser.add_argument("--refuse-links", action="store_true")
+    parser.add_argument("--die-during-stor", type=int, default=0)
+    parser.add_argument("--complete-aborted", action="store_true")
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -142,6 +191,11 @@ def main():
     if options.anonymous:
         authorizer.add_anonymous(options.root, perm="elradfmwMT")
 
+    stor_fail_code, stor_fail_bytes = None, None
+    if options.stor_fail:
+        code, count = options.stor_fail.split(":")
+        stor_fail_code, stor_fail_bytes = int(code), int(count)
+
     class TestHandler(FTPHandler):
         proto_cmds = dict(FTPHandler.proto_cmds)
         proto_cmds["SITE QDROP"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDROP")
@@ -149,6 +203,8 @@ def main():
         if options.no_size:
             del proto_cmds["SIZE"]
         refused = set()
+        dying = False
+        uploading = set()  # files whose upload runs (--complete-aborted)
         unicode_errors = "surrogateescape"
 
         def pre_process_command(self, line, cmd, arg):
@@ -156,6 +212,8 @@ def main():
                 logged = "PASS ****" if cmd == "PASS" else line
                 with open(options.log, "a", errors="surrogateescape") as log:
                     log.write(logged + "\n")
+            if TestHandler.dying:
+                os._exit(0)
             if getattr(self, "muted", False) or cmd.upper() in options.silent:
                 return
             if cmd == "SITE" and arg:
@@ -223,7 +281,47 @@ def main():
             if folder_refuses(file) and not os.path.lexists(file):
                 self.respond("553 Could not create file.")
                 return
-            return FTPHandler.ftp_STOR(self, file, mode)
+            if options.refuse_links and os.path.islink(file):
+                self.respond("553 Can't open that file: Too many levels of symbolic links")
+                return
+            result = FTPHandler.ftp_STOR(self, file, mode)
+            if result is not None and "a" not in mode:
+                # The file object the data goes to, where it waits now.
+                if self._in_dtp_queue is not None:
+                    fd, cmd = self._in_dtp_queue
+                    capped = CappedFile(fd, stor_fail_bytes, options.die_during_stor)
+                    self._in_dtp_queue = (capped, cmd)
+                else:
+                    capped = CappedFile(self.data_channel.file_obj, stor_fail_bytes, options.die_during_stor)
+                    self.data_channel.file_obj = capped
+                self.last_upload = (file, capped)
+                if options.complete_aborted:
+                    TestHandler.uploading.add(os.path.realpath(file))
+            return result
+
+        def on_file_received(self, file):
+            TestHandler.uploading.discard(os.path.realpath(file))
+            self.check_capped()
+
+        def on_incomplete_file_received(self, file):
+            TestHandler.uploading.discard(os.path.realpath(file))
+            self.check_capped()
+
+        def busy(self, path):
+            if os.path.realpath(path) in TestHandler.uploading:
+                self.respond("550 File is busy.")
+                return True
+            return False
+
+        def check_capped(self):
+            upload = getattr(self, "last_upload", None)
+            if upload and upload[1].overflow and options.die_after_stor_fail:
+                if options.log:
+                    with open(options.log, "a") as log:
+                        log.write("(died)\n")
+                # Whatever comes next finds the server gone.
+                TestHandler.dying = True
+                self.ioloop.call_later(1.0, lambda: os._exit(0))
 
         def ftp_MKD(self, path):
             if folder_refuses(path):
@@ -232,12 +330,16 @@ def main():
             return FTPHandler.ftp_MKD(self, path)
 
         def ftp_DELE(self, path):
+            if self.busy(path):
+                return
             if folder_refuses(path):
                 self.respond("550 Delete operation failed.")
                 return
             return FTPHandler.ftp_DELE(self, path)
 
         def ftp_RNFR(self, path):
+            if self.busy(path):
+                return
             if folder_refuses(path):
                 self.respond("550 RNFR command failed.")
                 return
@@ -288,6 +390,18 @@ def main():
         class SlowUploadDTPHandler(ThrottledDTPHandler):
             read_limit = options.slow_upload
         TestHandler.dtp_handler = SlowUploadDTPHandler
+    if stor_fail_code:
+        base_dtp = TestHandler.dtp_handler
+
+        class CappedDTPHandler(base_dtp):
+            def close(self):
+                if not self._closed and self.receive and isinstance(self.file_obj, CappedFile) \
+                        and self.file_obj.overflow:
+                    text = {451: "Failure writing to local file.", 452: "Insufficient storage space.",
+                            552: "Exceeded storage allocation."}.get(stor_fail_code, "Failed.")
+                    self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
+                base_dtp.close(self)
+        TestHandler.dtp_handler = CappedDTPHandler
     if options.idle_timeout or options.mute_after_idle:
         TestHandler.timeout = options.idle_timeout or options.mute_after_idle
     if options.loop_folder:

@@ -1,0 +1,213 @@
+// Saves against a real Pure-FTPd, run in the foreground on 127.0.0.1 from its
+// Debian package unpacked into the build folder (never the system service):
+// it refuses to write through a link, and it keeps taking an upload the
+// client gave up.
+#include "ftp/FtpConnection.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// The unpacked package in the build folder, fetched once with apt-get download
+// when it is not there yet. Empty when it cannot be had.
+std::string PureFtpdFolder(std::string& why)
+{
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const fs::path folder = build / "peers" / "pure-ftpd";
+    if (fs::exists(folder / "usr/sbin/pure-ftpd") && fs::exists(folder / "usr/bin/pure-pw"))
+        return folder.string();
+    const fs::path debs = build / "peers" / "debs";
+    fs::create_directories(debs);
+    if (RunQuiet("cd '" + debs.string() + "' && apt-get download pure-ftpd pure-ftpd-common") != 0) {
+        why = "apt-get download pure-ftpd pure-ftpd-common failed";
+        return std::string();
+    }
+    for (const auto& entry : fs::directory_iterator(debs)) {
+        if (entry.path().extension() == ".deb" &&
+            RunQuiet("dpkg -x '" + entry.path().string() + "' '" + folder.string() + "'") != 0) {
+            why = "dpkg -x failed";
+            return std::string();
+        }
+    }
+    if (!fs::exists(folder / "usr/sbin/pure-ftpd")) {
+        why = "the package holds no pure-ftpd";
+        return std::string();
+    }
+    return folder.string();
+}
+
+int FreePort()
+{
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool Accepts(int port)
+{
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return ok;
+}
+
+class FtpPureFtpdTest : public qtest::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "Pure-FTPd runs its sessions as a virtual user only when started as root";
+        std::string why;
+        const std::string folder = PureFtpdFolder(why);
+        if (folder.empty())
+            GTEST_SKIP() << "no Pure-FTPd binary: " << why;
+        m_root = Path("served");
+        fs::create_directories(m_root + "/pub");
+        const std::string users = Path("pureftpd.passwd");
+        const std::string database = Path("pureftpd.pdb");
+        ASSERT_EQ(std::system(("printf 'secret\\nsecret\\n' | '" + folder + "/usr/bin/pure-pw' useradd tester -u 65534 -g 65534 -d '" +
+                               m_root + "' -f '" + users + "' -m -F '" + database + "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        m_port = FreePort();
+        const std::string binary = folder + "/usr/sbin/pure-ftpd";
+        // Foreground, loopback only, virtual users only, no name look-ups of
+        // clients (they would hold the greeting), uploads slowed to
+        // 128 KB/s so that a cancel lands in the middle of one.
+        std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
+                                         "puredb:" + database, "-E", "-A", "-H", "-T", "128"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Accepts(m_port) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(Accepts(m_port)) << "pure-ftpd did not start";
+    }
+
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        SandboxTest::TearDown();
+    }
+
+    void Served(const std::string& relative, const std::string& bytes)
+    {
+        WriteFile("served/" + relative, bytes);
+        ::chown((m_root + "/" + relative).c_str(), 65534, 65534);
+    }
+
+    std::vector<std::string> PartFiles() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(m_root)) {
+            if (entry.path().filename().string().find(".part") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        }
+        return found;
+    }
+
+    std::string m_root;
+    int m_port = 0;
+    pid_t m_pid = -1;
+};
+
+// Pure-FTPd answers a STOR through a link with "553 ... Too many levels of
+// symbolic links": the save writes the link's target, and the link stays.
+// A cancelled upload, which Pure-FTPd goes on taking from what was already
+// sent, leaves no temporary.
+TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
+{
+    Served("pub/utf8_lf.txt", "target\n");
+    fs::create_symlink("utf8_lf.txt", m_root + "/pub/link.txt");
+    ::lchown((m_root + "/pub/link.txt").c_str(), 65534, 65534);
+    ::chown(m_root.c_str(), 65534, 65534);
+    ::chown((m_root + "/pub").c_str(), 65534, 65534);
+
+    // A short wait for replies: a server that is still taking a broken-off
+    // upload answers nothing on that connection meanwhile.
+    FtpTimeOuts timeOuts;
+    timeOuts.responseSeconds = 10;
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true, timeOuts)) << ftp.LastError().message;
+    FtpSaveReport report;
+    ASSERT_TRUE(ftp.PutFileReplacing("/pub/link.txt", "target\ntyped\n", &report))
+        << ftp.LastError().message << " / " << ftp.LastError().response;
+    EXPECT_EQ(report.written, "/pub/utf8_lf.txt");
+    EXPECT_EQ(ReadFile(m_root + "/pub/utf8_lf.txt"), "target\ntyped\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat((m_root + "/pub/link.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    const std::string before(1000, 'x');
+    Served("pub/big.txt", before);
+    std::atomic<bool> abort{false};
+    ftp.SetAbortFlag(&abort);
+    std::thread canceller([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ftp.GetTransferred() < (2 << 20) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        abort = true;
+    });
+    EXPECT_FALSE(ftp.PutFileReplacing("/pub/big.txt", std::string(4 << 20, 'y')));
+    canceller.join();
+    ftp.SetAbortFlag(nullptr);
+    EXPECT_EQ(ftp.LastError().code, ftperr::kCancelled) << ftp.LastError().message;
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    // Nothing comes back while the server finishes what it was taking.
+    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (PartFiles().empty() && std::chrono::steady_clock::now() < watchEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
+}
+
+}  // namespace
