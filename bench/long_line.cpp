@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <malloc.h>
 #include <unistd.h>
 
 QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR
@@ -107,6 +108,9 @@ struct Answering {
 Answering RunUntil(const std::function<void()>& start, const std::function<bool()>& done, double limit)
 {
     Answering a;
+    // What earlier runs freed goes back to the system first, so that it is
+    // not reused unseen.
+    malloc_trim(0);
     const size_t before = ResidentBytes();
     wxTimer timer;
     Clock::time_point last = Clock::now();

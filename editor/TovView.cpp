@@ -316,16 +316,34 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
     m_loadCancelled = false;
     if (!sizeError) text.reserve(size);
+    // A line too long to lay out is not taken into a text that has none: the
+    // document keeps its text (one whose user chose to see such a line as
+    // text takes it).
+    LineLengthWatch lines(kLongestTextLine);
+    const bool watchLines = doc && !doc->HasOverlongLine();
+    bool overlong = false;
     bool ok = ReadTextFile(platform::PathBytes(path), [&](const char* p, size_t n) {
         if (!progress.Step(info.fileSize, sizeError ? 0 : 2 * size)) {
             m_loadCancelled = true;
+            return false;
+        }
+        if (watchLines && !lines.Feed(p, n)) {
+            overlong = true;
             return false;
         }
         text.append(p, n);
         return true;
     }, info, &why, check);
     if (!ok) {
-        if (error) *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+        if (error) {
+            *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+            if (overlong)
+                *error = wxString::Format("The file \"%s\" now has a line longer than %zu KB, and was not read "
+                                          "again: shown as text, such a line keeps the window from answering while "
+                                          "it is laid out.\nClose the document and open the file again to see it "
+                                          "as bytes.",
+                                          path, kLongestTextLine / 1024);
+        }
         return false;
     }
     m_encoding = info.encoding;

@@ -450,3 +450,19 @@ TEST_F(HexViewTest, LongLineShowsAsTextOnlyWhenTheUserAgrees)
     EXPECT_TRUE(text->GetCtrl().GetTextBytes() == bytes);
     EXPECT_FALSE(doc->IsModified());
 }
+
+TEST_F(HexViewTest, ReloadKeepsTheTextWhenTheFileGotALineTooLong)
+{
+    const std::string path = WriteFile("grows.txt", "short\n");
+    TovDoc* doc = Open(path);
+    ASSERT_NE(EditorOf(doc), nullptr);
+    WriteFile("grows.txt", std::string(kLongestTextLine + 1, 'w'));
+    m_box.answer = 0;  // Reload
+    wxCommandEvent command(wxEVT_MENU, cmd::ID_FILE_RELOAD);
+    Frame()->ProcessWindowEvent(command);
+    qtest::PumpEvents();
+    ASSERT_NE(EditorOf(doc), nullptr);
+    EXPECT_EQ(EditorOf(doc)->GetCtrl().GetTextBytes(), "short\n");
+    ASSERT_EQ(m_framePrompt.reports.size(), 1u);
+    EXPECT_TRUE(m_framePrompt.reports[0].Contains("was not read again")) << m_framePrompt.reports[0];
+}
