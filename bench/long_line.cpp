@@ -5,10 +5,15 @@
 // same bytes: a bare wxStyledTextCtrl given the file through its loader, shown
 // and painted. A 10 ms timer on the event loop measures the answering: the
 // largest gap between two of its ticks is the longest the window could not
-// have answered a key. Also printed: the time until done and the most memory
-// held meanwhile, per byte of the file.
-//   QUILLET_BENCH_LINE_MB    sizes of the line in MB (default "8,100")
-//   QUILLET_BENCH_LINE_RUNS  runs of each side, alternating (default 3)
+// have answered a key. Also printed: the time until done and the memory the
+// open added at its peak, per byte of the file.
+//
+// Each open runs in a process of its own (this program with --side), so that
+// the peak memory is the open's own and an open that never ends is stopped
+// after a time limit and shown as "> limit".
+//   QUILLET_BENCH_LINE_MB     sizes of the line in MB (default "8,100")
+//   QUILLET_BENCH_LINE_RUNS   runs of each side, alternating (default 3)
+//   QUILLET_BENCH_LINE_LIMIT  seconds an open may take (default 300)
 #include "BenchSupport.h"
 
 #include "core/MessageBoxes.h"
@@ -32,6 +37,9 @@
 #include <string>
 #include <vector>
 #include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR
@@ -42,14 +50,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-size_t ResidentBytes()
-{
-    std::ifstream status("/proc/self/statm");
-    size_t pages = 0, resident = 0;
-    status >> pages >> resident;
-    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-}
 
 // The size question is answered Yes (the user wants the file); nothing else
 // is expected to ask.
@@ -102,23 +102,17 @@ std::string MakeLine(size_t megabytes)
 struct Answering {
     double longestGap = 0;  // seconds
     double total = 0;       // seconds until done
-    size_t peakResident = 0;
 };
 
 Answering RunUntil(const std::function<void()>& start, const std::function<bool()>& done, double limit)
 {
     Answering a;
-    // What earlier runs freed goes back to the system first, so that it is
-    // not reused unseen.
-    malloc_trim(0);
-    const size_t before = ResidentBytes();
     wxTimer timer;
     Clock::time_point last = Clock::now();
     auto tick = [&] {
         const Clock::time_point now = Clock::now();
         a.longestGap = std::max(a.longestGap, std::chrono::duration<double>(now - last).count());
         last = now;
-        a.peakResident = std::max(a.peakResident, ResidentBytes() - std::min(before, ResidentBytes()));
     };
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { tick(); });
     timer.Start(10);
@@ -214,10 +208,79 @@ Answering Editor(bench::RunningEditor& editor, const std::string& path, Counting
     return a;
 }
 
-void Report(const char* what, const std::vector<double>& v, double scale, const char* unit)
+// Resident and peak memory of this process (VmRSS, VmHWM), in bytes.
+size_t StatusBytes(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return static_cast<size_t>(std::atol(line.c_str() + key.size())) * 1024;
+    return 0;
+}
+
+// One side's figures of one open; `finished` false when it was stopped at the limit.
+struct Figures {
+    bool finished = false;
+    double gap = 0, total = 0, memory = 0;  // s, s, bytes
+    bool hex = false;
+    int reports = 0;
+};
+
+// Runs this program with --side in a process of its own; stops it at `limit`.
+Figures RunSide(const char* self, const char* side, const std::string& path, double limit)
+{
+    Figures f;
+    int out[2];
+    if (::pipe(out) != 0)
+        return f;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(self, self, "--side", side, path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    const Clock::time_point t0 = Clock::now();
+    for (;;) {
+        const double left = limit - Since(t0);
+        if (left <= 0)
+            break;
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min(left, 1.0) * 1000)) <= 0)
+            continue;
+        char buf[512];
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(out[0]);
+    const size_t at = text.find("RESULT ");
+    if (at != std::string::npos) {
+        int hex = 0;
+        if (std::sscanf(text.c_str() + at, "RESULT %lf %lf %lf %d %d", &f.gap, &f.total, &f.memory, &hex,
+                        &f.reports) == 5) {
+            f.finished = true;
+            f.hex = hex != 0;
+        }
+    }
+    if (!f.finished)
+        f.gap = f.total = limit;
+    return f;
+}
+
+void Report(const char* what, const std::vector<double>& v, double scale, const char* unit, bool cut)
 {
     const bench::Spread s = bench::Stats(v);
-    std::printf("  %-40s %9.2f / %9.2f / %9.2f %s\n", what, s.min * scale, s.median * scale, s.max * scale, unit);
+    std::printf("  %-40s %s%9.2f / %9.2f / %9.2f %s\n", what, cut ? ">" : " ", s.min * scale, s.median * scale,
+                s.max * scale, unit);
 }
 
 fs::path MakeHome()
@@ -240,24 +303,58 @@ fs::path MakeHome()
     return home;
 }
 
+
+// One open in this process: prints "RESULT gap total memory hex reports".
+int RunOneSide(int argc, char** argv, const std::string& side, const std::string& path)
+{
+    const fs::path home = MakeHome();
+    if (!bench::StartWx(argc > 0 ? 1 : 0, argv))
+        return 1;
+    int rc = 0;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        YesBox box;
+        CountingPrompt prompt;
+        SetMessageBox(&box);
+        SetDocumentPrompt(&prompt);
+        bench::RunningEditor editor;
+        if (side == "editor" && !editor.Start()) {
+            std::fprintf(stderr, "the editor did not start\n");
+            rc = 1;
+        } else {
+            // The first window's own costs (fonts, theme) are not counted.
+            if (side == "floor") {
+                const fs::path small = fs::temp_directory_path() / ("quillet-bench-line-small-" + std::to_string(::getpid()));
+                std::ofstream(small) << "[1]";
+                Floor(small.string());
+                fs::remove(small);
+            }
+            malloc_trim(0);
+            const size_t before = StatusBytes("VmRSS");
+            bool hex = false;
+            const Answering a = side == "floor" ? Floor(path) : Editor(editor, path, prompt, hex);
+            const size_t peak = StatusBytes("VmHWM");
+            std::printf("RESULT %.6f %.6f %.0f %d %d\n", a.longestGap, a.total,
+                        static_cast<double>(peak > before ? peak - before : 0), hex ? 1 : 0, prompt.reports);
+            std::fflush(stdout);
+            if (side == "editor")
+                editor.Stop();
+        }
+        SetDocumentPrompt(nullptr);
+    }
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const fs::path home = MakeHome();
-    if (!bench::StartWx(argc, argv))
-        return 1;
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    YesBox box;
-    CountingPrompt prompt;
-    SetMessageBox(&box);
-    SetDocumentPrompt(&prompt);
-    bench::RunningEditor editor;
-    if (!editor.Start()) {
-        std::fprintf(stderr, "the editor did not start\n");
-        return 1;
-    }
+    if (argc == 4 && std::string(argv[1]) == "--side")
+        return RunOneSide(argc, argv, argv[2], argv[3]);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<size_t> sizes;
     {
         const char* env = std::getenv("QUILLET_BENCH_LINE_MB");
@@ -267,27 +364,37 @@ int main(int argc, char** argv)
                 sizes.push_back(static_cast<size_t>(std::atol(item.c_str())));
     }
     const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_LINE_RUNS", 3));
-    std::printf("open a file of one line (minified JSON), %d alternating runs (min / median / max)\n", runs);
+    const double limit = static_cast<double>(bench::EnvCount("QUILLET_BENCH_LINE_LIMIT", 300));
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    std::printf("open a file of one line (minified JSON), %d alternating runs (min / median / max), each open in a "
+                "process of its own, stopped after %.0f s (\">\": at least one run stopped)\n",
+                runs, limit);
     std::printf("reference: the component's own load (loader, bare wxStyledTextCtrl shown and painted)\n");
     std::printf("goal: the editor's longest gap under 1 s, its memory within the reference's\n");
     for (size_t mb : sizes) {
         const std::string path = MakeLine(mb);
         const double bytes = static_cast<double>(fs::file_size(path));
         std::vector<double> floorGap, floorTime, floorMemory, gap, time, memory;
-        bool hex = false;
-        const int reportsBefore = prompt.reports;
+        bool floorCut = false, editorCut = false, hex = false;
+        int reports = 0;
         for (int run = 0; run < runs; ++run) {
             auto floorRun = [&] {
-                const Answering f = Floor(path);
-                floorGap.push_back(f.longestGap);
+                const Figures f = RunSide(self.c_str(), "floor", path, limit);
+                floorCut = floorCut || !f.finished;
+                floorGap.push_back(f.gap);
                 floorTime.push_back(f.total);
-                floorMemory.push_back(f.peakResident / bytes);
+                if (f.finished)
+                    floorMemory.push_back(f.memory / bytes);
             };
             auto editorRun = [&] {
-                const Answering e = Editor(editor, path, prompt, hex);
-                gap.push_back(e.longestGap);
+                const Figures e = RunSide(self.c_str(), "editor", path, limit);
+                editorCut = editorCut || !e.finished;
+                gap.push_back(e.gap);
                 time.push_back(e.total);
-                memory.push_back(e.peakResident / bytes);
+                if (e.finished)
+                    memory.push_back(e.memory / bytes);
+                hex = e.hex;
+                reports = e.reports;
             };
             if (run % 2) {
                 editorRun();
@@ -297,20 +404,17 @@ int main(int argc, char** argv)
                 editorRun();
             }
         }
-        std::printf("%zu MB line: the editor showed it in the %s view (%d messages)\n", mb, hex ? "hex" : "text",
-                    prompt.reports - reportsBefore);
-        Report("floor, longest gap", floorGap, 1000, "ms");
-        Report("editor, longest gap", gap, 1000, "ms");
-        Report("floor, until painted", floorTime, 1000, "ms");
-        Report("editor, until painted and idle", time, 1000, "ms");
-        Report("floor, most memory per file byte", floorMemory, 1, "B/B");
-        Report("editor, most memory per file byte", memory, 1, "B/B");
+        std::printf("%zu MB line: the editor showed it in the %s view (%d message)\n", mb, hex ? "hex" : "text",
+                    reports);
+        Report("floor, longest gap", floorGap, 1000, "ms", floorCut);
+        Report("editor, longest gap", gap, 1000, "ms", editorCut);
+        Report("floor, until painted", floorTime, 1000, "ms", floorCut);
+        Report("editor, until painted and idle", time, 1000, "ms", editorCut);
+        if (!floorMemory.empty())
+            Report("floor, peak memory added per file byte", floorMemory, 1, "B/B", false);
+        if (!memory.empty())
+            Report("editor, peak memory added per file byte", memory, 1, "B/B", false);
         fs::remove(path);
     }
-    bench::PrintPeakMemory();
-    editor.Stop();
-    SetDocumentPrompt(nullptr);
-    std::error_code ec;
-    fs::remove_all(home, ec);
     return 0;
 }
