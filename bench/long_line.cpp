@@ -75,7 +75,8 @@ public:
 // One line of minified JSON records with varied numbers and names.
 std::string MakeLine(size_t megabytes)
 {
-    const fs::path path = fs::temp_directory_path() / ("quillet-bench-line-" + std::to_string(megabytes) + ".json");
+    const fs::path path = fs::temp_directory_path() /
+                          ("quillet-bench-line-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes) + ".json");
     const size_t bytes = megabytes << 20;
     std::error_code ec;
     if (fs::exists(path, ec) && fs::file_size(path, ec) == bytes)
