@@ -259,22 +259,17 @@ bool LineLengthWatch::Feed(const char* text, size_t length) {
     while (p < end && !m_exceeded) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* stop = lf ? lf : end;
-        const size_t stretch = static_cast<size_t>(stop - p);
-        if (m_run + stretch <= m_limit) {
-            m_run += stretch;
-        } else {
-            // Too long for one line unless carriage returns end lines inside.
-            for (const char* q = p;;) {
-                const char* cr = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(stop - q)));
-                m_run += static_cast<size_t>((cr ? cr : stop) - q);
-                if (m_run > m_limit) {
-                    m_exceeded = true;
-                    break;
-                }
-                if (!cr) break;
-                m_run = 0;
-                q = cr + 1;
+        // Carriage returns end lines inside the stretch up to the next LF.
+        for (const char* q = p;;) {
+            const char* cr = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(stop - q)));
+            m_run += static_cast<size_t>((cr ? cr : stop) - q);
+            if (m_run > m_limit) {
+                m_exceeded = true;
+                break;
             }
+            if (!cr) break;
+            m_run = 0;
+            q = cr + 1;
         }
         if (lf) m_run = 0;
         p = lf ? lf + 1 : end;
