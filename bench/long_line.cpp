@@ -409,6 +409,10 @@ int main(int argc, char** argv)
                     reports);
         Report("floor, longest gap", floorGap, 1000, "ms", floorCut);
         Report("editor, longest gap", gap, 1000, "ms", editorCut);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < gap.size() && i < floorGap.size(); ++i)
+            ratios.push_back(gap[i] / floorGap[i]);
+        Report("ratio of the longest gaps, editor / floor", ratios, 1, floorCut ? "(floor cut: at most)" : "", false);
         Report("floor, until painted", floorTime, 1000, "ms", floorCut);
         Report("editor, until painted and idle", time, 1000, "ms", editorCut);
         if (!floorMemory.empty())
