@@ -13,7 +13,7 @@
 // after a time limit and shown as "> limit".
 //   QUILLET_BENCH_LINE_MB     sizes of the line in MB (default "8,100")
 //   QUILLET_BENCH_LINE_RUNS   runs of each side, alternating (default 3)
-//   QUILLET_BENCH_LINE_LIMIT  seconds an open may take (default 300)
+//   QUILLET_BENCH_LINE_LIMIT  seconds an open may take (default 120)
 #include "BenchSupport.h"
 
 #include "core/MessageBoxes.h"
@@ -365,7 +365,7 @@ int main(int argc, char** argv)
                 sizes.push_back(static_cast<size_t>(std::atol(item.c_str())));
     }
     const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_LINE_RUNS", 3));
-    const double limit = static_cast<double>(bench::EnvCount("QUILLET_BENCH_LINE_LIMIT", 300));
+    const double limit = static_cast<double>(bench::EnvCount("QUILLET_BENCH_LINE_LIMIT", 120));
     const std::string self = fs::canonical("/proc/self/exe").string();
     std::printf("open a file of one line (minified JSON), %d alternating runs (min / median / max), each open in a "
                 "process of its own, stopped after %.0f s (\">\": at least one run stopped)\n",
