@@ -263,6 +263,9 @@ Figures RunSide(const char* self, const char* side, const std::string& path, dou
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(out[0]);
+    // A side stopped at the limit had no time to remove its home.
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("quillet-bench-line-" + std::to_string(child)), ec);
     const size_t at = text.find("RESULT ");
     if (at != std::string::npos) {
         int hex = 0;
