@@ -826,8 +826,9 @@ wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& given)
     if (exists && m_docManager)
         doc = m_docManager->CreateDocument(path, wxDOC_SILENT);
 
-    // A file taken as binary data at load shows in the hex view.
-    if (auto* tovDoc = wxDynamicCast(doc, TovDoc); tovDoc && tovDoc->IsBinary() && GetAppSettings()->OpenHexViewForBinary)
+    // A file taken as bytes at load (binary data, or a line too long to show
+    // as text) shows in the hex view.
+    if (auto* tovDoc = wxDynamicCast(doc, TovDoc); tovDoc && tovDoc->OpensInHexView())
         ShowDocumentInHexView(tovDoc);
 
     if (m_mainFrame) {

@@ -7,6 +7,7 @@
 #include "editor/OverviewRuler.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TextFile.h"
 #include "editor/TovDoc.h"
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
@@ -375,6 +376,15 @@ void CChildFrame::SwitchHexView()
         }
         doc->UpdateAllViews();
     } else if (wxDynamicCast(view, CHexView)) {
+        if (HasOverlongLine(doc->GetRawBytes().data(), doc->GetRawBytes().size())) {
+            const wxString question = wxString::Format(
+                "The file has a line longer than %zu KB. Shown as text, such a line keeps the window from answering "
+                "while it is laid out, for a long time if the line is very long. Do you wish to continue?",
+                kLongestTextLine / 1024);
+            if (GetDocumentPrompt().Ask(question, "confirmation", wxYES_NO | wxICON_QUESTION, "Continue", "Cancel") !=
+                wxID_YES)
+                return;
+        }
         const std::string bytes = doc->GetRawBytes();
         wxView* text = m_splitter->ReplacePaneView(wxCLASSINFO(CQuilletEditorView), [&](wxView* created) {
             doc->SetHexView(nullptr);

@@ -62,10 +62,11 @@ public:
             wxPaintDC dc(this);
             m_view->OnDraw(&dc);
         });
+        // The whole canvas is drawn again after a size change: the scroll bar
+        // and the top line only follow the new height here.
         Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             m_view->UpdateScrollBar();
-            m_view->ScrollToLine(static_cast<int>(m_view->m_topOffset / kBytesPerLine));
-            Refresh();
+            m_view->ScrollToLine(static_cast<int>(m_view->m_topOffset / kBytesPerLine), false);
             e.Skip();
         });
         Bind(wxEVT_SCROLLWIN_TOP, &CHexView::OnScroll, view);
@@ -177,10 +178,16 @@ void CHexView::UpdateScrollBar()
     const int height = canvas->GetClientSize().y;
     m_linesOnScreen = std::min(m_totalLines, (height + m_lineHeight - 1) / m_lineHeight);
     const int page = std::max(1, m_linesOnScreen - 1);
-    canvas->SetScrollbar(wxVERTICAL, static_cast<int>(m_topOffset / kBytesPerLine), page, m_totalLines);
+    const int position = static_cast<int>(m_topOffset / kBytesPerLine);
+    // The toolkit lays the window out again on every change of its scroll bar,
+    // even to the same values, and that draws it again.
+    if (canvas->GetScrollThumb(wxVERTICAL) == page && canvas->GetScrollRange(wxVERTICAL) == m_totalLines &&
+        canvas->GetScrollPos(wxVERTICAL) == position)
+        return;
+    canvas->SetScrollbar(wxVERTICAL, position, page, m_totalLines);
 }
 
-void CHexView::ScrollToLine(int line)
+void CHexView::ScrollToLine(int line, bool redraw)
 {
     line = std::clamp(line, 0, MaxTopLine());
     const uint64_t offset = static_cast<uint64_t>(line) * kBytesPerLine;
@@ -189,7 +196,7 @@ void CHexView::ScrollToLine(int line)
         canvas->SetScrollPos(wxVERTICAL, line);
     if (offset != m_topOffset) {
         m_topOffset = offset;
-        if (canvas)
+        if (canvas && redraw)
             canvas->Refresh();
     }
 }
@@ -273,9 +280,10 @@ std::vector<wxString> CHexView::GetShownLines()
     return lines;
 }
 
+// Draws what the size and scroll handlers worked out; it changes nothing of
+// the window, so that a paint never leads to another.
 void CHexView::OnDraw(wxDC* dc)
 {
-    UpdateScrollBar();
     if (m_font.IsOk())
         dc->SetFont(m_font);
     dc->SetTextForeground(*wxBLACK);

@@ -45,8 +45,9 @@ public:
     int GetLineHeight() const { return m_lineHeight; }
     // The dump lines drawn now, as shown (for the canvas and its tests).
     std::vector<wxString> GetShownLines();
-    // Scrolls so that `line` is the first line drawn (kept within the dump).
-    void ScrollToLine(int line);
+    // Scrolls so that `line` is the first line drawn (kept within the dump);
+    // `redraw` false when the whole canvas is drawn anyway.
+    void ScrollToLine(int line, bool redraw = true);
 
 private:
     class Canvas;

@@ -252,3 +252,32 @@ void OffsetToLineColumn(const char* text, size_t length, uint64_t offset, int& l
         }
     }
 }
+
+bool LineLengthWatch::Feed(const char* text, size_t length) {
+    const char* p = text;
+    const char* const end = text + length;
+    while (p < end && !m_exceeded) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        // Carriage returns end lines inside the stretch up to the next LF.
+        for (const char* q = p;;) {
+            const char* cr = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(stop - q)));
+            m_run += static_cast<size_t>((cr ? cr : stop) - q);
+            if (m_run > m_limit) {
+                m_exceeded = true;
+                break;
+            }
+            if (!cr) break;
+            m_run = 0;
+            q = cr + 1;
+        }
+        if (lf) m_run = 0;
+        p = lf ? lf + 1 : end;
+    }
+    return !m_exceeded;
+}
+
+bool HasOverlongLine(const char* bytes, size_t length) {
+    LineLengthWatch watch(kLongestTextLine);
+    return !watch.Feed(bytes, length);
+}

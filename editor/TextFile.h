@@ -18,6 +18,30 @@ const size_t kFirstBlockSize = 4096;
 // Size of the later blocks.
 const size_t kReadBlockSize = 1 << 20;
 
+// The longest line (bytes of its text) an open gives the editing component.
+// The component lays out a line whole whenever it shows or measures any part
+// of it, at about a second per megabyte: a file with a longer line opens in
+// the hex view, and the text view is had on request.
+const size_t kLongestTextLine = 512 * 1024;
+
+// Follows line lengths through text handed over in blocks (line ends LF, CR
+// LF or CR).
+class LineLengthWatch {
+public:
+    explicit LineLengthWatch(size_t limit) : m_limit(limit) {}
+    // False once a line longer than the limit has been seen.
+    bool Feed(const char* text, size_t length);
+    bool Exceeded() const { return m_exceeded; }
+
+private:
+    size_t m_limit;
+    size_t m_run = 0;  // bytes of the line not yet ended
+    bool m_exceeded = false;
+};
+
+// True when `bytes` hold a line longer than kLongestTextLine.
+bool HasOverlongLine(const char* bytes, size_t length);
+
 struct TextLoadInfo {
     int encoding = kEncodingAnsi;   // detected code
     int oddByte = -1;               // a UCS-2 file ended with this half unit (kept for saving)

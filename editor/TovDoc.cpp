@@ -6,6 +6,7 @@
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
+#include "core/AppSettings.h"
 #include "core/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -160,6 +161,13 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
     }
     SetModified(0);
     UpdateAllViews();
+    if (m_overlongLine) {
+        ReportFileError(wxString::Format("The file \"%s\" has a line longer than %zu KB. Shown as text, such a line "
+                                         "keeps the window from answering while it is laid out, so the file is shown "
+                                         "as bytes.\nView > Switch to Text View shows it as text.",
+                                         path, kLongestTextLine / 1024),
+                        false, wxICON_INFORMATION);
+    }
     if (view->GetOddTrailingByte() >= 0) {
         ReportFileError("The file \"" + path + "\" ends with a single byte that is not a whole UCS-2 character.\n"
                         "The byte is kept and written back at the end of the file when it is saved as UCS-2.",
@@ -402,6 +410,12 @@ void TovDoc::SetPathName(const wxString& path, bool addToRecentFiles) {
         if (wxDocManager* manager = wxDocManager::GetDocumentManager())
             if (manager->GetFileHistory()) manager->AddFileToHistory(path);
     }
+}
+
+bool TovDoc::OpensInHexView() const {
+    if (!m_rawLoaded) return false;
+    const CAppSettings* settings = GetAppSettings();
+    return m_overlongLine || (m_binary && settings && settings->OpenHexViewForBinary);
 }
 
 void TovDoc::ClearRawBytes() {

@@ -52,6 +52,12 @@ public:
     // about to be thrown away and has nothing to remember.
     bool OpenFailed() const { return m_openFailed; }
     void SetBinary(bool binary) { m_binary = binary; }
+    // Set when the file was taken as bytes because a line of it is too long
+    // to be shown as text.
+    bool HasOverlongLine() const { return m_overlongLine; }
+    void SetOverlongLine(bool overlong) { m_overlongLine = overlong; }
+    // The file was taken as bytes at its open and is to be shown in the hex view.
+    bool OpensInHexView() const;
 
     bool DeleteContents() override;
     bool OnCloseDocument() override;
@@ -136,6 +142,7 @@ protected:
     int64_t m_lastSeenWriteTime = 0;
     int m_rawLimit = 4096;
     bool m_binary = false;
+    bool m_overlongLine = false;
     bool m_closing = false;
     bool m_opened = false;
     bool m_loading = false;

@@ -13,9 +13,13 @@
 #include <wx/filename.h>
 #include <wx/mdi.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TovView, CScintillaView);
 
@@ -170,10 +174,19 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     // or shorter once decoded).
     LongOperation progress(OpeningCaption(path), true);
     m_loadCancelled = false;
+    // A line the component could not lay out without the window stopping to
+    // answer ends the read: the document takes the file's bytes instead.
+    TovDoc* const tovDoc = GetTovDoc();
+    LineLengthWatch lines(kLongestTextLine);
+    bool overlong = false;
     auto sink = [&](const char* utf8, size_t length) {
         if (!loader || length > 0x7FFFFFFFu) return false;
         if (!progress.Step(info.fileSize, size)) {
             m_loadCancelled = true;
+            return false;
+        }
+        if (tovDoc && !lines.Feed(utf8, length)) {
+            overlong = true;
             return false;
         }
         if (loader->AddData(const_cast<char*>(utf8), static_cast<int>(length)) != 0) {
@@ -186,6 +199,17 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     if (info.refused) {
         refused = true;
         m_encoding = info.encoding;
+        return true;
+    }
+    if (overlong) {
+        loader->Release();
+        m_encoding = info.encoding;
+        std::string bytes;
+        if (!ReadFileBytes(file, size, progress, bytes, error)) return false;
+        tovDoc->SetRawBytes(std::move(bytes));
+        tovDoc->SetOverlongLine(true);
+        Send(SCI_SETREADONLY, 1);
+        refused = true;
         return true;
     }
     if (!ok || !loader) {
@@ -225,6 +249,30 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
 
     ApplyReadOnlyAttribute(path);
     EndLoad();
+    return true;
+}
+
+bool TovView::ReadFileBytes(const std::string& file, uintmax_t size, LongOperation& progress, std::string& bytes,
+                            wxString* error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) {
+        if (error) *error = wxString::Format("Cannot read \"%s\": %s", wxString::FromUTF8(file), std::strerror(errno));
+        return false;
+    }
+    bytes.reserve(size);
+    std::vector<char> block(kReadBlockSize);
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;) {
+        bytes.append(block.data(), n);
+        if (!progress.Step(bytes.size(), size)) {
+            m_loadCancelled = true;
+            if (error) error->clear();
+            return false;
+        }
+    }
+    if (std::ferror(in.get())) {
+        if (error) *error = wxString::Format("Cannot read \"%s\".", wxString::FromUTF8(file));
+        return false;
+    }
     return true;
 }
 
@@ -268,16 +316,34 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     LongOperation progress(wxString::Format("Reloading %s...", wxFileName(path).GetFullName()), true);
     m_loadCancelled = false;
     if (!sizeError) text.reserve(size);
+    // A line too long to lay out is not taken into a text that has none: the
+    // document keeps its text (one whose user chose to see such a line as
+    // text takes it).
+    LineLengthWatch lines(kLongestTextLine);
+    const bool watchLines = doc && !doc->HasOverlongLine();
+    bool overlong = false;
     bool ok = ReadTextFile(platform::PathBytes(path), [&](const char* p, size_t n) {
         if (!progress.Step(info.fileSize, sizeError ? 0 : 2 * size)) {
             m_loadCancelled = true;
+            return false;
+        }
+        if (watchLines && !lines.Feed(p, n)) {
+            overlong = true;
             return false;
         }
         text.append(p, n);
         return true;
     }, info, &why, check);
     if (!ok) {
-        if (error) *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+        if (error) {
+            *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+            if (overlong)
+                *error = wxString::Format("The file \"%s\" now has a line longer than %zu KB, and was not read "
+                                          "again: shown as text, such a line keeps the window from answering while "
+                                          "it is laid out.\nClose the document and open the file again to see it "
+                                          "as bytes.",
+                                          path, kLongestTextLine / 1024);
+        }
         return false;
     }
     m_encoding = info.encoding;

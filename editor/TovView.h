@@ -12,6 +12,7 @@
 
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct SearchOptions;
 struct EditorSettings;
 struct TALBOOKMARK;
 class TovDoc;
+class LongOperation;
 
 // Command ids of the end-of-line, encoding and view commands handled here.
 enum : int {
@@ -152,6 +154,10 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     bool LoadIntoNewDocument(const wxString& path, wxString* error, bool& refused);
+    // The file's bytes as they are, read with the open's progress (`size`
+    // bytes expected). False when cancelled or failed (with a cause).
+    bool ReadFileBytes(const std::string& file, uintmax_t size, LongOperation& progress, std::string& bytes,
+                       wxString* error);
     void EndLoad();
 
     std::vector<DocumentModification> m_editLog;

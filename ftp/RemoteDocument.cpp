@@ -279,7 +279,7 @@ wxDocument* OpenRemoteDocument(wxDocTemplate* docTemplate, const wxString& remot
     if (wxView* view = tovDoc->GetFirstView())
         view->Activate(true);
     // A binary file shows in the hex view, as a local one does.
-    if (tovDoc->IsBinary() && GetAppSettings()->OpenHexViewForBinary)
+    if (tovDoc->OpensInHexView())
         ShowDocumentInHexView(tovDoc);
     pane->Host().DocumentsChanged();
     return tovDoc;

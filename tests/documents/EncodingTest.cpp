@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,3 +287,28 @@ TEST(AnsiCodePageTest, OtherCodePageRoundTrips) {
 }
 
 }  // namespace
+
+// The watch on line lengths of an open: the same answer whatever blocks the
+// text comes in, with LF, CR LF and CR line ends.
+TEST(LineLengthWatchTest, LongestLineAcrossBlocks) {
+    struct Case {
+        std::vector<std::string> blocks;
+        size_t limit;
+        bool exceeded;
+    };
+    const Case cases[] = {
+        {{"aa\ra", "aaaa"}, 5, false},      // a CR ended a line in the block before
+        {{"aaa", "aaaa"}, 6, true},         // one line over two blocks
+        {{"ab\r", "\nabc"}, 3, false},      // CR LF cut between the blocks
+        {{"abcd\r\nab"}, 3, true},
+        {{"abc\nabc\rabc\r\nabc"}, 3, false},
+        {{"", "abc", "", "d"}, 3, true},
+    };
+    for (const Case& c : cases) {
+        LineLengthWatch watch(c.limit);
+        bool fed = true;
+        for (const std::string& block : c.blocks) fed = fed && watch.Feed(block.data(), block.size());
+        EXPECT_EQ(watch.Exceeded(), c.exceeded) << c.blocks[0] << " / limit " << c.limit;
+        EXPECT_EQ(fed, !c.exceeded);
+    }
+}

@@ -2,11 +2,14 @@
 // the bytes it holds, and the switch between the text and the hex view.
 #include "tests/frame/FrameFixture.h"
 #include "component/SciMessages.h"
+#include "editor/TextFile.h"
 #include "mainframe/TovPanBookmark.h"
 
 #include <wx/grid.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -332,3 +335,134 @@ INSTANTIATE_TEST_SUITE_P(
                       HexBookmarkCase{"FileShortenedMeanwhile", "uno\ndos\ntres", {1}},
                       HexBookmarkCase{"FileLongerMeanwhile", "a\nb\nc\nd\ne\nf\ng\n", {1, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A paint count of a window that outlives the test's locals.
+struct PaintCount {
+    int paints = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+TEST_F(HexViewTest, IdleDumpIsNotRepainted)
+{
+    TovDoc* doc = Open(WriteFile("idle.bin", BinaryImage(200 * 1024)));
+    CHexView* hex = HexOf(doc);
+    ASSERT_NE(hex, nullptr);
+    wxWindow* canvas = hex->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto count = std::make_shared<PaintCount>();
+    canvas->Bind(wxEVT_PAINT, [count](wxPaintEvent& event) {
+        ++count->paints;
+        count->last = std::chrono::steady_clock::now();
+        event.Skip();
+    });
+    canvas->Refresh();
+    // Settled: painted at least once, then a quiet moment.
+    using namespace std::chrono_literals;
+    qtest::PumpUntil([&] { return count->paints > 0 && std::chrono::steady_clock::now() - count->last > 500ms; }, 30);
+    ASSERT_GT(count->paints, 0);
+    const int settled = count->paints;
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    qtest::PumpUntil([&] { return std::chrono::steady_clock::now() > end; }, 30);
+    EXPECT_LE(count->paints - settled, 1) << "paints in 2 s without input";
+}
+
+struct LongLineCase {
+    const char* name;
+    std::string bytes;
+    bool hexView;
+};
+
+class LongLineOpenTest : public FrameTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+// The component lays out a whole line at once: a file with a line it could
+// not lay out without the window stopping to answer opens in the hex view,
+// whatever the setting for binary files, and says so.
+TEST_P(LongLineOpenTest, OpensInTheViewItsLinesAllow)
+{
+    const LongLineCase& c = GetParam();
+    GetAppSettings()->OpenHexViewForBinary = false;
+    const std::string path = WriteFile("line.txt", c.bytes);
+    TovDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(HexOf(doc) != nullptr, c.hexView);
+    EXPECT_EQ(EditorOf(doc) != nullptr, !c.hexView);
+    if (!c.hexView) {
+        EXPECT_TRUE(m_framePrompt.reports.empty());
+        return;
+    }
+    EXPECT_TRUE(doc->GetRawBytes() == c.bytes);  // (too long to print)
+    ASSERT_EQ(m_framePrompt.reports.size(), 1u);
+    EXPECT_TRUE(m_framePrompt.reports[0].Contains(wxString::FromUTF8(path))) << m_framePrompt.reports[0];
+    EXPECT_TRUE(m_framePrompt.reports[0].Contains("Switch to Text View")) << m_framePrompt.reports[0];
+}
+
+namespace {
+
+std::string Repeat(const std::string& unit, size_t times)
+{
+    std::string s;
+    s.reserve(unit.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        s += unit;
+    return s;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LongLineOpenTest,
+    ::testing::Values(
+        LongLineCase{"OneLineOverTheBound", std::string(kLongestTextLine + 1, 'x'), true},
+        LongLineCase{"LineAtTheBound", std::string(kLongestTextLine, 'x') + "\nshort\n", false},
+        LongLineCase{"LongLineAfterShortOnes", Repeat("ab\n", 10000) + std::string(kLongestTextLine + 1, 'y') + "\n",
+                     true},
+        LongLineCase{"LinesEndedByCarriageReturns", Repeat(std::string(1000, 'a') + "\r", kLongestTextLine / 500),
+                     false},
+        // Counted in the text's bytes: two-byte characters of a UCS-2 file.
+        LongLineCase{"Ucs2Line",
+                     "\xFF\xFE" + Repeat(std::string("\xE9\0", 2), kLongestTextLine / 2 + 1) + std::string("\n\0", 2),
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HexViewTest, LongLineShowsAsTextOnlyWhenTheUserAgrees)
+{
+    const std::string bytes = "start " + std::string(kLongestTextLine, 'z') + "\n";
+    TovDoc* doc = Open(WriteFile("long.txt", bytes));
+    ASSERT_NE(HexOf(doc), nullptr);
+    wxCommandEvent command(wxEVT_MENU, cmd::ID_SWITCH_HEX_VIEW);
+
+    m_framePrompt.answer = wxID_NO;
+    Frame()->ProcessWindowEvent(command);
+    qtest::PumpEvents();
+    ASSERT_EQ(m_framePrompt.questions.size(), 1u);
+    EXPECT_TRUE(m_framePrompt.questions[0].Contains("line")) << m_framePrompt.questions[0];
+    ASSERT_NE(HexOf(doc), nullptr);
+
+    m_framePrompt.answer = wxID_YES;
+    Frame()->ProcessWindowEvent(command);
+    qtest::PumpEvents();
+    CQuilletEditorView* text = EditorOf(doc);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->GetCtrl().GetTextBytes() == bytes);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(HexViewTest, ReloadKeepsTheTextWhenTheFileGotALineTooLong)
+{
+    const std::string path = WriteFile("grows.txt", "short\n");
+    TovDoc* doc = Open(path);
+    ASSERT_NE(EditorOf(doc), nullptr);
+    WriteFile("grows.txt", std::string(kLongestTextLine + 1, 'w'));
+    m_box.answer = 0;  // Reload
+    wxCommandEvent command(wxEVT_MENU, cmd::ID_FILE_RELOAD);
+    Frame()->ProcessWindowEvent(command);
+    qtest::PumpEvents();
+    ASSERT_NE(EditorOf(doc), nullptr);
+    EXPECT_EQ(EditorOf(doc)->GetCtrl().GetTextBytes(), "short\n");
+    ASSERT_EQ(m_framePrompt.reports.size(), 1u);
+    EXPECT_TRUE(m_framePrompt.reports[0].Contains("was not read again")) << m_framePrompt.reports[0];
+}

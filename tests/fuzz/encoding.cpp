@@ -6,6 +6,8 @@
 #include "editor/TextFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::StartWx();
@@ -39,5 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }, fileInfo, &error));
     FUZZ_CHECK(fromFile == text);
     FUZZ_CHECK(fileInfo.encoding == info.encoding && fileInfo.oddByte == info.oddByte);
+
+    // The watch on line lengths sees the same lines whatever blocks the text
+    // comes in (a CR LF pair may be cut between two).
+    const size_t limit = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 40;
+    size_t run = 0, longest = 0;
+    for (char c : text) {
+        run = c == '\n' || c == '\r' ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    LineLengthWatch watch(limit);
+    for (size_t at = 0, step = 1; at < text.size() && watch.Feed(text.data() + at, std::min(step, text.size() - at));
+         at += step, step = step * 2 % 7 + 1) {
+    }
+    FUZZ_CHECK(watch.Exceeded() == (longest > limit));
     return 0;
 }
