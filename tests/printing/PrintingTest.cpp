@@ -809,6 +809,7 @@ TEST_F(PrintToPdfTest, TabsStandAtTheEditorsColumns) {
         ctrl.Call(SCI_SETMARGINTYPEN, 0, wxSTC_MARGIN_NUMBER);
         ctrl.Call(SCI_SETMARGINWIDTHN, 0, row.numbered ? 40 : 0);
         qtest::PumpEvents();
+        ASSERT_EQ(ctrl.Call(SCI_GETTABWIDTH), row.tabWidth);
 
         const std::string pdf = Path("tabs.pdf");
         if (wxFileExists(pdf)) wxRemoveFile(pdf);
