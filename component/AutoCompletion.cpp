@@ -145,12 +145,9 @@ bool AutoCompletion::HandleMessage(int msg, std::uintptr_t wParam, std::intptr_t
             Complete(9, kByTab);
             return true;
         case SCI_NEWLINE:
-            if (GetList() && GetList()->GetSelection() >= 0) {
-                Complete(10, kByNewLine);
-                return true;
-            }
-            Cancel(true);
-            return false;   // the line break goes in
+            // With no item chosen the list closes and nothing goes in, as with Tab.
+            Complete(10, kByNewLine);
+            return true;
         case SCI_CANCEL:
             Cancel(true);
             return false;
@@ -559,13 +556,8 @@ bool AutoCompletion::OnKeyDown(wxKeyEvent& e) {
             Complete(9, kByTab);
             return true;
         case WXK_RETURN: case WXK_NUMPAD_ENTER:
-            if (GetList() && GetList()->GetSelection() >= 0) {
-                Complete(10, kByNewLine);
-                return true;
-            }
-            // Nothing chosen: the list closes and Enter breaks the line.
-            Cancel(true);
-            return false;
+            Complete(10, kByNewLine);
+            return true;
         case WXK_BACK: {
             m_ctrl.Direct(SCI_DELETEBACK);
             CharacterDeleted();

@@ -6,7 +6,8 @@
 // TovListBoxX instead. The behaviour is the component's classic one: the list
 // opens at the caret with no item selected, typing selects the first item
 // that starts with the typed word, Up/Down/PageUp/PageDown/Home/End move,
-// Tab and Enter complete, fill-up characters complete and are then typed,
+// Tab and Enter complete (with no item selected they close the list and
+// insert nothing), fill-up characters complete and are then typed,
 // stop characters and Escape cancel, Backspace before the start cancels.
 // The wheel scrolls an open list, scroll-bar use and clicks in the text close it.
 //

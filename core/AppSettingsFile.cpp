@@ -88,8 +88,7 @@ void ReadRow(const OptionRow& row, const TiXmlElement& element, CAppSettings& s)
             return;
         bool value;
         if (row.rule == Rule::OneIfPresent) {
-            int number = 0;
-            value = settings::ParseDecimal(text, number) && number == 1;
+            value = settings::ReadDecimal(text) == 1;
         } else {
             value = text && std::strcmp(text, "1") == 0;
         }
@@ -103,9 +102,7 @@ void ReadRow(const OptionRow& row, const TiXmlElement& element, CAppSettings& s)
     case Rule::Int: {
         if (!text && row.rule == Rule::IntIfPresent)
             return;
-        int value = 0;
-        if (text && !settings::ParseDecimal(text, value))
-            value = row.defaultValue;
+        int value = settings::ReadDecimal(text);
         if (value < row.minValue || value > row.maxValue)
             value = row.defaultValue;
         *row.intField(s) = value;
@@ -171,8 +168,7 @@ void ReadFileAssociations(const TiXmlElement& fileAssociation, CAppSettings& s, 
                 type->extension = FromUtf8(extension);
             if (const char* action = typeElement->Attribute("action"))
                 type->action = FromUtf8(action);
-            int enable = 0;
-            settings::ParseDecimal(typeElement->Attribute("enable"), enable);
+            const int enable = settings::ReadDecimal(typeElement->Attribute("enable"));
             type->enable = enable != 0 && manager && manager->IsAssociated(type->extension, type->action);
             group->types.push_back(std::move(type));
         }
@@ -188,17 +184,14 @@ void ReadPrintItems(const TiXmlElement* parent, const char* childName, std::arra
     const TiXmlElement* element = parent->FirstChildElement(childName);
     for (size_t i = 0; element && i < items.size(); ++i, element = element->NextSiblingElement()) {
         PrintHeaderItem& item = items[i];
-        int value = 0;
-        const char* align = element->Attribute("align");
-        if (align && !settings::ParseDecimal(align, value))
-            value = static_cast<int>(i);
-        item.align = (value >= 0 && value <= 2) ? value : static_cast<int>(i);
+        const int align = settings::ReadDecimal(element->Attribute("align"));
+        item.align = (align >= 0 && align <= 2) ? align : static_cast<int>(i);
         if (const char* face = element->Attribute("fontface"))
             item.fontFace = FromUtf8(face);
-        if (const char* size = element->Attribute("fontsize")) {
-            if (!settings::ParseDecimal(size, value) || value < 1 || value > 48)
-                value = 10;
-            item.fontSize = value;
+        // 0 prints in the default size, as a font height of 0 does.
+        if (const char* text = element->Attribute("fontsize")) {
+            const int size = settings::ReadDecimal(text);
+            item.fontSize = (size >= 0 && size <= 48) ? size : 10;
         }
         const char* enable = element->Attribute("enable");
         item.enabled = enable && std::strcmp(enable, "1") == 0;
@@ -209,8 +202,8 @@ void ReadPrintItems(const TiXmlElement* parent, const char* childName, std::arra
 
 void ReadCtagsHistory(const TiXmlElement& history, CAppSettings& s)
 {
-    int number = 0;
-    if (!settings::ParseDecimal(history.Attribute("number"), number) || number < 1)
+    const int number = settings::ReadDecimal(history.Attribute("number"));
+    if (number < 1)
         return;
     const TiXmlElement* element = history.FirstChildElement("ctagsSourceDir");
     for (int i = 0; element && i < number; ++i, element = element->NextSiblingElement()) {

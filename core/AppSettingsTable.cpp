@@ -2,7 +2,6 @@
 
 #include "core/TextConvert.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -179,21 +178,16 @@ const std::vector<OptionRow>& GetOptionTable()
     return table;
 }
 
-bool ParseDecimal(const char* text, int& value)
+int ReadDecimal(const char* text)
 {
     if (!text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long parsed = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
-        return false;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
-        ++end;
-    if (*end != '\0')
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
+        return 0;
+    const long parsed = std::strtol(text, nullptr, 10);
+    if (parsed > INT_MAX)
+        return INT_MAX;
+    if (parsed < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(parsed);
 }
 
 bool ParseColour(const char* text, wxColour& colour)

@@ -48,8 +48,9 @@ struct OptionRow {
     int* (*intField)(CAppSettings&);
     wxColour* (*colourField)(CAppSettings&);
     wxString* (*textField)(CAppSettings&);
-    // Numbers outside [minValue, maxValue] and texts that are no number fall back to
-    // defaultValue; for colours defaultValue is 0xRRGGBB used when the text is no colour.
+    // Numbers outside [minValue, maxValue] fall back to defaultValue (a text without
+    // digits reads as 0, see ReadDecimal); for colours defaultValue is 0xRRGGBB used
+    // when the text is no colour.
     int minValue;
     int maxValue;
     int defaultValue;
@@ -58,9 +59,11 @@ struct OptionRow {
 // Every row, in the order the reader takes them.
 const std::vector<OptionRow>& GetOptionTable();
 
-// Parses a whole decimal number (surrounding white space allowed); false for
-// anything else, including a value outside the range of int.
-bool ParseDecimal(const char* text, int& value);
+// A number as the C library reads it (atoi): leading white space, an optional sign,
+// then the digits up to the first other character; the rest is ignored ("  +12abc"
+// is 12) and a text without digits is 0, as is a null text. A value beyond the
+// range of int is held at its limit.
+int ReadDecimal(const char* text);
 
 // "#" followed by hexadecimal digits (0xRRGGBB); false for anything else.
 bool ParseColour(const char* text, wxColour& colour);

@@ -61,30 +61,33 @@ std::tm LocalNow() {
 constexpr int kLogicalDpi = 96;
 
 // The page every layout and drawing happens on, whatever shows it: the paper in
-// points, drawn with the glyph metrics of a paper surface (no hinting, so that a
-// width does not depend on the resolution). The print preview, the printer and a
-// PDF file then show the same page at their own resolution, with the same page
-// starts, wrapped rows and tab stops.
+// logical units, whose text is measured as the screen measures it (a logical
+// unit is a screen pixel at 96 per inch), so that each character is printed in
+// the column and at the tab stop the editor shows, on every device. The print
+// preview, the printer and a PDF file then show the same page at their own
+// resolution, with the same page starts, wrapped rows and tab stops.
 class ReferencePage {
 public:
-    ReferencePage(double widthPt, double heightPt) : m_recording(widthPt, heightPt) {
+    ReferencePage(double widthPt, double heightPt)
+        : m_width(widthPt * kLogicalDpi / 72), m_height(heightPt * kLogicalDpi / 72), m_recording(m_width, m_height) {
         wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
         wxGraphicsContext* gc = renderer && m_recording.IsOk()
                                     ? renderer->CreateContextFromNativeContext(m_recording.NativeContext())
                                     : nullptr;
         if (!gc) return;
         m_dc = std::make_unique<wxGCDC>(gc);
-        m_dc->SetUserScale(72.0 / kLogicalDpi, 72.0 / kLogicalDpi);
     }
     // Null when the 2D library offers no recording.
     wxDC* DC() { return m_dc.get(); }
-    // Ends the drawing and paints the page onto `target` (a cairo context).
-    void PaintOnto(void* target, double scaleX, double scaleY) {
+    // Ends the drawing and paints the page onto `target` (a cairo context)
+    // whose current units measure `size` over the whole paper.
+    void PaintOnto(void* target, const wxSize& size) {
         m_dc.reset();
-        m_recording.PaintOnto(target, scaleX, scaleY);
+        m_recording.PaintOnto(target, size.x / m_width, size.y / m_height);
     }
 
 private:
+    double m_width, m_height;
     platform::PageRecording m_recording;
     std::unique_ptr<wxGCDC> m_dc;
 };
@@ -250,8 +253,7 @@ bool CQuilletPrintout::OnPrintPage(int page) {
     if (reference.DC() && gc && gc->GetNativeContext()) {
         PrintPage(*reference.DC(), page, m_pageLines[at], m_pageSkips[at], true);
         target.SetUserScale(1, 1);
-        const wxSize device = DeviceSize(target);
-        reference.PaintOnto(gc->GetNativeContext(), device.x / width, device.y / height);
+        reference.PaintOnto(gc->GetNativeContext(), DeviceSize(target));
         return true;
     }
     // Without a recording or a graphics context, drawn on the device itself.

@@ -58,12 +58,12 @@ DlgOptionsPrintHeaderFooter::DlgOptionsPrintHeaderFooter() : DlgOptionsGridPage(
             font.write = [lines, i](const OptionItem::Value& v) { lines()[i].fontFace = v.text; };
             font.restore = FromText("Courier New");
 
-            // The reader takes sizes from 1 to 48.
+            // The reader takes sizes from 0 (printed in the default size) to 48.
             OptionItem& size = AddItem(Kind::Spin, part == 0 ? header : footer, "Font Size",
                                        "Specify header font size", std::string());
             size.name = "size";
             size.parent = parent;
-            size.minimum = 1;
+            size.minimum = 0;
             size.maximum = 48;
             size.read = [lines, i] { return FromInt(lines()[i].fontSize); };
             size.write = [lines, i](const OptionItem::Value& v) { lines()[i].fontSize = static_cast<int>(v.number); };

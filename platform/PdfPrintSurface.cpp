@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <dlfcn.h>
+#include <gdk/gdk.h>
 
 namespace platform {
 
@@ -30,6 +31,14 @@ struct CairoApi {
     void (*scale)(void*, double, double) = nullptr;
     void (*setSourceSurface)(void*, void*, double, double) = nullptr;
     void (*paint)(void*) = nullptr;
+    void* (*fontOptionsCreate)() = nullptr;
+    void* (*fontOptionsCopy)(const void*) = nullptr;
+    void (*fontOptionsDestroy)(void*) = nullptr;
+    int (*fontOptionsGetHintStyle)(const void*) = nullptr;
+    void (*fontOptionsSetHintStyle)(void*, int) = nullptr;
+    int (*fontOptionsGetHintMetrics)(const void*) = nullptr;
+    void (*fontOptionsSetHintMetrics)(void*, int) = nullptr;
+    void (*setFontOptions)(void*, const void*) = nullptr;
     bool ok = false;
     std::string error;
 
@@ -49,7 +58,15 @@ struct CairoApi {
              Load(lib, "cairo_status_to_string", statusToString) &&
              Load(lib, "cairo_recording_surface_create", recordingSurfaceCreate) && Load(lib, "cairo_save", save) &&
              Load(lib, "cairo_restore", restore) && Load(lib, "cairo_scale", scale) &&
-             Load(lib, "cairo_set_source_surface", setSourceSurface) && Load(lib, "cairo_paint", paint);
+             Load(lib, "cairo_set_source_surface", setSourceSurface) && Load(lib, "cairo_paint", paint) &&
+             Load(lib, "cairo_font_options_create", fontOptionsCreate) &&
+             Load(lib, "cairo_font_options_copy", fontOptionsCopy) &&
+             Load(lib, "cairo_font_options_destroy", fontOptionsDestroy) &&
+             Load(lib, "cairo_font_options_get_hint_style", fontOptionsGetHintStyle) &&
+             Load(lib, "cairo_font_options_set_hint_style", fontOptionsSetHintStyle) &&
+             Load(lib, "cairo_font_options_get_hint_metrics", fontOptionsGetHintMetrics) &&
+             Load(lib, "cairo_font_options_set_hint_metrics", fontOptionsSetHintMetrics) &&
+             Load(lib, "cairo_set_font_options", setFontOptions);
         if (!ok) error = "The PDF library (cairo) lacks PDF output.";
     }
 
@@ -134,14 +151,43 @@ struct PageRecording::Impl {
     void* cr = nullptr;
 };
 
-PageRecording::PageRecording(double widthPt, double heightPt) : m_impl(new Impl) {
+namespace {
+
+// cairo's hint values.
+enum { kHintStyleDefault = 0, kHintStyleSlight = 2, kHintMetricsDefault = 0, kHintMetricsOn = 2 };
+
+// The screen's font options as a recording takes them. A recording surface,
+// like every paper surface, measures glyphs unhinted, with fractional
+// advances, where the screen rounds each advance to a whole pixel: the
+// widths of a font and of its blank then differ from the screen's by a few
+// per cent, and a tab stop (a number of the default style's blanks) no
+// longer falls on the column the screen shows. The advances are taken as the
+// screen rounds them; outlines are hinted at most slightly, which leaves the
+// advances alone and the shapes as the font draws them at any size.
+void* ScreenMetricsOptions(const CairoApi& cairo) {
+    GdkScreen* screen = gdk_screen_get_default();
+    const cairo_font_options_t* own = screen ? gdk_screen_get_font_options(screen) : nullptr;
+    void* options = own ? cairo.fontOptionsCopy(own) : cairo.fontOptionsCreate();
+    if (cairo.fontOptionsGetHintMetrics(options) == kHintMetricsDefault)
+        cairo.fontOptionsSetHintMetrics(options, kHintMetricsOn);
+    const int style = cairo.fontOptionsGetHintStyle(options);
+    if (style == kHintStyleDefault || style > kHintStyleSlight) cairo.fontOptionsSetHintStyle(options, kHintStyleSlight);
+    return options;
+}
+
+}  // namespace
+
+PageRecording::PageRecording(double width, double height) : m_impl(new Impl) {
     const CairoApi& cairo = Cairo();
     if (!cairo.ok) return;
-    const CairoApi::Rectangle extents{0, 0, widthPt, heightPt};
+    const CairoApi::Rectangle extents{0, 0, width, height};
     const int kContentColorAlpha = 0x3000;
     m_impl->surface = cairo.recordingSurfaceCreate(kContentColorAlpha, &extents);
     if (!m_impl->surface || cairo.surfaceStatus(m_impl->surface) != 0) return;
     m_impl->cr = cairo.create(m_impl->surface);
+    void* options = ScreenMetricsOptions(cairo);
+    cairo.setFontOptions(m_impl->cr, options);
+    cairo.fontOptionsDestroy(options);
 }
 
 PageRecording::~PageRecording() {

@@ -37,11 +37,14 @@ private:
 };
 
 // One page drawn once and shown at any resolution: what is drawn on its context
-// (in points) is kept as drawing operations, laid out with the glyph metrics of
-// a paper surface, and replayed onto a printer, a preview or a PDF page.
+// is kept as drawing operations and replayed onto a printer, a preview or a PDF
+// page. Text on it is laid out with the glyph advances the screen gives (whole
+// units, the units being the screen's pixels when the page measures
+// `width` x `height` of them), so that a printed line has the columns and tab
+// stops the editor shows; the glyph outlines are kept unhinted.
 class PageRecording {
 public:
-    PageRecording(double widthPt, double heightPt);
+    PageRecording(double width, double height);
     ~PageRecording();
     PageRecording(const PageRecording&) = delete;
     PageRecording& operator=(const PageRecording&) = delete;
@@ -49,7 +52,7 @@ public:
     bool IsOk() const;
     // The library's drawing context (a cairo_t*), for wxGraphicsRenderer.
     void* NativeContext() const;
-    // Draws the page onto `target` (a cairo_t*) with one point as
+    // Draws the page onto `target` (a cairo_t*) with one unit of the page as
     // scaleX x scaleY of the target's current units.
     void PaintOnto(void* target, double scaleX, double scaleY) const;
 

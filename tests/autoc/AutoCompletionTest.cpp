@@ -1,6 +1,8 @@
 // The auto-completion and user lists driven by real key and character events.
 #include "tests/autoc/AutoCFixture.h"
 
+#include <functional>
+
 using namespace autoctest;
 
 namespace {
@@ -91,20 +93,29 @@ TEST_F(AutoCTest, TabAndEnterCompleteAndReportTheCharacter) {
 }
 
 TEST_F(AutoCTest, AcceptingWithNothingSelected) {
-    // Enter closes the list and breaks the line; Tab only closes it.
-    SetTextAt("x ", 2);
-    Show(kFruit);
-    Key(WXK_RETURN);
-    EXPECT_FALSE(Active());
-    EXPECT_EQ(Text(), "x \n");
-    EXPECT_EQ(Count(wxEVT_STC_AUTOCOMP_SELECTION), 0);
-
-    SetTextAt("x ", 2);
-    Show(kFruit);
-    EXPECT_TRUE(Key(WXK_TAB));
-    EXPECT_FALSE(Active());
-    EXPECT_EQ(Text(), "x ");
-    EXPECT_EQ(Count(wxEVT_STC_AUTOCOMP_SELECTION), 0);
+    // Enter, the keypad's Enter, Tab and the commands they run close the list
+    // (the user's cancel) and insert nothing.
+    const std::function<bool()> accepts[] = {
+        [this] { return Key(WXK_RETURN); },
+        [this] { return Key(WXK_NUMPAD_ENTER); },
+        [this] { return Key(WXK_TAB); },
+        [this] { ctrl->SendMessage(SCI_NEWLINE); return true; },
+        [this] { ctrl->SendMessage(SCI_TAB); return true; },
+    };
+    int row = 0;
+    for (const auto& accept : accepts) {
+        SCOPED_TRACE(row++);
+        seen.clear();
+        SetTextAt("x ", 2);
+        Show(kFruit);
+        ASSERT_TRUE(Active());
+        EXPECT_TRUE(accept());
+        EXPECT_FALSE(Active());
+        EXPECT_EQ(Text(), "x ");
+        EXPECT_EQ(ctrl->GetCurrentPos(), 2);
+        EXPECT_EQ(Count(wxEVT_STC_AUTOCOMP_SELECTION), 0);
+        EXPECT_EQ(Count(wxEVT_STC_AUTOCOMP_CANCELLED), 1);
+    }
 }
 
 TEST_F(AutoCTest, EscapeCancelsAndSaysSo) {

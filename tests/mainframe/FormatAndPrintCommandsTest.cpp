@@ -194,6 +194,37 @@ TEST_F(FormatAndPrintCommandsTest, PrintedLineNumbersStandBesideTheirLines)
     }
 }
 
+// A C header opened in the editor prints each word where its view shows it on
+// the screen (a screen pixel is 3/4 point on paper), tabs included.
+TEST_F(FormatAndPrintCommandsTest, PrintedTabsStandWhereTheViewShowsThem)
+{
+    const std::string text = "#define _STDIO_H\t1\n\tint x7 =\t7;\n";
+    CQuilletEditorView* view = OpenView("stdio.h", text);
+    ASSERT_NE(view, nullptr);
+    qtest::PumpEvents();
+    const std::string pdf = Path("stdio.pdf");
+    ASSERT_TRUE(editor::PrintToPdfFile(view->GetCtrl(), "stdio.h", wxString::FromUTF8(Path("stdio.h")), pdf));
+    const std::string html = Path("stdio.html");
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    const std::string bbox = ReadFile(html);
+    auto printedX = [&bbox](const std::string& word) {
+        const size_t end = bbox.find(">" + word + "</word>");
+        return end == std::string::npos ? -1.0 : std::stod(bbox.substr(bbox.rfind("xMin=\"", end) + 6));
+    };
+    auto screenX = [view](size_t pos) {
+        return static_cast<double>(view->GetCtrl().SendMessage(SCI_POINTXFROMPOSITION, 0, static_cast<sptr_t>(pos)));
+    };
+    const double left = printedX("#define");
+    ASSERT_GT(left, 0) << bbox;
+    for (const char* word : {"_STDIO_H", "1", "int", "x7", "=", "7;"}) {
+        SCOPED_TRACE(word);
+        const size_t pos = std::string(word) == "1" ? text.find("\t1") + 1 : text.find(word);
+        EXPECT_NEAR(printedX(word), left + (screenX(pos) - screenX(0)) * 72 / 96, 0.5) << bbox;
+    }
+}
+
 namespace {
 
 // Answers each file dialog: the name put into its name field, then Save; a

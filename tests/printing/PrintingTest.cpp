@@ -4,6 +4,7 @@
 #include "component/ScintillaCtrl.h"
 #include "editor/PrintDocument.h"
 #include "editor/PrintHeaders.h"
+#include "editor/QuilletEditorView.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtk/gtk.h>
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -79,12 +82,24 @@ protected:
     void SetUp() override {
         qtest::SandboxTest::SetUp();
         m_saved = std::make_unique<Saved>(*GetAppSettings());
+        editor::ApplicationPrintData() = wxPrintData();
+        // The toolkit's printing spools in the temporary folder GLib took at its
+        // first use, the sandbox of an earlier test, since removed: it is made
+        // again for this test.
+        m_spool = g_get_tmp_dir();
+        std::error_code ec;
+        m_madeSpool = !std::filesystem::exists(m_spool, ec) && std::filesystem::create_directories(m_spool, ec);
         m_frame = new wxFrame(nullptr, wxID_ANY, "print", wxDefaultPosition, wxSize(600, 400));
         m_ctrl = std::make_unique<CScintillaCtrl>();
         ASSERT_TRUE(m_ctrl->Create(m_frame));
     }
     void TearDown() override {
         m_saved->Restore(*GetAppSettings());
+        if (m_madeSpool) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_spool, ec);
+            std::filesystem::remove(m_spool.parent_path(), ec);   // its sandbox, when empty
+        }
         m_ctrl.reset();
         m_frame->Destroy();
         qtest::PumpEvents(2);
@@ -124,6 +139,8 @@ protected:
     };
 
     std::unique_ptr<Saved> m_saved;
+    std::filesystem::path m_spool;
+    bool m_madeSpool = false;
     wxFrame* m_frame = nullptr;
     std::unique_ptr<CScintillaCtrl> m_ctrl;
 };
@@ -637,4 +654,300 @@ TEST_F(PrintToPdfTest, ThePrintDialogsRangeIsTheRangePrinted) {
                 << line;
         }
     }
+}
+
+namespace {
+
+// Lines of a C header as they come, then a tab after prefixes of every length
+// up to two tab widths.
+std::vector<std::string> TabLines(int tabWidth) {
+    std::vector<std::string> lines = {"#define _STDIO_H\t1", "\tint x7 =\t7;", "\t\tx\t=\t42;\t// two"};
+    std::string prefix;
+    for (int length = 0; length <= 2 * tabWidth + 1; ++length) {
+        lines.push_back(prefix + "\tM" + std::to_string(length) + "\tEnd");
+        prefix += static_cast<char>('a' + length);
+    }
+    return lines;
+}
+
+// The words of a page grouped into lines, top to bottom, each left to right.
+std::vector<std::vector<PdfWord>> WordLines(std::vector<PdfWord> words) {
+    // Line numbers may have a font of their own: a word's line is told by its middle.
+    auto middle = [](const PdfWord& word) { return (word.yMin + word.yMax) / 2; };
+    std::sort(words.begin(), words.end(), [&](const PdfWord& a, const PdfWord& b) { return middle(a) < middle(b); });
+    std::vector<std::vector<PdfWord>> lines;
+    for (const PdfWord& word : words) {
+        if (lines.empty() || middle(word) - middle(lines.back().front()) > 3.0) lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    }
+    return lines;
+}
+
+// The ink of a page, line by line: for each run of rows with ink, which
+// columns have ink in it.
+using InkLines = std::vector<std::vector<bool>>;
+InkLines Ink(int width, int height, const std::function<bool(int, int)>& dark) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width && !ink; ++x) ink = dark(x, y);
+        if (!ink) continue;
+        if (bands.empty() || bands.back().second != y - 1) bands.emplace_back(y, y);
+        else bands.back().second = y;
+    }
+    InkLines lines;
+    for (const auto& band : bands) {
+        std::vector<bool> columns(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            for (int y = band.first; y <= band.second && !columns[static_cast<size_t>(x)]; ++y)
+                columns[static_cast<size_t>(x)] = dark(x, y);
+        }
+        lines.push_back(columns);
+    }
+    return lines;
+}
+
+// Columns with ink in `a` that have none within a pixel in `b`.
+int InkNotIn(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int missing = 0;
+    for (size_t x = 0; x < a.size(); ++x) {
+        if (!a[x]) continue;
+        bool near = false;
+        for (size_t n = x == 0 ? 0 : x - 1; n <= x + 1 && n < b.size(); ++n) near = near || b[n];
+        missing += near ? 0 : 1;
+    }
+    return missing;
+}
+
+// Ink: a pixel far from white in any colour.
+bool Inked(int red, int green, int blue) { return std::min({red, green, blue}) < 160; }
+
+// The first page of a PDF file as pdftoppm draws it at 144 dots per inch.
+InkLines PdfInk(const std::string& pdf, const std::string& stem) {
+    wxArrayString output, errors;
+    EXPECT_EQ(wxExecute(wxString::Format("pdftoppm -r 144 -f 1 -l 1 \"%s\" \"%s\"", pdf, stem), output, errors,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    std::ifstream file(stem + "-1.ppm", std::ios::binary);
+    const std::string ppm((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    if (magic != "P6" || ppm.size() < start + 3 * static_cast<size_t>(width) * height) {
+        ADD_FAILURE() << "no page image";
+        return {};
+    }
+    return Ink(width, height, [&](int x, int y) {
+        const auto* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start + 3 * (static_cast<size_t>(y) * width + x);
+        return Inked(p[0], p[1], p[2]);
+    });
+}
+
+// The preview's first page as the preview draws it, at 144 dots per inch.
+InkLines PreviewInk(CScintillaCtrl& ctrl, wxFrame* parent) {
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    editor::RunPrintPreview(ctrl, "t", "", parent);
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame)) frame = found;
+    }
+    if (!frame) {
+        ADD_FAILURE() << "no preview";
+        return {};
+    }
+    auto* printout = dynamic_cast<editor::CQuilletPrintout*>(frame->GetControlBar()->GetPrintPreview()->GetPrintout());
+    EXPECT_TRUE(printout && qtest::PumpUntil([&] { return printout->GetPageCount() > 0; }, 30.0));
+    wxBitmap bitmap(2 * 595, 2 * 842, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        EXPECT_TRUE(printout->OnPrintPage(1));
+        printout->SetDC(nullptr);
+    }
+    frame->Destroy();
+    qtest::PumpEvents();
+    const wxImage image = bitmap.ConvertToImage();
+    if (const char* keep = getenv("QUILLET_KEEP_PREVIEW")) image.SaveFile(keep, wxBITMAP_TYPE_BMP);
+    return Ink(image.GetWidth(), image.GetHeight(), [&image](int x, int y) {
+        return Inked(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    });
+}
+
+}  // namespace
+
+// Every printed word stands at the column the editor shows, with the tab width
+// in force and with or without line numbers: a C header in the editor's own
+// view, printed through the print dialog to a PDF file, has each word after a
+// tab where the view puts it on the screen (a screen pixel is 3/4 point on
+// paper); and the preview's page has its ink where the printed page has it.
+TEST_F(PrintToPdfTest, TabsStandAtTheEditorsColumns) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    auto view = std::make_unique<CQuilletEditorView>();
+    ASSERT_TRUE(view->CreateControl(m_frame));
+    view->ApplyLanguage(FindLanguageByExtension(".h"));
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    m_frame->Show();
+    const struct {
+        int tabWidth;
+        bool numbered;
+    } rows[] = {{4, false}, {4, true}, {8, false}, {3, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("tab width " + std::to_string(row.tabWidth) + (row.numbered ? ", line numbers" : ""));
+        const std::vector<std::string> lines = TabLines(row.tabWidth);
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+        ctrl.SetText(wxString(text));
+        ctrl.Call(SCI_SETTABWIDTH, row.tabWidth);
+        ctrl.Call(SCI_SETMARGINTYPEN, 0, wxSTC_MARGIN_NUMBER);
+        ctrl.Call(SCI_SETMARGINWIDTHN, 0, row.numbered ? 40 : 0);
+        qtest::PumpEvents();
+        ASSERT_EQ(ctrl.Call(SCI_GETTABWIDTH), row.tabWidth);
+
+        const std::string pdf = Path("tabs.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        {
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            editor::RunPrint(ctrl, "stdio.h", "", m_frame);
+            ASSERT_TRUE(answer.seen);
+        }
+        ASSERT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 30.0));
+        if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, keep);
+        const std::string html = Path("tabs.html");
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                            wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+        std::vector<std::vector<PdfWord>> printed = WordLines(PdfWords(ReadFile(html)));
+        ASSERT_EQ(printed.size(), lines.size());
+        if (row.numbered) {
+            for (size_t i = 0; i < printed.size(); ++i) {
+                EXPECT_EQ(printed[i].front().text, std::to_string(i + 1));
+                printed[i].erase(printed[i].begin());
+            }
+        }
+        // The first line starts in the first column.
+        const double textLeft = printed[0].front().xMin;
+        auto screenX = [&ctrl](int pos) { return static_cast<double>(ctrl.Call(SCI_POINTXFROMPOSITION, 0, pos)); };
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int lineStart = ctrl.PositionFromLine(static_cast<int>(i));
+            std::string places;
+            for (const PdfWord& word : printed[i]) places += word.text + "@" + std::to_string(word.xMin) + " ";
+            SCOPED_TRACE(lines[i] + "  printed: " + places);
+            std::vector<std::pair<std::string, int>> words;   // the words of the line and their positions
+            for (size_t at = lines[i].find_first_not_of(" \t"); at != std::string::npos;
+                 at = lines[i].find_first_not_of(" \t", at)) {
+                const size_t end = std::min(lines[i].find_first_of(" \t", at), lines[i].size());
+                words.emplace_back(lines[i].substr(at, end - at), lineStart + static_cast<int>(at));
+                at = end;
+            }
+            ASSERT_EQ(printed[i].size(), words.size());
+            for (size_t w = 0; w < words.size(); ++w) {
+                EXPECT_EQ(printed[i][w].text, words[w].first);
+                const double expected = textLeft + (screenX(words[w].second) - screenX(lineStart)) * 72 / 96;
+                EXPECT_NEAR(printed[i][w].xMin, expected, 0.5) << words[w].first;
+            }
+        }
+
+        const InkLines onPaper = PdfInk(pdf, Path("tabs"));
+        const InkLines previewed = PreviewInk(ctrl, m_frame);
+        ASSERT_EQ(previewed.size(), onPaper.size());
+        for (size_t i = 0; i < onPaper.size(); ++i) {
+            SCOPED_TRACE("preview, line of ink " + std::to_string(i + 1));
+            EXPECT_LE(InkNotIn(previewed[i], onPaper[i]), 2);
+            EXPECT_LE(InkNotIn(onPaper[i], previewed[i]), 2);
+        }
+    }
+    view.reset();
+}
+
+namespace {
+
+// Collects the toolkit's failed assertions while it lives.
+class AssertionCatcher {
+public:
+    AssertionCatcher() : m_old(wxSetAssertHandler(&AssertionCatcher::Handle)) { Seen().clear(); }
+    ~AssertionCatcher() { wxSetAssertHandler(m_old); }
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    static void Handle(const wxString& file, int line, const wxString& func, const wxString& cond,
+                       const wxString& msg) {
+        Seen().push_back(file.ToStdString() + ":" + std::to_string(line) + " " + func.ToStdString() + ": " +
+                         cond.ToStdString() + " " + msg.ToStdString());
+    }
+    wxAssertHandler_t m_old;
+};
+
+}  // namespace
+
+// A line of 36,000 characters wrapped over many pages, and wide margins, print
+// through the print dialog with every row in place and no failed assertion.
+TEST_F(PrintToPdfTest, LongWrappedLinesAndWideMarginsPrintInRange) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    settings.printHeaders[1].enabled = true;
+    settings.printHeaders[1].text = "Page %P";
+    auto view = std::make_unique<CQuilletEditorView>();
+    ASSERT_TRUE(view->CreateControl(m_frame));
+    view->ApplyLanguage(FindLanguageByExtension(".txt"));
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    m_frame->Show();
+    const int words = 6000;   // 36,000 characters
+    const struct {
+        const char* name;
+        std::string text;
+        int margins[4];   // left, top, right, bottom
+    } rows[] = {
+        {"one long line", NumberedWords(words) + "\n", {150, 150, 150, 150}},
+        {"one long word", std::string(36000, 'x') + "\n", {150, 150, 150, 150}},
+        {"wide margins", Lines(80) + NumberedWords(words / 10) + "\n", {1181, 787, 500, 500}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.marginLeft = row.margins[0];
+        settings.marginTop = row.margins[1];
+        settings.marginRight = row.margins[2];
+        settings.marginBottom = row.margins[3];
+        ctrl.SetText(wxString(row.text));
+        ctrl.Call(SCI_SETWRAPMODE, wxSTC_WRAP_WORD);
+        const std::string pdf = Path("wrapped.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        {
+            AssertionCatcher catcher;
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            editor::RunPrint(ctrl, "t", "", m_frame);
+            ASSERT_TRUE(answer.seen);
+            ASSERT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+            std::string seen;
+            for (const std::string& assertion : AssertionCatcher::Seen()) seen += assertion + "\n";
+            EXPECT_TRUE(AssertionCatcher::Seen().empty()) << AssertionCatcher::Seen().size() << " assertions:\n" << seen;
+        }
+        const std::vector<std::string> pages = PdfPages(pdf);
+        std::string all;
+        for (const std::string& page : pages) all += page;
+        std::map<std::string, int> counts;
+        std::istringstream tokens(all);
+        for (std::string token; tokens >> token;) ++counts[token];
+        const int printedWords = row.text[0] == 'x' ? 0 : row.text.size() > 36000 ? words : words / 10;
+        for (int i = 0; i < printedWords; ++i) {
+            char word[16];
+            std::snprintf(word, sizeof word, "w%04d", i);
+            ASSERT_EQ(counts[word], 1) << word;
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1)), std::string::npos) << i;
+        }
+    }
+    view.reset();
 }

@@ -313,18 +313,15 @@ TEST_F(SettingsFileTest, ReadingRules)
              EXPECT_EQ(s.marginLeft, 150);
              EXPECT_EQ(s.marginTop, 0);
          }},
-        {"values of the wrong type fall back to their defaults",
-         "<options><editorGeneral indentWidth=\"four\" defaultEOL=\"1x\" highlighterColor=\"white\"/>"
+        {"colours that are no colour and numbers beyond int fall back to their defaults",
+         "<options><editorGeneral highlighterColor=\"white\"/>"
          "<systemGeneral recentFileNum=\"99999999999999\"/>"
-         "<editorCaret caretColor=\"#12345\" caretWidth=\"\"/></options>",
+         "<editorCaret caretColor=\"#12345\"/></options>",
          [](CAppSettings& s) { s.highlighterColor = *wxRED; },
          [](const CAppSettings& s) {
-             EXPECT_EQ(s.editorSettings->indentWidth, 4);
-             EXPECT_EQ(s.defaultEOL, 2);
              EXPECT_EQ(s.highlighterColor, wxColour(255, 255, 255));
              EXPECT_EQ(s.recentFileNum, 16);
              EXPECT_EQ(s.caretColor, wxColour(0x01, 0x23, 0x45));
-             EXPECT_EQ(s.caretWidth, 1);
          }},
         {"wrapFile is a number 0-2",
          "<displays><view wrapFile=\"2\" showLineNumber=\"1\"/></displays>",
@@ -353,7 +350,7 @@ TEST_F(SettingsFileTest, ReadingRules)
          [](const CAppSettings& s) {
              EXPECT_EQ(s.printHeaders[0].text, "a");
              EXPECT_TRUE(s.printHeaders[0].enabled);
-             EXPECT_EQ(s.printHeaders[0].fontSize, 10);
+             EXPECT_EQ(s.printHeaders[0].fontSize, 0);   // printed in the default size
              EXPECT_EQ(s.printHeaders[1].text, "b");
              EXPECT_EQ(s.printHeaders[1].align, 1);
              EXPECT_EQ(s.printHeaders[2].text, "c");
@@ -389,6 +386,62 @@ TEST_F(SettingsFileTest, ReadingRules)
         EXPECT_TRUE(result.loaded);
         EXPECT_TRUE(result.message.empty());
         c.check(s);
+    }
+}
+
+// Numbers are read as the C library reads them: leading white space and a sign,
+// the digits up to the first other character, 0 for a text without digits. A
+// value outside an option's range then gives its default.
+TEST_F(SettingsFileTest, NumbersAreReadUpToTheFirstCharacterThatIsNoDigit)
+{
+    ScopedAssociations associations({".c"});
+    const struct {
+        const char* body;
+        std::function<int(const CAppSettings&)> value;
+        int expected;
+    } rows[] = {
+        {"<options><systemGeneral openFileSizeLimit=\"  +12abc\"/></options>",
+         [](const CAppSettings& s) { return s.openFileSizeLimit; }, 12},
+        {"<options><systemGeneral openFileSizeLimit=\"x\"/></options>",   // 0 is out of range
+         [](const CAppSettings& s) { return s.openFileSizeLimit; }, 1024},
+        {"<options><PrintHeaders><PrintHeader fontsize=\"x\"/></PrintHeaders></options>",
+         [](const CAppSettings& s) { return s.printHeaders[0].fontSize; }, 0},
+        {"<options><PrintFooters><PrintFooter/><PrintFooter fontsize=\"\n\t14pt\"/></PrintFooters></options>",
+         [](const CAppSettings& s) { return s.printFooters[1].fontSize; }, 14},
+        {"<options><PrintHeaders><PrintHeader fontsize=\"-3\"/></PrintHeaders></options>",
+         [](const CAppSettings& s) { return s.printHeaders[0].fontSize; }, 10},
+        {"<options><PrintHeaders><PrintHeader align=\"2nd\"/></PrintHeaders></options>",
+         [](const CAppSettings& s) { return s.printHeaders[0].align; }, 2},
+        {"<options><editorGeneral tabWidth=\"8 columns\"/></options>",
+         [](const CAppSettings& s) { return s.editorSettings->tabWidth; }, 8},
+        {"<options><editorGeneral indentWidth=\"four\"/></options>",
+         [](const CAppSettings& s) { return s.editorSettings->indentWidth; }, 0},
+        {"<options><editorGeneral defaultEOL=\"1x\"/></options>", [](const CAppSettings& s) { return s.defaultEOL; }, 1},
+        {"<options><editorCaret caretWidth=\"\"/></options>", [](const CAppSettings& s) { return s.caretWidth; }, 0},
+        {"<options><systemGeneral openblankdoc=\" +1st\"/></options>",
+         [](const CAppSettings& s) { return int(s.openblankdoc); }, 1},
+        {"<options><systemGeneral openblankdoc=\"true\"/></options>",
+         [](const CAppSettings& s) { return int(s.openblankdoc); }, 0},
+        {"<displays><view wrapFile=\"2 (character)\"/></displays>", [](const CAppSettings& s) { return s.wrapFile; }, 2},
+        {"<startupWindowPlacement rcNormalPosition.left=\" -20px\"/>",
+         [](const CAppSettings& s) { return s.startupWindowPlacement.rcNormalPosition.left; }, -20},
+        {"<startupWindowPlacement rcNormalPosition.top=\"-99999999999\"/>",
+         [](const CAppSettings& s) { return s.startupWindowPlacement.rcNormalPosition.top; }, INT_MIN},
+        {"<margins marginLeft=\"500 thousandths\"/>", [](const CAppSettings& s) { return s.marginLeft; }, 500},
+        {"<options><ctagsSourceDirHistory number=\"2 of 3\"><ctagsSourceDir path=\"/a\"/>"
+         "<ctagsSourceDir path=\"/b\"/><ctagsSourceDir path=\"/c\"/></ctagsSourceDirHistory></options>",
+         [](const CAppSettings& s) { return int(s.ctagsSourceDirHistory.size()); }, 2},
+        {"<options><fileAssociation><fileAssoGroup><talFileType extension=\".c\" action=\"Open\" enable=\"1 (on)\"/>"
+         "</fileAssoGroup></fileAssociation></options>",
+         [](const CAppSettings& s) { return int(s.fileAssoGroups.at(0)->types.at(0)->enable); }, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.body);
+        WriteSettings(row.body);
+        CAppSettings s;
+        const SettingsLoadResult result = LoadSettings(&s);
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(row.value(s), row.expected);
     }
 }
 

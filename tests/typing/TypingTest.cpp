@@ -183,6 +183,49 @@ TEST_F(TypingTest, SnippetSuggestionNarrowsToTheWordAndReplacesIt) {
     EXPECT_TRUE(PumpUntil([&] { return Send(v, SCI_AUTOCACTIVE) == 0; }));
 }
 
+// Enter on a list with no item chosen closes it and types nothing, as Tab does:
+// an empty C++ file with Snippet Suggestion, then Enter, is saved empty; in a
+// file with text the keys that follow type where the caret was.
+TEST_F(TypingTest, EnterOnAListWithNothingChosenClosesItAndTypesNothing) {
+    const struct {
+        const char* file;
+        std::string text;
+        KeySym key;
+    } rows[] = {
+        {"empty.cpp", "", XK_Return},
+        {"enter.cpp", "int x;\n", XK_KP_Enter},
+        {"tab.cpp", "int x;\n", XK_Tab},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = WriteFile(row.file, row.text);
+        CQuilletEditorView* v = Open(path);
+        ASSERT_NE(v, nullptr);
+        v->GetCtrl().SendMessage(SCI_DOCUMENTEND);
+        ASSERT_TRUE(Focus(v));
+        // Keys reach the text: the focus has settled.
+        Keys("z");
+        ASSERT_TRUE(TypedUntil(v, row.text + "z")) << Text(v);
+        keyboard.Press(XK_BackSpace);
+        ASSERT_TRUE(TypedUntil(v, row.text)) << Text(v);
+        // Advanced > Snippet Suggestion through its shortcut.
+        ASSERT_TRUE(ShowSnippetSuggestion(v));
+        ASSERT_EQ(Send(v, SCI_AUTOCGETCURRENT), -1);
+        keyboard.Press(row.key);
+        ASSERT_TRUE(PumpUntil([&] { return Send(v, SCI_AUTOCACTIVE) == 0; }));
+        // A key that types proves the Enter was handled before it.
+        Keys("z");
+        ASSERT_TRUE(TypedUntil(v, row.text + "z")) << Text(v);
+        Send(v, SCI_DELETEBACK);
+        MenuCommand(cmd::ID_FILE_SAVE);
+        EXPECT_EQ(ReadFile(path), row.text);
+        wxDocument* doc = v->GetDocument();
+        doc->Modify(false);
+        doc->GetDocumentManager()->CloseDocument(doc, true);
+        qtest::PumpEvents();
+    }
+}
+
 // Escape never types a control character: with Anchor Mode on (every key taken
 // as if Shift were held) it leaves the mode, and the selection made by keys and
 // the text stay as they were.
