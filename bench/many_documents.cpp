@@ -233,6 +233,9 @@ long PeakResidentMb(pid_t pid)
 // ---------------------------------------------------------------------------
 // The display and its window manager
 
+// A window that went away between being listed and being read is no fault.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
 class Display_ {
 public:
     bool Start()
@@ -271,6 +274,7 @@ public:
         m_display = XOpenDisplay(m_name.c_str());
         if (!m_display)
             return false;
+        XSetErrorHandler(IgnoreXError);
         m_manager = Spawn({"openbox", "--sm-disable"});
         const auto t0 = Clock::now();
         while (!Managed()) {
@@ -280,14 +284,20 @@ public:
         }
         return true;
     }
-    ~Display_()
+    ~Display_() { Stop(); }
+    // Lets go of the display, then ends the window manager and the X server.
+    void Stop()
     {
-        if (m_other)
-            XDestroyWindow(m_display, m_other);
-        if (m_display)
+        if (m_display) {
+            if (m_other)
+                XDestroyWindow(m_display, m_other);
             XCloseDisplay(m_display);
+        }
+        m_display = nullptr;
+        m_other = 0;
         End(m_manager, 10);
         End(m_server, 10);
+        m_manager = m_server = -1;
     }
     ::Display* X() const { return m_display; }
 
@@ -860,6 +870,7 @@ int main()
         std::printf("stopped: %s\n", stopped.why.c_str());
         status = 2;
     }
+    x.Stop();
     EndChildren(SIGKILL);
     std::error_code ec;
     fs::remove_all(home, ec);
