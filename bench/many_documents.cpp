@@ -441,8 +441,7 @@ private:
 // Waiting for a result and for the process to be idle
 
 // Polls the main thread's CPU time: the process counts as idle once it has
-// spent less than a fifth of each 10 ms slice for `quiet` seconds (a caret's
-// blink costs far less). Returns the time from `t0` to the end of the last
+// spent less than a fifth of each 10 ms slice for `quiet` seconds. Returns the time from `t0` to the end of the last
 // busy slice or to the moment `done` held, whichever is later; -1 when `done`
 // never held within `limit` seconds.
 double UntilIdle(pid_t pid, Clock::time_point t0, const std::function<bool()>& done, double limit = 1800,
@@ -592,7 +591,9 @@ public:
             const std::string before = m_x.Title(r.window);
             const auto t0 = Clock::now();
             m_x.Key(program.nextKey, program.nextModifiers);
-            const double s = UntilIdle(r.pid, t0, [&] { return m_x.Title(r.window) != before; }, 60);
+            // The caret blinks twice a second: the switch has ended at the first
+            // pause longer than a blink's wait, not at the blink after it.
+            const double s = UntilIdle(r.pid, t0, [&] { return m_x.Title(r.window) != before; }, 60, 0.15);
             if (s >= 0)
                 next.push_back(s);
         }
@@ -606,7 +607,7 @@ public:
             const double cpu0 = MainThreadCpu(r.pid);
             const auto t0 = Clock::now();
             m_x.Activate(r.window);
-            const double s = UntilIdle(r.pid, t0, [&] { return m_x.ActiveWindow() == r.window; }, 30);
+            const double s = UntilIdle(r.pid, t0, [&] { return m_x.ActiveWindow() == r.window; }, 30, 0.15);
             if (s >= 0) {
                 focusWall.push_back(s);
                 focusCpu.push_back(MainThreadCpu(r.pid) - cpu0);
