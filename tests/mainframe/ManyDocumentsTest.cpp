@@ -432,8 +432,10 @@ TEST_F(ManyDocumentsTest, ActivationAndIdleDoNotWalkEveryDocumentPerDocument)
     for (int i = 0; i < 3; ++i) {
         wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
         Frame()->ProcessWindowEvent(next);
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
             qtest::PumpEvents();
+            m_app->RunIdleWork();  // what the application does at each idle moment
+        }
     }
     EXPECT_EQ(GetDocumentListWalks() - walks, 0u) << "lists of the documents made by switches and idle time";
     EXPECT_EQ(pane->GetRowWalks() - rows, 0u) << "rows made again with no window opened, closed or renamed";
