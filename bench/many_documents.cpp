@@ -853,6 +853,8 @@ int main()
             }
             const double perDoc = MedianOr(hand.handOver) / static_cast<double>(count);
             PrintRatio("hand-over / command line", MedianOr(hand.handOver), MedianOr(ed.open), "goal <= 1.2");
+            PrintRatio("hand-over CPU / command line CPU", MedianOr(hand.handCpu), MedianOr(ed.openCpu),
+                       "goal <= 1.2");
             if (firstPerDoc == 0)
                 firstPerDoc = perDoc;
             else
@@ -862,6 +864,9 @@ int main()
                        "goal <= 1.2");
             if (withPeer) {
                 PrintRatio("command line / Geany", MedianOr(ed.open), MedianOr(peer.open), "goal <= 1.0");
+                PrintRatio("command line CPU / Geany", MedianOr(ed.openCpu), MedianOr(peer.openCpu), "goal <= 1.0");
+                PrintRatio("peak memory / Geany", static_cast<double>(ed.peakMb), static_cast<double>(peer.peakMb),
+                           "goal <= 1.0");
                 PrintRatio("switch / Geany", MedianOr(ed.next), MedianOr(peer.next), "goal <= 1.0");
                 PrintRatio("focus return CPU / Geany", MedianOr(ed.focusCpu), MedianOr(peer.focusCpu),
                            "goal <= 1.0");
