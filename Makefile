@@ -9,13 +9,16 @@ PACKAGES = cmake ninja-build g++ pkg-config ccache \
   universal-ctags libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
   clang libclang-rt-14-dev lld
+# What `make bench` needs besides: the peer the many-documents benchmark is
+# timed against.
+BENCH_PACKAGES = geany
 
 .PHONY: all deps configure build run test sanitize bench fuzz clean
 
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -73,6 +76,7 @@ sanitize: deps
 	done; \
 	exit $$status
 
+bench: EXTRA_PACKAGES = $(BENCH_PACKAGES)
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bin/bench_*; do \

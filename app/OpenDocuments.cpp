@@ -1,4 +1,5 @@
 #include "app/OpenDocuments.h"
+#include "editor/FrameHost.h"
 #include "platform/FileNames.h"
 
 #include <wx/docview.h>
@@ -81,6 +82,9 @@ wxDocument* OpenDocumentOnce(wxDocManager& manager, OpenFileIndex& index, const 
         return nullptr;
     }
     manager.AddFileToHistory(path);
-    doc->Activate();
+    // Of a list opened at once, the last comes to the front at the end.
+    IFrameHost* host = GetFrameHost();
+    if (!host || !host->IsOpeningMany())
+        doc->Activate();
     return doc;
 }

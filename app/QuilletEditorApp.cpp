@@ -24,6 +24,7 @@
 #include "editor/TovView.h"
 #include "languages/TagsFileCache.h"
 #include "core/CommandIds.h"
+#include "mainframe/DocumentTabs.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/DlgAboutBox.h"
@@ -633,9 +634,9 @@ bool CQuilletEditorApp::HandOverToRunningInstance()
     CMainFrame* frame = m_mainFrame;
     if (!m_modalDialogs)
         m_modalDialogs = std::make_unique<OpenModalDialogs>();
-    m_singleInstance->SetReceiver([this, frame](const wxString& path) {
+    m_singleInstance->SetReceiver([this, frame](const std::vector<wxString>& paths) {
                                       if (m_mainFrame == frame && IsMainFrameAlive())
-                                          OpenCommandLineFiles({path});
+                                          OpenCommandLineFiles(paths);
                                   },
                                   [this, frame] {
                                       if (::GetMainFrame() != frame)
@@ -666,8 +667,14 @@ void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params
     BeginReportBatch();
     // One busy cursor for the list: it is set on every window there is.
     std::optional<wxBusyCursor> busy;
-    if (params.size() > 1)
+    // The documents go in behind the front tab; the last one comes to the front.
+    CMainFrame* frame = params.size() > 1 && IsMainFrameAlive() ? m_mainFrame : nullptr;
+    wxWeakRef<CMainFrame> frameRef(frame);
+    wxWeakRef<wxDocument> last;
+    if (frame) {
         busy.emplace();
+        frame->BeginOpeningMany();
+    }
     for (const wxString& param : params) {
         if (wxString(param).Trim(true).Trim(false).empty())
             continue;
@@ -678,9 +685,11 @@ void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params
         else if (!wxFileExists(param))
             GetMessageBox().Report(wxString::Format("The file \"%s\" does not exist.", MakeAbsolutePath(param)),
                                    wxICON_WARNING);
-        else
-            OpenDocumentFile(param);
+        else if (wxDocument* doc = OpenDocumentFile(param))
+            last = doc;
     }
+    if (frameRef)
+        frameRef->EndOpeningMany(last.get());
     EndReportBatch();
 }
 
@@ -831,7 +840,8 @@ wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& given)
     if (auto* tovDoc = wxDynamicCast(doc, TovDoc); tovDoc && tovDoc->OpensInHexView())
         ShowDocumentInHexView(tovDoc);
 
-    if (m_mainFrame) {
+    // Of a list opened at once, the pane and the title follow at its end.
+    if (m_mainFrame && !m_mainFrame->IsOpeningMany()) {
         if (m_mainFrame->m_panOpenedDoc)
             m_mainFrame->m_panOpenedDoc->RebuildList();
         m_mainFrame->OnUpdateFrameTitle();
@@ -862,16 +872,37 @@ void CQuilletEditorApp::RunIdleWork()
     // Only documents on screen have idle work (marking what the selection
     // shows, following the wrap setting): one behind another tab takes it up
     // when it is brought to the front, so that an idle moment costs the same
-    // with thousands of documents open as with one.
-    std::vector<wxView*> views;
-    GetAllEditorViews(views);
-    for (wxView* view : views) {
-        wxWindow* frame = view->GetFrame();
-        if (frame && !frame->IsShown())
-            continue;
-        wxIdleEvent idle;
-        view->ProcessEvent(idle);
+    // with thousands of documents open as with one. The documents on screen
+    // are those of the pages at the front of the tab bars, asked of the tabs
+    // rather than looked for among every open document.
+    auto runFirstEditorView = [](wxDocument* doc) {
+        for (wxView* view : doc->GetViewsVector()) {
+            if (!IsEditorView(view))
+                continue;
+            wxWindow* frame = view->GetFrame();
+            if (frame && !frame->IsShown())
+                return;
+            wxIdleEvent idle;
+            view->ProcessEvent(idle);
+            return;
+        }
+    };
+    if (auto* tabs = m_mainFrame ? dynamic_cast<DocumentTabs*>(m_mainFrame->GetClientWindow()) : nullptr) {
+        std::vector<wxDocument*> done;
+        for (wxWindow* page : tabs->GetShownPages()) {
+            auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(page);
+            wxDocument* doc = child ? child->GetDocument() : nullptr;
+            if (!doc || !page->IsShown() || std::find(done.begin(), done.end(), doc) != done.end())
+                continue;
+            done.push_back(doc);
+            runFirstEditorView(doc);
+        }
+        return;
     }
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    for (wxDocument* doc : docs)
+        runFirstEditorView(doc);
 }
 
 void CQuilletEditorApp::OnIdleEvent(wxIdleEvent& event)

@@ -68,7 +68,8 @@ public:
     // shows.
     bool SaveModifiedDocuments(bool exceptActive, const std::vector<wxDocument*>* documents) override;
 
-    // The per-idle work: every editor view's idle handler, once per idle call.
+    // The per-idle work: the idle handler of the editor view of each document
+    // on screen, once per idle call.
     void RunIdleWork();
 
     void OnAppAbout() override;

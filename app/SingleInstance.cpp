@@ -157,9 +157,9 @@ SingleInstance::Outcome SingleInstance::Start(const std::vector<wxString>& param
     return Outcome::First;
 }
 
-void SingleInstance::SetReceiver(OpenFile openFile, RaiseWindow raiseWindow)
+void SingleInstance::SetReceiver(OpenFiles openFiles, RaiseWindow raiseWindow)
 {
-    m_openFile = std::move(openFile);
+    m_openFiles = std::move(openFiles);
     m_raiseWindow = std::move(raiseWindow);
     std::vector<std::string> waiting;
     waiting.swap(m_waiting);
@@ -182,7 +182,7 @@ void SingleInstance::Deliver(std::string message)
 {
     if (m_stopped)
         return;
-    if (!m_openFile && !m_raiseWindow) {
+    if (!m_openFiles && !m_raiseWindow) {
         m_waiting.push_back(std::move(message));
         return;
     }
@@ -198,10 +198,10 @@ int SingleInstance::HandleCopyData(const std::string& message)
     std::optional<wxBusyCursor> busy;
     if (paths.size() > 1)
         busy.emplace();
-    for (const wxString& path : paths) {
-        if (m_openFile)
-            m_openFile(path);
-    }
+    // The list is opened as one: a start that names many files opens them as
+    // the command line of the first start would.
+    if (m_openFiles && !paths.empty())
+        m_openFiles(paths);
     EndReportBatch();
     if (m_raiseWindow)
         m_raiseWindow();

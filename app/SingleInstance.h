@@ -11,7 +11,7 @@
 //     m_singleInstance = std::make_unique<SingleInstance>();
 //     if (m_singleInstance->Start(m_cmdInfo.m_params) == SingleInstance::Outcome::HandedOver)
 //         -> destroy the frame and end start-up;
-//     m_singleInstance->SetReceiver([this](const wxString& p) { OpenDocumentFile(p); },
+//     m_singleInstance->SetReceiver([this](const std::vector<wxString>& p) { OpenFiles(p); },
 //                                   [frame] { frame->Restore(); frame->Raise(); });
 // Received lists are delivered on the UI thread (through the event queue).
 #pragma once
@@ -37,7 +37,8 @@ public:
         HandedOver,  // another instance runs and took the files: end this one
         Alone,       // no way to talk to others (no private runtime folder): run on alone
     };
-    using OpenFile = std::function<void(const wxString& path)>;
+    // The paths of one start, in their order.
+    using OpenFiles = std::function<void(const std::vector<wxString>& paths)>;
     using RaiseWindow = std::function<void()>;
 
     SingleInstance();
@@ -48,7 +49,7 @@ public:
     Outcome Start(const std::vector<wxString>& params, const wxString& currentFolder = wxString());
 
     // Where received paths go. Lists that arrive before this is set wait for it.
-    void SetReceiver(OpenFile openFile, RaiseWindow raiseWindow);
+    void SetReceiver(OpenFiles openFiles, RaiseWindow raiseWindow);
 
     // Stops listening (also done by the destructor); lists received before and
     // not yet delivered are dropped.
@@ -73,7 +74,7 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     std::unique_ptr<platform::LocalServer> m_server;
     wxEvtHandler m_events;  // carries received messages to the UI thread
-    OpenFile m_openFile;
+    OpenFiles m_openFiles;
     RaiseWindow m_raiseWindow;
     std::vector<std::string> m_waiting;
     bool m_stopped = false;

@@ -29,6 +29,11 @@ long FrameStyle()
     long style = wxDEFAULT_FRAME_STYLE;
     if (settings && settings->defaultMax)
         style |= wxMAXIMIZE;
+    // One of a list of files opened together goes in behind the front tab:
+    // bringing each to the front on the way would show, lay out and focus
+    // every one of them, only for the next to take its place.
+    if (IFrameHost* host = GetFrameHost(); host && host->IsOpeningMany())
+        style |= wxMINIMIZE;
     return style;
 }
 
@@ -329,7 +334,9 @@ void CChildFrame::SetTitle(const wxString& title)
     auto* tov = wxDynamicCast(doc, TovDoc);
     if (settings && settings->showFullPath && doc && !doc->GetFilename().empty())
         text = (tov ? tov->GetDisplayFilename() : doc->GetFilename()) + (doc->IsModified() ? "*" : "");
-    CChildFrameBase::SetTitle(text);
+    // The tab bar draws itself again at once for every text it is given.
+    if (text != GetTitle())
+        CChildFrameBase::SetTitle(text);
     // Tabs of files of the same name on two servers are told apart by their tips.
     wxAuiMDIParentFrame* parent = GetMDIParentFrame();
     wxAuiNotebook* book = parent ? parent->GetNotebook() : nullptr;

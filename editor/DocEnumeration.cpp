@@ -74,8 +74,15 @@ bool AnyDocumentModified()
     return false;
 }
 
+namespace {
+size_t g_documentListWalks = 0;
+}
+
+size_t GetDocumentListWalks() { return g_documentListWalks; }
+
 void GetAllDocuments(std::vector<wxDocument*>& documents)
 {
+    ++g_documentListWalks;
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager)
         return;

@@ -21,6 +21,8 @@ wxString GetActiveDocumentFolder();
 // Appends every open document of every document template, in template order and
 // document order.
 void GetAllDocuments(std::vector<wxDocument*>& documents);
+// How many times GetAllDocuments has made its list (a test figure).
+size_t GetDocumentListWalks();
 // Whether any open document has changes not saved (asked by the toolbar at
 // every idle moment: no list of the documents is made for it).
 bool AnyDocumentModified();

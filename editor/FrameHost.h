@@ -52,6 +52,10 @@ public:
         (void)onCancel;
         return nullptr;
     }
+
+    // True while a list of files is being opened at once: a document window
+    // made meanwhile is not brought to the front (the last one is, at the end).
+    virtual bool IsOpeningMany() const { return false; }
 };
 
 // The main frame while it exists, else null.

@@ -6,6 +6,43 @@
 
 DocumentTabs::DocumentTabs(wxAuiMDIParentFrame* parent) : ThemeAttributes<wxAuiMDIClientWindow>(parent)
 {
+    // A tab dragged to another place or another bar.
+    Bind(wxEVT_AUINOTEBOOK_DRAG_DONE, [this](wxAuiNotebookEvent& event) {
+        event.Skip();
+        ++m_generation;
+    });
+    Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this](wxAuiNotebookEvent& event) {
+        event.Skip();
+        ++m_generation;
+    });
+}
+
+std::vector<wxWindow*> DocumentTabs::GetShownPages() const
+{
+    if (m_barsGeneration != m_generation || m_barsChildren != GetChildren().size()) {
+        m_bars.clear();
+        for (wxWindow* child : GetChildren()) {
+            if (auto* ctrl = wxDynamicCast(child, wxAuiTabCtrl))
+                m_bars.push_back(ctrl);
+        }
+        m_barsGeneration = m_generation;
+        m_barsChildren = GetChildren().size();
+    }
+    std::vector<wxWindow*> shown;
+    for (wxAuiTabCtrl* ctrl : m_bars) {
+        if (ctrl->GetPageCount() == 0)
+            continue;
+        const int active = ctrl->GetActivePage();
+        if (active >= 0 && static_cast<size_t>(active) < ctrl->GetPageCount())
+            shown.push_back(ctrl->GetWindowFromIdx(static_cast<size_t>(active)));
+    }
+    return shown;
+}
+
+bool DocumentTabs::SetPageText(size_t page, const wxString& text)
+{
+    ++m_generation;
+    return ThemeAttributes<wxAuiMDIClientWindow>::SetPageText(page, text);
 }
 
 void DocumentTabs::BeginRemovingMany()
@@ -41,6 +78,7 @@ void DocumentTabs::EndRemovingMany()
 
 bool DocumentTabs::RemovePage(size_t page)
 {
+    ++m_generation;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::RemovePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);
@@ -66,6 +104,7 @@ bool DocumentTabs::RemovePage(size_t page)
 
 bool DocumentTabs::DeletePage(size_t page)
 {
+    ++m_generation;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::DeletePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);

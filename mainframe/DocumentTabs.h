@@ -6,6 +6,9 @@
 #include <wx/aui/tabmdi.h>
 
 #include <cstddef>
+#include <vector>
+
+class wxAuiTabCtrl;
 
 class DocumentTabs : public ThemeAttributes<wxAuiMDIClientWindow> {
 public:
@@ -25,8 +28,17 @@ public:
     // How many times a page was brought to the front (a test figure).
     size_t GetSelectionChanges() const { return m_selectionChanges; }
 
+    // Goes up whenever a tab is removed, renamed or moved (one added shows in
+    // the page count): with the page count it tells who lists the tabs,
+    // without walking them, whether the list still holds.
+    size_t GetTabsGeneration() const { return m_generation; }
+
+    // The page at the front of each tab bar: the document windows on screen.
+    std::vector<wxWindow*> GetShownPages() const;
+
     bool RemovePage(size_t page) override;
     bool DeletePage(size_t page) override;
+    bool SetPageText(size_t page, const wxString& text) override;
 
 protected:
     int DoModifySelection(size_t n, bool events) override;
@@ -35,4 +47,10 @@ private:
     bool m_removingMany = false;
     int m_frontRemovedAt = wxNOT_FOUND;  // where the front tab was when it was removed
     size_t m_selectionChanges = 0;
+    size_t m_generation = 0;
+    // The tab bars among the children (the document windows are children
+    // too), looked for again only when the children or the tabs change.
+    mutable std::vector<wxAuiTabCtrl*> m_bars;
+    mutable size_t m_barsGeneration = 0;
+    mutable size_t m_barsChildren = static_cast<size_t>(-1);
 };

@@ -1819,6 +1819,24 @@ void CMainFrame::CloseAllDocuments()
     m_returnMemory = true;
 }
 
+void CMainFrame::BeginOpeningMany()
+{
+    if (m_openingMany++ == 0)
+        GetClientWindow()->Freeze();
+}
+
+void CMainFrame::EndOpeningMany(wxDocument* front)
+{
+    if (m_openingMany == 0 || --m_openingMany > 0)
+        return;
+    GetClientWindow()->Thaw();
+    if (front)
+        ActivateDocumentFrame(front);
+    if (m_panOpenedDoc)
+        m_panOpenedDoc->RebuildList();
+    OnUpdateFrameTitle();
+}
+
 void CMainFrame::StorePlacement()
 {
     WindowPlacement& placement = GetAppSettings()->startupWindowPlacement;

@@ -200,6 +200,15 @@ public:
     // Closes every document window without asking.
     void CloseAllDocuments();
 
+    // A list of files opened at once (command line, hand-over, drop): between
+    // these calls a new document goes in behind the front tab, the document
+    // area is not drawn and the Open File pane and the title wait; the end
+    // brings `front` (the last one opened, when given) to the front once.
+    // Calls nest.
+    void BeginOpeningMany();
+    void EndOpeningMany(wxDocument* front);
+    bool IsOpeningMany() const override { return m_openingMany > 0; }
+
     // ---- File, window and help commands (MainFrameFile.cpp) ---------------
     // Every modified document is saved (untitled ones ask for a name).
     void SaveAll();
@@ -516,6 +525,7 @@ private:
     int m_commandDepth = 0;  // commands being processed (one inside another)
     bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
+    int m_openingMany = 0;
     // The document window whose tab the middle button went down on.
     wxWindow* m_middlePressedTab = nullptr;
 

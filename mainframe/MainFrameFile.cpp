@@ -2,6 +2,7 @@
 // with its read-only choice, the recent-files and favourites lists, Reload,
 // Rename, Delete, Save All, the document-tab menu, the window commands and help.
 #include "mainframe/MainFrame.h"
+
 #include "ftp/PanFTP.h"
 #include "ftp/RemoteDocument.h"
 
@@ -23,6 +24,7 @@
 #include "mainframe/TovPanBookmark.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/weakref.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
@@ -201,8 +203,17 @@ void CMainFrame::OpenDroppedFiles(const wxArrayString& paths)
     IAppHost* app = GetAppHost();
     if (!app)
         return;
-    for (const wxString& path : paths)
-        app->OpenDocumentFile(path);
+    // Many files dropped together go in behind the front tab, the last to the front.
+    const bool many = paths.size() > 1;
+    wxWeakRef<wxDocument> last;
+    if (many)
+        BeginOpeningMany();
+    for (const wxString& path : paths) {
+        if (wxDocument* doc = app->OpenDocumentFile(path))
+            last = doc;
+    }
+    if (many)
+        EndOpeningMany(last.get());
 }
 
 void CMainFrame::GoToAddress(const wxString& address)

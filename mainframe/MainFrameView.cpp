@@ -14,6 +14,7 @@
 #include "core/MessageBoxes.h"
 
 #include <wx/stc/stc.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -31,13 +32,6 @@ std::vector<TovView*> EditorViews()
             result.push_back(tov);
     }
     return result;
-}
-
-bool StillOpen(wxDocument* doc)
-{
-    std::vector<wxDocument*> docs;
-    GetAllDocuments(docs);
-    return std::find(docs.begin(), docs.end(), doc) != docs.end();
 }
 
 }  // namespace
@@ -73,13 +67,20 @@ void CMainFrame::CheckFileChanges()
     if (m_checkingFiles || m_closing)
         return;
     m_checkingFiles = true;
+    // A question asked on the way may see documents closed: each is followed
+    // by a weak reference, which the document's end clears, rather than
+    // looked for again among all the open ones.
     std::vector<wxDocument*> docs;
     GetAllDocuments(docs);
+    std::vector<wxWeakRef<CQuilletEditorDoc>> editorDocs;
+    editorDocs.reserve(docs.size());
     for (wxDocument* doc : docs) {
-        if (!StillOpen(doc))
-            continue;
         if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc))
-            editorDoc->CheckExternalModification();
+            editorDocs.emplace_back(editorDoc);
+    }
+    for (const wxWeakRef<CQuilletEditorDoc>& doc : editorDocs) {
+        if (doc)
+            doc->CheckExternalModification();
     }
     m_checkingFiles = false;
 }

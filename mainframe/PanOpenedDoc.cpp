@@ -10,6 +10,7 @@
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
 #include "ftp/RemoteDocument.h"
+#include "mainframe/DocumentTabs.h"
 #include "mainframe/MainFrame.h"
 
 #include <wx/aui/tabmdi.h>
@@ -66,6 +67,7 @@ wxDocument* PanOpenedDoc::FrameDocument(wxAuiMDIChildFrame* frame)
 
 std::vector<PanOpenedDoc::Row> PanOpenedDoc::CurrentRows() const
 {
+    ++m_rowWalks;
     std::vector<Row> rows;
     CMainFrame* main = GetMainFrame();
     wxAuiMDIClientWindow* client = main ? main->GetClientWindow() : nullptr;
@@ -85,8 +87,25 @@ std::vector<PanOpenedDoc::Row> PanOpenedDoc::CurrentRows() const
     return rows;
 }
 
+namespace {
+
+DocumentTabs* Tabs()
+{
+    CMainFrame* main = GetMainFrame();
+    return main ? dynamic_cast<DocumentTabs*>(main->GetClientWindow()) : nullptr;
+}
+
+}  // namespace
+
 void PanOpenedDoc::RebuildList()
 {
+    if (DocumentTabs* tabs = Tabs()) {
+        m_listedGeneration = tabs->GetTabsGeneration();
+        m_listedPages = tabs->GetPageCount();
+        m_listed = true;
+    } else {
+        m_listed = false;
+    }
     std::vector<Row> rows = CurrentRows();
     // Only the rows between the part that stays at the start and the part that
     // stays at the end are written again: a window opened adds one row, a
@@ -124,7 +143,11 @@ void PanOpenedDoc::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     // Windows opened, closed or renamed since the last rebuild: no row may
-    // outlive its window.
+    // outlive its window. The tabs tell whether any was, without a walk over
+    // every window at every idle moment.
+    if (DocumentTabs* tabs = Tabs(); m_listed && tabs && tabs->GetTabsGeneration() == m_listedGeneration &&
+                                     tabs->GetPageCount() == m_listedPages)
+        return;
     const std::vector<Row> now = CurrentRows();
     const bool same = now.size() == m_rows.size() &&
                       std::equal(now.begin(), now.end(), m_rows.begin(), [](const Row& a, const Row& b) {

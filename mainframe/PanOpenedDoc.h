@@ -52,6 +52,8 @@ public:
     wxListCtrl* GetList() const { return m_list; }
     // Selects exactly these rows.
     void SelectRows(const std::vector<long>& rows);
+    // How many times the rows were made from the document windows (a test figure).
+    size_t GetRowWalks() const { return m_rowWalks; }
 
 private:
     struct Row {
@@ -75,4 +77,9 @@ private:
 
     wxListCtrl* m_list;
     std::vector<Row> m_rows;
+    // The document tabs as they were when the rows were last made.
+    size_t m_listedGeneration = 0;
+    size_t m_listedPages = 0;
+    bool m_listed = false;
+    mutable size_t m_rowWalks = 0;
 };

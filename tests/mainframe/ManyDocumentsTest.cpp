@@ -4,12 +4,15 @@
 // document tabs' measured widths.
 #include "tests/mainframe/AppFixture.h"
 
+#include "app/SingleInstance.h"
 #include "core/CommandIds.h"
+#include "editor/DocEnumeration.h"
 #include "editor/ChildFrame.h"
 #include "editor/QuilletEditorView.h"
 #include "mainframe/DocumentTabs.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/KeyInput.h"
+#include "platform/LocalSocket.h"
 #include "platform/WindowTeardown.h"
 
 #include <wx/aui/auibook.h>
@@ -394,4 +397,115 @@ TEST_F(ManyDocumentsTest, DocumentsBehindTheirTabsGetNoIdleWork)
     for (int k = 0; k < 5; ++k)
         qtest::PumpEvents();
     EXPECT_EQ(behind->GetShownTabColour(), behind->GetTabColor());
+}
+
+// Coming back to the program checks every document's file with one list of
+// the documents, not one list per document; an idle moment and a switch of
+// document make no list of the documents and no rows of the Open File pane,
+// which still follows a document renamed.
+TEST_F(ManyDocumentsTest, ActivationAndIdleDoNotWalkEveryDocumentPerDocument)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 30; ++i) {
+        paths.push_back(Path("walk" + std::to_string(i) + ".c"));
+        ASSERT_NE(Open("walk" + std::to_string(i) + ".c"), nullptr);
+    }
+    Frame()->ShowPane(cmd::ID_PANE_ID_OPEN_FILE);
+    qtest::PumpEvents();
+    PanOpenedDoc* pane = Frame()->m_panOpenedDoc;
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetListedTitles().size(), 30u);
+
+    // Two files gone meanwhile: each is told, the others are checked too.
+    std::remove(paths.front().c_str());
+    std::remove(paths.back().c_str());
+    size_t walks = GetDocumentListWalks();
+    wxActivateEvent activate(wxEVT_ACTIVATE, true, Frame()->GetId());
+    activate.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(activate);
+    qtest::PumpEvents();
+    EXPECT_EQ(m_prompt.reports.size(), 2u);
+    EXPECT_LE(GetDocumentListWalks() - walks, 2u) << "lists of the documents made for one activation of 30";
+
+    walks = GetDocumentListWalks();
+    const size_t rows = pane->GetRowWalks();
+    for (int i = 0; i < 3; ++i) {
+        wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
+        Frame()->ProcessWindowEvent(next);
+        for (int k = 0; k < 5; ++k) {
+            qtest::PumpEvents();
+            m_app->RunIdleWork();  // what the application does at each idle moment
+        }
+    }
+    EXPECT_EQ(GetDocumentListWalks() - walks, 0u) << "lists of the documents made by switches and idle time";
+    EXPECT_EQ(pane->GetRowWalks() - rows, 0u) << "rows made again with no window opened, closed or renamed";
+
+    // A document renamed: its row follows at idle time.
+    auto* child = Frame()->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    child->SetTitle("renamed.c");
+    qtest::PumpEvents();
+    const wxArrayString titles = pane->GetListedTitles();
+    EXPECT_NE(titles.Index("renamed.c"), wxNOT_FOUND);
+}
+
+// A second start hands over many files (the list a running editor receives on
+// its socket): they go in behind the front tab, and only the last comes to
+// the front, once, with the keyboard; the Open File pane and the title show
+// them all at the end. Documents never brought to the front hold their text,
+// are saved by Save All and are closed by Close All, which asks about them.
+class ManyFilesAtOnceTest : public ManyDocumentsTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\" singleInstance=\"1\"");
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        qtest::PumpEvents();
+    }
+};
+
+TEST_F(ManyFilesAtOnceTest, AHandedOverListBringsOnlyItsLastFileToTheFront)
+{
+    ASSERT_NE(m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("front.c", "int front;\n"))), nullptr);
+    qtest::PumpEvents();
+    Frame()->ShowPane(cmd::ID_PANE_ID_OPEN_FILE);
+    auto* tabs = dynamic_cast<DocumentTabs*>(Frame()->GetClientWindow());
+    ASSERT_NE(tabs, nullptr);
+    std::vector<wxString> paths;
+    for (int i = 0; i < 25; ++i)
+        paths.push_back(
+            wxString::FromUTF8(WriteFile("list" + std::to_string(i) + ".c", "int list" + std::to_string(i) + ";\n")));
+    const size_t selections = tabs->GetSelectionChanges();
+    ASSERT_EQ(platform::SendToLocalServer(SingleInstance::SocketPath().utf8_string(),
+                                          SingleInstance::BuildMessage(paths, wxString())),
+              platform::SendResult::Delivered);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Documents().size() == 26u && ActiveTitle() == "list24.c"; }));
+    for (int k = 0; k < 5; ++k)
+        qtest::PumpEvents();
+
+    EXPECT_EQ(tabs->GetSelectionChanges() - selections, 1u) << "tabs brought to the front on the way";
+    EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
+    EXPECT_TRUE(Frame()->GetTitle().EndsWith("list24.c")) << Frame()->GetTitle();
+    EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 26u);
+    EXPECT_EQ(tabs->GetPageCount(), 26u);
+
+    // A document that never came to the front: its text, a change, Save All.
+    wxDocument* hidden = nullptr;
+    for (wxDocument* doc : Documents())
+        if (doc->GetFilename().EndsWith("list3.c"))
+            hidden = doc;
+    ASSERT_NE(hidden, nullptr);
+    auto* view = wxDynamicCast(hidden->GetFirstView(), CQuilletEditorView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCtrl().GetTextBytes(), "int list3;\n");
+    view->GetStc()->AppendText("int more;\n");
+    EXPECT_TRUE(hidden->IsModified());
+    wxCommandEvent saveAll(wxEVT_MENU, cmd::ID_FILE_SAVE_ALL);
+    Frame()->ProcessWindowEvent(saveAll);
+    qtest::PumpEvents();
+    EXPECT_EQ(ReadFile(Path("list3.c")), "int list3;\nint more;\n");
+    EXPECT_FALSE(hidden->IsModified());
 }

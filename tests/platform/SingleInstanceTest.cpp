@@ -77,7 +77,8 @@ protected:
     void StartFirst()
     {
         ASSERT_EQ(first.Start({}), SingleInstance::Outcome::First);
-        first.SetReceiver([this](const wxString& p) { opened.push_back(p); }, [this] { ++raised; });
+        first.SetReceiver([this](const std::vector<wxString>& p) { opened.insert(opened.end(), p.begin(), p.end()); },
+                      [this] { ++raised; });
     }
 
     SingleInstance first;
@@ -107,7 +108,9 @@ TEST(SingleInstanceChild, DISABLED_Run)
     if (outcome == SingleInstance::Outcome::HandedOver) {
         result.push_back("handed");
     } else if (outcome == SingleInstance::Outcome::First) {
-        me.SetReceiver([&received](const wxString& p) { received.push_back(p); }, [] {});
+        me.SetReceiver(
+            [&received](const std::vector<wxString>& p) { received.insert(received.end(), p.begin(), p.end()); },
+            [] {});
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         // Waits for the other start's list (or the end of the wait).
         while (received.empty() && std::chrono::steady_clock::now() < end) {
@@ -162,7 +165,8 @@ TEST_F(SingleInstanceTest, ListsArrivingBeforeTheReceiverWait)
     // The list is queued once the second start ends: it reaches nobody yet.
     qtest::PumpEvents();
     EXPECT_TRUE(opened.empty());
-    first.SetReceiver([this](const wxString& p) { opened.push_back(p); }, [this] { ++raised; });
+    first.SetReceiver([this](const std::vector<wxString>& p) { opened.insert(opened.end(), p.begin(), p.end()); },
+                      [this] { ++raised; });
     EXPECT_EQ(opened, std::vector<wxString>{"/early.txt"});
     EXPECT_EQ(raised, 1);
 }
