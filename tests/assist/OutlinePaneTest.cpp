@@ -270,7 +270,7 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
         return out;
     };
     const std::string deepFiles[] = {
-        repeat("<a>", 200000),
+        repeat("<a>\n", 200000),  // a line each: a longer line opens in the hex view
         "<?xml version=\"1.0\"?>\n<?x>" + repeat("<a>", 60000) + "?>",
         repeat("</x>", 60000) + repeat("<a>", 60000),
         "<!DOCTYPE x [ >" + repeat("<a>", 60000) + "]>",
@@ -294,7 +294,7 @@ TEST_F(OutlineTest, MarkupTreesAreShownExpandedAndDeepNestingIsCapped) {
 // out of the tree with what follows it; what comes before is shown.
 TEST_F(OutlineTest, AnElementWithTooManyAttributesEndsTheMarkupTree) {
     std::string wide = "<wide";
-    for (int i = 0; i < 80000; ++i) wide += " a" + std::to_string(i) + "=\"v\"";
+    for (int i = 0; i < 80000; ++i) wide += "\n a" + std::to_string(i) + "=\"v\"";  // a line each, as above
     wide += "/>";
     ASSERT_NE(Open(WriteFile("m/wide.xml", "<?xml version=\"1.0\"?>\n<root>\n  <first/>\n  " + wide +
                                               "\n  <after/>\n</root>\n")),
