@@ -439,6 +439,12 @@ int main(int argc, char** argv) {
             const double m = bench::Median(ours);
             std::printf("  ratio to rg %.2f (goal <= %.1f), ratio to grep -rn %.2f\n", m / bench::Median(rgRuns),
                         c.goal, m / bench::Median(grepRuns));
+            // Each round ran every side once: its ratio is the least disturbed
+            // by a change of the machine's load between rounds.
+            std::vector<double> rounds;
+            for (size_t r = 0; r < ours.size() && r < rgRuns.size(); ++r) rounds.push_back(ours[r] / rgRuns[r]);
+            const bench::Spread rr = bench::Stats(rounds);
+            std::printf("  ratio to rg of each round: min %.2f median %.2f max %.2f\n", rr.min, rr.median, rr.max);
             if (!countsAgree || engineHits != hits) result = 2;
         }
         if (std::getenv("QUILLET_BENCH_MANY")) {
