@@ -6,6 +6,7 @@
 #include "app/QuilletEditorApp.h"
 #include "core/AppSettings.h"
 #include "core/LanguageFiles.h"
+#include "editor/DocumentPrompt.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 #include "mainframe/MainFrame.h"
@@ -136,11 +137,27 @@ private:
     CQuilletEditorApp* m_app = nullptr;
 };
 
+// Until the window is done with what an event left: pending events, the window
+// system's events and idle work, until no idle handler asks for more (at most
+// `seconds`).
+inline void UntilIdle(double seconds = 60) {
+    const auto t0 = std::chrono::steady_clock::now();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    for (;;) {
+        wxTheApp->ProcessPendingEvents();
+        while (loop && loop->Pending()) loop->Dispatch();
+        const bool more = wxTheApp->ProcessIdle();
+        if ((!more && !wxTheApp->HasPendingEvents() && !(loop && loop->Pending())) ||
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() > seconds)
+            return;
+    }
+}
+
 // The floor of a command that changes the whole text: the document's bytes
 // read, the new text built from them in one pass by `build`, and the whole
 // text replaced once with every modification notification of the component
 // masked (nothing is reported, so nothing is turned into strings), then the
-// control painted. Returns seconds of wall time.
+// control painted and the idle work done. Returns seconds of wall time.
 inline double MaskedOnePass(wxStyledTextCtrl& stc, const std::function<std::string(const char*, size_t)>& build) {
     const auto t0 = std::chrono::steady_clock::now();
     const int length = stc.GetLength();
@@ -152,7 +169,27 @@ inline double MaskedOnePass(wxStyledTextCtrl& stc, const std::function<std::stri
     stc.ReplaceTargetRaw(out.data(), static_cast<int>(out.size()));
     stc.SetModEventMask(mask);
     stc.Update();
+    UntilIdle();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Source-like text for the commands that change a whole document: tab and
+// space indentation, trailing blanks, runs of blank lines, and letters outside
+// ASCII in comments and strings (as a user's files have them).
+inline std::string SourceText(size_t bytes) {
+    const std::string chunk =
+        "\tint value = compute(other, \"caf\xC3\xA9\");   \n"
+        "\t\tif (value > 0) {\t\n"
+        "        return value * 2;  \n"
+        "\n"
+        "\n"
+        "    }\n"
+        "\n"
+        "// the stra\xC3\x9F" "e of \xC3\xA9" "clair. next sentence here. A B c\n";
+    std::string text;
+    text.reserve(bytes + chunk.size());
+    while (text.size() < bytes) text += chunk;
+    return text;
 }
 
 // ASCII letters to upper case, the pass most floors build.
@@ -190,6 +227,15 @@ inline Paired Alternate(int runs, const std::function<double()>& a, const std::f
     return p;
 }
 
+// Answers every question yes (a whole-document command's "Convert whole
+// document...?").
+class YesPrompt : public IDocumentPrompt {
+public:
+    int Ask(const wxString&, const wxString&, long, const wxString&, const wxString&) override { return wxID_YES; }
+    void Report(const wxString&, const wxString&, long) override {}
+    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
+};
+
 // A menu command of the view that changes the whole text.
 struct MenuCommand {
     const char* name;
@@ -199,10 +245,11 @@ struct MenuCommand {
 // Runs each menu command on documents of 1, 10 and `largest` MB made by
 // `makeText` (`selectAll`: on a selection of the whole text, otherwise with
 // nothing selected), timed from the menu event until the changed text is
-// painted, alternating with the floor: one pass building the new text
-// (ASCII letters to upper case) and replacing the whole text once with the
-// component's modification notifications masked. Prints one line per size and
-// command with the ratio as min / median / max.
+// painted and the idle work it left is done, alternating with the floor: one
+// pass building the new text (ASCII letters to upper case) and replacing the
+// whole text once with the component's modification notifications masked,
+// painted, idle work done. Prints one line per size and command with the ratio
+// as min / median / max.
 //   <envPrefix>_MB    size of the largest document (default 100)
 //   <envPrefix>_RUNS  runs of each side (default 3)
 inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuCommand>& commands, const char* what,
@@ -217,14 +264,18 @@ inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuComm
         if (mb < largest) sizes.push_back(mb);
     sizes.push_back(largest);
     std::printf("%s, %d alternating runs each\n", what, runs);
+    std::printf("road: the menu command on %s, until the text is painted and the idle work is done\n",
+                selectAll ? "a selection of the whole text" : "the whole document (nothing selected, asked and agreed)");
     std::printf("reference: one pass building the new text (ASCII letters to upper case) and replacing the whole "
-                "text once with the component's modification notifications masked, on the same text, painted\n");
+                "text once with the component's modification notifications masked, on the same text, painted, "
+                "idle work done\n");
     auto load = [&](const std::string& text) {
         ctrl.SetText(text);
         ctrl.SendMessage(SCI_EMPTYUNDOBUFFER);
         ctrl.SendMessage(SCI_GOTOPOS, 0);
         if (selectAll) ctrl.SetSel(0, ctrl.GetLength());
-        wxTheApp->ProcessPendingEvents();
+        stc.Update();
+        UntilIdle();
     };
     for (size_t mb : sizes) {
         const std::string text = makeText(mb << 20);
@@ -238,6 +289,7 @@ inline void RunMenuCommands(CQuilletEditorView& view, const std::vector<MenuComm
                     view.ProcessEvent(event);
                     wxTheApp->ProcessPendingEvents();
                     stc.Update();
+                    UntilIdle();
                     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 },
                 [&] {

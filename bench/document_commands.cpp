@@ -1,15 +1,17 @@
 // The whole-document commands of the Format and Edit menus, run as the menu runs
 // them (a menu event to the view, nothing selected, the question answered yes),
-// until the changed text is painted, against the floor: one pass over the same
-// document that builds the new text and replaces the whole text once with the
-// component's modification notifications masked. Documents of 1, 10 and
-// 100 MB; each command alternates with the floor, and the ratio of each pair is
-// printed as min / median / max. Goal: each within 3 times the floor.
+// until the changed text is painted and the idle work it left is done, against
+// the floor: one pass over the same document that builds the new text and
+// replaces the whole text once with the component's modification notifications
+// masked, painted, idle work done. The text is source lines with tab and space
+// indentation, trailing blanks, runs of blank lines and letters outside ASCII,
+// the same as the case commands benchmark's. Documents of 1, 10 and 100 MB;
+// each command alternates with the floor, and the ratio of each pair is printed
+// as min / median / max. Goal: each within 3 times the floor.
 //   QUILLET_BENCH_DOC_MB    size of the largest document (default 100)
 //   QUILLET_BENCH_DOC_RUNS  runs of each side (default 3)
 #include "BenchSupport.h"
 #include "core/CommandIds.h"
-#include "editor/DocumentPrompt.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -19,38 +21,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-class YesPrompt : public IDocumentPrompt {
-public:
-    int Ask(const wxString&, const wxString&, long, const wxString&, const wxString&) override { return wxID_YES; }
-    void Report(const wxString&, const wxString&, long) override {}
-    wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
-};
-
-// Source-like text with tab and space indentation, trailing blanks and runs of
-// blank lines.
-std::string MakeText(size_t bytes) {
-    const std::string chunk =
-        "\tint value = compute(other, \"text\");   \n"
-        "\t\tif (value > 0) {\t\n"
-        "        return value * 2;  \n"
-        "\n"
-        "\n"
-        "    }\n"
-        "\n"
-        "// a comment line with words in it\n";
-    std::string text;
-    text.reserve(bytes + chunk.size());
-    while (text.size() < bytes) text += chunk;
-    return text;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (!bench::StartWx(argc, argv)) return 1;
-    YesPrompt prompt;
+    bench::YesPrompt prompt;
     SetDocumentPrompt(&prompt);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 760));
     auto* view = new CQuilletEditorView;
@@ -68,7 +41,7 @@ int main(int argc, char** argv) {
         {"Invert case", cmd::ID_INVERT_CASE},
         {"Line ends to Dos", cmd::ID_EOL_DOS},
     };
-    bench::RunMenuCommands(*view, commands, "whole-document commands", "QUILLET_BENCH_DOC", MakeText, false);
+    bench::RunMenuCommands(*view, commands, "whole-document commands", "QUILLET_BENCH_DOC", bench::SourceText, false);
     delete view;
     frame->Destroy();
     SetDocumentPrompt(nullptr);

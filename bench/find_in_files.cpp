@@ -6,23 +6,30 @@
 // output read through a pipe (a tool writing to /dev/null may stop at its
 // first match).
 //
-// The tree (by default 520 MB in 20,000 files in nested folders) is shaped
-// like a real source tree: most files a few kilobytes, a few of several
-// megabytes, some binary data, some Latin-1 text and some UTF-8 with a mark.
-// It is generated once into the user's cache folder and reused. Two searches:
-// a rare literal (20 hits) and "typedef" (48,000 hits, one per line). Runs of
-// the three alternate, after a warm-up run of each; min / median / max of each
-// and the ratios of the medians are printed, with the memory the editor held
-// at its height during each search. Goals: the rare literal within 1.2 times
-// `rg`, the 48,000 hits within 2 times `rg`.
+// The tree is a real one where the system has it: a copy of the system headers
+// (/usr/include) and of the Python standard library (/usr/lib/python3.*), made
+// once into the user's cache folder and reused. Its file sizes, folder depth,
+// binary files (compiled Python) and hits per file are those of real source:
+// "typedef" (tens of thousands of hits, most in a few headers) and a rare
+// literal planted in one text file in 500 (about 20 hits). Links are not
+// copied (neither the editor's folder search nor `rg` follows them). Without
+// those folders (or with QUILLET_BENCH_TREE=generated) a tree is generated
+// instead (by default 520 MB in 20,000 files in nested folders): most files a
+// few kilobytes, a few of several megabytes, some binary data, some Latin-1
+// text and some UTF-8 with a mark, "typedef" on 48,000 lines and the rare
+// literal in every 1000th file. Runs of the three alternate, after a warm-up
+// run of each; min / median / max of each and the ratios of the medians are
+// printed, with the memory the editor held at its height during each search.
+// Goals: the rare literal within 1.2 times `rg`, "typedef" within 2 times `rg`.
 //
 // Then the memory of a search over large files (four binary files of zeros and
 // four text files of QUILLET_BENCH_LARGE_MB each, 64 by default) with one
 // thread and with one per core: what a search holds at its height should not
 // grow with the number of threads.
 //   QUILLET_BENCH_RUNS        runs per side (default 7, at least 5)
-//   QUILLET_BENCH_TREE_MB     size of the tree in MB (default 520)
-//   QUILLET_BENCH_TREE_FILES  number of files (default 20000)
+//   QUILLET_BENCH_TREE        "generated": the generated tree even where the real one can be had
+//   QUILLET_BENCH_TREE_MB     size of the generated tree in MB (default 520)
+//   QUILLET_BENCH_TREE_FILES  number of files of the generated tree (default 20000)
 //   QUILLET_BENCH_MANY        also ";" (millions of hits), once, with the memory
 //                             the editor held at its height
 #include "BenchSupport.h"
@@ -42,6 +49,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,18 +99,77 @@ long PeakSinceLastMb() {
     return peak;
 }
 
-// The tree, made once: C-like text in files of skewed sizes (most a few
+fs::path CacheBase() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    return (cache && *cache ? fs::path(cache)
+            : std::getenv("HOME") ? fs::path(std::getenv("HOME")) / ".cache"
+                                  : fs::temp_directory_path()) / "quillet-bench";
+}
+
+// The real tree, copied once: the system headers and the Python standard
+// library, regular files only, the rare literal added to one text file in
+// 500. Empty when the system has neither folder.
+fs::path RealTree(long& megabytes, long& files) {
+    std::vector<fs::path> sources;
+    std::error_code ec;
+    if (fs::is_directory("/usr/include", ec)) sources.push_back("/usr/include");
+    for (const auto& entry : fs::directory_iterator("/usr/lib", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("python3.", 0) == 0 && fs::exists(entry.path() / "os.py", ec))
+            sources.push_back(entry.path());
+    }
+    if (sources.empty()) return fs::path();
+    const fs::path root = CacheBase() / "find-tree-system";
+    if (!fs::exists(root / ".complete")) {
+        std::printf("copying");
+        for (const fs::path& src : sources) std::printf(" %s", src.c_str());
+        std::printf(" to %s (kept for later runs)\n", root.c_str());
+        fs::remove_all(root, ec);
+        long textFiles = 0;
+        for (const fs::path& src : sources) {
+            const fs::path target = root / src.filename();
+            fs::create_directories(target);
+            for (auto it = fs::recursive_directory_iterator(src, fs::directory_options::skip_permission_denied, ec);
+                 it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                if (ec) break;
+                const fs::path to = target / fs::relative(it->path(), src, ec);
+                if (it->is_symlink(ec)) {
+                    it.disable_recursion_pending();
+                    continue;
+                }
+                if (it->is_directory(ec)) {
+                    fs::create_directories(to, ec);
+                    continue;
+                }
+                if (!it->is_regular_file(ec)) continue;
+                fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+                const std::string ext = to.extension().string();
+                if ((ext == ".h" || ext == ".py") && textFiles++ % 500 == 0)
+                    std::ofstream(to, std::ios::app) << "\n/* needle_in_haystack */\n";
+            }
+        }
+        std::ofstream(root / ".complete") << "copied\n";
+    }
+    megabytes = 0;
+    files = 0;
+    uintmax_t bytes = 0;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().filename() != ".complete") {
+            bytes += it->file_size(ec);
+            ++files;
+        }
+    megabytes = static_cast<long>(bytes >> 20);
+    return root;
+}
+
+// The generated tree, made once: C-like text in files of skewed sizes (most a few
 // kilobytes, one in fifty several megabytes), one file in thirty binary data
 // (bytes of every value, no hits), one in twenty Latin-1 text, one in twenty
 // UTF-8 with a byte-order mark; "typedef" on 48,000 lines spread over the text
 // files, the rare literal in every 1000th file.
 fs::path TreeFolder(long megabytes, long files) {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const fs::path base = cache && *cache ? fs::path(cache)
-                          : std::getenv("HOME")  ? fs::path(std::getenv("HOME")) / ".cache"
-                                                 : fs::temp_directory_path();
     const std::string name = "find-tree-mixed-" + std::to_string(megabytes) + "mb-" + std::to_string(files);
-    const fs::path root = base / "quillet-bench" / name;
+    const fs::path root = CacheBase() / name;
     if (fs::exists(root / ".complete")) return root;
     std::printf("generating %ld MB in %ld files under %s (kept for later runs)\n", megabytes, files, root.c_str());
     std::error_code ec;
@@ -188,6 +255,21 @@ double RunTool(const std::vector<std::string>& args, long& lines) {
     ::waitpid(pid, &status, 0);
     const double t = Now() - t0;
     return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? t : -1;
+}
+
+// The occurrences of a literal in the tree, by `rg --count-matches` (untimed).
+long Occurrences(const char* text, const fs::path& root) {
+    const std::string command = std::string("rg --count-matches -F --no-config -- '") + text + "' '" + root.string() + "'";
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return -1;
+    long total = 0;
+    char line[8192];
+    while (std::fgets(line, sizeof line, out)) {
+        const char* colon = std::strrchr(line, ':');
+        total += std::atol(colon ? colon + 1 : line);
+    }
+    ::pclose(out);
+    return total;
 }
 
 // Runs events until `done`.
@@ -282,9 +364,14 @@ void PrintSide(const char* name, const std::vector<double>& runs) {
 
 int main(int argc, char** argv) {
     const long runs = std::max(5L, bench::EnvCount("QUILLET_BENCH_RUNS", 7));
-    const long megabytes = bench::EnvCount("QUILLET_BENCH_TREE_MB", 520);
-    const long files = bench::EnvCount("QUILLET_BENCH_TREE_FILES", 20000);
-    const fs::path root = TreeFolder(megabytes, files);
+    long megabytes = bench::EnvCount("QUILLET_BENCH_TREE_MB", 520);
+    long files = bench::EnvCount("QUILLET_BENCH_TREE_FILES", 20000);
+    // The cache folder is the user's, read before the sandbox replaces it.
+    const char* treeChoice = std::getenv("QUILLET_BENCH_TREE");
+    fs::path root;
+    if (!(treeChoice && std::string(treeChoice) == "generated")) root = RealTree(megabytes, files);
+    const bool real = !root.empty();
+    if (!real) root = TreeFolder(megabytes, files);
 
     // The editor runs in a sandbox of its own (settings, history, caches).
     const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-fif-" + std::to_string(::getpid()));
@@ -304,14 +391,15 @@ int main(int argc, char** argv) {
         }
         std::printf("reference: rg and grep -rn over the same tree, their output read through a pipe, alternating "
                     "with Find All in the Search dialog until the pane's summary shows\n");
-        std::printf("tree: %s (%ld MB, %ld files); %u cores; load average before: %s\n", root.c_str(), megabytes,
-                    files, std::thread::hardware_concurrency(), LoadAverage().c_str());
+        std::printf("tree: %s, %s (%ld MB, %ld files); %u cores; load average before: %s\n",
+                    real ? "system headers and Python sources" : "generated", root.c_str(), megabytes, files,
+                    std::thread::hardware_concurrency(), LoadAverage().c_str());
         struct Case {
             const char* label;
             const char* text;
             double goal;
         };
-        for (const Case& c : {Case{"rare literal", kRare, 1.2}, Case{"48,000 hits", kCommon, 2.0}}) {
+        for (const Case& c : {Case{"rare literal", kRare, 1.2}, Case{"many hits", kCommon, 2.0}}) {
             const std::vector<std::string> rg = {"rg", "-n", "-F", "--no-config", "-j",
                                                  std::to_string(std::thread::hardware_concurrency()), c.text,
                                                  root.string()};
@@ -336,8 +424,13 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            std::printf("%s (\"%s\"): pane %ld hits, rg %ld lines, grep %ld lines%s\n", c.label, c.text, hits,
-                        rgLines, grepLines, hits == rgLines && hits == grepLines ? "" : "  (COUNTS DIFFER)");
+            // The pane lists every occurrence, the tools every line: a line of a
+            // real file may hold the text twice.
+            const long occurrences = Occurrences(c.text, root);
+            const bool countsAgree = hits == occurrences && rgLines == grepLines;
+            std::printf("%s (\"%s\"): pane %ld hits, %ld occurrences (rg --count-matches); rg %ld lines, grep %ld "
+                        "lines%s\n", c.label, c.text, hits, occurrences, rgLines, grepLines,
+                        countsAgree ? "" : "  (COUNTS DIFFER)");
             PrintSide("Find All to summary", ours);
             PrintSide("(the engine alone)", engineRuns);
             PrintSide("rg", rgRuns);
@@ -346,7 +439,13 @@ int main(int argc, char** argv) {
             const double m = bench::Median(ours);
             std::printf("  ratio to rg %.2f (goal <= %.1f), ratio to grep -rn %.2f\n", m / bench::Median(rgRuns),
                         c.goal, m / bench::Median(grepRuns));
-            if (hits != rgLines || engineHits != hits) result = 2;
+            // Each round ran every side once: its ratio is the least disturbed
+            // by a change of the machine's load between rounds.
+            std::vector<double> rounds;
+            for (size_t r = 0; r < ours.size() && r < rgRuns.size(); ++r) rounds.push_back(ours[r] / rgRuns[r]);
+            const bench::Spread rr = bench::Stats(rounds);
+            std::printf("  ratio to rg of each round: min %.2f median %.2f max %.2f\n", rr.min, rr.median, rr.max);
+            if (!countsAgree || engineHits != hits) result = 2;
         }
         if (std::getenv("QUILLET_BENCH_MANY")) {
             long hits = 0, rgLines = 0;

@@ -2,7 +2,10 @@
 // until the view is shown with its first screen styled, and until the window is
 // idle (the whole file coloured and folded in idle time), against a floor
 // program that hands the same bytes to the component's loader and shows them.
-// Also the memory held after the open, per byte of the file.
+// Also the memory held after the open, per byte of the file, at the first
+// screen and once the whole file is coloured and folded; the latter against a
+// bare control holding the same file coloured and folded by the packaged C
+// lexer (the peer, measured in the same run).
 //   QUILLET_BENCH_OPEN_MB    size of the generated file in MB (default 100)
 //   QUILLET_BENCH_OPEN_IDLE  0 skips the open until idle (and the memory figure once idle)
 //   QUILLET_BENCH_OPEN_RUNS  timed runs of each side (default 5)
@@ -128,6 +131,37 @@ double FloorOpen(const std::string& path, size_t* memory) {
     return t;
 }
 
+// The peer of the memory once styled: a bare control reading the same bytes
+// through the loader, coloured and folded to the end by the packaged C lexer
+// with its own folding on. The bytes held per file byte.
+double PeerStyledMemory(const std::string& path) {
+    const size_t before = ResidentBytesBefore();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "peer", wxDefaultPosition, wxSize(1000, 800));
+    auto* stc = new wxStyledTextCtrl(frame, wxID_ANY);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    auto* loader = reinterpret_cast<BenchLoader*>(stc->CreateLoader(static_cast<int>(fs::file_size(path))));
+    std::vector<char> buf(1u << 20);
+    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) loader->AddData(buf.data(), static_cast<int>(n));
+    std::fclose(f);
+    void* doc = loader->ConvertToDocument();
+    stc->SetDocPointer(doc);
+    stc->ReleaseDocument(doc);
+    stc->SetLexer(wxSTC_LEX_CPP);
+    stc->SetProperty("fold", "1");
+    stc->SetProperty("fold.comment", "1");
+    stc->SetMarginType(2, wxSTC_MARGIN_SYMBOL);
+    stc->SetMarginMask(2, wxSTC_MASK_FOLDERS);
+    stc->SetMarginWidth(2, 16);
+    frame->Show();
+    Settle();
+    stc->Colourise(0, -1);
+    Settle();
+    const double bytes = static_cast<double>(ResidentBytes() - before) / static_cast<double>(fs::file_size(path));
+    frame->Destroy();
+    Settle();
+    return bytes;
+}
+
 struct EditorTimes {
     double shown = 0, idle = 0;
     size_t memoryShown = 0, memory = 0, foldStore = 0;
@@ -199,7 +233,7 @@ int main(int argc, char** argv) {
     // editor at its first screen and once idle (everything styled), the floor
     // once shown; and the time until idle.
     const int idleRuns = untilIdle ? static_cast<int>(bench::EnvCount("QUILLET_BENCH_OPEN_IDLE_RUNS", 3)) : 1;
-    std::vector<double> idle, memoryShown, memoryIdle, floorMemory, foldStore;
+    std::vector<double> idle, memoryShown, memoryIdle, floorMemory, foldStore, peerMemory, peerRatio;
     bool styledAll = true;
     int lines = 1;
     for (int run = 0; run < idleRuns; ++run) {
@@ -212,6 +246,8 @@ int main(int argc, char** argv) {
         styledAll = styledAll && full.styledAll;
         idle.push_back(full.idle);
         memoryIdle.push_back(full.memory / bytes);
+        peerMemory.push_back(PeerStyledMemory(path));
+        peerRatio.push_back(memoryIdle.back() / peerMemory.back());
         foldStore.push_back(full.foldStore / bytes);
         lines = full.lines;
     }
@@ -247,7 +283,9 @@ int main(int argc, char** argv) {
     Report("floor, shown", floorMemory, 1, "B/B");
     Report("editor, first screen", memoryShown, 1, "B/B", "(goal <= 2.5)");
     if (untilIdle) {
-        Report("editor, once all styled", memoryIdle, 1, "B/B");
+        Report("editor, once all styled", memoryIdle, 1, "B/B", "(goal <= 2.5)");
+        Report("peer: bare control, packaged lexer", peerMemory, 1, "B/B");
+        Report("ratio editor / peer, once styled", peerRatio, 1, "");
         // What styling adds is per line: the component's fold levels, the
         // packaged lexer's own line states, and our fold store.
         Report("  of which our per-line fold store", foldStore, 1, "B/B");

@@ -1,11 +1,16 @@
 // Decoding a file's bytes into the UTF-8 the component holds, as an editor view
-// and the search engine decode every file they read (DecodeTextBytes: the
-// encoding detected on the first block, then that encoding's decoder over the
-// whole buffer), against wx's own UTF-8 decoder on a buffer of the same size,
-// measured in the same run. A file with bytes that are not UTF-8 is read as
-// windows-1252 (multi-byte legacy code pages are not offered).
+// decodes every file it reads (DecodeTextBytes: the encoding detected on the
+// first block, then that encoding's decoder over the whole buffer, each decoded
+// block appended to the text the view hands to the component), against a floor
+// in the same run: the same bytes copied into a text of the same size in one
+// go, with no decoding at all. A UTF-8 file needs no decoding (its bytes are
+// handed on), so its ratio shows what detection and the hand-over cost beyond a
+// copy; a windows-1252 file is decoded byte by byte. wx's own UTF-8 decoder on a
+// buffer of the same size is printed beside them as a peer. A file with bytes
+// that are not UTF-8 is read as windows-1252 (multi-byte legacy code pages are
+// not offered).
 //
-// Goal: a UTF-8 and a windows-1252 file decode within 2x the baseline.
+// Goal: a UTF-8 and a windows-1252 file decode within 2x wx's decoder.
 #include "BenchSupport.h"
 #include "core/TextConvert.h"
 #include "editor/TextFile.h"
@@ -44,17 +49,27 @@ std::string MakeAnsi()
     return s;
 }
 
-// What a view or the search takes in: the decoded text, block by block.
+// What a view takes in: the decoded text, block by block, appended to the text
+// it hands to the component.
 size_t Decode(const std::string& bytes)
 {
     TextLoadInfo info;
-    size_t decoded = 0;
+    std::string text;
     DecodeTextBytes(bytes.data(), bytes.size(), [&](const char* utf8, size_t n) {
-        benchmark::DoNotOptimize(utf8);
-        decoded += n;
+        text.append(utf8, n);
         return true;
     }, info);
-    return decoded;
+    benchmark::DoNotOptimize(text.data());
+    return text.size();
+}
+
+// The floor: the bytes copied into a text of the same size.
+size_t Copy(const std::string& bytes)
+{
+    std::string text;
+    text.append(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(text.data());
+    return text.size();
 }
 
 void BM_Baseline_wxFromUTF8(benchmark::State& state)
@@ -87,8 +102,9 @@ BENCHMARK(BM_Baseline_wxFromUTF8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond);
 
-// Each decode alternates with the baseline on a buffer of the same size; false
-// when a buffer was not read in the encoding it was made in.
+// Each decode alternates with the floor (a copy of the bytes) and wx's decoder
+// on a buffer of the same size; false when a buffer was not read in the
+// encoding it was made in.
 bool PrintRatios()
 {
     bool failed = false;
@@ -108,34 +124,42 @@ bool PrintRatios()
         {"UTF-8 file", &utf8, kEncodingUtf8NoMark, 2},
         {"windows-1252 file", &ansi, kEncodingAnsi, 2},
     };
-    std::printf("\nreference: wx's own UTF-8 decoder (wxString::FromUTF8) on a buffer of the same size, "
-                "10 alternating runs\n");
+    const int runs = 11;
+    std::printf("\nroad: DecodeTextBytes with every block appended to the text a view keeps; floor: the same bytes "
+                "copied into a text in one go; peer: wx's own UTF-8 decoder (wxString::FromUTF8) on a buffer of the "
+                "same size; %d alternating runs (min / median / max)\n", runs);
     for (const Row& row : rows) {
         TextLoadInfo info;
         DecodeTextBytes(row.text->data(), row.text->size(), [](const char*, size_t) { return true; }, info);
         if (info.encoding != row.encoding) {
-            std::printf("%-30s FAILED: read as encoding %d, not %d\n", row.name, info.encoding, row.encoding);
+            std::printf("%-20s FAILED: read as encoding %d, not %d\n", row.name, info.encoding, row.encoding);
             failed = true;
             continue;
         }
         const std::string base = utf8.substr(0, row.text->size());
-        std::vector<double> ratios;
-        for (int i = 0; i < 10; ++i) {
-            double a = 0, b = 0;
-            auto ours = [&] { a = ms([&] { benchmark::DoNotOptimize(Decode(*row.text)); }); };
-            auto baseline = [&] { b = ms([&] { benchmark::DoNotOptimize(wxString::FromUTF8(base.data(), base.size())); }); };
-            if (i % 2) {
-                baseline();
-                ours();
-            } else {
-                ours();
-                baseline();
-            }
-            ratios.push_back(a / b);
+        std::vector<double> ours, floors, peers, toFloor, toPeer;
+        for (int i = 0; i < runs; ++i) {
+            double a = 0, f = 0, p = 0;
+            const std::function<void()> sides[3] = {
+                [&] { a = ms([&] { benchmark::DoNotOptimize(Decode(*row.text)); }); },
+                [&] { f = ms([&] { benchmark::DoNotOptimize(Copy(*row.text)); }); },
+                [&] { p = ms([&] { benchmark::DoNotOptimize(wxString::FromUTF8(base.data(), base.size())); }); },
+            };
+            // The order turns from run to run.
+            for (int k = 0; k < 3; ++k) sides[(k + i) % 3]();
+            ours.push_back(a);
+            floors.push_back(f);
+            peers.push_back(p);
+            toFloor.push_back(a / f);
+            toPeer.push_back(a / p);
         }
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("%-30s ratio min %.2f median %.2f max %.2f (goal <= %.0f)\n", row.name, ratios.front(),
-                    ratios[ratios.size() / 2], ratios.back(), row.goal);
+        const bench::Spread o = bench::Stats(ours), f = bench::Stats(floors), p = bench::Stats(peers),
+                            rf = bench::Stats(toFloor), rp = bench::Stats(toPeer);
+        std::printf("%-20s decode %.2f / %.2f / %.2f ms, copy %.2f / %.2f / %.2f ms, wx %.2f / %.2f / %.2f ms\n",
+                    row.name, o.min, o.median, o.max, f.min, f.median, f.max, p.min, p.median, p.max);
+        std::printf("%-20s ratio to the copy min %.2f median %.2f max %.2f; ratio to wx's decoder min %.3f "
+                    "median %.3f max %.3f (goal <= %.0f)\n",
+                    "", rf.min, rf.median, rf.max, rp.min, rp.median, rp.max, row.goal);
     }
     return !failed;
 }

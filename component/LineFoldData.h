@@ -7,11 +7,17 @@
 // edits move its lines (and the positions held in it) with the text, so the
 // values of lines below an edit survive until the folder visits them again.
 //
-// An edit costs about as much as in the component's own line data: the lines
-// sit in a gap buffer, and the positions of all lines from a step line on carry
-// one pending shift that is applied when they are read. Moving the step costs
-// only the lines between its old and new place, so edits close together (typing)
-// touch a few lines whatever the document's length.
+// The store is kept small, since a folded document has an entry for every
+// line: lines sit in chunks of a few hundred, each line is one byte that says
+// what it holds, and only what cannot be said in that byte (a fold start that
+// is a position, a fold-end list, an uncommon kind) is kept, in the chunk's
+// arrays in line order. A line that opens no fold costs its one byte.
+//
+// Positions are held per chunk relative to one shift of the chunk, so an edit
+// moves the positions of every later line by changing one number per chunk; an
+// edit inside a chunk adjusts the positions of that chunk's later lines.
+// Reads and writes walking down the document (as a folder does) find a line's
+// entries from the last line looked up, without counting the chunk again.
 #pragma once
 
 #include <cstddef>
@@ -71,52 +77,79 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    struct Line {
-        std::int32_t startPos = 0;   // raw: add the pending shift from the step line on
-        std::uint32_t ends = 0;      // first of the line's nodes in m_nodes
-        std::int16_t kind = 0;
-        // What startPos holds: nothing (the value 0), a position that moves with
-        // the text, or a value that is no position (the -1 a folder writes for a
-        // line that opens no fold) and is read back as written.
-        enum : std::uint8_t { kNoStart, kStartPosition, kStartValue };
-        std::uint8_t start = kNoStart;
-        std::uint8_t endCount = 0;   // number of fold-end nodes
+    // A line's byte: bits 0-1 what its fold start is, bits 2-5 its kind as a
+    // code, bits 6-7 the number of its fold-end nodes (3: three or more, the
+    // list ends at the node marked last).
+    enum : std::uint8_t {
+        kStartNone = 0,       // 0, nothing
+        kStartMinusOne = 1,   // -1, what a folder writes for a line that opens no fold
+        kStartPosition = 2,   // a position in `starts`, moving with the text
+        kStartValue = 3,      // another value in `starts` (negative: no position), read back as written
+        kStartMask = 3,
+        kKindShift = 2,
+        kKindMask = 0x3C,
+        kKindOther = 15,      // the kind is in `kinds`
+        kEndsShift = 6,
+        kEndsMany = 3,
     };
     struct Node {
-        std::int32_t value;   // raw, as startPos
+        std::int32_t value;   // raw: add the chunk's shift
         std::int16_t key;
-        bool expanded;
+        std::uint8_t flags;   // kExpanded, kLast
     };
-    static_assert(sizeof(Line) <= 12, "a line's fold data stays small");
+    enum : std::uint8_t { kExpanded = 1, kLast = 2 };
+    struct Chunk {
+        std::vector<std::uint8_t> tags;   // one per line
+        std::vector<std::int32_t> starts; // lines whose start is kStartPosition or kStartValue
+        std::vector<std::int16_t> kinds;  // lines whose kind code is kKindOther
+        std::vector<Node> nodes;          // fold-end lists, line after line
+    };
+    // Where a line's entries begin in its chunk's arrays.
+    struct Where {
+        std::size_t start = 0, kind = 0, node = 0;
+    };
+    struct Cursor {
+        std::size_t chunk = SIZE_MAX;
+        std::size_t local = 0;
+        Where where;
+    };
 
-    Line& Ref(std::size_t line) const;
-    const Line* At(int line) const;
+    static constexpr std::size_t kChunkLines = 256;
+
+    static int StartClass(std::uint8_t tag) { return tag & kStartMask; }
+    static int KindCode(std::uint8_t tag) { return (tag & kKindMask) >> kKindShift; }
+    static int EndsCode(std::uint8_t tag) { return tag >> kEndsShift; }
+    static int CodeOfKind(int kind);
+    static int KindOfCode(int code);
+
+    // The chunk holding a line (below m_size) and the line's index in it.
+    std::size_t ChunkOf(std::size_t line) const;
+    Where Locate(std::size_t chunk, std::size_t local) const;
+    // Nodes of the line at `local` whose list starts at `node`.
+    std::size_t NodeCount(const Chunk& c, std::size_t local, std::size_t node) const;
+    // After a write on (chunk, local): a cursor past that line no longer holds.
+    void Touched(std::size_t chunk, std::size_t local);
+    void Trim(std::size_t chunk);
     bool Grow(int line, int lineLimit);
-    int Shift(std::size_t line) const { return line >= m_stepLine ? m_stepDelta : 0; }
-    // Applies the pending shift to lines before `line` and takes it off lines
-    // from `line` on, so that the step sits at `line`.
-    void MoveStep(std::size_t line) const;
-    void AddToLine(Line& l, int delta) const;
-    void FreeEnds(Line& l);
-    void MoveGap(std::size_t at) const;
-    void InsertDefaults(std::size_t at, std::size_t count);
-    void Erase(std::size_t from, std::size_t count);
+    void AppendLines(std::size_t count);
+    // Removes the entries of lines [from, to) of a chunk; with `dropLines` the
+    // lines themselves, otherwise they are left at the defaults.
+    void ClearLines(std::size_t chunk, std::size_t from, std::size_t to, bool dropLines);
+    // Moves lines from `local` on into a new chunk after this one.
+    void Split(std::size_t chunk, std::size_t local);
+    // Moves the next chunk's lines into this one.
+    void Merge(std::size_t chunk);
+    void Renumber(std::size_t fromChunk);
+    void AddToPositions(std::size_t chunk, std::size_t fromLocal, int delta);
 
-    // Gap buffer of lines: m_body holds m_size lines and a gap of m_gapLength
-    // entries at m_gapStart.
-    mutable std::vector<Line> m_body;
-    mutable std::size_t m_gapStart = 0;
-    mutable std::size_t m_gapLength = 0;
+    std::vector<Chunk> m_chunks;
+    std::vector<std::size_t> m_first;   // first line of each chunk
+    std::vector<int> m_shift;           // added to each chunk's raw positions
     std::size_t m_size = 0;
-    mutable std::size_t m_stepLine = 0;
-    mutable int m_stepDelta = 0;
-    // Fold-end nodes of all lines; a line's nodes stand together. A list that
-    // grows moves to the end; the space left behind is reclaimed in one pass
-    // once it is half of the whole.
-    mutable std::vector<Node> m_nodes;
-    std::size_t m_garbage = 0;
+    mutable Cursor m_cursor;
+    mutable std::size_t m_lastChunk = 0;   // chunk of the line found last
+    std::size_t m_written = SIZE_MAX;   // chunk written last, trimmed when writing moves on
     mutable std::vector<FoldEndNode> m_listOut;   // what GetFoldEnds hands out
-    void Compact();
 };
 
 }  // namespace component

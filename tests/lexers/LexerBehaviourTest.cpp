@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -278,6 +281,82 @@ TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
     EXPECT_EQ(ctrl.FoldData().GetFoldKind(0), 39);
     EXPECT_EQ(ctrl.FoldData().GetFoldEndPos(2, 0), stc.PositionFromLine(2));
     lexers::DetachLexer(stc);
+}
+
+// The fold data of a C file in a real control through a table of edits (lines
+// inserted and removed, lines joined, a paste of many lines, undo and redo):
+// once the file is folded again after each edit, every line holds what a fresh
+// fold of the same text in another control holds, and the levels agree.
+TEST(StcLexerHost, FoldDataAfterEditsMatchesAFreshFold) {
+    qtest::HiddenStc hidden;
+    CScintillaCtrl ctrl, fresh;
+    ASSERT_TRUE(ctrl.Create(hidden.Frame()));
+    ASSERT_TRUE(fresh.Create(hidden.Frame()));
+    wxStyledTextCtrl& stc = *ctrl.GetControl();
+    wxStyledTextCtrl& ref = *fresh.GetControl();
+    lexers::StcLexerHost* host = lexers::AttachLexer(stc, 3);
+    lexers::StcLexerHost* refHost = lexers::AttachLexer(ref, 3);
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(refHost, nullptr);
+    for (wxStyledTextCtrl* c : {&stc, &ref}) c->SetProperty("fold.comment", "1");
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        text += "/* item " + n + "\n   cached */\nint f" + n + "(int c)\n{\n    for (int i = 0; i < c; ++i) {\n"
+                "        if (i & 1) { c += " + n + "; } else {\n            c--;\n        }\n    }\n    return c;\n}\n\n";
+    }
+    stc.SetText(text);
+    stc.EmptyUndoBuffer();
+    host->StyleTo(-1);
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ref.SetText(stc.GetText());
+        refHost->StyleTo(-1);
+        ASSERT_EQ(stc.GetLineCount(), ref.GetLineCount());
+        const component::LineFoldData& got = ctrl.FoldData();
+        const component::LineFoldData& want = fresh.FoldData();
+        for (int line = 0; line < stc.GetLineCount(); ++line) {
+            ASSERT_EQ(stc.GetFoldLevel(line), ref.GetFoldLevel(line)) << "line " << line;
+            ASSERT_EQ(got.GetFoldStartPos(line), want.GetFoldStartPos(line)) << "line " << line;
+            ASSERT_EQ(got.GetFoldKind(line), want.GetFoldKind(line)) << "line " << line;
+            const auto* a = got.GetFoldEnds(line);
+            std::vector<std::pair<int, int>> ends;
+            if (a)
+                for (const auto& n : *a) ends.emplace_back(n.key, n.value);
+            std::vector<std::pair<int, int>> wanted;
+            if (const auto* b = want.GetFoldEnds(line))
+                for (const auto& n : *b) wanted.emplace_back(n.key, n.value);
+            ASSERT_EQ(ends, wanted) << "line " << line;
+        }
+    };
+    compare("as loaded");
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::string paste;
+    for (int i = 0; i < 60; ++i) paste += "int g(void)\n{\n    if (x) {\n        y();\n    }\n}\n/* a\n b */\n\n\n";
+    const Edit edits[] = {
+        {"a brace opened at a line start", [&] { stc.InsertText(stc.PositionFromLine(10), "{\n"); }},
+        {"lines inserted inside a line", [&] { stc.InsertText(stc.PositionFromLine(400) + 4, "x;\n    y;\n"); }},
+        {"lines removed", [&] { stc.DeleteRange(stc.PositionFromLine(100), stc.PositionFromLine(160) - stc.PositionFromLine(100)); }},
+        {"two lines joined", [&] { stc.DeleteRange(stc.GetLineEndPosition(50), 1); }},
+        {"a paste of 600 lines", [&] { stc.InsertText(stc.PositionFromLine(1200) + 2, paste); }},
+        {"undo of the paste", [&] { stc.Undo(); }},
+        {"undo of the join", [&] { stc.Undo(); }},
+        {"redo", [&] { stc.Redo(); stc.Redo(); }},
+        {"a closing brace removed", [&] { stc.DeleteRange(stc.PositionFromLine(2000), stc.PositionFromLine(2001) - stc.PositionFromLine(2000)); }},
+        {"everything undone", [&] { while (stc.CanUndo()) stc.Undo(); }},
+    };
+    for (const Edit& e : edits) {
+        e.apply();
+        host->StyleTo(-1);
+        compare(e.what);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(stc.GetText().ToStdString(), text);
+    lexers::DetachLexer(stc);
+    lexers::DetachLexer(ref);
 }
 
 TEST(LexerModules, EveryLanguageMappedToOurLexersFindsItsModule) {
