@@ -2,7 +2,6 @@
 
 #include "core/AppSettings.h"
 #include "core/TextConvert.h"
-#include "platform/CipherLibrary.h"
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
@@ -62,7 +61,7 @@ std::string GetPasswordPassPhrase()
 std::string EncryptPassword(const wxString& password, const std::string& passPhrase)
 {
     std::string utf8 = CStringToUtf8(password);
-    if (utf8.empty() || !platform::CipherLibraryLoaded())
+    if (utf8.empty())
         return std::string();
     std::vector<uint8_t> bytes(utf8.begin(), utf8.end());
     FtpPasswordCipher(passPhrase).Crypt(bytes);
@@ -79,7 +78,7 @@ std::string EncryptPassword(const wxString& password, const std::string& passPhr
 wxString DecryptPassword(const std::string& hexText, const std::string& passPhrase)
 {
     size_t m = hexText.size();
-    if (m < 2 || !platform::CipherLibraryLoaded())
+    if (m < 2)
         return wxString();
     std::vector<uint8_t> bytes(m / 2);
     for (size_t i = 0; i + 1 < m; i += 2) {
