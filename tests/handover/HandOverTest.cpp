@@ -568,7 +568,8 @@ TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
             listed.insert(entry.path().string());
         EXPECT_EQ(listed, files);
 
-        ASSERT_TRUE(SendCloseRequest(first.Pid(), "Quillet Editor", privateDisplay.Name().c_str()));
+        // Closed as the window manager's close box closes it.
+        qtest::SendCloseRequest(display, main);
         EXPECT_EQ(DescribeStatus(first.Wait(std::chrono::seconds(60))), "exit code 0") << ReadFile(errors);
     }
     // The session names the files by their own bytes, and the next start opens
@@ -583,8 +584,18 @@ TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
     {
         EditorProcess again(work, {}, errors, privateDisplay.Name());
         ASSERT_TRUE(WaitForListener(again)) << ReadFile(errors);
-        ASSERT_TRUE(SendCloseRequest(again.Pid(), "Quillet Editor - h-" + names[std::size(names) - 1].shown,
-                                     privateDisplay.Name().c_str()));
+        const std::string title = "Quillet Editor - h-" + names[std::size(names) - 1].shown;
+        Window main = 0;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (Window w : TopWindowsOf(display, again.Pid()))
+                    if (IsOnScreen(display, w) && Utf8TitleOf(display, w) == title)
+                        main = w;
+                return main != 0;
+            },
+            std::chrono::seconds(30)))
+            << "the session did not reopen: " << ReadFile(errors);
+        qtest::SendCloseRequest(display, main);
         EXPECT_EQ(DescribeStatus(again.Wait(std::chrono::seconds(60))), "exit code 0") << ReadFile(errors);
     }
     EXPECT_EQ(sessionFiles(), files);
