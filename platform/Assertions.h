@@ -4,8 +4,9 @@
 // means "Stop": the process ends at once and every unsaved text with it. In the
 // editor as installed a failed assertion therefore never asks and never ends
 // the program: it is written to standard error with its place and the work
-// goes on. The tests and the sanitizer and fuzz builds make it fatal instead
-// (written, then abort), so that it is still caught there.
+// goes on. The editor of the sanitizer and fuzz builds, and every editor a test
+// starts, make it fatal instead (written, then abort), so that it is still
+// caught there.
 #pragma once
 
 namespace platform {
