@@ -1,5 +1,6 @@
 // The editor executable: the application object does all the work.
 #include "app/QuilletEditorApp.h"
+#include "platform/Assertions.h"
 #include "platform/Memory.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CQuilletEditorApp);
@@ -9,5 +10,7 @@ QUILLET_TOOLKIT_ON_SYSTEM_ALLOCATOR
 
 int main(int argc, char** argv)
 {
+    // Before the toolkit starts: its own start-up asserts too.
+    platform::HandleAssertions(platform::AssertionsAreFatal());
     return wxEntry(argc, argv);
 }

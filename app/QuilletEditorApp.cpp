@@ -680,11 +680,12 @@ void CQuilletEditorApp::OpenCommandLineFiles(const std::vector<wxString>& params
             continue;
         if (wxDirExists(param))
             GetMessageBox().Report(wxString::Format("\"%s\" is a folder, not a file; it was not opened.",
-                                                    MakeAbsolutePath(param)),
+                                                    platform::DisplayPath(MakeAbsolutePath(param))),
                                    wxICON_WARNING);
         else if (!wxFileExists(param))
-            GetMessageBox().Report(wxString::Format("The file \"%s\" does not exist.", MakeAbsolutePath(param)),
-                                   wxICON_WARNING);
+            GetMessageBox().Report(
+                wxString::Format("The file \"%s\" does not exist.", platform::DisplayPath(MakeAbsolutePath(param))),
+                wxICON_WARNING);
         else if (wxDocument* doc = OpenDocumentFile(param))
             last = doc;
     }

@@ -7,6 +7,7 @@
 #include "editor/DocEnumeration.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
+#include "platform/FileNames.h"
 
 #include <wx/docview.h>
 
@@ -37,9 +38,23 @@ void OfferUnsavedCopies()
     IAppHost* app = GetAppHost();
     if (!app)
         return;
-    for (const UnsavedCopy& copy : FindUnsavedCopies()) {
-        const wxString name = copy.path.empty() ? copy.title : copy.path;
-        const wxString where = wxString::FromUTF8(copy.textFile.c_str());
+    std::vector<std::string> damaged;
+    const std::vector<UnsavedCopy> copies = FindUnsavedCopies(false, std::string(), &damaged);
+    if (!damaged.empty()) {
+        wxString list;
+        for (const std::string& file : damaged)
+            list += "\n\"" + platform::DisplayPath(platform::PathFromBytes(file)) + "\"";
+        GetMessageBox().Report(
+            (damaged.size() == 1 ? wxString("The record of a copy of unsaved text is damaged, so the copy cannot be "
+                                             "offered. Its text is kept in:\n")
+                                 : wxString("The records of some copies of unsaved text are damaged, so the copies "
+                                             "cannot be offered. Their text is kept in:\n")) +
+                list,
+            wxICON_WARNING);
+    }
+    for (const UnsavedCopy& copy : copies) {
+        const wxString name = platform::DisplayPath(copy.path.empty() ? copy.title : copy.path);
+        const wxString where = platform::DisplayPath(platform::PathFromBytes(copy.textFile));
         const wxString question = wxString::Format(
             "The editor was ended before the changes to \"%s\" were saved.\n"
             "The unsaved text is kept in \"%s\".\n\n"
@@ -69,8 +84,11 @@ void OfferUnsavedCopies()
                                    wxICON_ERROR);
             continue;
         }
-        // One step the user can undo, back to the file as it is on disk.
+        // One step the user can undo, back to the file as it is on disk (the
+        // control's SetText empties and then adds: two steps of its own).
+        view->Send(SCI_BEGINUNDOACTION);
         view->GetCtrl().SetText(wxString::FromUTF8(text.data(), text.size()));
+        view->Send(SCI_ENDUNDOACTION);
         doc->Modify(true);
         RemoveUnsavedCopy(copy);
     }

@@ -2,12 +2,14 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "res/ResStrings.h"
 
 namespace {
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+// A path as the file system has it: its bytes.
+std::string Bytes(const wxString& path) { return platform::PathBytes(path); }
 
 // The confirmation box: "Delete" / "Cancel", question icon, no title.
 bool ConfirmDelete(const wxString& text)
@@ -29,13 +31,13 @@ wxString RenameFileWithDialog(const wxString& path)
 
     bool exists = false;
     std::string error;
-    bool ok = platform::RenamePath(Utf8(path), Utf8(newPath), false, &exists, &error);
+    bool ok = platform::RenamePath(Bytes(path), Bytes(newPath), false, &exists, &error);
     if (!ok && exists) {
         wxString question = "The file \"" + GetPathFileName(newPath) + "\" already exists.\nOverwrite?";
         if (box.Ask(question, wxString(), wxICON_QUESTION,
                     {LoadResString(IDS_BTN_OVERWRITE), LoadResString(IDS_BTN_CANCEL)}) != 0)
             return wxString();
-        ok = platform::RenamePath(Utf8(path), Utf8(newPath), true, nullptr, &error);
+        ok = platform::RenamePath(Bytes(path), Bytes(newPath), true, nullptr, &error);
     }
     if (!ok) {
         wxString cause = wxString::FromUTF8(error.c_str()).Left(255);
@@ -54,7 +56,7 @@ bool RecycleFile(const wxString& path, bool quiet)
 {
     if (!quiet && !ConfirmDelete("Move file \"" + path + "\" to the Trash?"))
         return false;
-    if (!platform::MoveToTrash(Utf8(path))) {
+    if (!platform::MoveToTrash(Bytes(path))) {
         GetMessageBox().Report("Failed to delete", wxICON_WARNING);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "core/FilePaste.h"
 
+#include "platform/FileNames.h"
+
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -8,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path FsPath(const wxString& s) { return fs::path(std::string(s.utf8_str())); }
-wxString Text(const fs::path& p) { return wxString::FromUTF8(p.string().c_str()); }
+fs::path FsPath(const wxString& s) { return fs::path(platform::PathBytes(s)); }
+wxString Text(const fs::path& p) { return platform::PathFromBytes(p.string()); }
 wxString Reason(const std::error_code& ec) { return wxString::FromUTF8(ec.message().c_str()); }
 
 // The path resolved as far as it exists; the rest is normalised lexically.

@@ -7,15 +7,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "res/ResStrings.h"
 
 namespace {
 
-// The path as the file system sees it (names are UTF-8 on disk).
+// The path as the file system sees it: its bytes.
 std::filesystem::path FsPath(const wxString& path)
 {
-    return std::filesystem::path(std::string(path.utf8_str()));
+    return std::filesystem::path(platform::PathBytes(path));
 }
 
 bool IsFolder(const wxString& path)

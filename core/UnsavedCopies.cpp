@@ -1,6 +1,7 @@
 #include "core/UnsavedCopies.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,10 +53,16 @@ bool Unescape(const std::string& value, wxString& out)
         else
             return false;
     }
-    if (raw.find('\0') != std::string::npos)
-        return false;
+    // UTF-8 characters only: the toolkit's own conversion takes encoded
+    // surrogates and values above U+10FFFF as characters, which no text
+    // function can write back.
+    for (size_t i = 0; i < raw.size();) {
+        const size_t length = platform::Utf8CharacterLength(raw.data() + i, raw.size() - i);
+        if (length == 0 || raw[i] == '\0')
+            return false;
+        i += length;
+    }
     out = wxString::FromUTF8(raw.data(), raw.size());
-    // Text that is not UTF-8 converts to nothing.
     return raw.empty() || !out.empty();
 }
 
@@ -136,7 +143,8 @@ bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::st
     return true;
 }
 
-std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& given)
+std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& given,
+                                           std::vector<std::string>* keptAside)
 {
     std::vector<UnsavedCopy> found;
     const std::string folder = FolderOrState(given);
@@ -175,8 +183,18 @@ std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& 
             std::remove(copy.textFile.c_str());
             continue;
         }
-        if (!ParseUnsavedRecord(record, copy.path, copy.title))
-            continue;  // not ours to read, and not ours to remove
+        if (!ParseUnsavedRecord(record, copy.path, copy.title)) {
+            // A damaged record names nothing to open the text in: the text goes
+            // aside (first, so that it is never a copy without a record, which
+            // is removed), then its record, and neither is offered again.
+            std::string textAside;
+            if (platform::KeepAside(copy.textFile, ".bad", &textAside)) {
+                platform::KeepAside(copy.recordFile, ".bad");
+                if (keptAside)
+                    keptAside->push_back(textAside);
+            }
+            continue;
+        }
         if (!copy.kept || includeKept)
             found.push_back(copy);
     }

@@ -38,7 +38,11 @@ bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::st
 // The copies in `folder` (by default the state folder), oldest first; with
 // `includeKept`, those the user chose to keep too. Text files without a whole
 // record (the writer was stopped) and records without their text are removed.
-std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept = false, const std::string& folder = std::string());
+// A copy whose record cannot be read is kept aside, its text as
+// "unsaved-XXXXXX.bad" and its record with ".bad" added, and the text's new
+// name is added to `keptAside`.
+std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept = false, const std::string& folder = std::string(),
+                                           std::vector<std::string>* keptAside = nullptr);
 bool ReadUnsavedText(const UnsavedCopy& copy, std::string& text, std::string* error = nullptr);
 // Removes the copy (once its text is back in a document).
 void RemoveUnsavedCopy(const UnsavedCopy& copy);

@@ -1,5 +1,6 @@
 #include "mainframe/DlgFileProperties.h"
 
+#include "platform/FileNames.h"
 #include "platform/ShellItems.h"
 
 #include <wx/filename.h>
@@ -7,12 +8,12 @@
 #include <wx/stattext.h>
 
 DlgFileProperties::DlgFileProperties(wxWindow* parent, const wxString& path)
-    : wxDialog(parent, wxID_ANY, wxFileName(path).GetFullName() + " Properties")
+    : wxDialog(parent, wxID_ANY, platform::DisplayPath(wxFileName(path).GetFullName()) + " Properties")
 {
     wxFileName fn(path);
     wxLogNull quiet;
     const bool folder = wxFileName::DirExists(path);
-    const std::string type = platform::ContentTypeOfFile(std::string(path.utf8_str()), folder);
+    const std::string type = platform::ContentTypeOfFile(platform::PathBytes(path), folder);
     wxString typeText = wxString::FromUTF8(platform::DescriptionOfContentType(type).c_str());
     if (!type.empty())
         typeText += (typeText.empty() ? "" : " ") + ("(" + wxString::FromUTF8(type.c_str()) + ")");
@@ -27,8 +28,8 @@ DlgFileProperties::DlgFileProperties(wxWindow* parent, const wxString& path)
         rights += rights.empty() ? "execute" : ", execute";
 
     m_rows = {
-        {"Name:", fn.GetFullName()},
-        {"Location:", fn.GetPath()},
+        {"Name:", platform::DisplayPath(fn.GetFullName())},
+        {"Location:", platform::DisplayPath(fn.GetPath())},
         {"Type:", typeText},
         {"Size:", folder || size == wxInvalidSize ? wxString() : size.ToString() + " bytes"},
         {"Modified:", modified.IsValid() ? modified.FormatDate() + " " + modified.FormatTime() : wxString()},

@@ -22,6 +22,7 @@
 #include "mainframe/PanFiles.h"
 #include "mainframe/PanOpenedDoc.h"
 #include "mainframe/TovPanBookmark.h"
+#include "platform/FileNames.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/weakref.h>
@@ -70,10 +71,11 @@ size_t RecentFileCount()
     return n;
 }
 
-// "&" in a path shown as a menu caption is a literal ampersand.
+// "&" in a path shown as a menu caption is a literal ampersand; a byte of a
+// file name that is no text shows as the replacement character.
 wxString MenuCaption(const wxString& text)
 {
-    wxString caption = text;
+    wxString caption = platform::DisplayPath(text);
     caption.Replace("&", "&&");
     return caption;
 }
@@ -125,9 +127,9 @@ void CMainFrame::FillRecentFileItems(wxMenu* menu)
         const int id = CommandToWxId(cmd::ID_FILE_MRU_FIRST + static_cast<int>(i));
         const wxString caption =
             wxString::Format("&%d %s", static_cast<int>(i) + 1, MenuCaption(GetPathTitle(path) + GetPathExtension(path)));
-        wxMenuItem* item = i == 0 ? first : owner->Append(id, caption, path);
+        wxMenuItem* item = i == 0 ? first : owner->Append(id, caption, platform::DisplayPath(path));
         item->SetItemLabel(caption);
-        item->SetHelp(path);
+        item->SetHelp(platform::DisplayPath(path));
         owner->Enable(id, true);
     }
 }

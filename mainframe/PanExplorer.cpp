@@ -4,6 +4,7 @@
 #include "core/CommandIds.h"
 #include "core/FilePaste.h"
 #include "mainframe/PanFiles.h"
+#include "platform/FileNames.h"
 #include "platform/ShellItems.h"
 
 #include <wx/artprov.h>
@@ -105,7 +106,9 @@ void TovShellTreeCtrl::Populate(const std::vector<wxString>& roots)
     for (const wxString& root : roots) {
         const wxString path = CleanFolder(root);
         int icon = path == "/" ? kIconDisk : (path == home ? kIconHome : kIconFolder);
-        wxString label = path == "/" ? wxString("File System") : (path == home ? wxString("Home") : path);
+        wxString label = path == "/"   ? wxString("File System")
+                         : path == home ? wxString("Home")
+                                        : platform::DisplayPath(path);
         wxTreeItemId item = AppendItem(top, label, icon, icon, new FolderData(path));
         SetItemHasChildren(item, true);
     }
@@ -144,7 +147,7 @@ void TovShellTreeCtrl::ReadChildren(const wxTreeItemId& item)
             wxString name;
             const int flags = wxDIR_DIRS | (m_showHidden ? wxDIR_HIDDEN : 0);
             for (bool more = dir.GetFirst(&name, wxString(), flags); more; more = dir.GetNext(&name)) {
-                if (name != "." && name != ".." && (m_showHidden || !platform::IsHiddenName(std::string(name.utf8_str()))))
+                if (name != "." && name != ".." && (m_showHidden || !platform::IsHiddenName(platform::PathBytes(name))))
                     names.push_back(name);
             }
         }
@@ -160,11 +163,14 @@ void TovShellTreeCtrl::ReadChildren(const wxTreeItemId& item)
     std::vector<wxString> kept;
     std::vector<wxTreeItemId> gone;
     wxTreeItemIdValue cookie;
+    // Items are matched by the name in their path: the text shown is not the
+    // name where that holds bytes that are no text.
     for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie)) {
-        if (std::find(names.begin(), names.end(), GetItemText(child)) == names.end())
+        const wxString name = GetItemPath(child).AfterLast('/');
+        if (std::find(names.begin(), names.end(), name) == names.end())
             gone.push_back(child);
         else
-            kept.push_back(GetItemText(child));
+            kept.push_back(name);
     }
     for (const wxTreeItemId& child : gone)
         Delete(child);
@@ -176,7 +182,8 @@ void TovShellTreeCtrl::ReadChildren(const wxTreeItemId& item)
             continue;
         }
         const wxString path = data->path == "/" ? "/" + names[index] : data->path + "/" + names[index];
-        wxTreeItemId added = InsertItem(item, index, names[index], kIconFolder, kIconFolderOpen, new FolderData(path));
+        wxTreeItemId added = InsertItem(item, index, platform::DisplayPath(names[index]), kIconFolder, kIconFolderOpen,
+                                        new FolderData(path));
         // Whether it has sub-folders is found out when it is first opened.
         SetItemHasChildren(added, true);
     }

@@ -13,6 +13,7 @@
 #include "mainframe/FileClipboard.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "platform/FileNames.h"
 #include "platform/ShellItems.h"
 #include "res/ResIds.h"
 #include "res/ResStrings.h"
@@ -173,7 +174,7 @@ int PanFiles::IconIndexFor(const wxString& path)
 {
     std::string type;
     if (GetAppSettings()->showFileIcon)
-        type = platform::ContentTypeOfFile(std::string(path.utf8_str()), false);
+        type = platform::ContentTypeOfFile(platform::PathBytes(path), false);
     for (const auto& cached : m_iconCache) {
         if (cached.first == type)
             return cached.second;
@@ -266,7 +267,7 @@ void PanFiles::AppendRow(Row row)
     const int image = IconIndexFor(row.path);
     m_rows.push_back(std::make_unique<Row>(std::move(row)));
     Row* stored = m_rows.back().get();
-    long item = m_list->InsertItem(index, stored->name, image);
+    long item = m_list->InsertItem(index, platform::DisplayPath(stored->name), image);
     m_list->SetItemPtrData(item, reinterpret_cast<wxUIntPtr>(stored));
     if (m_list->InReportView()) {
         m_list->SetItem(item, kColumnDate, FormatModified(stored->modified));

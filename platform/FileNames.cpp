@@ -1,6 +1,11 @@
 #include "platform/FileNames.h"
 
+#include <wx/module.h>
 #include <wx/strconv.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 
 #include <fstream>
 #include <iterator>
@@ -10,22 +15,147 @@ namespace platform {
 
 namespace {
 
-// UTF-8, with each byte that is no part of a valid sequence taken as
-// U+100000 + the byte and given back as that byte: the conversion the toolkit
-// sets up for file names on a UTF-8 system.
-const wxMBConv& FileNameConv()
-{
-    static wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
-    return conv;
-}
-
-constexpr wxUniChar::value_type kRawByteFirst = 0x100000;
-constexpr wxUniChar::value_type kRawByteLast = 0x1000FF;
+constexpr wchar_t kRawByteFirst = 0x100000;
+constexpr wchar_t kRawByteLast = 0x1000FF;
 
 bool IsRawByte(wxUniChar::value_type c)
 {
-    return c >= kRawByteFirst && c <= kRawByteLast;
+    return c >= static_cast<wxUniChar::value_type>(kRawByteFirst) &&
+           c <= static_cast<wxUniChar::value_type>(kRawByteLast);
 }
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// File names between bytes and text: every UTF-8 character is itself, every
+// other byte is U+100000 + the byte. A real character of that range (F4 80 80 80
+// to F4 80 83 BF) is taken as its four bytes, or it would come back as one
+// byte. The toolkit's own conversion for file names decodes a value above
+// U+10FFFF or an encoded surrogate as a character, which no text function
+// can encode again.
+class FileNameConversion : public wxMBConv {
+public:
+    size_t ToWChar(wchar_t* out, size_t outLength, const char* in, size_t inLength = wxNO_LEN) const override
+    {
+        if (!in)
+            return wxCONV_FAILED;
+        const bool terminated = inLength == wxNO_LEN;
+        if (terminated)
+            inLength = std::strlen(in) + 1;
+        size_t count = 0;
+        for (size_t i = 0; i < inLength;) {
+            size_t length = Utf8CharacterLength(in + i, inLength - i);
+            wchar_t c = 0;
+            if (length == 0) {
+                c = kRawByteFirst + static_cast<unsigned char>(in[i]);
+                length = 1;
+            } else {
+                c = static_cast<wchar_t>(DecodeCharacter(reinterpret_cast<const unsigned char*>(in + i), length));
+                if (c >= kRawByteFirst && c <= kRawByteLast) {
+                    c = kRawByteFirst + static_cast<unsigned char>(in[i]);
+                    length = 1;
+                }
+            }
+            if (out) {
+                if (count >= outLength)
+                    return wxCONV_FAILED;
+                out[count] = c;
+            }
+            ++count;
+            i += length;
+        }
+        return count;
+    }
+
+    size_t FromWChar(char* out, size_t outLength, const wchar_t* in, size_t inLength = wxNO_LEN) const override
+    {
+        if (!in)
+            return wxCONV_FAILED;
+        if (inLength == wxNO_LEN)
+            inLength = std::wcslen(in) + 1;
+        size_t count = 0;
+        for (size_t i = 0; i < inLength; ++i) {
+            const auto c = static_cast<std::uint32_t>(in[i]);
+            char bytes[4];
+            size_t length = 0;
+            if (c >= static_cast<std::uint32_t>(kRawByteFirst) && c <= static_cast<std::uint32_t>(kRawByteLast)) {
+                bytes[length++] = static_cast<char>(c - kRawByteFirst);
+            } else if (c < 0x80) {
+                bytes[length++] = static_cast<char>(c);
+            } else if (c < 0x800) {
+                bytes[length++] = static_cast<char>(0xC0 | c >> 6);
+                bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                // A lone surrogate cannot come from a name read here; written as
+                // its three bytes, it reads back as those bytes.
+                bytes[length++] = static_cast<char>(0xE0 | c >> 12);
+                bytes[length++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c <= 0x10FFFF) {
+                bytes[length++] = static_cast<char>(0xF0 | c >> 18);
+                bytes[length++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+                bytes[length++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                return wxCONV_FAILED;
+            }
+            if (out) {
+                if (count + length > outLength)
+                    return wxCONV_FAILED;
+                std::memcpy(out + count, bytes, length);
+            }
+            count += length;
+        }
+        return count;
+    }
+
+    wxMBConv* Clone() const override { return new FileNameConversion; }
+
+private:
+    static std::uint32_t DecodeCharacter(const unsigned char* p, size_t length)
+    {
+        switch (length) {
+        case 1:
+            return p[0];
+        case 2:
+            return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        case 3:
+            return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        default:
+            return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        }
+    }
+};
+
+const wxMBConv& FileNameConv()
+{
+    static FileNameConversion conv;
+    return conv;
+}
+
+// Puts the conversion in the place of the toolkit's own once the toolkit has
+// chosen its own (modules start after the application object is set up), so
+// that wxDir, wxFileName, wxFile and the file dialogs read and give names as
+// the rest of the program does.
+class FileNameConversionModule : public wxModule {
+public:
+    bool OnInit() override
+    {
+        m_previous = wxConvFileName;
+        wxConvFileName = const_cast<wxMBConv*>(&FileNameConv());
+        return true;
+    }
+    void OnExit() override
+    {
+        if (wxConvFileName == &FileNameConv())
+            wxConvFileName = m_previous;
+    }
+
+private:
+    wxMBConv* m_previous = nullptr;
+    wxDECLARE_DYNAMIC_CLASS(FileNameConversionModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(FileNameConversionModule, wxModule);
 
 // Strict conversion from the locale's character set, as the toolkit converts
 // the command line: empty when it fails.
@@ -37,14 +167,60 @@ bool ConvertsStrictly(const std::string& bytes, wxString& text)
 
 }  // namespace
 
+size_t Utf8CharacterLength(const char* bytes, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    // The range the second byte must be in: it rules out overlong forms,
+    // surrogates (ED A0-BF) and values above U+10FFFF (F4 90-BF, F5-F7).
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (size < length || p[1] < low || p[1] > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (!IsContinuation(p[i]))
+            return 0;
+    return length;
+}
+
 std::string PathBytes(const wxString& path)
 {
     if (path.empty())
         return std::string();
     const wxCharBuffer bytes = path.mb_str(FileNameConv());
-    if (!bytes.data())
-        return std::string(path.utf8_str());
-    return std::string(bytes.data(), bytes.length());
+    if (bytes.data())
+        return std::string(bytes.data(), bytes.length());
+    // Not a name read from the system (a character above U+10FFFF): its
+    // characters as far as they go, each other one as U+FFFD.
+    std::string result;
+    for (wxUniChar c : path) {
+        const wchar_t one[2] = {c.GetValue() <= 0x10FFFF ? static_cast<wchar_t>(c.GetValue()) : L'\xFFFD', 0};
+        const wxCharBuffer part = wxString(one).mb_str(FileNameConv());
+        if (part.data())
+            result.append(part.data(), part.length());
+    }
+    return result;
 }
 
 wxString PathFromBytes(const std::string& bytes)
@@ -62,12 +238,16 @@ bool HasRawPathBytes(const wxString& path)
 
 wxString DisplayPath(const wxString& path)
 {
-    if (!HasRawPathBytes(path))
+    bool plain = true;
+    for (wxUniChar c : path)
+        if (IsRawByte(c.GetValue()) || c.GetValue() > 0x10FFFF)
+            plain = false;
+    if (plain)
         return path;
     wxString shown;
     shown.reserve(path.length());
     for (wxUniChar c : path)
-        shown += IsRawByte(c.GetValue()) ? wxUniChar(0xFFFD) : c;
+        shown += IsRawByte(c.GetValue()) || c.GetValue() > 0x10FFFF ? wxUniChar(0xFFFD) : c;
     return shown;
 }
 
@@ -93,11 +273,17 @@ wxArrayString RestoreDroppedArguments(const wxArrayString& kept)
     size_t next = 0;
     for (size_t i = 1; i < given.size(); ++i) {
         wxString text;
-        if (!ConvertsStrictly(given[i], text)) {
+        const bool converted = ConvertsStrictly(given[i], text);
+        const bool keptHere = converted && next < kept.size() && kept[next] == text;
+        // The C library's conversion may take an encoded surrogate for a
+        // character: what is no UTF-8 is a name of bytes either way.
+        if (!converted || HasRawPathBytes(PathFromBytes(given[i]))) {
             result.push_back(PathFromBytes(given[i]));
+            if (keptHere)
+                ++next;
             continue;
         }
-        if (next < kept.size() && kept[next] == text) {
+        if (keptHere) {
             result.push_back(kept[next]);
             ++next;
         }

@@ -1,12 +1,16 @@
 // Local file names as the system has them: bytes. A name that is valid UTF-8 is
-// held as that text; a byte of one that is not (a Latin-1 "caf\xe9.txt") is held
-// as a private-use character, the form the toolkit's own file functions use, so
-// that the name goes back to the file system byte for byte.
+// held as that text; each byte of one that is not part of a valid UTF-8
+// character (a Latin-1 "caf\xe9.txt", an overlong form, an encoded surrogate, a
+// value above U+10FFFF, a cut sequence) is held as the private-use character
+// U+100000 + the byte, so that the name goes back to the file system byte for
+// byte. The toolkit's own file functions (wxDir, wxFileName, wxFile, the file
+// dialogs) convert names the same way once the toolkit has started.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -20,6 +24,11 @@ bool HasRawPathBytes(const wxString& path);
 // How a path is shown to the user: itself, with every byte that was no text
 // shown as the replacement character U+FFFD.
 wxString DisplayPath(const wxString& path);
+
+// The length of the UTF-8 character at the start of `bytes` (`size` of them):
+// 1-4 for the shortest form of a Unicode scalar value (U+0000-U+10FFFF less the
+// surrogates), 0 when they begin with anything else.
+size_t Utf8CharacterLength(const char* bytes, size_t size);
 
 // The program's arguments after its name, as the system passed them: the
 // toolkit drops an argument that is not text in the locale's character set (a

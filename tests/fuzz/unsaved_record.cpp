@@ -1,6 +1,8 @@
 // The record of a copy of unsaved text, as the next start reads it from the state
-// folder: any bytes are refused or read, and what is read writes back the same.
+// folder: any bytes are refused or read, what is read writes back the same, and
+// a copy whose record is refused is kept aside with its text.
 #include "core/UnsavedCopies.h"
+#include "platform/AtomicFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <filesystem>
@@ -20,7 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::remove_all(folder);
     fuzz::WriteSandboxFile("state/unsaved-Ab12Cd", "text");
     fuzz::WriteSandboxFile("state/unsaved-Ab12Cd.doc", bytes);
-    for (const UnsavedCopy& copy : FindUnsavedCopies(true, folder))
+    std::vector<std::string> aside;
+    const std::vector<UnsavedCopy> found = FindUnsavedCopies(true, folder, &aside);
+    for (const UnsavedCopy& copy : found)
         FUZZ_CHECK(copy.path.empty() || copy.path.StartsWith("/"));
+    // The copy is offered, or its record cannot be read and its text is kept aside.
+    FUZZ_CHECK(found.size() + aside.size() == 1);
+    std::string kept;
+    FUZZ_CHECK(aside.empty() || (platform::ReadWholeFile(aside[0], kept) && kept == "text"));
     return 0;
 }

@@ -3,6 +3,7 @@
 // read back from the list of open documents it writes when its window is closed
 // the way a window manager closes it.
 #include "app/SingleInstance.h"
+#include "platform/FileNames.h"
 #include "tests/support/EditorProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
@@ -482,29 +483,49 @@ void PressKey(Display* display, KeySym key, KeySym modifier = NoSymbol)
 
 }  // namespace
 
-// Linux file names are bytes: one in Latin-1 ("caf\xe9.txt" under a UTF-8
-// locale) given on the command line, or handed over by a later start, opens;
-// its title shows the replacement character for the byte that is no text; and
-// Save writes that same file, not a new one under another name.
+// Linux file names are bytes, and not every name is UTF-8: a Latin-1 name under a
+// UTF-8 locale, bytes above U+10FFFF, an encoded surrogate, an overlong form, a
+// cut sequence. Each such name given on the command line, or handed over by a
+// later start, opens; its title shows the replacement character for each byte
+// that is no text; Save writes that same file, not a new one under another
+// name; and the session written at close names the same files, which the next
+// start opens again.
 TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
 {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string name, shown;
+    } names[] = {
+        {"caf\xe9.txt", "caf" + R + ".txt"},
+        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
+        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
+        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
+        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
+        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
+    };
     WriteSettings();
     const std::string work = Path("work");
-    const std::string firstName = "caf\xe9.txt", secondName = "na\xefve.txt";
-    WriteFile("work/" + firstName, "first\n");
-    WriteFile("work/" + secondName, "second\n");
+    std::vector<std::string> args;
+    std::set<std::string> files;
+    for (const auto& n : names) {
+        // "c-": given on the command line; "h-": handed over.
+        files.insert(WriteFile("work/c-" + n.name, "cmd\n"));
+        files.insert(WriteFile("work/h-" + n.name, "hand\n"));
+        args.push_back("c-" + n.name);
+    }
 
     qtest::PrivateDisplay privateDisplay(true);
     ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
     ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
     Display* display = XOpenDisplay(privateDisplay.Name().c_str());
     ASSERT_NE(display, nullptr);
+    const std::string errors = Path("errors.txt");
     {
-        // A UTF-8 locale, where the byte \xe9 alone is no character.
+        // A UTF-8 locale, where these bytes are no characters.
         ::setenv("LC_ALL", "C.UTF-8", 1);
-        EditorProcess first(work, {firstName}, std::string(), privateDisplay.Name());
+        EditorProcess first(work, args, errors, privateDisplay.Name());
         ::unsetenv("LC_ALL");
-        ASSERT_TRUE(WaitForListener(first));
+        ASSERT_TRUE(WaitForListener(first)) << ReadFile(errors);
         Window main = 0;
         const auto showing = [&](const std::string& title) {
             return WaitFor(
@@ -517,27 +538,66 @@ TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
                 },
                 std::chrono::seconds(30));
         };
-        ASSERT_TRUE(showing("Quillet Editor - caf\xEF\xBF\xBD.txt")) << "the file given on the command line did not open";
+        ASSERT_TRUE(showing("Quillet Editor - c-" + names[std::size(names) - 1].shown))
+            << "the files given on the command line did not open: " << ReadFile(errors);
 
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        EditorProcess second(work, {secondName});
-        ::unsetenv("LC_ALL");
-        EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
-        main = 0;
-        ASSERT_TRUE(showing("Quillet Editor - na\xEF\xBF\xBDve.txt")) << "the handed-over file did not open";
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.shown);
+            for (const std::string prefix : {"c-", "h-"}) {
+                // Handed over: the one given on the command line comes to the
+                // front, the other opens.
+                ::setenv("LC_ALL", "C.UTF-8", 1);
+                EditorProcess second(work, {prefix + n.name});
+                ::unsetenv("LC_ALL");
+                EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
+                main = 0;
+                ASSERT_TRUE(showing("Quillet Editor - " + prefix + n.shown)) << "not open: " << ReadFile(errors);
 
-        // Typed into and saved with Ctrl+S: the same file changes.
-        XSetInputFocus(display, main, RevertToParent, CurrentTime);
-        PressKey(display, XK_x);
-        PressKey(display, XK_s, XK_Control_L);
-        EXPECT_TRUE(WaitFor([&] { return ReadFile(work + "/" + secondName) == "xsecond\n"; },
-                            std::chrono::seconds(30)))
-            << "\"" << ReadFile(work + "/" + secondName) << "\"";
-        std::set<std::string> names;
+                // Typed into and saved with Ctrl+S: the same file changes.
+                const std::string file = work + "/" + prefix + n.name;
+                const std::string before = ReadFile(file);
+                XSetInputFocus(display, main, RevertToParent, CurrentTime);
+                PressKey(display, XK_x);
+                PressKey(display, XK_s, XK_Control_L);
+                EXPECT_TRUE(WaitFor([&] { return ReadFile(file) == "x" + before; }, std::chrono::seconds(30)))
+                    << "\"" << ReadFile(file) << "\"";
+            }
+        }
+        std::set<std::string> listed;
         for (const auto& entry : fs::directory_iterator(work))
-            names.insert(entry.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{firstName, secondName}));
-        EXPECT_EQ(ReadFile(work + "/" + firstName), "first\n");
+            listed.insert(entry.path().string());
+        EXPECT_EQ(listed, files);
+
+        // Closed as the window manager's close box closes it.
+        qtest::SendCloseRequest(display, main);
+        EXPECT_EQ(DescribeStatus(first.Wait(std::chrono::seconds(60))), "exit code 0") << ReadFile(errors);
     }
+    // The session names the files by their own bytes, and the next start opens
+    // every one of them again (they are all in the list it writes at close).
+    const auto sessionFiles = [&] {
+        std::set<std::string> bytes;
+        for (const std::string& path : OpenedAtClose())
+            bytes.insert(platform::PathBytes(wxString::FromUTF8(path.c_str())));
+        return bytes;
+    };
+    EXPECT_EQ(sessionFiles(), files);
+    {
+        EditorProcess again(work, {}, errors, privateDisplay.Name());
+        ASSERT_TRUE(WaitForListener(again)) << ReadFile(errors);
+        const std::string title = "Quillet Editor - h-" + names[std::size(names) - 1].shown;
+        Window main = 0;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (Window w : TopWindowsOf(display, again.Pid()))
+                    if (IsOnScreen(display, w) && Utf8TitleOf(display, w) == title)
+                        main = w;
+                return main != 0;
+            },
+            std::chrono::seconds(30)))
+            << "the session did not reopen: " << ReadFile(errors);
+        qtest::SendCloseRequest(display, main);
+        EXPECT_EQ(DescribeStatus(again.Wait(std::chrono::seconds(60))), "exit code 0") << ReadFile(errors);
+    }
+    EXPECT_EQ(sessionFiles(), files);
     XCloseDisplay(display);
 }

@@ -7,10 +7,12 @@
 #include "core/CommandIds.h"
 #include "core/FilePaste.h"
 #include "editor/DocEnumeration.h"
+#include "editor/TovView.h"
 #include "mainframe/DlgFileProperties.h"
 #include "mainframe/FileClipboard.h"
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanFiles.h"
+#include "platform/FileNames.h"
 #include "platform/ShellItems.h"
 
 #include <glib.h>
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <sys/stat.h>
@@ -725,4 +728,68 @@ TEST_F(ExplorerTest, RefreshScrollsTheTreeBackToTheSelectedFolder)
     ASSERT_TRUE(tree->GetBoundingRect(tree->GetSelection(), row, true));
     EXPECT_GE(row.GetTop(), 0);
     EXPECT_LE(row.GetBottom(), tree->GetClientSize().y);
+}
+
+// File names are bytes, and not every name is UTF-8. Folders and files of such
+// names are listed in the tree and the file list with the replacement character
+// for each byte that is no text; a click on such a folder lists it, and its
+// files open as the files they name.
+TEST_F(ExplorerTest, NamesThatAreNotUtf8AreListedShownAndOpened)
+{
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string name, shown;
+    } names[] = {
+        {"caf\xe9.txt", "caf" + R + ".txt"},
+        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
+        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
+        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
+        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
+        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
+    };
+    std::set<std::string> shownFolders, files;
+    for (const auto& n : names) {
+        fs::create_directories(Path("n/d-" + n.name));
+        WriteFile("n/d-" + n.name + "/" + n.name, "in d-" + n.shown);
+        shownFolders.insert("d-" + n.shown);
+    }
+
+    Browse(Path("n"));
+    TovShellTreeCtrl* tree = Pane()->GetDirectory()->GetTree();
+    const wxTreeItemId parent = tree->GetSelection();
+    tree->Expand(parent);
+    qtest::PumpEvents();
+    std::map<std::string, wxTreeItemId> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+        children[tree->GetItemText(c).utf8_string()] = c;
+    std::set<std::string> shown;
+    for (const auto& child : children)
+        shown.insert(child.first);
+    EXPECT_EQ(shown, shownFolders);
+
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.shown);
+        const auto child = children.find("d-" + n.shown);
+        ASSERT_NE(child, children.end());
+        const std::string folder = Path("n/d-" + n.name);
+        EXPECT_EQ(platform::PathBytes(tree->GetItemPath(child->second)), folder);
+        tree->SelectItem(child->second);
+        qtest::PumpEvents();
+        EXPECT_EQ(platform::PathBytes(Files()->GetCurrentFolder()), folder);
+        EXPECT_EQ(ListedNames(), std::vector<std::string>{n.shown});
+        Select({n.shown});
+        Run(cmd::ID_FILES_OPEN);
+        files.insert(folder + "/" + n.name);
+    }
+    std::set<std::string> opened;
+    for (wxDocument* doc : Documents()) {
+        opened.insert(platform::PathBytes(doc->GetFilename()));
+        auto* view = wxDynamicCast(doc->GetFirstView(), TovView);
+        ASSERT_NE(view, nullptr);
+        // The text is the file's: "in " and its folder's name as shown.
+        EXPECT_EQ(view->GetCtrl().GetTextBytes(),
+                  "in " + platform::DisplayPath(wxFileName(doc->GetFilename()).GetPath().AfterLast('/')).utf8_string());
+    }
+    EXPECT_EQ(opened, files);
 }

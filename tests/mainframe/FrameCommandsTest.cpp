@@ -11,6 +11,7 @@
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "platform/FileNames.h"
 #include "platform/KeyInput.h"
 #include "tests/support/ToolkitMessages.h"
 
@@ -157,6 +158,46 @@ TEST_F(FrameCommandTest, OpenRecentListsClosedFilesNewestFirstAndOpensThem)
     EXPECT_EQ(Documents()[0]->GetFilename(), wxString::FromUTF8(a));
     // The opened file left the list; it comes back on top when it is closed.
     EXPECT_EQ(RecentCaptions(), std::vector<wxString>{"&1 b&&c.h"});
+}
+
+// File names that are not UTF-8: the recent list shows each byte that is no
+// text as the replacement character, keeps the names across a restart, and
+// opens the very files.
+TEST_F(FrameCommandTest, OpenRecentShowsKeepsAndOpensNamesThatAreNotUtf8)
+{
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string name, shown;
+    } names[] = {
+        {"caf\xe9.txt", "caf" + R + ".txt"},
+        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
+        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
+        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
+        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
+        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
+    };
+    std::vector<std::string> files;
+    std::vector<wxString> captions;
+    for (const auto& n : names) {
+        files.push_back(WriteFile("r/" + n.name, "r"));
+        ASSERT_NE(m_app->OpenDocumentFile(platform::PathFromBytes(files.back())), nullptr) << n.shown;
+        qtest::PumpEvents();
+        Command(cmd::ID_FILE_CLOSE);
+    }
+    for (size_t i = 0; i < std::size(names); ++i)
+        captions.push_back(wxString::Format("&%d ", static_cast<int>(i) + 1) +
+                           wxString::FromUTF8(names[std::size(names) - 1 - i].shown.c_str()));
+    EXPECT_EQ(RecentCaptions(), captions);
+
+    Exit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentCaptions(), captions);
+    // The newest first: each one opened leaves the list.
+    for (size_t i = 0; i < std::size(names); ++i) {
+        Command(cmd::ID_FILE_MRU_FIRST);
+        ASSERT_EQ(Documents().size(), i + 1);
+        EXPECT_EQ(platform::PathBytes(Documents().back()->GetFilename()), files[std::size(names) - 1 - i]);
+    }
 }
 
 TEST_F(FrameCommandTest, OpenRecentShowsAsManyAsTheSettingSays)

@@ -7,6 +7,10 @@
 #include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "core/CommandIds.h"
+#include "core/UnsavedCopies.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 #include "editor/RemoteDocumentInfo.h"
 #include "editor/TovDoc.h"
 #include "editor/TovView.h"
@@ -18,6 +22,7 @@
 #include <tinyxml.h>
 #include <wx/aui/auibook.h>
 #include <wx/docview.h>
+#include <wx/filename.h>
 
 #include <memory>
 #include <string>
@@ -337,3 +342,64 @@ TEST_F(SessionAppTest, RemoteFilesOfTheSamePathAreToldApartByTheirServers)
 }
 
 }  // namespace
+
+// Unsaved text kept when a session ended comes back into its own file, as one
+// step Undo takes back, whatever bytes the file's name holds; a copy whose record
+// cannot be read is kept aside and told in one message, and the others are
+// still offered.
+TEST_F(SessionAppTest, UnsavedTextComesBackIntoItsFileWhateverItsName)
+{
+    const std::vector<std::string> names = {"plain.txt", "caf\xe9.txt", "a\xf4\x90\x80\x80.txt",
+                                            "s\xed\xa0\x80.txt", "\xf7\xbf\xbf\xbf"};
+    std::vector<std::string> files;
+    for (size_t i = 0; i < names.size(); ++i) {
+        files.push_back(WriteFile("docs/" + names[i], "on disk\n"));
+        const wxString path = platform::PathFromBytes(files.back());
+        ASSERT_TRUE(WriteUnsavedCopy(path, platform::DisplayPath(wxFileName(path).GetFullName()),
+                                     "kept " + std::to_string(i) + "\n"));
+    }
+    const std::string state = platform::StateFolder();
+    ASSERT_FALSE(state.empty());
+    WriteFile(state.substr(Root().size() + 1) + "/unsaved-Bad001", "damaged\n");
+    WriteFile(state.substr(Root().size() + 1) + "/unsaved-Bad001.doc",
+              "quillet-unsaved 1\npath=/w/\xf4\x90\x80\x80\ntitle=x\n");
+
+    m_box.answers.assign(names.size() + 1, 0);  // the report, then Restore for each copy
+    Start();
+    size_t reports = 0, offers = 0;
+    for (const auto& asked : m_box.asked) {
+        if (asked.text.Contains("damaged")) {
+            ++reports;
+            EXPECT_TRUE(asked.text.Contains(state + "/unsaved-Bad001.bad")) << asked.text;
+        } else if (asked.text.Contains("Open that text again?")) {
+            ++offers;
+        }
+    }
+    EXPECT_EQ(reports, 1u);
+    EXPECT_EQ(offers, names.size());
+    EXPECT_EQ(ReadFile(state + "/unsaved-Bad001.bad"), "damaged\n");
+
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    ASSERT_EQ(docs.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        wxDocument* doc = nullptr;
+        for (wxDocument* d : docs)
+            if (platform::PathBytes(d->GetFilename()) == files[i])
+                doc = d;
+        ASSERT_NE(doc, nullptr) << "the file of the copy was not opened";
+        TovView* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetCtrl().GetTextBytes(), "kept " + std::to_string(i) + "\n");
+        EXPECT_TRUE(doc->IsModified());
+        ActivateDocumentFrame(doc);
+        qtest::PumpEvents();
+        wxCommandEvent undo(wxEVT_MENU, CommandToWxId(cmd::ID_EDIT_UNDO));
+        m_app->GetMainFrame()->ProcessWindowEvent(undo);
+        qtest::PumpEvents();
+        EXPECT_EQ(view->GetCtrl().GetTextBytes(), "on disk\n");
+    }
+    EXPECT_TRUE(FindUnsavedCopies().empty());
+}
+

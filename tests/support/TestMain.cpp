@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +27,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every editor a test starts ends at a failed assertion, so that the test
+    // sees it (the editor as installed writes it out and goes on).
+    ::setenv("QUILLET_FATAL_ASSERTIONS", "1", 0);
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
