@@ -765,7 +765,18 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
         m_incSearchBox->Hide();
     if (m_addressCombo && m_addressCombo->GetParent() == tb)
         m_addressCombo->Hide();
-    for (int id : controls) {
+    // A separator is drawn only between two buttons: one whose neighbour was
+    // taken off waits, unseen, for it to come back. Each item keeps its place
+    // in the list.
+    std::vector<size_t> places;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] == 0 && (places.empty() || controls[places.back()] == 0))
+            continue;
+        places.push_back(i);
+    }
+    while (!places.empty() && controls[places.back()] == 0)
+        places.pop_back();
+    auto addItem = [this, tb](int id) {
         if (id == 0) {
             tb->AddSeparator();
         } else if (id == TOOL_LABEL_LOCATION) {
@@ -776,7 +787,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
                     m_incSearchBox->Show();
                     tb->AddControl(m_incSearchBox);
                 }
-                continue;
+                return;
             }
             m_incSearchBox = new CControlComboBoxIncSearch(tb, cmd::ID_INC_SEARCH_BOX, wxSize(150, -1));
             m_incSearchBox->SetToolTip("Incremental Search");
@@ -810,7 +821,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
                     m_addressCombo->Show();
                     tb->AddControl(m_addressCombo);
                 }
-                continue;
+                return;
             }
             m_addressCombo = new CAddressComboBox(tb, cmd::ID_ADDRESS_COMBO, wxSize(400, -1));
             m_addressCombo->SetGoHandler([this] { GoToAddress(); });
@@ -818,7 +829,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
         } else {
             const CommandInfo* info = FindCommand(id);
             if (!info)
-                continue;
+                return;
             wxString label = wxString::FromUTF8(info->text);
             label.Replace("&", "");
             bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
@@ -831,6 +842,12 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
             if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
                 tb->SetToolDropDown(toolId, true);
         }
+    };
+    for (size_t place : places) {
+        const size_t before = tb->GetToolCount();
+        addItem(controls[place]);
+        if (tb->GetToolCount() > before)
+            tb->FindToolByIndex(static_cast<int>(before))->SetUserData(static_cast<long>(place));
     }
     tb->Realize();
 }
@@ -1302,6 +1319,8 @@ void CMainFrame::FitGroupToPane(int paneId, wxWindow* window)
         return;
     info->MinSize(min);
     info->BestSize(std::max(info->best_size.x, min.x), std::max(info->best_size.y, min.y));
+    // A floating group's window too (one still to float grows as it floats).
+    m_mgr.FitFloatingFrame(group->book);
     // A group already on screen grows now; one still to be shown, when it is.
     if (info->IsShown() && !m_holdPaneWindows)
         m_mgr.Update();
@@ -1424,6 +1443,7 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         if (group.shown.empty())
             m_mgr.GetPane(group.book).Hide();
     }
+    std::vector<wxWindow*> stretched;
     for (const auto& tb : layout.toolbars) {
         // A user toolbar the frame did not take under that id (taken twice, out of range) keeps its place.
         auto user = m_userToolbarNames.find(tb.id);
@@ -1432,9 +1452,32 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         wxAuiPaneInfo& info = m_mgr.GetPane(tb.user ? UserToolbarPaneName(tb.id) : tb.name);
         if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty()) {
             m_mgr.LoadPaneInfo(tb.paneInfo, info);
-            // The toolbar keeps its own pane name and caption, whatever the text holds.
+            // The toolbar keeps its own pane name and caption, whatever the
+            // text holds, and the size of the buttons it has.
             info.Name(tb.user ? UserToolbarPaneName(tb.id) : tb.name).Caption(tb.name);
+            if (info.min_size != wxDefaultSize)
+                stretched.push_back(info.window);
+            FitToolbarPane(info);
         }
+    }
+    // A toolbar saved with a minimum of its own was drawn stretched over its
+    // row, and the next one pushed along: that one comes back to its end.
+    for (wxWindow* window : stretched) {
+        const wxAuiPaneInfo& info = m_mgr.GetPane(window);
+        if (!info.IsDocked())
+            continue;
+        int next = -1;
+        const wxAuiPaneInfoArray& panes = m_mgr.GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i) {
+            const wxAuiPaneInfo& other = panes.Item(i);
+            if (other.window != window && other.IsToolbar() && other.IsDocked() &&
+                other.dock_direction == info.dock_direction && other.dock_layer == info.dock_layer &&
+                other.dock_row == info.dock_row && other.dock_pos > info.dock_pos && (next < 0 || other.dock_pos < next))
+                next = other.dock_pos;
+        }
+        const int end = info.dock_pos + AlongRow(info, info.best_size);
+        if (next > end)
+            MoveToolbarsAfter(info, end - next);
     }
     if (ungrouped) {
         OnRestoreDefaultPanes();
@@ -1470,14 +1513,18 @@ void CMainFrame::OnRestoreDefaultToolbars()
     int pos = 0;
     for (const char* name : row1) {
         wxAuiPaneInfo& info = m_mgr.GetPane(name);
-        if (info.IsOk())
+        if (info.IsOk()) {
             info.ToolbarPane().Top().Layer(10).Row(0).Position(pos++).Show();
+            FitToolbarPane(info);
+        }
     }
     pos = 0;
     for (const char* name : row2) {
         wxAuiPaneInfo& info = m_mgr.GetPane(name);
-        if (info.IsOk())
+        if (info.IsOk()) {
             info.ToolbarPane().Top().Layer(10).Row(1).Position(pos++).Show();
+            FitToolbarPane(info);
+        }
     }
     UpdateDocking();
 }

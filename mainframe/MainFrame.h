@@ -167,6 +167,13 @@ public:
     // A default toolbar's default buttons; none for a user toolbar.
     std::vector<int> DefaultToolbarControls(int id) const;
     void SetToolbarControls(int id, const std::vector<int>& controls);
+    // A toolbar's docking part takes the size of the toolbar's buttons.
+    void FitToolbarPane(wxAuiPaneInfo& info);
+    // The toolbars after a docked one in its row move by `by` pixels along it.
+    void MoveToolbarsAfter(const wxAuiPaneInfo& info, int by);
+    // The width of `size` along the toolbar row of a docked part (its height
+    // at the left or right edge).
+    static int AlongRow(const wxAuiPaneInfo& info, const wxSize& size);
     // Customize (Advanced menu): the dialog over the toolbars and the menus' commands.
     void OnCustomize();
     static constexpr int kFirstUserToolbarId = 1001;

@@ -6,6 +6,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 // Room around a title: left and right inside its tab, above and below in the strip.
@@ -268,6 +270,8 @@ public:
     PaneFloatingFrame(wxWindow* parent, PaneDockManager* manager, const wxAuiPaneInfo& pane)
         : wxAuiFloatingFrame(parent, manager, pane), m_manager(manager), m_groupWindow(pane.window)
     {
+        // Once the manager has put the group's window in.
+        CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
         Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
             if (wxGetMouseState().LeftIsDown())
@@ -295,6 +299,20 @@ PaneDockManager::~PaneDockManager()
 wxAuiFloatingFrame* PaneDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane)
 {
     return new PaneFloatingFrame(parent, this, pane);
+}
+
+void PaneDockManager::FitFloatingFrame(wxWindow* groupWindow)
+{
+    const wxAuiPaneInfo& info = GetPane(groupWindow);
+    if (!info.IsOk() || !info.IsFloating() || !info.frame)
+        return;
+    // The group's window is made as large as its panes need (a pane's
+    // toolbar whole above the tabs), whatever size it floated at before; the
+    // frame round it keeps its own parts.
+    const wxSize have = groupWindow->GetSize();
+    const wxSize grow(std::max(0, info.min_size.x - have.x), std::max(0, info.min_size.y - have.y));
+    if (grow.x > 0 || grow.y > 0)
+        info.frame->SetSize(info.frame->GetSize() + grow);
 }
 
 void PaneDockManager::FloatingMoved(wxWindow* groupWindow)

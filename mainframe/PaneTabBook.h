@@ -78,6 +78,9 @@ public:
     // A floating frame of the manager moved: its group is watched until the
     // mouse button is up.
     void FloatingMoved(wxWindow* groupWindow);
+    // A floating group's frame grows until the group's window is as large as
+    // the group's minimum.
+    void FitFloatingFrame(wxWindow* groupWindow);
 
 private:
     void OnWatch(wxTimerEvent& event);
