@@ -1,5 +1,7 @@
 #include "mainframe/PaneTabBook.h"
 
+#include "controls/Contrast.h"
+
 #include <wx/aui/floatpane.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
@@ -141,9 +143,15 @@ private:
             const bool current = static_cast<int>(i) == selected;
             if (current) {
                 // The selected tab continues its page: no line between them.
+                // The page's ground may be close to the strip's (a dark
+                // theme): a bar along its foot in the theme's selection
+                // colour, made to stand out from the strip, marks it.
                 dc.SetPen(*wxTRANSPARENT_PEN);
                 dc.SetBrush(page);
                 dc.DrawRectangle(r.x, 0, r.width, r.height - 1);
+                const int bar = std::max(2, FromDIP(3));
+                dc.SetBrush(ReadableOn(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), face, 3.0));
+                dc.DrawRectangle(r.x, r.height - 1 - bar, r.width, bar);
                 dc.SetPen(line);
                 dc.DrawLine(r.x, 0, r.x, r.height - 1);
                 dc.DrawLine(r.x, r.height - 1, r.GetRight(), r.height - 1);
