@@ -346,6 +346,9 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    // A side group may take a little more than its usual third of the
+    // window: the left group's four tabs show their pictures and titles whole.
+    m_mgr.SetDockSizeConstraint(0.35, 0.3);
     // A floating group let go over another group's tabs or caption joins it;
     // not from inside the docking manager's own handlers.
     m_mgr.onFloatingDropped = [this](wxWindow* groupWindow, const wxPoint& where) {
@@ -889,8 +892,8 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
 const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
 {
     static const std::vector<PaneGroupDef> groups = {
-        // Wide enough for the titles of the four tabs whole.
-        {"PaneGroup0", wxLEFT, 250, 200,
+        // Wide enough for the titles of the four tabs whole, with their pictures.
+        {"PaneGroup0", wxLEFT, 320, 200,
          {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE, cmd::ID_PANE_ID_OUTLINE, cmd::ID_PANE_ID_FTP}},
         {"PaneGroup1", wxBOTTOM, 150, 150, {cmd::ID_PANE_ID_SEARCH, cmd::ID_PANE_ID_BOOKMARKS}},
         {"PaneGroup2", wxRIGHT, 200, 200, {cmd::ID_PANE_ID_CLIPBOARD}},
@@ -1171,8 +1174,22 @@ void CMainFrame::SyncPaneGroup(PaneGroup& group)
         }
         m_syncingGroups = false;
     }
+    // Each pane's picture on its tab and, while selected, on the group's caption.
+    const bool icons = GetAppSettings()->showPanesIcon;
+    auto icon = [this, icons](int id) {
+        if (!icons)
+            return wxBitmapBundle();
+        auto found = m_paneIcons.find(id);
+        if (found == m_paneIcons.end())
+            found = m_paneIcons.emplace(id, GetPaneIconBundle(id)).first;
+        return found->second;
+    };
+    if (group.book) {
+        for (int id : group.members)
+            group.book->SetPageIcon(m_panePages[id], icon(id));
+    }
     if (info.IsOk()) {
-        info.Caption(m_paneTitles[group.selected]);
+        info.Caption(m_paneTitles[group.selected]).Icon(icon(group.selected));
         if (group.shown.empty())
             info.Hide();
     }

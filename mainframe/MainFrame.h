@@ -266,6 +266,8 @@ public:
     void RefreshFileList() override;
     void ShowExplorerStartFolder() override;
     void RebuildLanguageList() override { BuildLanguageList(); }
+    // The panes' pictures on their tabs and captions follow the "Views Icon" switch.
+    void ApplyPaneIcons() override { UpdateDocking(); }
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
@@ -395,6 +397,7 @@ private:
     // one); the pane's window is made inside it when the pane first shows.
     std::map<int, wxWindow*> m_panePages;
     std::map<int, wxString> m_paneTitles;
+    std::map<int, wxBitmapBundle> m_paneIcons;  // each pane's picture, once looked up
     std::vector<std::unique_ptr<PaneGroup>> m_paneGroups;
     // A new group's docked window, under the docking manager with `info`.
     PaneGroup& AddPaneGroup(const wxString& name, wxAuiPaneInfo info, const wxSize& size);
