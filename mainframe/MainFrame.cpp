@@ -57,6 +57,7 @@
 #include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -1492,9 +1493,10 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
                 other.dock_row == info.dock_row && other.dock_pos > info.dock_pos && (next < 0 || other.dock_pos < next))
                 next = other.dock_pos;
         }
-        const int end = info.dock_pos + AlongRow(info, info.best_size);
+        // Positions come from the file: counted wide enough for any of them.
+        const long long end = static_cast<long long>(info.dock_pos) + AlongRow(info, info.best_size);
         if (next > end)
-            MoveToolbarsAfter(info, end - next);
+            MoveToolbarsAfter(info, static_cast<int>(std::max(end - next, static_cast<long long>(INT_MIN))));
     }
     if (ungrouped) {
         OnRestoreDefaultPanes();

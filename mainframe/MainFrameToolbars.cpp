@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -238,7 +239,8 @@ void CMainFrame::MoveToolbarsAfter(const wxAuiPaneInfo& info, int by)
         if (other.window != info.window && other.IsToolbar() && other.IsDocked() &&
             other.dock_direction == info.dock_direction && other.dock_layer == info.dock_layer &&
             other.dock_row == info.dock_row && other.dock_pos > info.dock_pos)
-            other.dock_pos = std::max(0, other.dock_pos + by);
+            other.dock_pos = static_cast<int>(
+                std::clamp(static_cast<long long>(other.dock_pos) + by, 0LL, static_cast<long long>(INT_MAX)));
     }
 }
 

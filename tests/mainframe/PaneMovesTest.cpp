@@ -76,7 +76,8 @@ protected:
         return group->book->GetTabStrip()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
     // A point on the caption of the pane's group (a floating group's caption is
-    // its frame's title bar), away from the close button.
+    // its frame's title bar), away from the close button and from the side
+    // group's tabs above the bottom group's caption.
     wxPoint CaptionPoint(int paneId) const
     {
         PaneGroup* group = Frame()->FindPaneGroup(paneId);
@@ -84,10 +85,10 @@ protected:
         const wxRect book = group->book->GetScreenRect();
         if (info->IsFloating() && info->frame) {
             const wxRect frame = info->frame->GetScreenRect();
-            return wxPoint(book.x + book.width / 3, frame.y + std::max(2, (book.y - frame.y) / 2));
+            return wxPoint(book.x + book.width * 2 / 3, frame.y + std::max(2, (book.y - frame.y) / 2));
         }
         const int caption = Frame()->GetDockingPaneManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
-        return wxPoint(book.x + book.width / 3, book.y - caption / 2 - 1);
+        return wxPoint(book.x + book.width * 2 / 3, book.y - caption / 2 - 1);
     }
     // A drag with the real pointer, in steps, the events handled between them.
     static void Drag(const wxPoint& from, const wxPoint& to)
