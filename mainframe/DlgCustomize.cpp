@@ -487,10 +487,13 @@ void DlgCustomize::DropCommandAt(const wxPoint& screen)
         const wxPoint at = tb->ScreenToClient(screen);
         int index = -1;
         for (size_t i = 0; i < tb->GetToolCount(); ++i) {
-            wxSizerItem* place = tb->FindToolByIndex(static_cast<int>(i))->GetSizerItem();
+            wxAuiToolBarItem* item = tb->FindToolByIndex(static_cast<int>(i));
+            wxSizerItem* place = item->GetSizerItem();
             const wxRect rect = place ? place->GetRect() : wxRect();
             if (!rect.IsEmpty() && at.x < rect.x + rect.width / 2) {
-                index = static_cast<int>(i);
+                // Its place in the toolbar's list, where a separator not
+                // drawn still counts.
+                index = static_cast<int>(item->GetUserData());
                 break;
             }
         }

@@ -521,3 +521,26 @@ const wxIconBundle& GetProgramIcons()
     }();
     return *icons;
 }
+
+wxBitmapBundle GetPaneIconBundle(int paneId)
+{
+    // The desktop theme's picture for what each pane shows.
+    static const std::map<int, std::vector<wxArtID>> pictures = {
+        {cmd::ID_PANE_ID_EXPLORER, {wxART_FOLDER}},
+        {cmd::ID_PANE_ID_OPEN_FILE, {wxART_FILE_OPEN}},
+        {cmd::ID_PANE_ID_BOOKMARKS, {"user-bookmarks", wxART_ADD_BOOKMARK}},
+        {cmd::ID_PANE_ID_SEARCH, {wxART_FIND}},
+        {cmd::ID_PANE_ID_OUTLINE, {wxART_LIST_VIEW, wxART_REPORT_VIEW}},
+        {cmd::ID_PANE_ID_FTP, {"network-server", wxART_HARDDISK}},
+        {cmd::ID_PANE_ID_CLIPBOARD, {wxART_PASTE}},
+    };
+    auto found = pictures.find(paneId);
+    if (found == pictures.end())
+        return wxBitmapBundle();
+    for (const wxArtID& id : found->second) {
+        wxBitmapBundle bundle = wxArtProvider::GetBitmapBundle(id, wxART_MENU, wxSize(16, 16));
+        if (bundle.IsOk())
+            return bundle;
+    }
+    return wxBitmapBundle();
+}

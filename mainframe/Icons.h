@@ -41,5 +41,9 @@ std::vector<wxBitmap> GetCachedDrawings(const wxString& set, const wxSize& size,
 std::vector<wxBitmap> GetCachedPictures(const wxString& set, const wxString& variant, const wxSize& size, int count,
                                         const std::function<wxBitmap(int)>& draw, bool alpha);
 
+// A docking pane's picture (16 x 16 on a plain screen) from the desktop
+// theme, shown on its tab and its group's caption; empty when the theme has none.
+wxBitmapBundle GetPaneIconBundle(int paneId);
+
 // The program's icon at the usual sizes (16 to 128 pixels).
 const wxIconBundle& GetProgramIcons();

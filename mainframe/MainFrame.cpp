@@ -57,6 +57,7 @@
 #include <wx/stc/stc.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 
@@ -346,6 +347,9 @@ bool CMainFrame::OnCreate()
 
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_DRAG);
+    // A side group may take a little more than its usual third of the
+    // window: the left group's four tabs show their pictures and titles whole.
+    m_mgr.SetDockSizeConstraint(0.35, 0.3);
     // A floating group let go over another group's tabs or caption joins it;
     // not from inside the docking manager's own handlers.
     m_mgr.onFloatingDropped = [this](wxWindow* groupWindow, const wxPoint& where) {
@@ -765,7 +769,18 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
         m_incSearchBox->Hide();
     if (m_addressCombo && m_addressCombo->GetParent() == tb)
         m_addressCombo->Hide();
-    for (int id : controls) {
+    // A separator is drawn only between two buttons: one whose neighbour was
+    // taken off waits, unseen, for it to come back. Each item keeps its place
+    // in the list.
+    std::vector<size_t> places;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] == 0 && (places.empty() || controls[places.back()] == 0))
+            continue;
+        places.push_back(i);
+    }
+    while (!places.empty() && controls[places.back()] == 0)
+        places.pop_back();
+    auto addItem = [this, tb](int id) {
         if (id == 0) {
             tb->AddSeparator();
         } else if (id == TOOL_LABEL_LOCATION) {
@@ -776,7 +791,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
                     m_incSearchBox->Show();
                     tb->AddControl(m_incSearchBox);
                 }
-                continue;
+                return;
             }
             m_incSearchBox = new CControlComboBoxIncSearch(tb, cmd::ID_INC_SEARCH_BOX, wxSize(150, -1));
             m_incSearchBox->SetToolTip("Incremental Search");
@@ -810,7 +825,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
                     m_addressCombo->Show();
                     tb->AddControl(m_addressCombo);
                 }
-                continue;
+                return;
             }
             m_addressCombo = new CAddressComboBox(tb, cmd::ID_ADDRESS_COMBO, wxSize(400, -1));
             m_addressCombo->SetGoHandler([this] { GoToAddress(); });
@@ -818,7 +833,7 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
         } else {
             const CommandInfo* info = FindCommand(id);
             if (!info)
-                continue;
+                return;
             wxString label = wxString::FromUTF8(info->text);
             label.Replace("&", "");
             bool toggle = id == cmd::ID_INC_MATCH_CASE || id == cmd::ID_INC_WRAP || id == cmd::ID_LINE_NUMBER ||
@@ -831,6 +846,12 @@ void CMainFrame::FillToolbar(wxAuiToolBar* tb, const std::vector<int>& controls)
             if (id == cmd::ID_FILE_OPEN || id == cmd::ID_ADD_TO_FAVORITES)
                 tb->SetToolDropDown(toolId, true);
         }
+    };
+    for (size_t place : places) {
+        const size_t before = tb->GetToolCount();
+        addItem(controls[place]);
+        if (tb->GetToolCount() > before)
+            tb->FindToolByIndex(static_cast<int>(before))->SetUserData(static_cast<long>(place));
     }
     tb->Realize();
 }
@@ -872,8 +893,8 @@ void CMainFrame::CreateToolbars(const WindowLayout* saved)
 const std::vector<PaneGroupDef>& CMainFrame::PaneGroupTable()
 {
     static const std::vector<PaneGroupDef> groups = {
-        // Wide enough for the titles of the four tabs whole.
-        {"PaneGroup0", wxLEFT, 250, 200,
+        // Wide enough for the titles of the four tabs whole, with their pictures.
+        {"PaneGroup0", wxLEFT, 320, 200,
          {cmd::ID_PANE_ID_EXPLORER, cmd::ID_PANE_ID_OPEN_FILE, cmd::ID_PANE_ID_OUTLINE, cmd::ID_PANE_ID_FTP}},
         {"PaneGroup1", wxBOTTOM, 150, 150, {cmd::ID_PANE_ID_SEARCH, cmd::ID_PANE_ID_BOOKMARKS}},
         {"PaneGroup2", wxRIGHT, 200, 200, {cmd::ID_PANE_ID_CLIPBOARD}},
@@ -1154,8 +1175,22 @@ void CMainFrame::SyncPaneGroup(PaneGroup& group)
         }
         m_syncingGroups = false;
     }
+    // Each pane's picture on its tab and, while selected, on the group's caption.
+    const bool icons = GetAppSettings()->showPanesIcon;
+    auto icon = [this, icons](int id) {
+        if (!icons)
+            return wxBitmapBundle();
+        auto found = m_paneIcons.find(id);
+        if (found == m_paneIcons.end())
+            found = m_paneIcons.emplace(id, GetPaneIconBundle(id)).first;
+        return found->second;
+    };
+    if (group.book) {
+        for (int id : group.members)
+            group.book->SetPageIcon(m_panePages[id], icon(id));
+    }
     if (info.IsOk()) {
-        info.Caption(m_paneTitles[group.selected]);
+        info.Caption(m_paneTitles[group.selected]).Icon(icon(group.selected));
         if (group.shown.empty())
             info.Hide();
     }
@@ -1302,6 +1337,8 @@ void CMainFrame::FitGroupToPane(int paneId, wxWindow* window)
         return;
     info->MinSize(min);
     info->BestSize(std::max(info->best_size.x, min.x), std::max(info->best_size.y, min.y));
+    // A floating group's window too (one still to float grows as it floats).
+    m_mgr.FitFloatingFrame(group->book);
     // A group already on screen grows now; one still to be shown, when it is.
     if (info->IsShown() && !m_holdPaneWindows)
         m_mgr.Update();
@@ -1424,6 +1461,7 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         if (group.shown.empty())
             m_mgr.GetPane(group.book).Hide();
     }
+    std::vector<wxWindow*> stretched;
     for (const auto& tb : layout.toolbars) {
         // A user toolbar the frame did not take under that id (taken twice, out of range) keeps its place.
         auto user = m_userToolbarNames.find(tb.id);
@@ -1432,9 +1470,33 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
         wxAuiPaneInfo& info = m_mgr.GetPane(tb.user ? UserToolbarPaneName(tb.id) : tb.name);
         if (info.IsOk() && info.IsToolbar() && !tb.paneInfo.empty()) {
             m_mgr.LoadPaneInfo(tb.paneInfo, info);
-            // The toolbar keeps its own pane name and caption, whatever the text holds.
+            // The toolbar keeps its own pane name and caption, whatever the
+            // text holds, and the size of the buttons it has.
             info.Name(tb.user ? UserToolbarPaneName(tb.id) : tb.name).Caption(tb.name);
+            if (info.min_size != wxDefaultSize)
+                stretched.push_back(info.window);
+            FitToolbarPane(info);
         }
+    }
+    // A toolbar saved with a minimum of its own was drawn stretched over its
+    // row, and the next one pushed along: that one comes back to its end.
+    for (wxWindow* window : stretched) {
+        const wxAuiPaneInfo& info = m_mgr.GetPane(window);
+        if (!info.IsDocked())
+            continue;
+        int next = -1;
+        const wxAuiPaneInfoArray& panes = m_mgr.GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i) {
+            const wxAuiPaneInfo& other = panes.Item(i);
+            if (other.window != window && other.IsToolbar() && other.IsDocked() &&
+                other.dock_direction == info.dock_direction && other.dock_layer == info.dock_layer &&
+                other.dock_row == info.dock_row && other.dock_pos > info.dock_pos && (next < 0 || other.dock_pos < next))
+                next = other.dock_pos;
+        }
+        // Positions come from the file: counted wide enough for any of them.
+        const long long end = static_cast<long long>(info.dock_pos) + AlongRow(info, info.best_size);
+        if (next > end)
+            MoveToolbarsAfter(info, static_cast<int>(std::max(end - next, static_cast<long long>(INT_MIN))));
     }
     if (ungrouped) {
         OnRestoreDefaultPanes();
@@ -1470,14 +1532,18 @@ void CMainFrame::OnRestoreDefaultToolbars()
     int pos = 0;
     for (const char* name : row1) {
         wxAuiPaneInfo& info = m_mgr.GetPane(name);
-        if (info.IsOk())
+        if (info.IsOk()) {
             info.ToolbarPane().Top().Layer(10).Row(0).Position(pos++).Show();
+            FitToolbarPane(info);
+        }
     }
     pos = 0;
     for (const char* name : row2) {
         wxAuiPaneInfo& info = m_mgr.GetPane(name);
-        if (info.IsOk())
+        if (info.IsOk()) {
             info.ToolbarPane().Top().Layer(10).Row(1).Position(pos++).Show();
+            FitToolbarPane(info);
+        }
     }
     UpdateDocking();
 }

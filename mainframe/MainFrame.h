@@ -167,6 +167,13 @@ public:
     // A default toolbar's default buttons; none for a user toolbar.
     std::vector<int> DefaultToolbarControls(int id) const;
     void SetToolbarControls(int id, const std::vector<int>& controls);
+    // A toolbar's docking part takes the size of the toolbar's buttons.
+    void FitToolbarPane(wxAuiPaneInfo& info);
+    // The toolbars after a docked one in its row move by `by` pixels along it.
+    void MoveToolbarsAfter(const wxAuiPaneInfo& info, int by);
+    // The width of `size` along the toolbar row of a docked part (its height
+    // at the left or right edge).
+    static int AlongRow(const wxAuiPaneInfo& info, const wxSize& size);
     // Customize (Advanced menu): the dialog over the toolbars and the menus' commands.
     void OnCustomize();
     static constexpr int kFirstUserToolbarId = 1001;
@@ -268,6 +275,8 @@ public:
     void RefreshFileList() override;
     void ShowExplorerStartFolder() override;
     void RebuildLanguageList() override { BuildLanguageList(); }
+    // The panes' pictures on their tabs and captions follow the "Views Icon" switch.
+    void ApplyPaneIcons() override { UpdateDocking(); }
 
     wxAuiManager& GetDockingPaneManager() { return m_mgr; }
     TovStatusBar* GetTovStatusBar() const { return m_statusBar; }
@@ -398,6 +407,7 @@ private:
     // one); the pane's window is made inside it when the pane first shows.
     std::map<int, wxWindow*> m_panePages;
     std::map<int, wxString> m_paneTitles;
+    std::map<int, wxBitmapBundle> m_paneIcons;  // each pane's picture, once looked up
     std::vector<std::unique_ptr<PaneGroup>> m_paneGroups;
     // A new group's docked window, under the docking manager with `info`.
     PaneGroup& AddPaneGroup(const wxString& name, wxAuiPaneInfo info, const wxSize& size);

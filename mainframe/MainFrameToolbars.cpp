@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -189,13 +190,58 @@ void CMainFrame::SetToolbarControls(int id, const std::vector<int>& controls)
     wxAuiToolBar* tb = ToolbarById(id);
     if (!tb)
         return;
+    wxAuiPaneInfo& info = m_mgr.GetPane(tb);
+    const int laid = info.IsOk() && info.IsDocked() ? AlongRow(info, tb->GetSize()) : -1;
     FillToolbar(tb, controls);
     m_toolbarControls[id] = controls;
-    // The docking manager keeps the size the toolbar had when it came in.
-    wxAuiPaneInfo& info = m_mgr.GetPane(tb);
-    if (info.IsOk())
-        info.BestSize(tb->GetBestSize()).MinSize(tb->GetMinSize());
+    if (info.IsOk()) {
+        FitToolbarPane(info);
+        // The toolbars after it in its row keep their distance to its end.
+        if (laid >= 0)
+            MoveToolbarsAfter(info, AlongRow(info, info.best_size) - laid);
+    }
     m_mgr.Update();
+}
+
+int CMainFrame::AlongRow(const wxAuiPaneInfo& info, const wxSize& size)
+{
+    return info.dock_direction == wxAUI_DOCK_LEFT || info.dock_direction == wxAUI_DOCK_RIGHT ? size.y : size.x;
+}
+
+void CMainFrame::FitToolbarPane(wxAuiPaneInfo& info)
+{
+    auto* tb = wxDynamicCast(info.window, wxAuiToolBar);
+    if (!tb)
+        return;
+    // The docking manager keeps the size a toolbar had when it came in: it
+    // takes the size of its buttons now. A minimum of its own would make it
+    // share out the row's free room with the documents' area, and draw it
+    // stretched. What the toolbar last measured of itself may be of the
+    // buttons it had before.
+    tb->InvalidateBestSize();
+    info.BestSize(tb->GetBestSize()).MinSize(wxDefaultSize).MaxSize(wxDefaultSize);
+    if (info.IsFloating()) {
+        info.FloatingSize(wxDefaultSize);
+        if (info.frame)
+            info.frame->SetClientSize(tb->GetBestSize());
+    }
+}
+
+void CMainFrame::MoveToolbarsAfter(const wxAuiPaneInfo& info, int by)
+{
+    if (!by || !info.IsDocked())
+        return;
+    // A row of toolbars places each at a distance from the row's start; one
+    // pushed onto the one before it is put after it by the docking manager.
+    wxAuiPaneInfoArray& panes = m_mgr.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& other = panes.Item(i);
+        if (other.window != info.window && other.IsToolbar() && other.IsDocked() &&
+            other.dock_direction == info.dock_direction && other.dock_layer == info.dock_layer &&
+            other.dock_row == info.dock_row && other.dock_pos > info.dock_pos)
+            other.dock_pos = static_cast<int>(
+                std::clamp(static_cast<long long>(other.dock_pos) + by, 0LL, static_cast<long long>(INT_MAX)));
+    }
 }
 
 void CMainFrame::RebuildToolbarsMenu()

@@ -1,10 +1,14 @@
 #include "mainframe/PaneTabBook.h"
 
+#include "controls/Contrast.h"
+
 #include <wx/aui/floatpane.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,9 +55,12 @@ public:
     int StripHeight() const
     {
         if (!m_height)
-            m_height = GetCharHeight() + 2 * kStripPadding;
+            m_height = std::max(GetCharHeight(), IconSize().y) + 2 * kStripPadding;
         return m_height;
     }
+
+    // A page's picture as the strip draws it (in its own units).
+    wxSize IconSize() const { return FromDIP(wxSize(16, 16)); }
 
     // The tabs as drawn, measured at the first need after a change.
     const std::vector<PaneTabBook::TabPlace>& Places() const
@@ -96,8 +103,11 @@ private:
         // proportion, and a strip too narrow for all shrinks them alike.
         std::vector<long> need(count);
         long total = 0;
+        const int iconWidth = IconSize().x;
         for (size_t i = 0; i < count; ++i) {
             need[i] = dc.GetTextExtent(m_book->GetPageText(i)).GetWidth() + 2 * kTitleMargin + 2;
+            if (m_book->GetPageIcon(i).IsOk())
+                need[i] += iconWidth + kTitleMargin;
             total += need[i];
         }
         long before = 0;
@@ -109,11 +119,19 @@ private:
             const int right = static_cast<int>(before * width / total);
             place.rect = wxRect(left, 0, right - left, StripHeight());
             place.title = m_book->GetPageText(i);
-            const int room = std::max(0, place.rect.width - 2 * kTitleMargin);
+            const bool icon = m_book->GetPageIcon(i).IsOk();
+            const int room = std::max(0, place.rect.width - 2 * kTitleMargin - (icon ? iconWidth + kTitleMargin : 0));
             place.shown = dc.GetTextExtent(place.title).GetWidth() <= room
                               ? place.title
                               : wxControl::Ellipsize(place.title, dc, wxELLIPSIZE_END, room);
             place.shortened = place.shown != place.title;
+            // The picture and the title together in the middle of the tab.
+            if (icon) {
+                const int both = iconWidth + kTitleMargin + dc.GetTextExtent(place.shown).GetWidth();
+                const wxSize size = IconSize();
+                place.iconRect = wxRect(place.rect.x + std::max(kTitleMargin, (place.rect.width - both) / 2),
+                                        (StripHeight() - size.y) / 2, size.x, size.y);
+            }
             m_places.push_back(place);
         }
     }
@@ -139,9 +157,15 @@ private:
             const bool current = static_cast<int>(i) == selected;
             if (current) {
                 // The selected tab continues its page: no line between them.
+                // The page's ground may be close to the strip's (a dark
+                // theme): a bar along its foot in the theme's selection
+                // colour, made to stand out from the strip, marks it.
                 dc.SetPen(*wxTRANSPARENT_PEN);
                 dc.SetBrush(page);
                 dc.DrawRectangle(r.x, 0, r.width, r.height - 1);
+                const int bar = std::max(2, FromDIP(3));
+                dc.SetBrush(ReadableOn(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), face, 3.0));
+                dc.DrawRectangle(r.x, r.height - 1 - bar, r.width, bar);
                 dc.SetPen(line);
                 dc.DrawLine(r.x, 0, r.x, r.height - 1);
                 dc.DrawLine(r.x, r.height - 1, r.GetRight(), r.height - 1);
@@ -154,7 +178,13 @@ private:
             }
             dc.SetTextForeground(text);
             const wxSize extent = dc.GetTextExtent(places[i].shown);
-            dc.DrawText(places[i].shown, r.x + (r.width - extent.x) / 2, (r.height - extent.y) / 2);
+            int textX = r.x + (r.width - extent.x) / 2;
+            if (!places[i].iconRect.IsEmpty()) {
+                const wxRect& at = places[i].iconRect;
+                dc.DrawBitmap(m_book->GetPageIcon(i).GetBitmapFor(this), at.GetPosition(), true);
+                textX = at.GetRight() + 1 + kTitleMargin;
+            }
+            dc.DrawText(places[i].shown, textX, (r.height - extent.y) / 2);
             if (current && HasFocus()) {
                 dc.SetPen(wxPen(text, 1, wxPENSTYLE_DOT));
                 dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -268,6 +298,8 @@ public:
     PaneFloatingFrame(wxWindow* parent, PaneDockManager* manager, const wxAuiPaneInfo& pane)
         : wxAuiFloatingFrame(parent, manager, pane), m_manager(manager), m_groupWindow(pane.window)
     {
+        // Once the manager has put the group's window in.
+        CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
         Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
             if (wxGetMouseState().LeftIsDown())
@@ -295,6 +327,20 @@ PaneDockManager::~PaneDockManager()
 wxAuiFloatingFrame* PaneDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane)
 {
     return new PaneFloatingFrame(parent, this, pane);
+}
+
+void PaneDockManager::FitFloatingFrame(wxWindow* groupWindow)
+{
+    const wxAuiPaneInfo& info = GetPane(groupWindow);
+    if (!info.IsOk() || !info.IsFloating() || !info.frame)
+        return;
+    // The group's window is made as large as its panes need (a pane's
+    // toolbar whole above the tabs), whatever size it floated at before; the
+    // frame round it keeps its own parts.
+    const wxSize have = groupWindow->GetSize();
+    const wxSize grow(std::max(0, info.min_size.x - have.x), std::max(0, info.min_size.y - have.y));
+    if (grow.x > 0 || grow.y > 0)
+        info.frame->SetSize(info.frame->GetSize() + grow);
 }
 
 void PaneDockManager::FloatingMoved(wxWindow* groupWindow)
@@ -369,6 +415,26 @@ bool PaneTabBook::InsertPage(size_t n, wxWindow* page, const wxString& text, boo
     ShowSelectedPageOnly(GetSelection());
     UpdateStrip();
     return true;
+}
+
+void PaneTabBook::SetPageIcon(wxWindow* page, const wxBitmapBundle& icon)
+{
+    auto found = m_icons.find(page);
+    if (!icon.IsOk() && found == m_icons.end())
+        return;
+    if (icon.IsOk())
+        m_icons[page] = icon;
+    else
+        m_icons.erase(found);
+    m_strip->Changed();
+}
+
+wxBitmapBundle PaneTabBook::GetPageIcon(size_t n) const
+{
+    if (n >= GetPageCount())
+        return wxBitmapBundle();
+    auto found = m_icons.find(GetPage(n));
+    return found == m_icons.end() ? wxBitmapBundle() : found->second;
 }
 
 bool PaneTabBook::SetPageText(size_t n, const wxString& text)

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <wx/aui/framemanager.h>
+#include <wx/bmpbndl.h>
 #include <wx/simplebook.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class PaneTabStrip;
@@ -29,6 +31,7 @@ public:
         wxString shown;  // what the tab shows of it
         wxRect rect;
         bool shortened = false;
+        wxRect iconRect;  // where the page's icon is drawn; empty without one
     };
     std::vector<TabPlace> TabPlaces() const;
     wxWindow* GetTabStrip() const;
@@ -43,6 +46,9 @@ public:
     bool InsertPage(size_t n, wxWindow* page, const wxString& text, bool select = false,
                     int imageId = NO_IMAGE) override;
     bool SetPageText(size_t n, const wxString& text) override;
+    // The picture drawn before a page's title on its tab (none when empty).
+    void SetPageIcon(wxWindow* page, const wxBitmapBundle& icon);
+    wxBitmapBundle GetPageIcon(size_t n) const;
     int HitTest(const wxPoint& pt, long* flags = nullptr) const override;
     wxRect GetPageRect() const override;
     wxSize CalcSizeFromPage(const wxSize& pageSize) const override;
@@ -61,6 +67,7 @@ private:
 
     PaneTabStrip* m_strip;
     TabDropped m_tabDropped;
+    std::map<wxWindow*, wxBitmapBundle> m_icons;
 };
 
 // The docking manager of the frame's pane groups. A floating group's window
@@ -78,6 +85,9 @@ public:
     // A floating frame of the manager moved: its group is watched until the
     // mouse button is up.
     void FloatingMoved(wxWindow* groupWindow);
+    // A floating group's frame grows until the group's window is as large as
+    // the group's minimum.
+    void FitFloatingFrame(wxWindow* groupWindow);
 
 private:
     void OnWatch(wxTimerEvent& event);

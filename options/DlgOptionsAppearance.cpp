@@ -84,6 +84,10 @@ DlgOptionsAppearancePane::DlgOptionsAppearancePane()
 void DlgOptionsAppearancePane::OnApplied(const std::vector<bool>& modified)
 {
     // Only what changed is handed on.
+    if (!modified.empty() && modified[0]) {
+        if (IOptionsHost* host = GetOptionsHost())
+            host->ApplyPaneIcons();
+    }
     if (modified.size() > 1 && modified[1]) {
         if (IOptionsHost* host = GetOptionsHost())
             host->RefreshFileList();

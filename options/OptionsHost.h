@@ -19,6 +19,8 @@ public:
     virtual void ShowExplorerStartFolder() = 0;
     // The Language menu lists the languages switched on, anew.
     virtual void RebuildLanguageList() = 0;
+    // The docking panes show their pictures on their tabs and captions, or not.
+    virtual void ApplyPaneIcons() = 0;
 };
 
 IOptionsHost* GetOptionsHost();

@@ -64,7 +64,6 @@ SearchResultsList::SearchResultsList(wxWindow* parent, PanOutputSearch* owner)
       m_owner(owner) {
     // The hit lines take the theme's page and text colours together.
     AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 200);
-    m_headerAttr.SetTextColour(ReadableOn(kHeaderColour, GetBackgroundColour()));
     m_bandAttr.SetBackgroundColour(kBandColour);
     m_bandAttr.SetTextColour(*wxBLACK);
     Bind(wxEVT_CONTEXT_MENU, &SearchResultsList::OnContextMenu, this);
@@ -82,7 +81,15 @@ wxString SearchResultsList::OnGetItemText(long item, long) const { return m_owne
 
 wxListItemAttr* SearchResultsList::OnGetItemAttr(long item) const {
     if (item == m_owner->GetHighlightedRow()) return &m_bandAttr;
-    return m_owner->IsHitRow(item) ? nullptr : &m_headerAttr;
+    if (m_owner->IsHitRow(item)) return nullptr;
+    // Against the ground the rows are drawn on now: the theme may have
+    // changed since the list was made.
+    const wxColour ground = GetBackgroundColour();
+    if (ground != m_headerGround) {
+        m_headerGround = ground;
+        m_headerAttr.SetTextColour(ReadableOn(kHeaderColour, ground));
+    }
+    return &m_headerAttr;
 }
 
 std::vector<long> SearchResultsList::GetSelectedRows() const {

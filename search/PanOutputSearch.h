@@ -67,6 +67,7 @@ private:
     PanOutputSearch* m_owner;
     bool m_rowFont = false;
     mutable wxListItemAttr m_headerAttr;
+    mutable wxColour m_headerGround;  // what the header colour was chosen against
     mutable wxListItemAttr m_bandAttr;
 };
 

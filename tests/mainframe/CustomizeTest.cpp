@@ -24,6 +24,8 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <climits>
+#include <map>
 
 namespace {
 
@@ -496,7 +498,9 @@ TEST_F(CustomizeTest, AHandWrittenLayoutGivesUserToolbarsOnlyWhatTheyCanCarry)
             names.push_back(tb.name);
     }
     EXPECT_EQ(names, (std::vector<wxString>{"Mine", "Twice", "Far"}));
-    EXPECT_EQ(ShownButtons(Bar(1001)), (std::vector<int>{cmd::ID_RESTORE_TOOLBARS, 0}));
+    // The separator is kept, and drawn once a button follows it.
+    EXPECT_EQ(Frame()->ToolbarList()[MainToolbars().size()].controls, (std::vector<int>{cmd::ID_RESTORE_TOOLBARS, 0}));
+    EXPECT_EQ(ShownButtons(Bar(1001)), std::vector<int>{cmd::ID_RESTORE_TOOLBARS});
     EXPECT_EQ(Frame()->GetDockingPaneManager().GetPane(Bar(1001)).caption, "Mine");
     for (const ToolbarLayout& tb : Frame()->ToolbarList()) {
         if (tb.name == "Twice" || tb.name == "Far") {
@@ -506,4 +510,154 @@ TEST_F(CustomizeTest, AHandWrittenLayoutGivesUserToolbarsOnlyWhatTheyCanCarry)
         }
     }
     EXPECT_EQ(Frame()->GetAddressCombo()->GetParent(), Bar(cmd::ID_TOOLBAR_ADDRESS));
+}
+
+// After every change to a toolbar's buttons the toolbar is laid out at its
+// buttons' width: it keeps no width of its own that would stretch it over
+// the row and push the toolbars after it to the right, neither in this run
+// nor after a restart, and Restore Default Layout > Toolbars puts every
+// toolbar back as a first start has it.
+TEST_F(CustomizeTest, AToolbarIsLaidOutAtItsButtonsWidthAfterEveryChange)
+{
+    Frame()->SetSize(1250, 760);
+    wxAuiManager& mgr = Frame()->GetDockingPaneManager();
+    std::map<int, std::string> firstStart;
+    for (const ToolbarLayout& entry : Frame()->ToolbarList())
+        firstStart[entry.id] = mgr.SavePaneInfo(mgr.GetPane(Bar(entry.id))).ToStdString();
+    const int file = cmd::ID_TOOLBAR_FILE;
+
+    auto fitsItsButtons = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        for (const ToolbarLayout& entry : Frame()->ToolbarList()) {
+            wxAuiToolBar* tb = Bar(entry.id);
+            const wxAuiPaneInfo& pane = Frame()->GetDockingPaneManager().GetPane(tb);
+            ASSERT_TRUE(pane.IsOk()) << entry.name;
+            if (!pane.IsShown() || !pane.IsDocked())
+                continue;
+            // What the toolbar measures of its buttons now, not what it kept.
+            auto best = [tb] {
+                tb->InvalidateBestSize();
+                return tb->GetBestSize().x;
+            };
+            EXPECT_TRUE(qtest::PumpUntil([&] { return tb->GetSize().x == best(); }, 5.0))
+                << entry.name << " drawn " << tb->GetSize().x << " px wide for " << best() << " px of buttons";
+            EXPECT_EQ(pane.min_size, wxDefaultSize) << entry.name;
+            // After the last button only the drop-down arrow and its margins: no
+            // blank, and nothing cut off.
+            wxAuiToolBarItem* last = tb->FindToolByIndex(static_cast<int>(tb->GetToolCount()) - 1);
+            ASSERT_TRUE(last && last->GetSizerItem()) << entry.name;
+            const int blank = tb->GetSize().x - last->GetSizerItem()->GetRect().GetRight() - 1;
+            EXPECT_GE(blank, 0) << entry.name;
+            EXPECT_LE(blank, tb->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE) + 8) << entry.name;
+            // A separator only between two buttons.
+            const std::vector<int> shown = ShownButtons(tb);
+            for (size_t i = 0; i < shown.size(); ++i)
+                EXPECT_FALSE(shown[i] == 0 && (i == 0 || i + 1 == shown.size() || shown[i - 1] == 0))
+                    << entry.name << " item " << i;
+        }
+        // Each row of toolbars stays packed: between a toolbar and the next
+        // only the docking manager's gripper and borders, as at a first start.
+        std::vector<wxRect> bars;
+        for (const ToolbarLayout& entry : Frame()->ToolbarList()) {
+            if (Bar(entry.id)->IsShownOnScreen())
+                bars.push_back(Bar(entry.id)->GetScreenRect());
+        }
+        for (const wxRect& bar : bars) {
+            int next = INT_MAX;
+            for (const wxRect& other : bars) {
+                if (other.y == bar.y && other.x > bar.x)
+                    next = std::min(next, other.x);
+            }
+            if (next != INT_MAX)
+                EXPECT_LE(next - bar.GetRight() - 1, 12) << "after the toolbar at " << bar.x << "," << bar.y;
+        }
+    };
+    // The drop-down's "Add or Remove Buttons", its `nth` entry (0: New).
+    auto dropDownButton = [&](int nth) {
+        wxAuiToolBar* tb = Bar(file);
+        std::vector<int> keys = {WXK_UP, WXK_UP, WXK_RIGHT};
+        keys.insert(keys.end(), static_cast<size_t>(nth), WXK_DOWN);
+        keys.push_back(WXK_RETURN);
+        const std::vector<int> before = ShownButtons(tb);
+        const int size = tb->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE);
+        wxUIActionSimulator sim;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (int key : keys) {
+                sim.Char(key);
+                wxMilliSleep(100);
+            }
+        });
+        timer.StartOnce(800);
+        Click(tb, wxPoint(tb->GetClientSize().x - size / 2 - 1, tb->GetClientSize().y / 2));
+        EXPECT_TRUE(qtest::PumpUntil([&] { return ShownButtons(tb) != before; }, 10.0));
+    };
+    auto chooseToolbar = [](DlgCustomize& dialog, const wxString& name) {
+        wxCheckListBox* list = dialog.GetToolbarList();
+        list->SetSelection(list->FindString(name));
+        wxCommandEvent pick(wxEVT_LISTBOX, list->GetId());
+        pick.SetEventObject(list);
+        list->ProcessWindowEvent(pick);
+    };
+
+    fitsItsButtons("first start");
+    dropDownButton(5);  // Print off
+    ASSERT_FALSE(Has(ShownButtons(Bar(file)), cmd::ID_FILE_PRINT));
+    fitsItsButtons("Print taken off by the drop-down");
+    dropDownButton(5);  // Print back
+    ASSERT_TRUE(Has(ShownButtons(Bar(file)), cmd::ID_FILE_PRINT));
+    fitsItsButtons("Print put back by the drop-down");
+
+    Customize([&](DlgCustomize& dialog) {
+        dialog.GetBook()->SetSelection(1);
+        qtest::PumpEvents();
+        ChooseCategory(dialog, "Edit");
+        ChooseCommand(dialog, cmd::ID_EDIT_SELECT_ALL);
+        ChooseTarget(dialog, "File");
+        Click(dialog.GetAddButton());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Has(ShownButtons(Bar(file)), cmd::ID_EDIT_SELECT_ALL); }, 5.0));
+        fitsItsButtons("Select All added in Customize");
+        Click(dialog.GetButtonList(), RowPoint(dialog.GetButtonList(), 0));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return dialog.GetButtonList()->GetSelection() == 0; }, 5.0));
+        Click(dialog.GetRemoveButton());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return !Has(ShownButtons(Bar(file)), cmd::ID_FILE_NEW); }, 5.0));
+        fitsItsButtons("New removed in Customize");
+        dialog.GetBook()->SetSelection(0);
+        qtest::PumpEvents();
+        chooseToolbar(dialog, "File");
+        Click(dialog.GetResetButton());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return ShownButtons(Bar(file)) == Defaults(file); }, 5.0));
+        fitsItsButtons("File reset in Customize");
+    });
+
+    // A layout file written by the faulty build: the File toolbar with a
+    // minimum width of its own and Print off.
+    dropDownButton(5);
+    Exit();
+    std::string layout = ReadFile(GetLayoutFilePath().utf8_string());
+    const size_t bestAt = layout.find("bestw=", layout.find("name=\"File\""));
+    const size_t minEnd = layout.find(";minh=", bestAt);
+    ASSERT_NE(minEnd, std::string::npos);
+    layout.replace(bestAt, minEnd - bestAt, "bestw=174;besth=26;minw=174");
+    // The Edit toolbar after it was pushed along by the stretch.
+    const size_t editPos = layout.find(";pos=", layout.find("name=\"Edit\""));
+    ASSERT_NE(editPos, std::string::npos);
+    const size_t editPosEnd = layout.find(';', editPos + 1);
+    const int pushed = std::stoi(layout.substr(editPos + 5, editPosEnd - editPos - 5)) + 300;
+    layout.replace(editPos, editPosEnd - editPos, ";pos=" + std::to_string(pushed));
+    WriteFile(GetLayoutFilePath().utf8_string(), layout);
+    ASSERT_TRUE(Start());
+    Frame()->SetSize(1250, 760);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsShownOnScreen(); }, 10.0));
+    wxAuiManager& again = Frame()->GetDockingPaneManager();
+    ASSERT_FALSE(Has(ShownButtons(Bar(file)), cmd::ID_FILE_PRINT));
+    fitsItsButtons("a layout file holding a minimum width read at start");
+
+    MenuCommand(CommandToWxId(cmd::ID_RESTORE_TOOLBARS));
+    fitsItsButtons("Restore Default Layout > Toolbars");
+    for (const ToolbarLayout& entry : Frame()->ToolbarList())
+        EXPECT_EQ(again.SavePaneInfo(again.GetPane(Bar(entry.id))).ToStdString(), firstStart[entry.id]);
+    Exit();
+    EXPECT_EQ(ReadFile(GetLayoutFilePath().utf8_string()).find("minw=174"), std::string::npos);
 }

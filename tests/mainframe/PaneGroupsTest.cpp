@@ -178,7 +178,7 @@ TEST_F(PaneGroupsTest, EveryTabOfTheLeftGroupShowsAtItsDefaultWidthAndWholeWhenW
         EXPECT_TRUE(placesLaidOut(leastWidth)) << places.size() << " of the tabs show";
         const int width = left->book->GetSize().GetWidth();
         if (!wide) {
-            EXPECT_LE(width, 260);
+            EXPECT_LE(width, 330);
         }
         ASSERT_EQ(places.size(), titles.size());
         int end = 0;

@@ -11,7 +11,9 @@
 #include "mainframe/PanExplorer.h"
 #include "mainframe/PanOutline.h"
 #include "mainframe/PaneTabBook.h"
+#include "mainframe/TovPanBookmark.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -74,7 +76,8 @@ protected:
         return group->book->GetTabStrip()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
     // A point on the caption of the pane's group (a floating group's caption is
-    // its frame's title bar), away from the close button.
+    // its frame's title bar), away from the close button and from the side
+    // group's tabs above the bottom group's caption.
     wxPoint CaptionPoint(int paneId) const
     {
         PaneGroup* group = Frame()->FindPaneGroup(paneId);
@@ -82,10 +85,10 @@ protected:
         const wxRect book = group->book->GetScreenRect();
         if (info->IsFloating() && info->frame) {
             const wxRect frame = info->frame->GetScreenRect();
-            return wxPoint(book.x + book.width / 3, frame.y + std::max(2, (book.y - frame.y) / 2));
+            return wxPoint(book.x + book.width * 2 / 3, frame.y + std::max(2, (book.y - frame.y) / 2));
         }
         const int caption = Frame()->GetDockingPaneManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
-        return wxPoint(book.x + book.width / 3, book.y - caption / 2 - 1);
+        return wxPoint(book.x + book.width * 2 / 3, book.y - caption / 2 - 1);
     }
     // A drag with the real pointer, in steps, the events handled between them.
     static void Drag(const wxPoint& from, const wxPoint& to)
@@ -169,6 +172,38 @@ TEST_F(PaneMovesTest, AFloatedGroupTakesClicks)
     EXPECT_TRUE(qtest::PumpUntil([&] { return group->selected == kMovedExplorer; }, 3.0));
     ExpectOnlySelectedPagesShown();
     ClickTreeItem();
+}
+
+// The bottom group floated by its caption, with Bookmarks selected before or
+// after: the pane's toolbar down its left edge shows whole above the tabs.
+TEST_F(PaneMovesTest, AFloatedGroupShowsItsPanesToolbarWhole)
+{
+    for (bool selectedBefore : {true, false}) {
+        SCOPED_TRACE(selectedBefore ? "selected before" : "selected after");
+        MenuCommand(cmd::ID_RESTORE_PANES);
+        ASSERT_TRUE(SelectPaneTab(selectedBefore ? kMovedBookmarks : kMovedSearch));
+        Drag(CaptionPoint(kMovedSearch), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedBookmarks); }, 5.0));
+        PaneGroup* group = Frame()->FindPaneGroup(kMovedBookmarks);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return group->book->IsShownOnScreen(); }, 5.0));
+        if (!selectedBefore)
+            Click(TabPoint(kMovedBookmarks));
+        auto* pane = dynamic_cast<TovPanBookmark*>(Frame()->PanePage(kMovedBookmarks));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return pane->IsShownOnScreen(); }, 5.0));
+        wxAuiToolBar* tb = pane->GetToolBar();
+        wxAuiToolBarItem* last = tb->FindToolByIndex(static_cast<int>(tb->GetToolCount()) - 1);
+        ASSERT_NE(last, nullptr);
+        const wxRect strip = group->book->GetTabStrip()->GetScreenRect();
+        EXPECT_TRUE(qtest::PumpUntil(
+            [&] {
+                return tb->GetToolFitsByIndex(static_cast<int>(tb->GetToolCount()) - 1) &&
+                       tb->GetScreenRect().GetBottom() < group->book->GetTabStrip()->GetScreenRect().GetTop();
+            },
+            5.0))
+            << "last button " << tb->GetToolRect(last->GetId()).GetBottom() << " in a toolbar of "
+            << tb->GetClientSize().y << " px, tabs " << strip.y - tb->GetScreenRect().y << " px below its top";
+    }
 }
 
 // Drags of a tab or a floating group's caption, and where the pane ends up.

@@ -13,6 +13,7 @@
 #include "mainframe/PanOutline.h"
 #include "mainframe/TovPanBookmark.h"
 #include "search/PanOutputSearch.h"
+#include "search/SearchTxtUtil.h"
 
 #include <wx/grid.h>
 #include <wx/hyperlink.h>
@@ -103,6 +104,65 @@ TEST_F(ReadableTest, SearchResultsRowsAndTheOpenedRowsBand)
                     {"hit line", list, row(1)},
                     {"hit line under the band of the opened row", list, row(2)},
                     {"summary", list, row(3)}});
+}
+
+// The results as Find in Files writes them, through the search engine, into
+// a Search pane that was closed: it is made then, before it shows.
+TEST_F(ReadableTest, SearchResultsWrittenBeforeThePaneShows)
+{
+    Frame()->ClosePane(cmd::ID_PANE_ID_SEARCH);
+    Frame()->ClosePane(cmd::ID_PANE_ID_BOOKMARKS);
+    qtest::PumpEvents();
+    ISearchResultsOutput* out = Frame()->GetSearchEngine()->GetResultsPane();
+    ASSERT_NE(out, nullptr);
+    out->BeginSearchResults(">Find in Files", nullptr);
+    auto hits = std::make_unique<SearchFileHits>();
+    hits->path = wxString::FromUTF8(Path("notes.txt"));
+    hits->text = "a line with a word in it";
+    hits->hits.push_back({14, 4, 0, 14, 0, static_cast<uint32_t>(hits->text.size())});
+    out->AddSearchHits(std::move(hits));
+    out->EndSearchResults("1 occurrence(s) have been found.");
+    auto* pane = PaneShown<PanOutputSearch>(cmd::ID_PANE_ID_SEARCH);
+    ASSERT_NE(pane, nullptr);
+    SearchResultsList* list = pane->GetResultsList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    auto row = [list](long item) {
+        wxRect rect;
+        list->GetItemRect(item, rect);
+        return rect;
+    };
+    ExpectReadable({{"banner", list, row(0)}, {"summary", list, row(2)}});
+}
+
+// The selected tab of a pane group is told from the others at a glance: the
+// foot of the tab, below its title, against the ground of a tab not selected.
+TEST_F(ReadableTest, TheSelectedPaneTabStandsOut)
+{
+    ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
+    PaneGroup* group = Frame()->FindPaneGroup(cmd::ID_PANE_ID_OPEN_FILE);
+    wxWindow* strip = group->book->GetTabStrip();
+    ASSERT_TRUE(strip->IsShownOnScreen());
+    const std::vector<PaneTabBook::TabPlace> tabs = group->book->TabPlaces();
+    const int selected = group->book->GetSelection();
+    ASSERT_GE(tabs.size(), 2u);
+    const wxRect other = tabs[selected == 0 ? 1 : 0].rect;
+    const wxRect mine = tabs[static_cast<size_t>(selected)].rect;
+    // Below the titles: the last few pixels above each tab's bottom line.
+    const int below = (mine.height - strip->GetCharHeight()) / 2 - 1;
+    ASSERT_GE(below, 2);
+    auto foot = [&](const wxRect& tab) { return wxRect(tab.x + 3, tab.height - 1 - below, tab.width - 6, below); };
+    double ratio = 1;
+    ASSERT_TRUE(qtest::PumpUntil(
+        [&] {
+            strip->Refresh();
+            strip->Update();
+            const wxColour ground = themetest::Measure(themetest::Grab(strip, foot(other))).ground;
+            const wxColour mark = themetest::Measure(themetest::Grab(strip, foot(mine))).ground;
+            ratio = ground.IsOk() && mark.IsOk() ? themetest::Contrast(ground, mark) : 1;
+            return ratio >= 3.0;
+        },
+        10.0))
+        << ratio << ":1 between the foot of the selected tab and a tab not selected";
 }
 
 TEST_F(ReadableTest, BookmarksRowsAndColumnHeadings)
