@@ -374,22 +374,40 @@ wxString FtpListReader::GetListPermissions() const
     return Utf8ToCString(m_entry.permissions.c_str());
 }
 
+namespace {
+// A listing's day, year, hour or minute: its leading digits, or -1 when it has
+// none or more than four (no year of the calendar's range needs more, and a
+// longer run would not fit an int).
+int ListNumber(const std::string& text)
+{
+    int value = 0;
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == 4)
+            return -1;
+        value = value * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    return digits == 0 ? -1 : value;
+}
+}  // namespace
+
 wxDateTime FtpListReader::GetListDate() const
 {
     int month = ListMonthNumber(m_entry.month);
-    int day = std::atoi(m_entry.day.c_str());
+    int day = ListNumber(m_entry.day);
     if (month == 0 || day < 1 || day > 31)
         return wxDateTime();
     wxDateTime::Month wxMonth = static_cast<wxDateTime::Month>(month - 1);
     size_t colon = m_entry.timeOrYear.find(':');
     if (colon == std::string::npos) {
-        int year = std::atoi(m_entry.timeOrYear.c_str());
+        int year = ListNumber(m_entry.timeOrYear);
         if (year < 1 || day > wxDateTime::GetNumberOfDays(wxMonth, year))
             return wxDateTime();
         return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
     }
-    int hour = std::atoi(m_entry.timeOrYear.substr(0, colon).c_str());
-    int minute = std::atoi(m_entry.timeOrYear.substr(colon + 1, 2).c_str());
+    int hour = ListNumber(m_entry.timeOrYear.substr(0, colon));
+    int minute = ListNumber(m_entry.timeOrYear.substr(colon + 1, 2));
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return wxDateTime();
     wxDateTime now = m_now.IsValid() ? m_now : wxDateTime::Now();

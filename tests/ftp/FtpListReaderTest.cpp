@@ -145,6 +145,37 @@ TEST(FtpListParser, EntriesWithATimeAreDatedWithinTheLastYear)
     }
 }
 
+namespace {
+int g_listAssertions = 0;
+void CountListAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_listAssertions; }
+}  // namespace
+
+// A hostile or broken server's dates give an undated entry, never a date the
+// calendar cannot hold (the toolkit asserts on those).
+TEST(FtpListParser, DatesOutOfTheCalendarLeaveTheEntryUndated)
+{
+    const char* lines[] = {
+        "-rw-r--r-- 1 a b 1 Jan 15 99999999999 huge year",
+        "-rw-r--r-- 1 a b 1 Jan 15 4294967297 wrapping year",
+        "-rw-r--r-- 1 a b 1 Jan 15 10000 five-digit year",
+        "-rw-r--r-- 1 a b 1 Jan 15 0 year nought",
+        "-rw-r--r-- 1 a b 1 Jan 4294967311 2020 wrapping day",
+        "-rw-r--r-- 1 a b 1 Jan 15 4294967308:00 wrapping hour",
+    };
+    g_listAssertions = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(CountListAssertion);
+    for (const char* line : lines) {
+        FtpListReader reader(nullptr);
+        reader.StartText(line);
+        if (!reader.ParseListLine())
+            continue;
+        EXPECT_FALSE(reader.GetListDate().IsValid()) << line;
+        EXPECT_TRUE(reader.FormatListDate().empty()) << line;
+    }
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(g_listAssertions, 0);
+}
+
 TEST(FtpListParser, LongListingIsQuestionedOnceAndCancelStopsIt)
 {
     std::string listing;
