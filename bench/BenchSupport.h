@@ -12,6 +12,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/Memory.h"
 
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
@@ -55,6 +56,19 @@ inline bool StartWx(int argc, char** argv) {
 }
 
 // A positive whole number from the environment, or the fallback.
+// Points HOME and the XDG folders into a fresh folder of its own, so that the
+// editor started afterwards reads and writes nothing of the user's; with a
+// settings text, that is the editor's settings file there.
+inline std::filesystem::path Sandbox(const std::string& name, const char* settingsXml = nullptr) {
+    namespace fs = std::filesystem;
+    const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-" + name + "-" + std::to_string(::getpid()));
+    fs::create_directories(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor");
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        ::setenv(var, (sandbox / var).c_str(), 1);
+    if (settingsXml) std::ofstream(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor" / "settings.xml") << settingsXml;
+    return sandbox;
+}
+
 inline long EnvCount(const char* name, long fallback) {
     const char* env = std::getenv(name);
     return env && *env ? std::max(1L, std::atol(env)) : fallback;

@@ -82,12 +82,8 @@ Run Measure(Work work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-export-" + std::to_string(::getpid()));
-    fs::create_directories(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor");
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        ::setenv(var, (sandbox / var).c_str(), 1);
-    std::ofstream(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor" / "settings.xml")
-        << "<settings><displays><view openblankdoc=\"0\" /></displays></settings>\n";
+    const fs::path sandbox =
+        bench::Sandbox("export", "<settings><displays><view openblankdoc=\"0\" /></displays></settings>\n");
     if (!bench::StartWx(argc, argv)) return 1;
     const size_t megabytes = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_EXPORT_MB", 52));
     const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_EXPORT_RUNS", 3));

@@ -213,8 +213,8 @@ fs::path TreeFolder(long megabytes, long files) {
         // The typedef lines of this file: an even share of what is left.
         const long share = typedefsLeft / textFilesLeft--;
         typedefsLeft -= share;
-        if (kind == 'u') text = "\xEF\xBB\xBF// fichier \xC3\xA9crit en UTF-8\n";
-        if (kind == 'l') text = "// fichier \xE9crit en Latin-1, \xE0 lire tel quel\n";
+        if (kind == 'u') text = "\xEF\xBB\xBF// fichier \xC3\xA9" "crit en UTF-8\n";
+        if (kind == 'l') text = "// fichier \xE9" "crit en Latin-1, \xE0 lire tel quel\n";
         text += "// file " + std::to_string(i) + "\n";
         for (long t = 0; t < share; ++t) text += "typedef struct node" + std::to_string(t) + " node_t;\n";
         if (i % 1000 == 0) text += "int needle_in_haystack = 1;\n";
@@ -374,10 +374,7 @@ int main(int argc, char** argv) {
     if (!real) root = TreeFolder(megabytes, files);
 
     // The editor runs in a sandbox of its own (settings, history, caches).
-    const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-fif-" + std::to_string(::getpid()));
-    fs::create_directories(sandbox);
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        ::setenv(var, (sandbox / var).c_str(), 1);
+    const fs::path sandbox = bench::Sandbox("fif");
 
     if (!bench::StartWx(argc, argv)) return 1;
     int result = 0;

@@ -99,12 +99,8 @@ Run Refresh(PanOutline& pane) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-outline-" + std::to_string(::getpid()));
-    fs::create_directories(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor");
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        ::setenv(var, (sandbox / var).c_str(), 1);
-    std::ofstream(sandbox / "XDG_CONFIG_HOME" / "Quillet Editor" / "settings.xml")
-        << "<settings><displays><view hideAllPanes=\"0\" openblankdoc=\"0\" /></displays></settings>\n";
+    const fs::path sandbox = bench::Sandbox(
+        "outline", "<settings><displays><view hideAllPanes=\"0\" openblankdoc=\"0\" /></displays></settings>\n");
     if (!bench::StartWx(argc, argv)) return 1;
     const long elements = bench::EnvCount("QUILLET_BENCH_OUTLINE_ELEMENTS", 1000000);
     const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_OUTLINE_RUNS", 3));

@@ -92,10 +92,7 @@ public:
 
 int main(int argc, char** argv) {
     // The editor runs in a sandbox of its own (settings, history, caches).
-    const fs::path sandbox = fs::temp_directory_path() / ("quillet-bench-replace-" + std::to_string(::getpid()));
-    fs::create_directories(sandbox);
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        ::setenv(var, (sandbox / var).c_str(), 1);
+    const fs::path sandbox = bench::Sandbox("replace");
     if (!bench::StartWx(argc, argv)) return 1;
     const size_t largest = static_cast<size_t>(bench::EnvCount("QUILLET_BENCH_REPLACE_MB", 100));
     const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_REPLACE_RUNS", 5));
