@@ -492,17 +492,7 @@ void PressKey(Display* display, KeySym key, KeySym modifier = NoSymbol)
 // start opens again.
 TEST_F(HandOverTest, FileNamesThatAreNotUtf8OpenShowAndSaveInPlace)
 {
-    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
-    const struct {
-        std::string name, shown;
-    } names[] = {
-        {"caf\xe9.txt", "caf" + R + ".txt"},
-        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
-        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
-        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
-        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
-        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
-    };
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
     WriteSettings();
     const std::string work = Path("work");
     std::vector<std::string> args;

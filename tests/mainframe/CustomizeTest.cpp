@@ -568,8 +568,9 @@ TEST_F(CustomizeTest, AToolbarIsLaidOutAtItsButtonsWidthAfterEveryChange)
                 if (other.y == bar.y && other.x > bar.x)
                     next = std::min(next, other.x);
             }
-            if (next != INT_MAX)
+            if (next != INT_MAX) {
                 EXPECT_LE(next - bar.GetRight() - 1, 12) << "after the toolbar at " << bar.x << "," << bar.y;
+            }
         }
     };
     // The drop-down's "Add or Remove Buttons", its `nth` entry (0: New).

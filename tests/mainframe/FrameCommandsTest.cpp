@@ -165,17 +165,7 @@ TEST_F(FrameCommandTest, OpenRecentListsClosedFilesNewestFirstAndOpensThem)
 // opens the very files.
 TEST_F(FrameCommandTest, OpenRecentShowsKeepsAndOpensNamesThatAreNotUtf8)
 {
-    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
-    const struct {
-        std::string name, shown;
-    } names[] = {
-        {"caf\xe9.txt", "caf" + R + ".txt"},
-        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
-        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
-        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
-        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
-        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
-    };
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
     std::vector<std::string> files;
     std::vector<wxString> captions;
     for (const auto& n : names) {

@@ -231,4 +231,18 @@ wxDocManager* NewEditorDocManager()
     return manager;
 }
 
+const std::vector<ByteName>& NamesThatAreNotUtf8()
+{
+    static const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    static const std::vector<ByteName> names = {
+        {"caf\xe9.txt", "caf" + R + ".txt"},
+        {"a\xf4\x90\x80\x80.txt", "a" + R + R + R + R + ".txt"},
+        {"\xf7\xbf\xbf\xbf.c", R + R + R + R + ".c"},
+        {"s\xed\xa0\x80.txt", "s" + R + R + R + ".txt"},
+        {"o\xc0\xaf.txt", "o" + R + R + ".txt"},
+        {"cut\xf0\x9f\x98.txt", "cut" + R + R + R + ".txt"},
+    };
+    return names;
+}
+
 }  // namespace qtest

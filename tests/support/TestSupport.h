@@ -17,6 +17,14 @@
 
 namespace qtest {
 
+// File names that are not UTF-8, each with the text it is shown as (a U+FFFD for
+// each byte that is no text): a Latin-1 letter, values above U+10FFFF, an
+// encoded surrogate, an overlong form and a cut sequence.
+struct ByteName {
+    std::string name, shown;
+};
+const std::vector<ByteName>& NamesThatAreNotUtf8();
+
 // The folder of the current test: created empty before each test, removed after.
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
 // TMPDIR point inside it for the length of the test.
