@@ -134,6 +134,11 @@ void EndReportBatch()
     GetMessageBox().Report(joined, icon ? icon : wxICON_WARNING);
 }
 
+bool IsReportBatchOpen()
+{
+    return Batch().depth > 0;
+}
+
 void DiscardReportBatch()
 {
     ReportBatchState& batch = Batch();

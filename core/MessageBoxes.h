@@ -62,3 +62,4 @@ void BeginReportBatch();
 void EndReportBatch();
 // Ends the open batches without showing what they hold.
 void DiscardReportBatch();
+bool IsReportBatchOpen();

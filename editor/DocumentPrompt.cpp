@@ -27,7 +27,13 @@ public:
         return wxID_CANCEL;
     }
     void Report(const wxString& message, const wxString& caption, long style) override {
-        GetMessageBox().Ask(message, caption, style & wxICON_MASK, {"OK"});
+        // Files opened together (the command line, a hand-over) tell their
+        // messages in one box once all are open, not one box each while the
+        // window is still being laid out.
+        if (IsReportBatchOpen())
+            GetMessageBox().Report(message, style & wxICON_MASK);
+        else
+            GetMessageBox().Ask(message, caption, style & wxICON_MASK, {"OK"});
     }
     wxString AskSavePath(const wxString& title, const wxString& folder, const wxString& fileName) override {
         wxFileDialog dialog(GetDialogParent(), title, folder, fileName, "(*.*)|*",

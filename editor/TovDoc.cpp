@@ -165,11 +165,11 @@ bool TovDoc::OnOpenDocument(const wxString& path) {
         ReportFileError(wxString::Format("The file \"%s\" has a line longer than %zu KB. Shown as text, such a line "
                                          "keeps the window from answering while it is laid out, so the file is shown "
                                          "as bytes.\nView > Switch to Text View shows it as text.",
-                                         path, kLongestTextLine / 1024),
+                                         platform::DisplayPath(path), kLongestTextLine / 1024),
                         false, wxICON_INFORMATION);
     }
     if (view->GetOddTrailingByte() >= 0) {
-        ReportFileError("The file \"" + path + "\" ends with a single byte that is not a whole UCS-2 character.\n"
+        ReportFileError("The file \"" + platform::DisplayPath(path) + "\" ends with a single byte that is not a whole UCS-2 character.\n"
                         "The byte is kept and written back at the end of the file when it is saved as UCS-2.",
                         false, wxICON_WARNING);
     }

@@ -511,7 +511,9 @@ TEST_F(DocumentTest, BinaryDocumentWithoutItsHexViewSavesItsBytes) {
         ASSERT_EQ(doc->GetHexView(), nullptr);
         EXPECT_TRUE(road.save(doc, target));
         EXPECT_EQ(ReadFile(path), bytes);
-        if (!road.toOwnFile) EXPECT_EQ(ReadFile(target), bytes);
+        if (!road.toOwnFile) {
+            EXPECT_EQ(ReadFile(target), bytes);
+        }
         EXPECT_EQ(prompt.reports, std::vector<wxString>{});
         // The hex view taken later shows the same bytes.
         ASSERT_TRUE(doc->SwitchToHexView());

@@ -308,3 +308,32 @@ TEST_F(AppTest, ActiveDocumentHasTheKeyboardFocusAfterStartAndTabSwitch)
         EXPECT_EQ(focus, other->GetStc());
     }
 }
+
+// Files opened together from the command line tell what a document says of its
+// file (here: a line too long for the text view) in one box once all are open,
+// not one box each while the window is still being laid out.
+TEST_F(AppTest, MessagesOfFilesOpenedTogetherComeOnceAllAreOpen)
+{
+    class CountingBox : public ScriptedMessageBox {
+    public:
+        int Ask(const wxString& text, const wxString& caption, long icon, const std::vector<wxString>& buttons) override
+        {
+            wxDocManager* manager = wxDocManager::GetDocumentManager();
+            openWhenAsked.push_back(manager ? static_cast<int>(manager->GetDocumentsVector().size()) : -1);
+            return ScriptedMessageBox::Ask(text, caption, icon, buttons);
+        }
+        std::vector<int> openWhenAsked;
+    } box;
+    SetMessageBox(&box);
+    SetDocumentPrompt(nullptr);  // the documents' own prompt, as installed
+    const std::string first = WriteFile("first.c", "int a;\n");
+    const std::string longLine = WriteFile("long.json", "[" + std::string(600 * 1024, '1') + "]\n");
+    const std::string last = WriteFile("last.c", "int b;\n");
+    ASSERT_TRUE(Start({wxString::FromUTF8(first), wxString::FromUTF8(longLine), wxString::FromUTF8(last)}));
+    ASSERT_TRUE(qtest::PumpUntil([&] { return !box.questions.empty(); }, 60.0));
+    ASSERT_EQ(box.questions.size(), 1u);
+    EXPECT_TRUE(Contains(box.questions[0], "has a line longer than")) << box.questions[0];
+    EXPECT_EQ(box.openWhenAsked[0], 3);
+    Exit();
+    SetMessageBox(&m_box);
+}

@@ -47,8 +47,9 @@ protected:
         for (int id : Frame()->GetPaneIds()) {
             PaneGroup* group = Frame()->FindPaneGroup(id);
             ASSERT_NE(group, nullptr);
-            if (group->selected == id && !Frame()->IsPaneClosed(id))
+            if (group->selected == id && !Frame()->IsPaneClosed(id)) {
                 EXPECT_EQ(Frame()->FindPane(id)->icon.IsOk(), shown) << "caption of " << id;
+            }
             const int index = group->book->FindPage(Frame()->PanePage(id));
             const std::vector<PaneTabBook::TabPlace> places = group->book->TabPlaces();
             if (index == wxNOT_FOUND || index >= static_cast<int>(places.size()))
