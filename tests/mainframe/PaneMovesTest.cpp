@@ -362,7 +362,9 @@ TEST_F(PaneMovesTest, TheTabsHaveAKeyboardRoad)
 // docks at that side. The title bar is the window manager's.
 TEST_F(PaneMovesTest, AFloatingGroupDocksAtEachEdge)
 {
-    if (!xwin::WindowManagerRuns())
+    // The run under openbox starts the manager beside the tests.
+    const bool managed = wxGetenv("QUILLET_TEST_WINDOW_MANAGER") != nullptr;
+    if (!qtest::PumpUntil([] { return xwin::WindowManagerRuns(); }, managed ? 20.0 : 0.0))
         GTEST_SKIP() << "a floating group is dragged by a window manager's title bar: run under openbox";
     struct Edge {
         const char* what;
