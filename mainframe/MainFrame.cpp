@@ -350,7 +350,8 @@ bool CMainFrame::OnCreate()
     // A side group may take a little more than its usual third of the
     // window: the left group's four tabs show their pictures and titles whole.
     m_mgr.SetDockSizeConstraint(0.35, 0.3);
-    // A floating group let go over another group's tabs or caption joins it;
+    // A floating group let go over another group's tabs or caption joins it,
+    // near an edge of the window it docks there;
     // not from inside the docking manager's own handlers.
     m_mgr.onFloatingDropped = [this](wxWindow* groupWindow, const wxPoint& where) {
         CallAfter([this, groupWindow, where] { FloatingGroupDropped(groupWindow, where); });
@@ -1088,8 +1089,12 @@ void CMainFrame::FloatingGroupDropped(wxWindow* groupWindow, const wxPoint& wher
     if (!dropped || m_closing)
         return;
     PaneGroup* target = GroupDropTarget(where, dropped);
-    if (!target)
+    if (!target) {
+        // Let go near an edge of the window: docked along it.
+        if (m_mgr.DockAtEdge(groupWindow, where))
+            UpdateDocking();
         return;
+    }
     // Every pane of the dropped group joins the target, in its order, with
     // its tab as it was; the dropped group's selected pane is selected there.
     const int selected = dropped->selected;

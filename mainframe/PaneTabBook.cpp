@@ -346,15 +346,99 @@ void PaneDockManager::FitFloatingFrame(wxWindow* groupWindow)
 void PaneDockManager::FloatingMoved(wxWindow* groupWindow)
 {
     m_moved = groupWindow;
+    UpdateEdgeHint(groupWindow);
     if (!m_watch.IsRunning())
         m_watch.Start(30);
 }
 
+namespace {
+
+// The band at an edge of the managed window where the manager docks a pane
+// let go along that edge: from 5 px inside the window to 35 px outside.
+const int kEdgeInside = 5;
+const int kEdgeBand = 40;
+// At the left and right, where nothing of the main window lies outside, a
+// band as wide inside the window.
+const int kSideEdgeBand = kEdgeBand;
+
+}  // namespace
+
+wxPoint PaneDockManager::EdgeDropPoint(wxWindow* groupWindow, const wxPoint& where)
+{
+    const wxAuiPaneInfo& pane = GetPane(groupWindow);
+    if (!pane.IsOk() || !pane.IsFloating() || !m_frame || !m_frame->IsShownOnScreen())
+        return wxDefaultPosition;
+    const wxPoint pt = m_frame->ScreenToClient(where);
+    const wxSize size = m_frame->GetClientSize();
+    // Inside the left or right edge: just outside it, where the manager
+    // docks along it.
+    if (pt.y > 0 && pt.y < size.y) {
+        if (pt.x >= 0 && pt.x < kSideEdgeBand)
+            return wxPoint(-1, pt.y);
+        if (pt.x <= size.x && pt.x > size.x - kSideEdgeBand)
+            return wxPoint(size.x + 1, pt.y);
+    }
+    // The manager's own band at the top and bottom edges, over the menu and
+    // status bars.
+    if (pt.x > 0 && pt.x < size.x &&
+        ((pt.y < kEdgeInside && pt.y > kEdgeInside - kEdgeBand) ||
+         (pt.y > size.y - kEdgeInside && pt.y < size.y - kEdgeInside + kEdgeBand)))
+        return pt;
+    return wxDefaultPosition;
+}
+
+void PaneDockManager::UpdateEdgeHint(wxWindow* groupWindow)
+{
+    const wxPoint pt = EdgeDropPoint(groupWindow, wxGetMousePosition());
+    const wxRect hint = pt == wxDefaultPosition ? wxRect() : CalculateHintRect(groupWindow, pt, wxPoint(0, 0));
+    if (hint == m_edgeHint)
+        return;
+    const bool hadHint = !m_edgeHint.IsEmpty();
+    m_edgeHint = hint;
+    if (!hint.IsEmpty())
+        wxAuiManager::ShowHint(hint);
+    else if (hadHint)
+        wxAuiManager::HideHint();
+}
+
+void PaneDockManager::ShowHint(const wxRect& rect)
+{
+    if (m_edgeHint.IsEmpty())
+        wxAuiManager::ShowHint(rect);
+}
+
+void PaneDockManager::HideHint()
+{
+    if (m_edgeHint.IsEmpty())
+        wxAuiManager::HideHint();
+}
+
+bool PaneDockManager::DockAtEdge(wxWindow* groupWindow, const wxPoint& where)
+{
+    const wxPoint pt = EdgeDropPoint(groupWindow, where);
+    if (pt == wxDefaultPosition)
+        return false;
+    wxAuiPaneInfo& pane = GetPane(groupWindow);
+    // Floating again later, the group comes back where it was.
+    if (pane.frame) {
+        pane.floating_pos = pane.frame->GetPosition();
+        pane.floating_size = pane.frame->GetSize();
+    }
+    return DoDrop(m_docks, m_panes, pane, pt, wxPoint(0, 0));
+}
+
 void PaneDockManager::OnWatch(wxTimerEvent&)
 {
-    if (wxGetMouseState().LeftIsDown())
+    if (wxGetMouseState().LeftIsDown()) {
+        if (m_moved)
+            UpdateEdgeHint(m_moved);
         return;
+    }
     m_watch.Stop();
+    if (!m_edgeHint.IsEmpty()) {
+        m_edgeHint = wxRect();
+        wxAuiManager::HideHint();
+    }
     wxWindow* moved = m_moved;
     m_moved = nullptr;
     // The group may have been docked by the manager meanwhile: the frame

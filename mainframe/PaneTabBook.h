@@ -88,9 +88,25 @@ public:
     // A floating group's frame grows until the group's window is as large as
     // the group's minimum.
     void FitFloatingFrame(wxWindow* groupWindow);
+    // Docks a floating group let go at `where` (on the screen) along the
+    // managed window's edge there, in a new outer layer; false when `where`
+    // is near no edge. The caller updates the layout.
+    bool DockAtEdge(wxWindow* groupWindow, const wxPoint& where);
+
+    // While a floating group is dragged near an edge, the hint shows the
+    // dock along that edge.
+    void ShowHint(const wxRect& rect) override;
+    void HideHint() override;
 
 private:
     void OnWatch(wxTimerEvent& event);
+    // The point, in the managed window's client coordinates, at which the
+    // manager docks a pane along the edge `where` is near, or
+    // wxDefaultPosition.
+    wxPoint EdgeDropPoint(wxWindow* groupWindow, const wxPoint& where);
+    // Shows or hides the hint for a dock along the edge under the pointer.
+    void UpdateEdgeHint(wxWindow* groupWindow);
     wxTimer m_watch;
     wxWindow* m_moved = nullptr;
+    wxRect m_edgeHint;
 };

@@ -356,3 +356,53 @@ TEST_F(PaneMovesTest, TheTabsHaveAKeyboardRoad)
     for (const PaneTabBook::TabPlace& tab : group->book->TabPlaces())
         EXPECT_FALSE(tab.shortened) << tab.title << " in " << group->book->GetSize().GetWidth() << " px";
 }
+
+// A floating group dragged by its title bar straight to a side of the main
+// window, just inside its left or right edge or onto the menu or status bar,
+// docks at that side. The title bar is the window manager's.
+TEST_F(PaneMovesTest, AFloatingGroupDocksAtEachEdge)
+{
+    // The run under openbox starts the manager beside the tests.
+    const bool managed = wxGetenv("QUILLET_TEST_WINDOW_MANAGER") != nullptr;
+    if (!qtest::PumpUntil([] { return xwin::WindowManagerRuns(); }, managed ? 20.0 : 0.0))
+        GTEST_SKIP() << "a floating group is dragged by a window manager's title bar: run under openbox";
+    struct Edge {
+        const char* what;
+        int direction;
+    };
+    const std::vector<Edge> edges = {
+        {"left", wxAUI_DOCK_LEFT},
+        {"right", wxAUI_DOCK_RIGHT},
+        {"top", wxAUI_DOCK_TOP},
+        {"bottom", wxAUI_DOCK_BOTTOM},
+    };
+    for (const Edge& edge : edges) {
+        for (int inside : {10, 20}) {
+            SCOPED_TRACE(std::string(edge.what) + " " + std::to_string(inside));
+            MenuCommand(cmd::ID_RESTORE_PANES);
+            Drag(CaptionPoint(kMovedSearch), DocumentPoint());
+            ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedSearch); }, 5.0));
+            ASSERT_TRUE(qtest::PumpUntil(
+                [this] { return Frame()->FindPaneGroup(kMovedSearch)->book->IsShownOnScreen(); }, 5.0));
+            qtest::PumpUntil([] { return false; }, 0.3);
+            // The window's client area on the screen; the menu bar lies above
+            // it and the status bar below.
+            const wxRect area(Frame()->ClientToScreen(wxPoint(0, 0)), Frame()->GetClientSize());
+            const int middleY = area.y + area.height / 2;
+            wxPoint to;
+            if (edge.direction == wxAUI_DOCK_LEFT)
+                to = wxPoint(area.x + inside, middleY);
+            else if (edge.direction == wxAUI_DOCK_RIGHT)
+                to = wxPoint(area.GetRight() - inside, middleY);
+            else if (edge.direction == wxAUI_DOCK_TOP)
+                to = wxPoint(area.x + area.width / 2, area.y - inside);
+            else
+                to = wxPoint(area.x + area.width / 2, area.GetBottom() + inside);
+            Drag(CaptionPoint(kMovedSearch), to);
+            EXPECT_TRUE(qtest::PumpUntil([this] { return !Floating(kMovedSearch); }, 5.0)) << "still floating";
+            ASSERT_NE(Frame()->FindPane(kMovedSearch), nullptr);
+            EXPECT_TRUE(Frame()->FindPane(kMovedSearch)->IsShown());
+            EXPECT_EQ(Frame()->FindPane(kMovedSearch)->dock_direction, edge.direction);
+        }
+    }
+}

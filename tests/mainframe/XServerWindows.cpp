@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace xwin {
@@ -92,6 +93,25 @@ int StackingPlace(const std::string& title)
     }
     XCloseDisplay(display);
     return place;
+}
+
+bool WindowManagerRuns()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &items, &after, &data) == Success &&
+                      type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return runs;
 }
 
 }  // namespace xwin

@@ -20,4 +20,7 @@ bool AskToClose(const std::string& title);
 // order, counted from the bottom; -1 when there is none.
 int StackingPlace(const std::string& title);
 
+// A window manager has announced itself on the root window.
+bool WindowManagerRuns();
+
 }  // namespace xwin
