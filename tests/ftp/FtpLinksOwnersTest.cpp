@@ -16,23 +16,6 @@ namespace {
 
 class FtpLinksOwnersTest : public qtest::FtpPaneFixture {
 protected:
-    std::string Log() const { return m_server->Log(); }
-
-    wxString LastReport() const
-    {
-        return m_prompt.reports.empty() ? wxString() : m_prompt.reports.back();
-    }
-
-    static std::vector<std::string> PartFiles(const std::string& folder)
-    {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.path().filename().string().find(".part") != std::string::npos)
-                found.push_back(entry.path().string());
-        }
-        return found;
-    }
-
     void PressDeleteInList()
     {
         if (!m_frame->IsShown()) {
@@ -303,25 +286,7 @@ TEST_F(FtpLinksOwnersTest, ACancelledSaveLeavesNoTemporary)
     auto* doc = wxDynamicCast(m_manager->GetDocumentsVector().at(0), TovDoc);
     ASSERT_TRUE(doc);
     doc->GetTovView()->GetStc()->AppendText(wxString(512 * 1024, 'y'));
-    FtpSession::SetProgressDelay(0);
-    // Cancel pressed in the progress window once part of the upload arrived.
-    wxTimer cancel;
-    cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const bool arrived = !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
-        wxDialog* progress = FtpSession::GetProgressWindow();
-        if (arrived && progress) {
-            if (auto* button = wxDynamicCast(progress->FindWindow(wxID_CANCEL), wxButton)) {
-                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-                click.SetEventObject(button);
-                button->GetEventHandler()->ProcessEvent(click);
-                cancel.Stop();
-            }
-        }
-    });
-    cancel.Start(20);
-    EXPECT_FALSE(doc->DoFileSave());
-    cancel.Stop();
-    FtpSession::SetProgressDelay(300);
+    EXPECT_FALSE(SaveCancelledOnceTheUploadArrives(doc));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), std::string(64 * 1024, 'x') + "\n");
     EXPECT_TRUE(PartFiles(m_root).empty()) << Log();

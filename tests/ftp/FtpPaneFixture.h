@@ -13,6 +13,7 @@
 #include "core/CommandIds.h"
 #include "controls/TovListBox.h"
 #include "ftp/FtpPaneHost.h"
+#include "ftp/FtpSession.h"
 #include "ftp/PanFTP.h"
 #include "ftp/ProfileStore.h"
 #include "ftp/RemoteDocument.h"
@@ -20,7 +21,9 @@
 #include "platform/KeyInput.h"
 
 #include <wx/docview.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -206,6 +209,46 @@ protected:
                 platform::SendKeyPress(combo, WXK_RETURN);
             },
             done);
+    }
+
+    std::string Log() const { return m_server ? m_server->Log() : std::string(); }
+
+    wxString LastReport() const { return m_prompt.reports.empty() ? wxString() : m_prompt.reports.back(); }
+
+    // The upload temporaries (".name.XXXXXX.part") anywhere under a folder.
+    static std::vector<std::string> PartFiles(const std::string& folder)
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.path().filename().string().find(".part") != std::string::npos)
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
+
+    // Saves the document, pressing Cancel in the progress window as soon as
+    // part of the upload has reached its temporary; what the save returned.
+    bool SaveCancelledOnceTheUploadArrives(TovDoc* doc)
+    {
+        FtpSession::SetProgressDelay(0);
+        wxTimer cancel;
+        cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const bool arrived = !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+            wxDialog* progress = FtpSession::GetProgressWindow();
+            if (arrived && progress) {
+                if (auto* button = wxDynamicCast(progress->FindWindow(wxID_CANCEL), wxButton)) {
+                    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                    click.SetEventObject(button);
+                    button->GetEventHandler()->ProcessEvent(click);
+                    cancel.Stop();
+                }
+            }
+        });
+        cancel.Start(20);
+        const bool saved = doc->DoFileSave();
+        cancel.Stop();
+        FtpSession::SetProgressDelay(300);
+        return saved;
     }
 
     void DropLinkOnServer()

@@ -16,20 +16,6 @@ namespace {
 
 class FtpSaveCasesTest : public qtest::FtpPaneFixture {
 protected:
-    std::string Log() const { return m_server ? m_server->Log() : std::string(); }
-
-    wxString LastReport() const { return m_prompt.reports.empty() ? wxString() : m_prompt.reports.back(); }
-
-    static std::vector<std::string> PartFiles(const std::string& folder)
-    {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.path().filename().string().find(".part") != std::string::npos)
-                found.push_back(entry.path().string());
-        }
-        return found;
-    }
-
     TovDoc* OpenDocument(const wxString& folder, const wxString& name)
     {
         if (!folder.empty())
@@ -175,24 +161,7 @@ TEST_F(FtpSaveCasesTest, ACancelledUploadThatTheServerGoesOnTakingLeavesNoTempor
     TovDoc* doc = OpenDocument("", "big.txt");
     ASSERT_TRUE(doc);
     doc->GetTovView()->GetStc()->AppendText(wxString(4 * 1024 * 1024, 'y'));
-    FtpSession::SetProgressDelay(0);
-    wxTimer cancel;
-    cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const bool arrived = !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
-        wxDialog* progress = FtpSession::GetProgressWindow();
-        if (arrived && progress) {
-            if (auto* button = wxDynamicCast(progress->FindWindow(wxID_CANCEL), wxButton)) {
-                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-                click.SetEventObject(button);
-                button->GetEventHandler()->ProcessEvent(click);
-                cancel.Stop();
-            }
-        }
-    });
-    cancel.Start(20);
-    EXPECT_FALSE(doc->DoFileSave());
-    cancel.Stop();
-    FtpSession::SetProgressDelay(300);
+    EXPECT_FALSE(SaveCancelledOnceTheUploadArrives(doc));
     GetFtpTimeOuts() = saved;
     EXPECT_TRUE(doc->IsModified());
     EXPECT_NE(LastReport().find("cancelled"), wxString::npos) << LastReport();
