@@ -116,7 +116,10 @@ public:
         m_app = new CQuilletEditorApp;
         wxAppConsole::SetInstance(benchApp);
         m_app->SetCommandLine(wxArrayString());
-        if (!m_app->InitInstance() || !GetMainFrame()) return false;
+        if (!m_app->InitInstance() || !GetMainFrame()) {
+            std::fprintf(stderr, "the editor did not start\n");
+            return false;
+        }
         GetMainFrame()->SetSize(1000, 760);
         GetMainFrame()->Show();
         Pump();

@@ -93,10 +93,7 @@ int main(int argc, char** argv) {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
         bench::RunningEditor editor;
-        if (!editor.Start()) {
-            std::fprintf(stderr, "the editor did not start\n");
-            return 1;
-        }
+        if (!editor.Start()) return 1;
         GetAppSettings()->openFileSizeLimit = 0x7FFFFFFF;
         wxDocument* doc = editor.App().OpenDocumentFile(wxString::FromUTF8(source));
         auto* view = doc ? dynamic_cast<CQuilletEditorView*>(doc->GetFirstView()) : nullptr;

@@ -382,10 +382,7 @@ int main(int argc, char** argv) {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
         Road road(root);
-        if (!road.Start()) {
-            std::fprintf(stderr, "the editor did not start\n");
-            return 1;
-        }
+        if (!road.Start()) return 1;
         std::printf("reference: rg and grep -rn over the same tree, their output read through a pipe, alternating "
                     "with Find All in the Search dialog until the pane's summary shows\n");
         std::printf("tree: %s, %s (%ld MB, %ld files); %u cores; load average before: %s\n",

@@ -324,7 +324,6 @@ int RunOneSide(int argc, char** argv, const std::string& side, const std::string
         SetDocumentPrompt(&prompt);
         bench::RunningEditor editor;
         if (side == "editor" && !editor.Start()) {
-            std::fprintf(stderr, "the editor did not start\n");
             rc = 1;
         } else {
             // The first window's own costs (fonts, theme) are not counted.

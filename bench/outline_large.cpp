@@ -111,10 +111,7 @@ int main(int argc, char** argv) {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
         bench::RunningEditor editor;
-        if (!editor.Start()) {
-            std::fprintf(stderr, "the editor did not start\n");
-            return 1;
-        }
+        if (!editor.Start()) return 1;
         GetAppSettings()->openFileSizeLimit = 0x7FFFFFFF;
         CMainFrame* frame = GetMainFrame();
         frame->ShowPane(cmd::ID_PANE_ID_OUTLINE);

@@ -105,10 +105,7 @@ int main(int argc, char** argv) {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
         bench::RunningEditor editor;
-        if (!editor.Start()) {
-            std::fprintf(stderr, "the editor did not start\n");
-            return 1;
-        }
+        if (!editor.Start()) return 1;
         CMainFrame* frame = GetMainFrame();
         BoxAnswerer answerer;
         std::printf("Replace All of \"compute\" by \"evaluate_now\" from the Search dialog (its defaults: case ignored) "
