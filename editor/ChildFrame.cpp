@@ -12,6 +12,7 @@
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
 #include "platform/KeyInput.h"
+#include "platform/TabPages.h"
 #include "platform/WindowTeardown.h"
 
 #include <wx/aui/auibook.h>
@@ -66,6 +67,16 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     CChildFrameBase::Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString(),
                             wxDefaultPosition, wxDefaultSize, FrameStyle());
     InstallTabArt(parent);
+    // Behind its tab the frame is taken off the screen without being hidden
+    // to the toolkit's styling (see SetPageShown); a frame that wx brings to
+    // the front itself is put back on the screen.
+    platform::ShowScrollBarsWithoutTransition();
+    platform::FollowPageShown(this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            platform::FollowPageShown(this);
+    });
     // The frame handles no erase of its own: its theme background is drawn
     // without a drawing context and erase event made on every repaint.
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);

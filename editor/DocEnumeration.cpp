@@ -64,11 +64,17 @@ wxString GetActiveDocumentFolder()
 
 bool AnyDocumentModified()
 {
+    if (TovDoc::CountModified() > 0)
+        return true;
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager)
         return false;
+    // Documents of other kinds, if any, are asked one by one.
+    if (manager->GetDocuments().GetCount() == TovDoc::CountAlive())
+        return false;
     for (wxList::compatibility_iterator d = manager->GetDocuments().GetFirst(); d; d = d->GetNext()) {
-        if (static_cast<wxDocument*>(d->GetData())->IsModified())
+        auto* doc = static_cast<wxDocument*>(d->GetData());
+        if (!wxDynamicCast(doc, TovDoc) && doc->IsModified())
             return true;
     }
     return false;

@@ -46,8 +46,29 @@ DiskStamp ReadDiskStamp(const wxString& path) {
     return stamp;
 }
 
-TovDoc::TovDoc() = default;
-TovDoc::~TovDoc() = default;
+namespace {
+size_t g_modifiedDocuments = 0;
+size_t g_documents = 0;
+}
+
+TovDoc::TovDoc() { ++g_documents; }
+TovDoc::~TovDoc() {
+    StoreModifiedState(0);
+    --g_documents;
+}
+
+size_t TovDoc::CountModified() { return g_modifiedDocuments; }
+size_t TovDoc::CountAlive() { return g_documents; }
+
+void TovDoc::StoreModifiedState(int value) {
+    if ((m_modifiedState != 0) != (value != 0)) {
+        if (value != 0)
+            ++g_modifiedDocuments;
+        else
+            --g_modifiedDocuments;
+    }
+    m_modifiedState = value;
+}
 
 TovView* TovDoc::GetTovView() const { return wxDynamicCast(GetView(), TovView); }
 
@@ -55,12 +76,12 @@ bool TovDoc::IsModified() const { return m_modifiedState != 0; }
 
 void TovDoc::Modify(bool modified) {
     if (GetTovView()) CScintillaDoc::Modify(modified);
-    m_modifiedState = modified ? (m_modifiedState ? m_modifiedState : 1) : 0;
+    StoreModifiedState(modified ? (m_modifiedState ? m_modifiedState : 1) : 0);
 }
 
 void TovDoc::SetModified(int value) {
     if (m_modifiedState == value) return;
-    m_modifiedState = value;
+    StoreModifiedState(value);
     // Tab titles and the open-documents list show the state.
     wxDocument::Modify(value != 0);
 }

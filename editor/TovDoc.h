@@ -44,6 +44,11 @@ public:
     void Modify(bool modified) override;
     virtual void SetModified(int value);
     int GetModifiedState() const { return m_modifiedState; }
+    // How many documents of this family are modified (kept as their states
+    // change, so that asking costs nothing with thousands open).
+    static size_t CountModified();
+    // How many documents of this family exist.
+    static size_t CountAlive();
     // The same state under the name the panes use.
     void SetSaveAnswer(int value) { SetModified(value); }
     // Set when the file was taken as binary data instead of text.
@@ -133,6 +138,8 @@ protected:
     // it since our last load or save, asks whether to overwrite. False: keep it.
     bool ConfirmOverwriteOfOutsideChange(const wxString& path);
 
+    // Sets m_modifiedState and keeps the count of modified documents.
+    void StoreModifiedState(int value);
     int m_modifiedState = 0;
     DiskStamp m_diskStamp;
     DiskStamp m_seenStamp;

@@ -1,5 +1,7 @@
 #include "mainframe/DocumentTabs.h"
 
+#include "platform/TabPages.h"
+
 #include <wx/aui/auibook.h>
 
 #include <algorithm>
@@ -17,17 +19,51 @@ DocumentTabs::DocumentTabs(wxAuiMDIParentFrame* parent) : ThemeAttributes<wxAuiM
     });
 }
 
+void DocumentTabs::FindBars() const
+{
+    if (m_barsGeneration == m_generation && m_barsChildren == GetChildren().size())
+        return;
+    m_bars.clear();
+    m_others.clear();
+    for (wxWindow* child : GetChildren()) {
+        if (auto* ctrl = wxDynamicCast(child, wxAuiTabCtrl))
+            m_bars.push_back(ctrl);
+        if (!wxDynamicCast(child, wxAuiMDIChildFrame))
+            m_others.push_back(child);
+    }
+    m_barsGeneration = m_generation;
+    m_barsChildren = GetChildren().size();
+}
+
+bool DocumentTabs::SendIdleEvents(wxIdleEvent& event)
+{
+    // As the window base does it, with the pages behind their tabs left out.
+    bool needMore = false;
+    OnInternalIdle();
+    if (wxIdleEvent::GetMode() == wxIDLE_PROCESS_ALL || HasExtraStyle(wxWS_EX_PROCESS_IDLE)) {
+        event.SetEventObject(this);
+        HandleWindowEvent(event);
+        needMore = event.MoreRequested();
+    }
+    for (wxWindow* window : GetChildrenInView()) {
+        if (window->SendIdleEvents(event))
+            needMore = true;
+    }
+    return needMore;
+}
+
+std::vector<wxWindow*> DocumentTabs::GetChildrenInView() const
+{
+    FindBars();
+    std::vector<wxWindow*> windows = m_others;
+    const std::vector<wxWindow*> shown = GetShownPages();
+    windows.insert(windows.end(), shown.begin(), shown.end());
+    return windows;
+}
+
 std::vector<wxWindow*> DocumentTabs::GetShownPages() const
 {
-    if (m_barsGeneration != m_generation || m_barsChildren != GetChildren().size()) {
-        m_bars.clear();
-        for (wxWindow* child : GetChildren()) {
-            if (auto* ctrl = wxDynamicCast(child, wxAuiTabCtrl))
-                m_bars.push_back(ctrl);
-        }
-        m_barsGeneration = m_generation;
-        m_barsChildren = GetChildren().size();
-    }
+    FindBars();
     std::vector<wxWindow*> shown;
     for (wxAuiTabCtrl* ctrl : m_bars) {
         if (ctrl->GetPageCount() == 0)
@@ -123,8 +159,29 @@ bool DocumentTabs::DeletePage(size_t page)
 int DocumentTabs::DoModifySelection(size_t n, bool events)
 {
     const int before = m_curPage;
+    // The page brought to the front and the one it replaces in its bar change
+    // places here, the way the toolkit's notebook does it (see SetPageShown):
+    // the notebook then finds them shown and hidden already.
+    wxWindow* page = m_tabs.GetWindowFromIdx(n);
+    wxWindow* front = nullptr;
+    wxAuiTabCtrl* ctrl = nullptr;
+    int index = 0;
+    if (page && static_cast<int>(n) != m_curPage && FindTab(page, &ctrl, &index)) {
+        const int active = ctrl->GetActivePage();
+        if (active >= 0 && static_cast<size_t>(active) < ctrl->GetPageCount())
+            front = ctrl->GetWindowFromIdx(static_cast<size_t>(active));
+        if (front == page)
+            front = nullptr;
+        platform::SetPageShown(page, true);
+        platform::SetPageShown(front, false);
+    }
     const int after = ThemeAttributes<wxAuiMDIClientWindow>::DoModifySelection(n, events);
-    if (m_curPage != before)
+    if (m_curPage != before) {
         ++m_selectionChanges;
+    } else if (ctrl) {
+        // Not changed after all: both go back as they were.
+        platform::SetPageShown(front, true);
+        platform::SetPageShown(page, false);
+    }
     return after;
 }

@@ -35,6 +35,15 @@ public:
 
     // The page at the front of each tab bar: the document windows on screen.
     std::vector<wxWindow*> GetShownPages() const;
+    // The children but the document windows behind their tabs: the tab bars
+    // and the other windows of the notebook, then the shown pages.
+    std::vector<wxWindow*> GetChildrenInView() const;
+
+    // The idle round visits the tab bars and the pages in front only: a page
+    // behind its tab has nothing to do at idle time (it is left out of the
+    // round anyway), and walking past thousands of them cost every frame
+    // drawn while an animation runs.
+    bool SendIdleEvents(wxIdleEvent& event) override;
 
     bool RemovePage(size_t page) override;
     bool DeletePage(size_t page) override;
@@ -48,9 +57,11 @@ private:
     int m_frontRemovedAt = wxNOT_FOUND;  // where the front tab was when it was removed
     size_t m_selectionChanges = 0;
     size_t m_generation = 0;
-    // The tab bars among the children (the document windows are children
-    // too), looked for again only when the children or the tabs change.
+    // The children that are no document window (the tab bars among them),
+    // looked for again only when the children or the tabs change.
+    void FindBars() const;
     mutable std::vector<wxAuiTabCtrl*> m_bars;
+    mutable std::vector<wxWindow*> m_others;
     mutable size_t m_barsGeneration = 0;
     mutable size_t m_barsChildren = static_cast<size_t>(-1);
 };

@@ -309,7 +309,13 @@ private:
         } else {
             uncovered = m_frame->GetUpdateRegion();
         }
-        for (wxWindow* child : m_frame->GetChildren()) {
+        // The document tabs list the windows on top of them without the
+        // thousands of documents behind their tabs.
+        auto* tabs = dynamic_cast<DocumentTabs*>(m_frame);
+        const std::vector<wxWindow*> children =
+            tabs ? tabs->GetChildrenInView()
+                 : std::vector<wxWindow*>(m_frame->GetChildren().begin(), m_frame->GetChildren().end());
+        for (wxWindow* child : children) {
             if (child->IsShown() && !child->IsTopLevel())
                 uncovered.Subtract(child->GetRect());
         }
