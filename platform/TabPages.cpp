@@ -52,4 +52,37 @@ void ShowScrollBarsWithoutTransition()
 #endif
 }
 
+bool IsPageStyledAsShown(wxWindow* page)
+{
+#ifdef __WXGTK__
+    GtkWidget* widget = page ? page->GetHandle() : nullptr;
+    return widget && gtk_widget_get_visible(widget);
+#else
+    return page && page->IsShown();
+#endif
+}
+
+size_t CountFramesDrawn(wxWindow* window)
+{
+#ifdef __WXGTK__
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    GtkWidget* widget = top ? top->GetHandle() : nullptr;
+    GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
+    if (!clock)
+        return 0;
+    static const char* const key = "quillet-frames-drawn";
+    auto* count = static_cast<size_t*>(g_object_get_data(G_OBJECT(clock), key));
+    if (!count) {
+        count = new size_t(0);
+        g_object_set_data_full(G_OBJECT(clock), key, count, [](gpointer p) { delete static_cast<size_t*>(p); });
+        g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer p) { ++*static_cast<size_t*>(p); }),
+                         count);
+    }
+    return *count;
+#else
+    (void)window;
+    return 0;
+#endif
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 // How a page behind another tab is kept off the screen.
 #pragma once
 
+#include <cstddef>
+
 class wxWindow;
 
 namespace platform {
@@ -32,5 +34,11 @@ void FollowPageShown(wxWindow* page);
 // window holds. The program's scroll bars take their look at once instead.
 // Called once the toolkit runs; later calls do nothing.
 void ShowScrollBarsWithoutTransition();
+
+// For checks: whether the toolkit's styling counts `page` as shown.
+bool IsPageStyledAsShown(wxWindow* page);
+// For checks: the frames the toolkit has drawn for `window`'s top-level
+// window, counted from the first call on.
+size_t CountFramesDrawn(wxWindow* window);
 
 }  // namespace platform

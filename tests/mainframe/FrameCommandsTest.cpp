@@ -212,6 +212,12 @@ TEST_F(FrameCommandTest, SaveAllSavesEveryModifiedDocument)
     EXPECT_EQ(ReadFile(Path("b.txt")), "2b");
     EXPECT_FALSE(a->IsModified());
     EXPECT_FALSE(b->IsModified());
+    // Its state follows the documents' (a count kept as they change).
+    EXPECT_FALSE(Update(cmd::ID_FILE_SAVE_ALL).GetEnabled());
+    Type(b, "3");
+    EXPECT_TRUE(Update(cmd::ID_FILE_SAVE_ALL).GetEnabled());
+    b->Modify(false);
+    EXPECT_FALSE(Update(cmd::ID_FILE_SAVE_ALL).GetEnabled());
 }
 
 TEST_F(FrameCommandTest, DroppedFilesOpen)

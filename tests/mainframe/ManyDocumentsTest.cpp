@@ -13,6 +13,7 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/KeyInput.h"
 #include "platform/LocalSocket.h"
+#include "platform/TabPages.h"
 #include "platform/WindowTeardown.h"
 
 #include <wx/aui/auibook.h>
@@ -336,6 +337,53 @@ TEST_F(ManyDocumentsTest, CloseAllBringsNoTabToTheFrontOnTheWay)
     EXPECT_EQ(ActiveTitle(), "after.c");
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 1u);
     EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor()) << "the new document has the keyboard";
+}
+
+// Ctrl+F6 through every document: the page brought to the front and the one
+// it replaces change places without any page being hidden to the toolkit's
+// styling (which made it style every page after it again, and walk all of
+// them on every frame, however many documents were open), and the switch is
+// drawn in a frame or two rather than in a third of a second of scroll bars
+// easing into their look.
+TEST_F(ManyDocumentsTest, ASwitchChangesTwoPagesAndDrawsOnce)
+{
+    // Long enough to show their scroll bars.
+    std::string text;
+    for (int line = 0; line < 300; ++line)
+        text += "int value" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "page" + std::to_string(i) + ".c";
+        ASSERT_NE(m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile(name, text))), nullptr);
+    }
+    qtest::PumpEvents();
+    auto* tabs = Frame()->GetClientWindow();
+    ASSERT_EQ(tabs->GetPageCount(), 12u);
+    platform::CountFramesDrawn(Frame());
+    for (size_t step = 0; step < 13; ++step) {
+        const wxString before = ActiveTitle();
+        PressInDocument(WXK_F6, wxMOD_CONTROL);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return ActiveTitle() != before; })) << "step " << step;
+        wxWindow* front = Frame()->GetActiveChild();
+        for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
+            wxWindow* page = tabs->GetPage(i);
+            EXPECT_EQ(page->IsShown(), page == front) << "step " << step << ", page " << i;
+            EXPECT_TRUE(platform::IsPageStyledAsShown(page)) << "step " << step << ", page " << i;
+        }
+        EXPECT_TRUE(front->IsShownOnScreen()) << "step " << step;
+        EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor()) << "step " << step;
+    }
+    // The frames drawn over the half second after a switch: the switch's own
+    // and a few more (the caret), not one for every step of an animation
+    // (the window must be active for the theme to animate: this part counts
+    // in the run under a window manager).
+    for (int i = 0; i < 3; ++i)
+        qtest::PumpEvents();
+    const size_t frames = platform::CountFramesDrawn(Frame());
+    PressInDocument(WXK_F6, wxMOD_CONTROL);
+    const wxLongLong start = wxGetLocalTimeMillis();
+    while (wxGetLocalTimeMillis() - start < 500)
+        qtest::PumpEvents(1);
+    EXPECT_LE(platform::CountFramesDrawn(Frame()) - frames, 5u) << "frames drawn for one switch";
 }
 
 // Going to the next document visits the windows of the documents on screen at
