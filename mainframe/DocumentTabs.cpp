@@ -17,6 +17,32 @@ DocumentTabs::DocumentTabs(wxAuiMDIParentFrame* parent) : ThemeAttributes<wxAuiM
         event.Skip();
         ++m_generation;
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        m_frontTabCheck = true;
+    });
+}
+
+void DocumentTabs::KeepFrontTabsInView()
+{
+    FindBars();
+    bool waiting = false;
+    for (wxAuiTabCtrl* ctrl : m_bars) {
+        const size_t count = ctrl->GetPageCount();
+        if (count == 0 || !ctrl->IsShownOnScreen())
+            continue;
+        // Not yet drawn with every tab it has: it would take any tab as being
+        // in view.
+        const auto drawn = m_drawnTabs.find(ctrl);
+        if (drawn == m_drawnTabs.end() || drawn->second != count) {
+            waiting = true;
+            continue;
+        }
+        const int active = ctrl->GetActivePage();
+        if (active >= 0)
+            ctrl->MakeTabVisible(active, ctrl);
+    }
+    m_frontTabCheck = waiting;
 }
 
 void DocumentTabs::FindBars() const
@@ -26,13 +52,24 @@ void DocumentTabs::FindBars() const
     m_bars.clear();
     m_others.clear();
     for (wxWindow* child : GetChildren()) {
-        if (auto* ctrl = wxDynamicCast(child, wxAuiTabCtrl))
+        if (auto* ctrl = wxDynamicCast(child, wxAuiTabCtrl)) {
             m_bars.push_back(ctrl);
+            if (std::none_of(m_watched.begin(), m_watched.end(), [ctrl](const wxWeakRef<wxAuiTabCtrl>& w) { return w == ctrl; })) {
+                m_watched.emplace_back(ctrl);
+                // Before the bar's own paint, which draws these tabs.
+                ctrl->Bind(wxEVT_PAINT, [this, ctrl](wxPaintEvent& event) {
+                    event.Skip();
+                    m_drawnTabs[ctrl] = ctrl->GetPageCount();
+                });
+            }
+        }
         if (!wxDynamicCast(child, wxAuiMDIChildFrame))
             m_others.push_back(child);
     }
     m_barsGeneration = m_generation;
     m_barsChildren = GetChildren().size();
+    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(), [](const wxWeakRef<wxAuiTabCtrl>& w) { return !w; }),
+                    m_watched.end());
 }
 
 bool DocumentTabs::SendIdleEvents(wxIdleEvent& event)
@@ -49,6 +86,8 @@ bool DocumentTabs::SendIdleEvents(wxIdleEvent& event)
         if (window->SendIdleEvents(event))
             needMore = true;
     }
+    if (m_frontTabCheck)
+        KeepFrontTabsInView();
     return needMore;
 }
 
@@ -178,6 +217,7 @@ int DocumentTabs::DoModifySelection(size_t n, bool events)
     const int after = ThemeAttributes<wxAuiMDIClientWindow>::DoModifySelection(n, events);
     if (m_curPage != before) {
         ++m_selectionChanges;
+        m_frontTabCheck = true;
     } else if (ctrl) {
         // Not changed after all: both go back as they were.
         platform::SetPageShown(front, true);

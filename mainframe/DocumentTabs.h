@@ -5,7 +5,10 @@
 
 #include <wx/aui/tabmdi.h>
 
+#include <wx/weakref.h>
+
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class wxAuiTabCtrl;
@@ -45,6 +48,13 @@ public:
     // drawn while an animation runs.
     bool SendIdleEvents(wxIdleEvent& event) override;
 
+    // Brings the front tab of each bar into view if it is not, once the bar
+    // was drawn with all its tabs: a tab made front before its bar was drawn
+    // with it (files opened together, a bar not yet laid out) was taken as
+    // being in view, and a bar made narrower left it out. Done at idle time
+    // after the tabs changed size or place.
+    void KeepFrontTabsInView();
+
     bool RemovePage(size_t page) override;
     bool DeletePage(size_t page) override;
     bool SetPageText(size_t page, const wxString& text) override;
@@ -61,6 +71,11 @@ private:
     // looked for again only when the children or the tabs change.
     void FindBars() const;
     mutable std::vector<wxAuiTabCtrl*> m_bars;
+    // The bars whose paints are watched, and how many tabs each had when it
+    // was last drawn.
+    mutable std::vector<wxWeakRef<wxAuiTabCtrl>> m_watched;
+    mutable std::unordered_map<const wxAuiTabCtrl*, size_t> m_drawnTabs;
+    bool m_frontTabCheck = false;
     mutable std::vector<wxWindow*> m_others;
     mutable size_t m_barsGeneration = 0;
     mutable size_t m_barsChildren = static_cast<size_t>(-1);

@@ -61,6 +61,27 @@ protected:
         ASSERT_TRUE(platform::SendKeyPress(editor, key, modifiers));
         qtest::PumpEvents();
     }
+    // Whether the front document's tab, at the end of a row longer than its
+    // bar, comes into view once the bar is drawn with all its tabs.
+    ::testing::AssertionResult FrontTabComesIntoView()
+    {
+        wxAuiTabCtrl* bar = nullptr;
+        int index = 0;
+        auto* tabs = dynamic_cast<wxAuiNotebook*>(Frame()->GetClientWindow());
+        if (!tabs || !tabs->FindTab(Frame()->GetActiveChild(), &bar, &index))
+            return ::testing::AssertionFailure() << "no front tab";
+        const bool shown = qtest::PumpUntil(
+            [&] {
+                bar->Update();
+                wxClientDC dc(bar);
+                return bar->GetTabOffset() > 0 && bar->IsTabVisible(index, static_cast<int>(bar->GetTabOffset()), &dc, bar);
+            },
+            10);
+        if (shown)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the front tab " << index << " of " << bar->GetPageCount()
+                                             << " is out of view (the first in view: " << bar->GetTabOffset() << ")";
+    }
     size_t TabMeasures() const
     {
         size_t count = 0;
@@ -497,6 +518,23 @@ TEST_F(ManyDocumentsTest, ActivationAndIdleDoNotWalkEveryDocumentPerDocument)
     EXPECT_NE(titles.Index("renamed.c"), wxNOT_FOUND);
 }
 
+// Files named on the command line: the last is in front, and its tab is in
+// view at the end of the row (the bar was not yet drawn with them when it
+// came to the front, and took it as being in view).
+TEST_F(ManyDocumentsTest, TheFrontTabIsInViewAfterAStartWithManyFiles)
+{
+    Exit();
+    WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+    std::vector<wxString> args;
+    for (int i = 0; i < 40; ++i)
+        args.push_back(wxString::FromUTF8(WriteFile("start" + std::to_string(i) + ".c", "int x;\n")));
+    ASSERT_TRUE(Start(args));
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return ActiveTitle() == "start39.c"; }));
+    EXPECT_TRUE(FrontTabComesIntoView());
+}
+
 // A second start hands over many files (the list a running editor receives on
 // its socket): they go in behind the front tab, and only the last comes to
 // the front, once, with the keyboard; the Open File pane and the title show
@@ -535,6 +573,7 @@ TEST_F(ManyFilesAtOnceTest, AHandedOverListBringsOnlyItsLastFileToTheFront)
         qtest::PumpEvents();
 
     EXPECT_EQ(tabs->GetSelectionChanges() - selections, 1u) << "tabs brought to the front on the way";
+    EXPECT_TRUE(FrontTabComesIntoView());
     EXPECT_EQ(wxWindow::FindFocus(), ActiveEditor());
     EXPECT_TRUE(Frame()->GetTitle().EndsWith("list24.c")) << Frame()->GetTitle();
     EXPECT_EQ(Frame()->m_panOpenedDoc->GetListedTitles().size(), 26u);
