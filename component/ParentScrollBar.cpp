@@ -4,9 +4,11 @@
 
 #include <wx/stc/stc.h>
 
-ParentScrollBar::ParentScrollBar(wxWindow* parent, bool vertical)
-    : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL)
+ParentScrollBar::ParentScrollBar(wxWindow* parent, bool vertical) : m_owner(parent)
 {
+    // Made hidden, without its native window (see Show).
+    wxWindowBase::Show(false);
+    SetWindowStyleFlag(vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL);
     const wxEventType types[] = {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
                                  wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
                                  wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
@@ -26,6 +28,24 @@ void ParentScrollBar::SyncWithCtrl()
         SetThumbPosition(IsVertical() ? stc->GetFirstVisibleLine() : stc->GetXOffset());
 }
 
+bool ParentScrollBar::Show(bool show)
+{
+    if (show && !IsMade()) {
+        // Made with what the component wrote so far: a toolkit scroll bar costs
+        // more to make than the rest of a document window, and most documents
+        // opened together are never shown.
+        if (!wxScrollBar::Create(m_owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, GetWindowStyleFlag()))
+            return false;
+        wxScrollBar::SetScrollbar(m_position, m_thumbSize, m_range, m_pageSize, false);
+    }
+    return wxScrollBar::Show(show);
+}
+
+int ParentScrollBar::GetThumbPosition() const { return IsMade() ? wxScrollBar::GetThumbPosition() : m_position; }
+int ParentScrollBar::GetThumbSize() const { return IsMade() ? wxScrollBar::GetThumbSize() : m_thumbSize; }
+int ParentScrollBar::GetPageSize() const { return IsMade() ? wxScrollBar::GetPageSize() : m_pageSize; }
+int ParentScrollBar::GetRange() const { return IsMade() ? wxScrollBar::GetRange() : m_range; }
+
 bool ParentScrollBar::IsNeeded() const { return GetRange() > GetThumbSize(); }
 
 void ParentScrollBar::SetScrollbar(int position, int thumbSize, int range, int pageSize, bool refresh)
@@ -37,15 +57,27 @@ void ParentScrollBar::SetScrollbar(int position, int thumbSize, int range, int p
         position = IsVertical() ? stc->GetFirstVisibleLine() : stc->GetXOffset();
     const bool same = GetThumbPosition() == position && GetThumbSize() == thumbSize && GetRange() == range &&
                       GetPageSize() == pageSize;
-    if (!same)
-        wxScrollBar::SetScrollbar(position, thumbSize, range, pageSize, refresh);
+    if (!same) {
+        if (IsMade()) {
+            wxScrollBar::SetScrollbar(position, thumbSize, range, pageSize, refresh);
+        } else {
+            m_position = position;
+            m_thumbSize = thumbSize;
+            m_range = range;
+            m_pageSize = pageSize;
+        }
+    }
     Report(refresh);
 }
 
 void ParentScrollBar::SetThumbPosition(int position)
 {
-    if (GetThumbPosition() != position)
-        wxScrollBar::SetThumbPosition(position);
+    if (GetThumbPosition() != position) {
+        if (IsMade())
+            wxScrollBar::SetThumbPosition(position);
+        else
+            m_position = position;
+    }
     Report(true);
 }
 

@@ -21,10 +21,23 @@ enum : int {
     SCROLLBAR_REDRAW = 0x0001,
 };
 
+// The bar's native window is made when it is first shown: until then (and a
+// small file's bars never show) the component's writes are kept in the bar
+// alone. A bar that was never shown is not among its parent's children and
+// is deleted by its owner.
 class ParentScrollBar : public wxScrollBar {
 public:
     ParentScrollBar(wxWindow* parent, bool vertical);
     ~ParentScrollBar() override;
+
+    bool Show(bool show = true) override;
+    // Whether the native window was made.
+    bool IsMade() const { return GetHandle() != nullptr; }
+
+    int GetThumbPosition() const override;
+    int GetThumbSize() const override;
+    int GetPageSize() const override;
+    int GetRange() const override;
 
     // The component whose scroll state the bar shows, or null.
     CScintillaCtrl* GetAttachedCtrl() const { return m_ctrl; }
@@ -50,6 +63,12 @@ private:
 
     CScintillaCtrl* m_ctrl = nullptr;
     std::function<void(int)> m_listener;
+    wxWindow* m_owner = nullptr;  // the parent the native window is made in
+    // The component's last writes, while the native window is not made.
+    int m_position = 0;
+    int m_thumbSize = 0;
+    int m_range = 0;
+    int m_pageSize = 0;
 };
 
 // A window that owns the scroll bars of the editing components below it. The

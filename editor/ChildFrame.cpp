@@ -74,8 +74,14 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     platform::FollowPageShown(this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown())
-            platform::FollowPageShown(this);
+        if (!event.IsShown())
+            return;
+        platform::FollowPageShown(this);
+        // The bars left hidden while the frame was behind its tab.
+        const bool before[] = {m_vbar && m_vbar->IsShown(), m_hbar && m_hbar->IsShown()};
+        UpdateScrollBarVisibility();
+        if (m_clientCreated && (before[0] != (m_vbar && m_vbar->IsShown()) || before[1] != (m_hbar && m_hbar->IsShown())))
+            m_splitter->LayoutColumns(m_rulerShown);
     });
     // The frame handles no erase of its own: its theme background is drawn
     // without a drawing context and erase event made on every repaint.
@@ -106,7 +112,17 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
         FocusViewLater();
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    // A scroll bar never shown has no native window and is no child of the
+    // splitter, which would delete it.
+    if (m_splitter)
+        m_splitter->SetScrollBars(nullptr, nullptr);
+    for (ParentScrollBar* bar : {m_vbar, m_hbar}) {
+        if (bar && !bar->IsMade())
+            delete bar;
+    }
+}
 
 bool CChildFrame::Destroy()
 {
@@ -288,8 +304,12 @@ void CChildFrame::LayOutPendingBars()
 
 void CChildFrame::OnScrollInfoChanged(ParentScrollBar* bar, int selector)
 {
-    // A bar shows while it has something to scroll.
-    const bool wanted = bar->GetAttachedCtrl() && bar->IsNeeded();
+    // A bar shows while it has something to scroll. A frame behind its tab
+    // shows its bars when it comes to the front (most documents opened
+    // together never do, and a bar's native window is made when first shown).
+    bool wanted = bar->GetAttachedCtrl() && bar->IsNeeded();
+    if (wanted && !bar->IsShown() && !IsShown())
+        wanted = false;
     if (bar->IsShown() != wanted) {
         bar->Show(wanted);
         if (!m_layoutPending) {

@@ -520,19 +520,44 @@ TEST_F(ManyDocumentsTest, ActivationAndIdleDoNotWalkEveryDocumentPerDocument)
 
 // Files named on the command line: the last is in front, and its tab is in
 // view at the end of the row (the bar was not yet drawn with them when it
-// came to the front, and took it as being in view).
+// came to the front, and took it as being in view). The documents behind
+// their tabs have made no scroll bars yet; one brought to the front shows
+// them, and they follow its text.
 TEST_F(ManyDocumentsTest, TheFrontTabIsInViewAfterAStartWithManyFiles)
 {
     Exit();
     WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+    std::string text;
+    for (int line = 0; line < 300; ++line)
+        text += "int a_rather_long_name_for_a_value_on_line_" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
     std::vector<wxString> args;
     for (int i = 0; i < 40; ++i)
-        args.push_back(wxString::FromUTF8(WriteFile("start" + std::to_string(i) + ".c", "int x;\n")));
+        args.push_back(wxString::FromUTF8(WriteFile("start" + std::to_string(i) + ".c", text)));
     ASSERT_TRUE(Start(args));
-    Frame()->SetSize(1000, 760);
+    Frame()->SetSize(600, 500);
     Frame()->Show();
     ASSERT_TRUE(qtest::PumpUntil([&] { return ActiveTitle() == "start39.c"; }));
     EXPECT_TRUE(FrontTabComesIntoView());
+
+    // The first took the empty tab row's front place as it opened.
+    auto* tabs = Frame()->GetClientWindow();
+    for (size_t i = 1; i + 1 < tabs->GetPageCount(); ++i) {
+        auto* frame = dynamic_cast<CChildFrame*>(tabs->GetPage(i));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->GetParentScrollBar(true)->IsMade()) << "behind its tab: " << frame->GetTitle();
+        EXPECT_FALSE(frame->GetParentScrollBar(false)->IsMade()) << "behind its tab: " << frame->GetTitle();
+    }
+    PressInDocument(WXK_F6, wxMOD_CONTROL | wxMOD_SHIFT);
+    ASSERT_EQ(ActiveTitle(), "start38.c");
+    auto* front = dynamic_cast<CChildFrame*>(Frame()->GetActiveChild());
+    ParentScrollBar* vbar = front->GetParentScrollBar(true);
+    ParentScrollBar* hbar = front->GetParentScrollBar(false);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return vbar->IsShown() && hbar->IsShown(); }, 10));
+    EXPECT_TRUE(vbar->IsShownOnScreen());
+    EXPECT_GT(vbar->GetSize().y, 100);
+    EXPECT_EQ(vbar->GetThumbPosition(), 0);
+    PressInDocument(WXK_END, wxMOD_CONTROL);
+    EXPECT_TRUE(qtest::PumpUntil([&] { return vbar->GetThumbPosition() > 200; }, 10)) << vbar->GetThumbPosition();
 }
 
 // A second start hands over many files (the list a running editor receives on
