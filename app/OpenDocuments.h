@@ -8,12 +8,14 @@
 // device and inode, each open document's file looked up on disk once.
 #pragma once
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include <sys/types.h>
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class wxDocManager;
 class wxDocument;
@@ -22,6 +24,9 @@ class OpenFileIndex {
 public:
     // The open document (of `manager`) whose file is `path`, or null.
     wxDocument* Find(wxDocManager& manager, const wxString& path);
+    // The open document whose name is `path`, a document of a file on an FTP
+    // server left out; null when there is none.
+    wxDocument* FindLocal(wxDocManager& manager, const wxString& path);
 
 private:
     struct Known {
@@ -30,7 +35,28 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
     };
+    struct FileKey {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileKey& o) const { return device == o.device && inode == o.inode; }
+    };
+    struct FileKeyHash {
+        size_t operator()(const FileKey& k) const { return std::hash<unsigned long long>()(k.inode) * 31 + k.device; }
+    };
+    // Brings the names and files below up to the manager's list: the
+    // documents added at its end since are taken in; a document closed or
+    // renamed since makes them all be taken in again (from what is known).
+    void Follow(wxDocManager& manager);
+    // Takes `doc` in: its name, and its file looked up on disk unless known.
+    void Take(const wxDocument* doc);
+
     std::unordered_map<const wxDocument*, Known> m_known;
+    // The documents taken in, in the manager's order, and when names changed.
+    std::vector<const wxDocument*> m_taken;
+    size_t m_namesGeneration = 0;
+    // The first document taken in under each name, and of each file.
+    std::unordered_map<wxString, const wxDocument*, wxStringHash, wxStringEqual> m_names;
+    std::unordered_map<FileKey, const wxDocument*, FileKeyHash> m_files;
 };
 
 // Opens `path` as the framework's document manager does (the template for the

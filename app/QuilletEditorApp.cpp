@@ -133,6 +133,9 @@ public:
                                 [this](const wxString& p, long f) { return wxDocManager::CreateDocument(p, f); });
     }
 
+    // The open document of a local file named `path`, or null.
+    wxDocument* FindLocalDocument(const wxString& path) { return m_openFiles.FindLocal(*this, path); }
+
 private:
     int m_untitledCount = 0;
     OpenFileIndex m_openFiles;
@@ -815,8 +818,12 @@ wxDocument* CQuilletEditorApp::OpenDocumentFile(const wxString& given)
     // Documents keep absolute paths, so a later change of folder cannot move them.
     const wxString path = given.StartsWith("/") || given.empty() ? given : MakeAbsolutePath(given);
     if (m_mainFrame) {
-        if (wxDocument* open = PanOpenedDoc::FindDocument(path, true))
+        // Found by name without a list of every document for each file opened.
+        auto* manager = dynamic_cast<CQuilletDocManager*>(m_docManager);
+        if (wxDocument* open = manager ? manager->FindLocalDocument(path) : PanOpenedDoc::FindDocument(path, false)) {
+            ActivateDocumentFrame(open);
             return open;
+        }
     }
 
     wxFileName name(path);

@@ -49,7 +49,8 @@ DiskStamp ReadDiskStamp(const wxString& path) {
 namespace {
 size_t g_modifiedDocuments = 0;
 size_t g_documents = 0;
-}
+size_t g_namesGeneration = 0;
+}  // namespace
 
 TovDoc::TovDoc() { ++g_documents; }
 TovDoc::~TovDoc() {
@@ -58,6 +59,17 @@ TovDoc::~TovDoc() {
 }
 
 size_t TovDoc::CountModified() { return g_modifiedDocuments; }
+size_t TovDoc::GetNamesGeneration() { return g_namesGeneration; }
+
+void TovDoc::OnChangeFilename(bool notifyViews) {
+    // A document being made takes its first name before it has a view and
+    // before it is listed: that is no change of name to anyone.
+    if (GetFilename() != m_nameBefore && GetFirstView())
+        ++g_namesGeneration;
+    m_nameBefore = GetFilename();
+    CScintillaDoc::OnChangeFilename(notifyViews);
+}
+
 size_t TovDoc::CountAlive() { return g_documents; }
 
 void TovDoc::StoreModifiedState(int value) {

@@ -49,6 +49,10 @@ public:
     static size_t CountModified();
     // How many documents of this family exist.
     static size_t CountAlive();
+    // Goes up whenever a document of this family takes another file name:
+    // who keeps documents by name knows when to look again.
+    static size_t GetNamesGeneration();
+    void OnChangeFilename(bool notifyViews) override;
     // The same state under the name the panes use.
     void SetSaveAnswer(int value) { SetModified(value); }
     // Set when the file was taken as binary data instead of text.
@@ -141,6 +145,7 @@ protected:
     // Sets m_modifiedState and keeps the count of modified documents.
     void StoreModifiedState(int value);
     int m_modifiedState = 0;
+    wxString m_nameBefore;  // the file name at its last change
     DiskStamp m_diskStamp;
     DiskStamp m_seenStamp;
     bool m_missingReported = false;

@@ -192,6 +192,20 @@ TEST_F(ManyDocumentsTest, AnOpenFileIsFoundUnderEveryName)
     EXPECT_NE(again, nullptr);
     EXPECT_NE(again, first);
     EXPECT_EQ(Documents().size(), 3u);
+    // A new document given its first name is found by it; a document closed
+    // is not found any more.
+    wxDocument* untitled = m_app->GetDocManager()->CreateDocument(wxString(), wxDOC_NEW);
+    ASSERT_NE(untitled, nullptr);
+    WriteFile("named.txt", "");
+    untitled->SetFilename(wxString::FromUTF8(Path("named.txt")));
+    EXPECT_EQ(m_app->OpenDocumentFile(wxString::FromUTF8(Path("named.txt"))), untitled);
+    ASSERT_TRUE(first->Close());
+    first->DeleteAllViews();
+    qtest::PumpEvents();
+    wxDocument* reopened = m_app->OpenDocumentFile(wxString::FromUTF8(Path("hard.txt")));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetFilename(), wxString::FromUTF8(Path("hard.txt")));
+    EXPECT_EQ(Documents().size(), 4u);
 }
 
 // The Open File pane lists the windows in tab order as documents are opened
