@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
 
 namespace lexers {
 
@@ -22,90 +25,161 @@ std::string PropertySet::Get(const std::string& name) const {
 
 namespace {
 unsigned long long LengthBit(size_t length) { return 1ULL << std::min<size_t>(length, 63); }
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 }  // namespace
 
-void WordList::Set(const std::string& text) {
-    m_text = text;
-    Split();
+struct WordList::Sorted {
+    std::string text;                // whole list text, zero bytes included
+    std::vector<std::string> words;  // sorted
+    // Words starting with byte b: [first[b], first[b + 1]) of words.
+    unsigned first[257] = {};
+    // Lengths (bit min(length, 63)) of the words, by first byte.
+    unsigned long long lengths[256] = {};
+
+    explicit Sorted(std::string t) : text(std::move(t)) {
+        size_t i = 0;
+        const size_t n = text.size();  // the stored length, zero bytes included
+        while (i < n) {
+            while (i < n && IsSeparator(text[i])) ++i;
+            size_t j = i;
+            while (j < n && !IsSeparator(text[j])) ++j;
+            if (j > i) words.emplace_back(text, i, j - i);
+            i = j;
+        }
+        std::sort(words.begin(), words.end());
+        size_t w = 0;
+        for (unsigned b = 0; b < 256; ++b) {
+            first[b] = static_cast<unsigned>(w);
+            for (; w < words.size() && static_cast<unsigned char>(words[w][0]) == b; ++w)
+                lengths[b] |= LengthBit(words[w].size());
+        }
+        first[256] = static_cast<unsigned>(words.size());
+    }
+};
+
+struct WordList::Added {
+    std::unordered_set<std::string> words;
+    // Lengths (bit min(length, 63)) of the added words, by first byte: most
+    // look-ups end here without hashing.
+    unsigned long long lengths[256] = {};
+};
+
+namespace {
+
+// The sorted tables in use, by text. An entry goes when the last list set to
+// its text lets go of it. Never destroyed: lists held by other statics may
+// let go of theirs while the program ends.
+struct SortedTables {
+    std::mutex mutex;
+    std::map<std::string_view, std::weak_ptr<const WordList::Sorted>> byText;
+};
+
+SortedTables& Tables() {
+    static SortedTables* tables = new SortedTables;
+    return *tables;
 }
 
-void WordList::Clear() {
-    m_text.clear();
-    Split();
+std::shared_ptr<const WordList::Sorted> SortedFor(const std::string& text) {
+    if (text.empty()) return nullptr;
+    SortedTables& tables = Tables();
+    {
+        std::lock_guard<std::mutex> lock(tables.mutex);
+        auto it = tables.byText.find(text);
+        if (it != tables.byText.end())
+            if (auto found = it->second.lock()) return found;
+    }
+    // Built outside the lock: a long list takes a while to sort.
+    std::shared_ptr<const WordList::Sorted> made(new WordList::Sorted(text), [](const WordList::Sorted* sorted) {
+        SortedTables& t = Tables();
+        {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            auto it = t.byText.find(sorted->text);
+            // The entry may already name a newer table of the same text.
+            if (it != t.byText.end() && it->second.expired()) t.byText.erase(it);
+        }
+        delete sorted;
+    });
+    std::shared_ptr<const WordList::Sorted> other;
+    {
+        std::lock_guard<std::mutex> lock(tables.mutex);
+        auto it = tables.byText.find(text);
+        if (it != tables.byText.end()) {
+            other = it->second.lock();
+            // The key views the text of the table it names: it is replaced with it.
+            if (!other) tables.byText.erase(it);
+        }
+        if (!other) tables.byText.emplace(std::string_view(made->text), made);
+    }
+    // `made` is released (when another thread got there first) outside the lock.
+    return other ? other : made;
 }
+
+}  // namespace
+
+WordList::WordList() = default;
+WordList::~WordList() = default;
+WordList::WordList(WordList&&) noexcept = default;
+WordList& WordList::operator=(WordList&&) noexcept = default;
+
+void WordList::Set(const std::string& text) {
+    std::shared_ptr<const Sorted> sorted = SortedFor(text);
+    m_sorted.swap(sorted);
+    m_appended.clear();
+    m_added.reset();
+}
+
+void WordList::Clear() { Set(std::string()); }
+
+bool WordList::Empty() const {
+    return (!m_sorted || m_sorted->words.empty()) && (!m_added || m_added->words.empty());
+}
+
+size_t WordList::TextLength() const { return (m_sorted ? m_sorted->text.size() : 0) + m_appended.size(); }
 
 void WordList::Add(const std::string& word) {
     if (word.empty()) return;
     // The list's own text need not end with a separator: without one the new
     // word would be glued to the last listed word.
-    if (!m_text.empty()) {
-        const char last = m_text.back();
-        if (last != ' ' && last != '\t' && last != '\r' && last != '\n' && last != '\0') m_text.push_back('\0');
-    }
-    m_text.append(word);
-    m_text.push_back('\0');
-    // The word as Split would cut it out of the text: up to its first separator.
+    const char* last = !m_appended.empty() ? &m_appended.back()
+                       : m_sorted          ? &m_sorted->text.back()
+                                           : nullptr;
+    if (last && !IsSeparator(*last)) m_appended.push_back('\0');
+    m_appended.append(word);
+    m_appended.push_back('\0');
+    // The word as the list's text would cut it: up to its first separator.
     const size_t cut = word.find_first_of(std::string(" \t\r\n\0", 5));
     const std::string w = cut == std::string::npos ? word : word.substr(0, cut);
     if (w.empty() || cut != std::string::npos) {
-        Split();  // none or more than one word: cut them all as Split does
+        // None or more than one word: the whole text is cut again.
+        Set((m_sorted ? m_sorted->text : std::string()) + m_appended);
         return;
     }
-    m_added.insert(w);
-    m_addedLengths[static_cast<unsigned char>(w[0])] |= LengthBit(w.size());
+    if (!m_added) m_added = std::make_unique<Added>();
+    m_added->words.insert(w);
+    m_added->lengths[static_cast<unsigned char>(w[0])] |= LengthBit(w.size());
 }
 
 std::vector<std::string> WordList::Words() const {
-    std::vector<std::string> words = m_words;
-    words.insert(words.end(), m_added.begin(), m_added.end());
+    std::vector<std::string> words;
+    if (m_sorted) words = m_sorted->words;
+    if (m_added) words.insert(words.end(), m_added->words.begin(), m_added->words.end());
     std::sort(words.begin(), words.end());
     return words;
 }
 
-void WordList::Split() {
-    m_words.clear();
-    m_added.clear();
-    std::fill(std::begin(m_addedLengths), std::end(m_addedLengths), 0ULL);
-    size_t i = 0;
-    const size_t n = m_text.size();  // the stored length, zero bytes included
-    while (i < n) {
-        while (i < n && (m_text[i] == ' ' || m_text[i] == '\t' || m_text[i] == '\r' ||
-                         m_text[i] == '\n' || m_text[i] == '\0'))
-            ++i;
-        size_t j = i;
-        while (j < n && !(m_text[j] == ' ' || m_text[j] == '\t' || m_text[j] == '\r' ||
-                          m_text[j] == '\n' || m_text[j] == '\0'))
-            ++j;
-        if (j > i) m_words.emplace_back(m_text, i, j - i);
-        i = j;
-    }
-    std::sort(m_words.begin(), m_words.end());
-    Index();
-}
-
-void WordList::Index() {
-    size_t w = 0;
-    for (unsigned b = 0; b < 256; ++b) {
-        m_first[b] = static_cast<unsigned>(w);
-        m_lengths[b] = 0;
-        for (; w < m_words.size() && static_cast<unsigned char>(m_words[w][0]) == b; ++w)
-            m_lengths[b] |= LengthBit(m_words[w].size());
-    }
-    m_first[256] = static_cast<unsigned>(m_words.size());
-}
-
 bool WordList::InList(const char* word, size_t length) const {
     if (length == 0) return false;
-    if ((m_addedLengths[static_cast<unsigned char>(word[0])] & LengthBit(length)) &&
-        m_added.count(std::string(word, length)))
-        return true;
     const unsigned char b = static_cast<unsigned char>(word[0]);
-    if (!(m_lengths[b] & LengthBit(length))) return false;
-    size_t lo = m_first[b], hi = m_first[b + 1];
+    if (m_added && (m_added->lengths[b] & LengthBit(length)) && m_added->words.count(std::string(word, length)))
+        return true;
+    if (!m_sorted || !(m_sorted->lengths[b] & LengthBit(length))) return false;
+    const std::vector<std::string>& words = m_sorted->words;
+    size_t lo = m_sorted->first[b], hi = m_sorted->first[b + 1];
     // Binary search among the words of the same first byte.
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        const std::string& m = m_words[mid];
+        const std::string& m = words[mid];
         const size_t n = std::min(m.size(), length);
         int c = std::memcmp(m.data(), word, n);
         if (c == 0) c = m.size() < length ? -1 : m.size() > length ? 1 : 0;

@@ -86,8 +86,19 @@ private:
 // A keyword list. Words are separated by blanks, line ends or zero bytes; the
 // list keeps the byte length of its text so that words appended with `Add`
 // (each followed by a zero byte) are split like the others.
+//
+// Every document of a language holds the same lists, so the sorted words of a
+// text are kept once and shared by all the lists set to that text; a list
+// owns only the words added to it. An empty list holds no table at all.
 class WordList {
 public:
+    WordList();
+    ~WordList();
+    WordList(WordList&&) noexcept;
+    WordList& operator=(WordList&&) noexcept;
+    WordList(const WordList&) = delete;
+    WordList& operator=(const WordList&) = delete;
+
     void Set(const std::string& text);
     void Clear();
     // Appends one word; it takes part in the next look-up.
@@ -95,26 +106,25 @@ public:
     bool InList(const char* word) const { return InList(word, std::strlen(word)); }
     bool InList(const std::string& word) const { return InList(word.data(), word.size()); }
     bool InList(const char* word, size_t length) const;
-    bool Empty() const { return m_words.empty() && m_added.empty(); }
-    size_t TextLength() const { return m_text.size(); }
+    bool Empty() const;
+    size_t TextLength() const;
     // The words, sorted.
     std::vector<std::string> Words() const;
+    // Whether this list and `other` look their listed words up in one table.
+    bool SharesTableWith(const WordList& other) const { return m_sorted && m_sorted == other.m_sorted; }
+
+    struct Sorted;
+    struct Added;
 
 private:
-    void Split();
-    void Index();
-    std::string m_text;  // whole list text, zero bytes included
-    std::vector<std::string> m_words;  // sorted: the words of the text before any Add
+    // The sorted words of a text (shared between lists set to the same text).
+    std::shared_ptr<const Sorted> m_sorted;
+    // Text appended by Add after the shared text, zero bytes included.
+    std::string m_appended;
     // Words added one at a time (a lexer may add thousands in a run): looked up
-    // by hash, so that adding one does not move the sorted list.
-    std::unordered_set<std::string> m_added;
-    // Lengths (bit min(length, 63)) of the added words, by first byte: most
-    // look-ups end here without hashing.
-    unsigned long long m_addedLengths[256] = {};
-    // Words starting with byte b: [m_first[b], m_first[b + 1]) of m_words.
-    unsigned m_first[257] = {};
-    // Lengths (bit min(length, 63)) of the words of m_words, by first byte.
-    unsigned long long m_lengths[256] = {};
+    // by hash, so that adding one does not move the sorted list. Null until
+    // the first is added.
+    std::unique_ptr<Added> m_added;
 };
 
 using KeywordSets = std::vector<WordList*>;

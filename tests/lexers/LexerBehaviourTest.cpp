@@ -11,8 +11,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,52 @@ TEST(WordList, AddedWordsAreFoundAndKeepTheListedOnes) {
     list.Set("");
     EXPECT_FALSE(list.InList("Delta"));
     EXPECT_EQ(list.TextLength(), 0u);
+}
+
+// Every document of a language sets its lists to the same texts: the second
+// document's lists must not cost the sorted tables again, and a word one
+// document's lexer adds stays in that document's list.
+TEST(WordList, ListsOfTheSameTextShareTheirTableAndKeepTheirOwnAddedWords) {
+    std::vector<std::string> texts;
+    for (int set = 0; set < 9; ++set) {
+        std::string text;
+        for (int w = 0; w < 40; ++w) text += "word" + std::to_string(set) + "_" + std::to_string(w) + " ";
+        texts.push_back(text);
+    }
+    std::vector<lexers::WordList> first(9);
+    for (int set = 0; set < 9; ++set) first[set].Set(texts[set]);
+
+    const size_t before = mallinfo2().uordblks;
+    auto second = std::make_unique<std::vector<lexers::WordList>>(9);
+    for (int set = 0; set < 9; ++set) (*second)[set].Set(texts[set]);
+    const size_t held = mallinfo2().uordblks - before;
+    // The lists themselves and a reference each: far below one table of
+    // 40 words with its index by first byte.
+    EXPECT_LT(held, 2048u);
+
+    lexers::WordList& a = first[3];
+    lexers::WordList& b = (*second)[3];
+    EXPECT_TRUE(a.SharesTableWith(b));
+    b.Add("Local");
+    EXPECT_TRUE(b.InList("Local"));
+    EXPECT_FALSE(a.InList("Local"));
+    EXPECT_TRUE(a.InList("word3_7") && b.InList("word3_7"));
+    EXPECT_EQ(b.TextLength(), texts[3].size() + 6);
+    // A word with a separator in it cuts the whole text again, for this list only.
+    b.Add("two words");
+    EXPECT_TRUE(b.InList("two") && b.InList("words") && b.InList("Local") && b.InList("word3_0"));
+    EXPECT_FALSE(a.InList("two"));
+    EXPECT_EQ(a.TextLength(), texts[3].size());
+    // The table outlives the lists that let go of it only while another holds it.
+    second.reset();
+    EXPECT_TRUE(a.InList("word3_39"));
+    lexers::WordList again;
+    again.Set(texts[3]);
+    EXPECT_TRUE(again.SharesTableWith(a));
+    lexers::WordList blank;
+    blank.Set(" \n\t");
+    EXPECT_TRUE(blank.Empty());
+    EXPECT_EQ(blank.TextLength(), 3u);
 }
 
 TEST(JavaLexer, DeclaredClassIsAddedOnceAndMarksItsUses) {
