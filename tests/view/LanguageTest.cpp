@@ -2,6 +2,7 @@
 // and fold set-up; the Language commands switch it.
 #include "tests/view/ViewFixture.h"
 
+#include "component/lexers/StcLexerHost.h"
 #include "core/CommandIds.h"
 
 namespace {
@@ -108,6 +109,33 @@ TEST_F(LanguageTest, JavaImportAndClassLinesWithTheShippedKeywords) {
         EXPECT_EQ(ctrl.FoldData().GetFoldKind(r.line), r.kind);
     }
     EXPECT_EQ(Send(v, 2224 /* SCI_GETLASTCHILD */, 0, -1), 2);  // the import block
+}
+
+// Documents of one language look their keywords up in one table, and a class
+// one Java document declares is a class name in that document only.
+TEST_F(LanguageTest, DocumentsOfOneLanguageShareKeywordsButNotTheWordsTheirTextAdds) {
+    const std::string declares = "class Point {\n}\nPoint origin() {\n}\n";
+    const std::string uses = "Point origin() {\n}\n";
+    CQuilletEditorView* a = Open("A.java", declares);
+    CQuilletEditorView* b = Open("B.java", uses);
+    ASSERT_TRUE(a && b);
+    StyleAt(a, static_cast<int>(declares.size()) - 1);
+    StyleAt(b, static_cast<int>(uses.size()) - 1);
+    lexers::StcLexerHost* hostA = lexers::StcLexerHost::Find(*a->GetStc());
+    lexers::StcLexerHost* hostB = lexers::StcLexerHost::Find(*b->GetStc());
+    ASSERT_TRUE(hostA && hostB);
+    EXPECT_TRUE(hostA->KeyWords(0).SharesTableWith(hostB->KeyWords(0)));
+    EXPECT_TRUE(hostB->KeyWords(0).InList("class"));
+    EXPECT_TRUE(hostA->KeyWords(3).InList("Point"));
+    EXPECT_FALSE(hostB->KeyWords(3).InList("Point"));
+    // The use of a declared class opens a method in A; in B it is no class.
+    EXPECT_EQ(a->GetCtrl().GetLineState(2), 101);
+    EXPECT_NE(b->GetCtrl().GetLineState(0), 101);
+    // A document opened later gets the lists as the language gives them.
+    CQuilletEditorView* c = Open("C.java", uses);
+    ASSERT_TRUE(c);
+    StyleAt(c, static_cast<int>(uses.size()) - 1);
+    EXPECT_EQ(c->GetCtrl().GetLineState(0), b->GetCtrl().GetLineState(0));
 }
 
 // The view layer sends the added numbers only through the dispatcher: applying
