@@ -59,6 +59,8 @@ const int kEditIds[] = {V::ID_EDIT_CLEAR, V::ID_EDIT_COPY, V::ID_EDIT_CUT, V::ID
                         wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_CLEAR,
                         wxID_DELETE, wxID_SELECTALL, wxID_FIND, wxID_REPLACE};
 
+bool IsEditId(int id) { return std::find(std::begin(kEditIds), std::end(kEditIds), id) != std::end(kEditIds); }
+
 int SearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
     return (matchCase ? QFIND_MATCHCASE : 0) | (wholeWord ? QFIND_WHOLEWORD : 0) |
            (regularExpression ? QFIND_REGEXP : 0);
@@ -74,10 +76,20 @@ FindReplaceState& GetFindReplaceState() {
 wxIMPLEMENT_DYNAMIC_CLASS(CScintillaView, wxView);
 
 CScintillaView::CScintillaView() {
-    for (int id : kEditIds) {
-        Bind(wxEVT_MENU, &CScintillaView::OnMenuCommand, this, id);
-        Bind(wxEVT_UPDATE_UI, &CScintillaView::OnUpdateCommand, this, id);
-    }
+    // One binding for all the edit commands rather than one per command: every
+    // open document's view holds its bindings, thousands of documents at a time.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (IsEditId(event.GetId()))
+            OnMenuCommand(event);
+        else
+            event.Skip();
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        if (IsEditId(event.GetId()))
+            OnUpdateCommand(event);
+        else
+            event.Skip();
+    });
     auto findEvent = [this](wxFindDialogEvent& e) {
         const int flags = e.GetFlags();
         const bool down = (flags & wxFR_DOWN) != 0;

@@ -5,6 +5,9 @@
 #include "editor/TovViewCommon.h"
 #include "core/CommandIds.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace tovcmd;
 
 namespace {
@@ -24,8 +27,16 @@ const int kEditingCommands[] = {
 }  // namespace
 
 void TovView::BindEditingCommands() {
-    for (int id : kEditingCommands) Bind(wxEVT_MENU, &TovView::OnEditingCommand, this, id);
-    Bind(wxEVT_MENU, &TovView::OnEditingCommand, this, cmd::ID_INSERT_DATE_FIRST, cmd::ID_INSERT_DATE_LAST);
+    // One binding for all of them rather than one per command: every open
+    // document's view holds its bindings, thousands of documents at a time.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        const int id = event.GetId();
+        if ((id >= cmd::ID_INSERT_DATE_FIRST && id <= cmd::ID_INSERT_DATE_LAST) ||
+            std::find(std::begin(kEditingCommands), std::end(kEditingCommands), id) != std::end(kEditingCommands))
+            OnEditingCommand(event);
+        else
+            event.Skip();
+    });
     Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateEditingCommand, this, cmd::ID_SELECT_WORD, cmd::ID_COLLAPSE_ALL);
     Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateEditingCommand, this, cmd::ID_DUPLICATE_SELECTION);
     Bind(wxEVT_UPDATE_UI, &TovView::OnUpdateEditingCommand, this, cmd::ID_ANCHOR_MODE);
