@@ -4,16 +4,17 @@
 
 #include <wx/stc/stc.h>
 
+// Every scroll event of the bar goes to OnScroll. A table shared by all bars:
+// binding each event to each bar would cost every open document a table of its own.
+wxBEGIN_EVENT_TABLE(ParentScrollBar, wxScrollBar)
+    EVT_SCROLL(ParentScrollBar::OnScroll)
+wxEND_EVENT_TABLE()
+
 ParentScrollBar::ParentScrollBar(wxWindow* parent, bool vertical) : m_owner(parent)
 {
     // Made hidden, without its native window (see Show).
     wxWindowBase::Show(false);
     SetWindowStyleFlag(vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL);
-    const wxEventType types[] = {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
-                                 wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
-                                 wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
-    for (wxEventType type : types)
-        Bind(wxEventTypeTag<wxScrollEvent>(type), &ParentScrollBar::OnScroll, this);
 }
 
 ParentScrollBar::~ParentScrollBar()

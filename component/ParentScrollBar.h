@@ -69,6 +69,8 @@ private:
     int m_thumbSize = 0;
     int m_range = 0;
     int m_pageSize = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 // A window that owns the scroll bars of the editing components below it. The
