@@ -119,6 +119,7 @@ TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)
     qtest::PumpEvents();
     ParentScrollBar* vbar = frame->GetParentScrollBar(true);
     ASSERT_NE(vbar, nullptr);
+    EXPECT_TRUE(vbar->IsMade());
     EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
     EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
     EXPECT_TRUE(vbar->IsShown());
@@ -332,4 +333,49 @@ TEST_F(ChildFrameTest, ScrollBarHoldsRangeAndPositionOnMillionsOfLines)
     qtest::PumpEvents();
     EXPECT_EQ(first(), 1300000);
     EXPECT_EQ(vbar->GetThumbPosition(), 1300000);
+}
+
+// A document opened behind its tab gets its scroll bars when it first comes to
+// the front, and then behaves as one opened in front: its bars are in place
+// and follow the text, and it is edited and saved.
+TEST_F(ChildFrameTest, DocumentOpenedBehindItsTabGetsItsScrollBarsWhenBroughtToTheFront)
+{
+    const std::string firstPath = WriteFile("first.c", Lines(600));
+    const std::string behindPath = WriteFile("behind.c", Lines(600));
+    const std::string frontPath = WriteFile("front.c", Lines(600));
+    // As the command line and the Open dialog open a list of files.
+    Frame()->BeginOpeningMany();
+    ASSERT_NE(m_app->OpenDocumentFile(wxString::FromUTF8(firstPath)), nullptr);
+    wxDocument* behind = m_app->OpenDocumentFile(wxString::FromUTF8(behindPath));
+    wxDocument* front = m_app->OpenDocumentFile(wxString::FromUTF8(frontPath));
+    Frame()->EndOpeningMany(front);
+    qtest::PumpEvents();
+    CChildFrame* frame = FrameOf(behind);
+    CQuilletEditorView* view = EditorOf(behind);
+    ASSERT_TRUE(frame && view);
+    ASSERT_FALSE(frame->IsShown());
+    ASSERT_NE(frame->GetParentScrollBar(true), nullptr);
+    EXPECT_FALSE(frame->GetParentScrollBar(true)->IsMade());
+    EXPECT_FALSE(frame->GetParentScrollBar(false)->IsMade());
+
+    MenuCommand(cmd::ID_PREVIOUS_WINDOW);
+    ASSERT_TRUE(frame->IsShown());
+    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ASSERT_NE(vbar, nullptr);
+    EXPECT_TRUE(vbar->IsMade());
+    EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
+    EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
+    EXPECT_TRUE(vbar->IsShown());
+    EXPECT_GE(vbar->GetRange(), 600);
+    wxWindow* pane = frame->GetSplitter()->GetPane(0, 0);
+    EXPECT_EQ(vbar->GetPosition(), wxPoint(pane->GetSize().x, 0));
+    EXPECT_EQ(vbar->GetSize().y, pane->GetSize().y);
+    view->Send(SCI_SETFIRSTVISIBLELINE, 300);
+    EXPECT_EQ(vbar->GetThumbPosition(), 300);
+
+    view->Send(SCI_GOTOPOS, 0);
+    view->Send(SCI_ADDTEXT, 5, reinterpret_cast<sptr_t>("edit\n"));
+    MenuCommand(cmd::ID_FILE_SAVE);
+    EXPECT_FALSE(behind->IsModified());
+    EXPECT_EQ(ReadFile(behindPath), "edit\n" + Lines(600));
 }
