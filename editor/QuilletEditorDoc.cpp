@@ -8,6 +8,7 @@
 #include "editor/TextFile.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/FrameHost.h"
+#include "platform/FileNames.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -125,12 +126,27 @@ void CQuilletEditorDoc::FileMovedToTrash() {
 }
 
 void CQuilletEditorDoc::CheckExternalModification() {
-    const wxString path = GetFilename();
-    TovView* view = GetTovView();
+    FileCheck check;
+    if (PrepareFileCheck(check)) FinishFileCheck(check, ReadDiskStampAt(check.pathBytes));
+}
+
+bool CQuilletEditorDoc::PrepareFileCheck(FileCheck& check) const {
     // Untitled and remote documents have no file here to watch; a document in the
     // hex view is not checked; a file we never saw on disk cannot have changed.
-    if (path.empty() || IsRemote() || !view || GetHexView() || !m_diskStamp.exists) return;
-    const DiskStamp now = ReadDiskStamp(path);
+    const wxString& path = GetFilename();
+    if (path.empty() || IsRemote() || !GetTovView() || GetHexView() || !m_diskStamp.exists) return false;
+    check.path = path;
+    check.pathBytes = platform::PathBytes(path);
+    check.known = m_diskStamp;
+    check.seen = m_seenStamp;
+    return true;
+}
+
+void CQuilletEditorDoc::FinishFileCheck(const FileCheck& check, const DiskStamp& now) {
+    const wxString& path = check.path;
+    TovView* view = GetTovView();
+    if (GetFilename() != path || !(m_diskStamp == check.known) || !(m_seenStamp == check.seen)) return;
+    if (IsRemote() || !view || GetHexView()) return;
 
     if (!now.exists) {
         // Deleted or moved away: the text stays, marked unsaved, so that closing
@@ -174,7 +190,7 @@ void CQuilletEditorDoc::CheckExternalModification() {
             m_declinedReload = true;
     }
     m_seenStamp = now;
-    m_lastSeenWriteTime = GetFileWriteTime();
+    m_lastSeenWriteTime = now.writeTimeNs / 1000000000;
     if (reload && OnOpenDocument(path)) view->DetectEolMode();
 }
 

@@ -25,8 +25,13 @@ struct DiskStamp {
     bool SameContent(const DiskStamp& other) const {
         return exists == other.exists && writeTimeNs == other.writeTimeNs && size == other.size;
     }
+    bool operator==(const DiskStamp& other) const { return SameContent(other) && readOnly == other.readOnly; }
 };
 DiskStamp ReadDiskStamp(const wxString& path);
+// The same for a path as the file system's bytes; safe on any thread.
+DiskStamp ReadDiskStampAt(const std::string& pathBytes);
+// How many stamps were read on the thread of the windows (a test figure).
+size_t DiskStampsReadOnMainThread();
 
 class TovDoc : public CScintillaDoc {
     wxDECLARE_DYNAMIC_CLASS(TovDoc);
