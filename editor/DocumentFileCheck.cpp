@@ -80,8 +80,8 @@ void DocumentFileCheck::Start()
         return;
     auto job = std::make_shared<Job>();
     job->paths.reserve(m_entries.size());
-    for (const Entry& entry : m_entries)
-        job->paths.push_back(entry.check.pathBytes);
+    for (Entry& entry : m_entries)
+        job->paths.push_back(std::move(entry.check.pathBytes));
     job->stamps.resize(m_entries.size());
     job->owner = this;
     m_job = job;
@@ -94,8 +94,10 @@ void DocumentFileCheck::OnRead(const std::shared_ptr<Job>& job)
         return;
     m_thread.join();  // it has finished: only its return is left
     m_job.reset();
-    const std::vector<Entry> entries = std::move(m_entries);
+    std::vector<Entry> entries = std::move(m_entries);
     m_entries.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].check.pathBytes = std::move(job->paths[i]);
     // A question asked on the way runs the event loop: the window (and this
     // check with it) may be closed before it returns.
     wxWeakRef<DocumentFileCheck> self(this);

@@ -127,26 +127,33 @@ void CQuilletEditorDoc::FileMovedToTrash() {
 
 void CQuilletEditorDoc::CheckExternalModification() {
     FileCheck check;
-    if (PrepareFileCheck(check)) FinishFileCheck(check, ReadDiskStampAt(check.pathBytes));
+    if (PrepareFileCheck(check)) {
+        const DiskStamp now = ReadDiskStampAt(check.pathBytes);
+        FinishFileCheck(check, now);
+    }
 }
 
 bool CQuilletEditorDoc::PrepareFileCheck(FileCheck& check) const {
     // Untitled and remote documents have no file here to watch; a document in the
     // hex view is not checked; a file we never saw on disk cannot have changed.
-    const wxString& path = GetFilename();
-    if (path.empty() || IsRemote() || !GetTovView() || GetHexView() || !m_diskStamp.exists) return false;
-    check.path = path;
-    check.pathBytes = platform::PathBytes(path);
+    if (m_documentFile.empty() || IsRemote() || GetHexView() || !m_diskStamp.exists || !GetTovView()) return false;
+    check.pathBytes = GetPathBytes();
     check.known = m_diskStamp;
     check.seen = m_seenStamp;
     return true;
 }
 
 void CQuilletEditorDoc::FinishFileCheck(const FileCheck& check, const DiskStamp& now) {
-    const wxString& path = check.path;
+    if (!(m_diskStamp == check.known) || !(m_seenStamp == check.seen) || GetPathBytes() != check.pathBytes) return;
+    if (IsRemote() || GetHexView()) return;
     TovView* view = GetTovView();
-    if (GetFilename() != path || !(m_diskStamp == check.known) || !(m_seenStamp == check.seen)) return;
-    if (IsRemote() || !view || GetHexView()) return;
+    if (!view) return;
+    // As it was: nothing to tell.
+    if (now.exists && now == m_seenStamp && now.SameContent(m_diskStamp)) {
+        m_missingReported = false;
+        return;
+    }
+    const wxString path = GetFilename();
 
     if (!now.exists) {
         // Deleted or moved away: the text stays, marked unsaved, so that closing

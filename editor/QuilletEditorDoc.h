@@ -42,7 +42,6 @@ public:
     // on another thread. What the check needs, taken on the thread of the
     // windows; false when the document has no file here to watch.
     struct FileCheck {
-        wxString path;
         std::string pathBytes;
         DiskStamp known;  // the state last loaded or saved
         DiskStamp seen;   // the state last looked at

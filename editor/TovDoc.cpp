@@ -83,6 +83,14 @@ void TovDoc::StoreModifiedState(int value) {
     m_modifiedState = value;
 }
 
+const std::string& TovDoc::GetPathBytes() const {
+    if (m_pathOfBytes != m_documentFile) {
+        m_pathOfBytes = m_documentFile;
+        m_pathBytes = platform::PathBytes(m_documentFile);
+    }
+    return m_pathBytes;
+}
+
 TovView* TovDoc::GetTovView() const { return wxDynamicCast(GetView(), TovView); }
 
 bool TovDoc::IsModified() const { return m_modifiedState != 0; }

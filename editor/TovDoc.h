@@ -131,6 +131,8 @@ public:
     // Sets the document's path: local paths as the framework does (and added to the
     // recent files when asked); a remote path is kept exactly as given.
     virtual void SetPathName(const wxString& path, bool addToRecentFiles);
+    // The file's path as the file system's bytes, converted once per path.
+    const std::string& GetPathBytes() const;
     // Takes ready raw bytes (the hex view's buffer).
     void SetRawBytes(std::string bytes);
     // Frees the raw bytes (the document went back to text).
@@ -153,6 +155,8 @@ protected:
     int64_t m_storedWriteTime = 0;
     int64_t m_lastSeenWriteTime = 0;
     int m_rawLimit = 4096;
+    mutable wxString m_pathOfBytes;  // the path m_pathBytes was converted from
+    mutable std::string m_pathBytes;
     bool m_binary = false;
     bool m_overlongLine = false;
     bool m_closing = false;
