@@ -13,7 +13,10 @@
 // outlive the check that started it.
 struct DocumentFileCheck::Job {
     std::vector<std::string> paths;
-    std::vector<DiskStamp> stamps;
+    std::vector<DiskStamp> known;  // what each document last loaded or saved
+    std::vector<DiskStamp> seen;   // and last looked at
+    // The files found other than their documents know them, with their state.
+    std::vector<std::pair<size_t, DiskStamp>> changed;
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
     DocumentFileCheck* owner = nullptr;  // under `mutex`; cleared when the check goes
@@ -21,8 +24,14 @@ struct DocumentFileCheck::Job {
 
     void Run(const std::shared_ptr<Job>& self)
     {
-        for (size_t i = 0; i < paths.size() && !cancelled; ++i)
-            stamps[i] = ReadDiskStampAt(paths[i]);
+        for (size_t i = 0; i < paths.size() && !cancelled; ++i) {
+            const DiskStamp now = ReadDiskStampAt(paths[i]);
+            // A file as its document last saw it needs no answer: only the
+            // others go back, so that the answers cost nothing with
+            // thousands of documents unchanged.
+            if (!(now.exists && now == seen[i] && now.SameContent(known[i])))
+                changed.emplace_back(i, now);
+        }
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
         if (DocumentFileCheck* check = owner)
@@ -80,9 +89,13 @@ void DocumentFileCheck::Start()
         return;
     auto job = std::make_shared<Job>();
     job->paths.reserve(m_entries.size());
-    for (Entry& entry : m_entries)
+    job->known.reserve(m_entries.size());
+    job->seen.reserve(m_entries.size());
+    for (Entry& entry : m_entries) {
         job->paths.push_back(std::move(entry.check.pathBytes));
-    job->stamps.resize(m_entries.size());
+        job->known.push_back(entry.check.known);
+        job->seen.push_back(entry.check.seen);
+    }
     job->owner = this;
     m_job = job;
     m_thread = std::thread([job] { job->Run(job); });
@@ -96,19 +109,19 @@ void DocumentFileCheck::OnRead(const std::shared_ptr<Job>& job)
     m_job.reset();
     std::vector<Entry> entries = std::move(m_entries);
     m_entries.clear();
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i].check.pathBytes = std::move(job->paths[i]);
     // A question asked on the way runs the event loop: the window (and this
     // check with it) may be closed before it returns.
     wxWeakRef<DocumentFileCheck> self(this);
     m_answering = true;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (auto& [index, now] : job->changed) {
         if (!m_mayAnswer()) {
             m_again = false;
             break;
         }
-        if (CQuilletEditorDoc* doc = entries[i].doc.get())
-            doc->FinishFileCheck(entries[i].check, job->stamps[i]);
+        Entry& entry = entries[index];
+        entry.check.pathBytes = std::move(job->paths[index]);
+        if (CQuilletEditorDoc* doc = entry.doc.get())
+            doc->FinishFileCheck(entry.check, now);
         if (!self)
             return;
     }

@@ -136,7 +136,8 @@ void CQuilletEditorDoc::CheckExternalModification() {
 bool CQuilletEditorDoc::PrepareFileCheck(FileCheck& check) const {
     // Untitled and remote documents have no file here to watch; a document in the
     // hex view is not checked; a file we never saw on disk cannot have changed.
-    if (m_documentFile.empty() || IsRemote() || GetHexView() || !m_diskStamp.exists || !GetTovView()) return false;
+    // (Whether it has an editor view is asked only of a file found changed.)
+    if (m_documentFile.empty() || IsRemote() || GetHexView() || !m_diskStamp.exists) return false;
     check.pathBytes = GetPathBytes();
     check.known = m_diskStamp;
     check.seen = m_seenStamp;
