@@ -249,7 +249,8 @@ public:
     // Every open document checks its file on disk (changed, deleted,
     // read-only); the files are read on a worker, the answers come later.
     void CheckFileChanges();
-    // Posts CheckFileChanges to run once the activation has finished.
+    // CheckFileChanges for an activation: its answers come once the
+    // activation has finished.
     void PostFileCheck();
     // A check of the files is asked for or under way.
     bool IsCheckingFiles() const;

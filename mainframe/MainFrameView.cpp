@@ -54,11 +54,12 @@ void CMainFrame::PostFileCheck()
 {
     if (m_fileCheckPosted || m_closing)
         return;
+    // The files are read from now on; the answers come once the activation
+    // has finished, as the worker's results are posted. The frame and the
+    // application both tell of one activation: the second finds this set.
     m_fileCheckPosted = true;
-    CallAfter([this] {
-        m_fileCheckPosted = false;
-        CheckFileChanges();
-    });
+    CallAfter([this] { m_fileCheckPosted = false; });
+    CheckFileChanges();
 }
 
 void CMainFrame::CheckFileChanges()
