@@ -21,6 +21,9 @@ struct DocumentFileCheck::Job {
     std::mutex mutex;
     DocumentFileCheck* owner = nullptr;  // under `mutex`; cleared when the check goes
     bool finished = false;               // under `mutex`
+    // Under `mutex`: the check looked for the results before they were ready
+    // and waits for the worker to post them.
+    bool awaited = false;
 
     void Run(const std::shared_ptr<Job>& self)
     {
@@ -34,7 +37,7 @@ struct DocumentFileCheck::Job {
         }
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
-        if (DocumentFileCheck* check = owner)
+        if (DocumentFileCheck* check = owner; check && awaited)
             check->CallAfter([check, self] { check->OnRead(self); });
     }
 };
@@ -99,6 +102,19 @@ void DocumentFileCheck::Start()
     job->owner = this;
     m_job = job;
     m_thread = std::thread([job] { job->Run(job); });
+    // The results are looked for with the events already waiting: local
+    // files are read by then, and a post from the worker would cost the
+    // window one more round of its event loop.
+    CallAfter([this, job] {
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            if (!job->finished) {
+                job->awaited = true;
+                return;
+            }
+        }
+        OnRead(job);
+    });
 }
 
 void DocumentFileCheck::OnRead(const std::shared_ptr<Job>& job)
