@@ -499,12 +499,24 @@ wxSize ChildFrameTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& cap
         ForgetSizes();
         m_sizesScale = scale;
     }
-    SizeKey key{caption, -1, -1, closeButtonState != wxAUI_BUTTON_STATE_HIDDEN, active};
+    int bitmapWidth = -1, bitmapHeight = -1;
     if (bitmap.IsOk()) {
         const wxSize bitmapSize = bitmap.GetPreferredLogicalSizeFor(wnd);
-        key.bitmapWidth = bitmapSize.x;
-        key.bitmapHeight = bitmapSize.y;
+        bitmapWidth = bitmapSize.x;
+        bitmapHeight = bitmapSize.y;
     }
+    const bool closeButton = closeButtonState != wxAUI_BUTTON_STATE_HIDDEN;
+    auto recent = m_recent.find(&caption);
+    if (recent != m_recent.end()) {
+        const SizeKey& key = recent->second.key;
+        if (key.bitmapWidth == bitmapWidth && key.bitmapHeight == bitmapHeight && key.closeButton == closeButton &&
+            key.active == active && key.caption == caption) {
+            if (xExtent)
+                *xExtent = recent->second.measured.extent;
+            return recent->second.measured.size;
+        }
+    }
+    SizeKey key{caption, bitmapWidth, bitmapHeight, closeButton, active};
     auto it = m_sizes.find(key);
     if (it == m_sizes.end()) {
         int extent = 0;
@@ -513,8 +525,13 @@ wxSize ChildFrameTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& cap
         // Titles of tabs closed or renamed since are let go now and then.
         if (m_sizes.size() >= 4 * m_pageCount + 256)
             ForgetSizes();
-        it = m_sizes.emplace(std::move(key), Measured{size, extent}).first;
+        it = m_sizes.emplace(key, Measured{size, extent}).first;
     }
+    // Captions asked for from elsewhere than the pages (samples, temporaries)
+    // leave addresses that are let go now and then too.
+    if (m_recent.size() >= 2 * m_pageCount + 256)
+        m_recent.clear();
+    m_recent[&caption] = Recent{std::move(key), it->second};
     if (xExtent)
         *xExtent = it->second.extent;
     return it->second.size;

@@ -171,9 +171,22 @@ private:
         wxSize size;
         int extent;
     };
-    void ForgetSizes() { m_sizes.clear(); }
+    // The size last given for the caption at each address. The bar asks with
+    // its pages' own captions at every paint, thousands of them with as many
+    // documents open: a tab whose caption, bitmap and state did not change is
+    // answered without its caption being hashed or copied.
+    struct Recent {
+        SizeKey key;
+        Measured measured;
+    };
+    void ForgetSizes()
+    {
+        m_sizes.clear();
+        m_recent.clear();
+    }
 
     std::unordered_map<SizeKey, Measured, SizeKeyHash> m_sizes;
+    std::unordered_map<const wxString*, Recent> m_recent;
     double m_sizesScale = 0;  // the window's scale factor the sizes were measured at
     size_t m_pageCount = 0;   // tabs in the bar when last counted: bounds what is kept
     size_t m_measured = 0;

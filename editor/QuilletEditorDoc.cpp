@@ -8,6 +8,7 @@
 #include "editor/TextFile.h"
 #include "editor/ViewBookmarks.h"
 #include "editor/FrameHost.h"
+#include "platform/FileNames.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -125,12 +126,35 @@ void CQuilletEditorDoc::FileMovedToTrash() {
 }
 
 void CQuilletEditorDoc::CheckExternalModification() {
-    const wxString path = GetFilename();
-    TovView* view = GetTovView();
+    FileCheck check;
+    if (PrepareFileCheck(check)) {
+        const DiskStamp now = ReadDiskStampAt(check.pathBytes);
+        FinishFileCheck(check, now);
+    }
+}
+
+bool CQuilletEditorDoc::PrepareFileCheck(FileCheck& check) const {
     // Untitled and remote documents have no file here to watch; a document in the
     // hex view is not checked; a file we never saw on disk cannot have changed.
-    if (path.empty() || IsRemote() || !view || GetHexView() || !m_diskStamp.exists) return;
-    const DiskStamp now = ReadDiskStamp(path);
+    // (Whether it has an editor view is asked only of a file found changed.)
+    if (m_documentFile.empty() || IsRemote() || GetHexView() || !m_diskStamp.exists) return false;
+    check.pathBytes = GetPathBytes();
+    check.known = m_diskStamp;
+    check.seen = m_seenStamp;
+    return true;
+}
+
+void CQuilletEditorDoc::FinishFileCheck(const FileCheck& check, const DiskStamp& now) {
+    if (!(m_diskStamp == check.known) || !(m_seenStamp == check.seen) || GetPathBytes() != check.pathBytes) return;
+    if (IsRemote() || GetHexView()) return;
+    TovView* view = GetTovView();
+    if (!view) return;
+    // As it was: nothing to tell.
+    if (now.exists && now == m_seenStamp && now.SameContent(m_diskStamp)) {
+        m_missingReported = false;
+        return;
+    }
+    const wxString path = GetFilename();
 
     if (!now.exists) {
         // Deleted or moved away: the text stays, marked unsaved, so that closing
@@ -174,7 +198,7 @@ void CQuilletEditorDoc::CheckExternalModification() {
             m_declinedReload = true;
     }
     m_seenStamp = now;
-    m_lastSeenWriteTime = GetFileWriteTime();
+    m_lastSeenWriteTime = now.writeTimeNs / 1000000000;
     if (reload && OnOpenDocument(path)) view->DetectEolMode();
 }
 

@@ -7,6 +7,7 @@
 #include "languages/DocumentTags.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CQuilletEditorView;
@@ -37,6 +38,19 @@ public:
     // time moved by 5 seconds or more) is reloaded or the user is asked. A
     // document with unsaved edits is never reloaded without asking.
     void CheckExternalModification();
+    // The same check in two halves, for many documents whose files are read
+    // on another thread. What the check needs, taken on the thread of the
+    // windows; false when the document has no file here to watch.
+    struct FileCheck {
+        std::string pathBytes;
+        DiskStamp known;  // the state last loaded or saved
+        DiskStamp seen;   // the state last looked at
+    };
+    bool PrepareFileCheck(FileCheck& check) const;
+    // The answer to the file's state `now`, read for `check`: nothing when the
+    // document has taken another path, or has loaded, saved or looked at its
+    // file since, because `now` may then be older than what it knows.
+    void FinishFileCheck(const FileCheck& check, const DiskStamp& now);
     // The editor itself moved the file to the trash: the text stays open as it
     // is, and the file's absence is no outside change to report.
     void FileMovedToTrash();

@@ -11,8 +11,10 @@ namespace {
 }
 
 CScintillaView* CScintillaDoc::GetView() const {
-    for (wxView* view : GetViewsVector()) {
-        if (auto* sv = wxDynamicCast(view, CScintillaView)) return sv;
+    // Asked for every document in turn by checks of all of them: the list is
+    // walked where it is, not copied.
+    for (wxList::compatibility_iterator node = m_documentViews.GetFirst(); node; node = node->GetNext()) {
+        if (auto* sv = wxDynamicCast(node->GetData(), CScintillaView)) return sv;
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 
 #include <wx/filename.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -34,11 +35,23 @@ int64_t GetFileWriteTimeOf(const wxString& path) {
     return static_cast<int64_t>(modified.GetTicks());
 }
 
+namespace {
+size_t g_mainThreadStampReads = 0;
+}
+
+size_t DiskStampsReadOnMainThread() { return g_mainThreadStampReads; }
+
 DiskStamp ReadDiskStamp(const wxString& path) {
+    if (path.empty()) return DiskStamp();
+    return ReadDiskStampAt(platform::PathBytes(path));
+}
+
+DiskStamp ReadDiskStampAt(const std::string& pathBytes) {
     DiskStamp stamp;
-    if (path.empty()) return stamp;
+    if (pathBytes.empty()) return stamp;
+    if (wxThread::IsMain()) ++g_mainThreadStampReads;
     platform::FileState state;
-    if (!platform::ReadFileState(platform::PathBytes(path), state)) return stamp;
+    if (!platform::ReadFileState(pathBytes, state)) return stamp;
     stamp.exists = true;
     stamp.writeTimeNs = state.writeTimeNs;
     stamp.size = state.size;
@@ -80,6 +93,14 @@ void TovDoc::StoreModifiedState(int value) {
             --g_modifiedDocuments;
     }
     m_modifiedState = value;
+}
+
+const std::string& TovDoc::GetPathBytes() const {
+    if (m_pathOfBytes != m_documentFile) {
+        m_pathOfBytes = m_documentFile;
+        m_pathBytes = platform::PathBytes(m_documentFile);
+    }
+    return m_pathBytes;
 }
 
 TovView* TovDoc::GetTovView() const { return wxDynamicCast(GetView(), TovView); }

@@ -25,8 +25,13 @@ struct DiskStamp {
     bool SameContent(const DiskStamp& other) const {
         return exists == other.exists && writeTimeNs == other.writeTimeNs && size == other.size;
     }
+    bool operator==(const DiskStamp& other) const { return SameContent(other) && readOnly == other.readOnly; }
 };
 DiskStamp ReadDiskStamp(const wxString& path);
+// The same for a path as the file system's bytes; safe on any thread.
+DiskStamp ReadDiskStampAt(const std::string& pathBytes);
+// How many stamps were read on the thread of the windows (a test figure).
+size_t DiskStampsReadOnMainThread();
 
 class TovDoc : public CScintillaDoc {
     wxDECLARE_DYNAMIC_CLASS(TovDoc);
@@ -130,6 +135,8 @@ public:
     // Sets the document's path: local paths as the framework does (and added to the
     // recent files when asked); a remote path is kept exactly as given.
     virtual void SetPathName(const wxString& path, bool addToRecentFiles);
+    // The file's path as the file system's bytes, converted once per path.
+    const std::string& GetPathBytes() const;
     // Takes ready raw bytes (the hex view's buffer).
     void SetRawBytes(std::string bytes);
     // Frees the raw bytes (the document went back to text).
@@ -153,6 +160,8 @@ protected:
     int64_t m_storedWriteTime = 0;
     int64_t m_lastSeenWriteTime = 0;
     int m_rawLimit = 4096;
+    mutable wxString m_pathOfBytes;  // the path m_pathBytes was converted from
+    mutable std::string m_pathBytes;
     bool m_binary = false;
     bool m_overlongLine = false;
     bool m_closing = false;

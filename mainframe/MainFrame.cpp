@@ -16,6 +16,7 @@
 #include "core/MessageBoxes.h"
 #include "editor/TovDoc.h"
 #include "editor/DocEnumeration.h"
+#include "editor/DocumentFileCheck.h"
 #include "core/Paths.h"
 #include "res/ResStrings.h"
 #include "editor/AppHost.h"
@@ -215,6 +216,8 @@ CMainFrame::~CMainFrame()
         m_incSearchBox = nullptr;
     }
     CloseProgramHelp(this);
+    // A check of the files still reading is let go; its answers are dropped.
+    m_fileCheck.reset();
     m_timer.Stop();
     if (m_paintFilter) {
         RemoveEventHandler(m_paintFilter);

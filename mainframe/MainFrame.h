@@ -43,6 +43,7 @@ class TovStatusBar;
 class wxAuiToolBar;
 class wxComboBox;
 class CControlComboBoxIncSearch;
+class DocumentFileCheck;
 class SearchTxtUtil;
 class TovDlgFindBase;
 class TovView;
@@ -245,10 +246,14 @@ public:
     void EditFavorites();
 
     // ---- View, window and tool commands (MainFrameView.cpp) ---------------
-    // Every open document checks its file on disk (changed, deleted, read-only).
+    // Every open document checks its file on disk (changed, deleted,
+    // read-only); the files are read on a worker, the answers come later.
     void CheckFileChanges();
-    // Posts CheckFileChanges to run once the activation has finished.
+    // CheckFileChanges for an activation: its answers come once the
+    // activation has finished.
     void PostFileCheck();
+    // A check of the files is asked for or under way.
+    bool IsCheckingFiles() const;
     void ToggleHideAllPanes();
     void EnterFullScreen();
     void LeaveFullScreen();
@@ -533,8 +538,8 @@ private:
     wxString m_titleText;
     bool m_closing = false;
     int m_commandDepth = 0;  // commands being processed (one inside another)
-    bool m_checkingFiles = false;
     bool m_fileCheckPosted = false;
+    std::unique_ptr<DocumentFileCheck> m_fileCheck;
     int m_openingMany = 0;
     // The document window whose tab the middle button went down on.
     wxWindow* m_middlePressedTab = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/AppSettings.h"
 #include "editor/DocEnumeration.h"
+#include "editor/DocumentFileCheck.h"
 #include "editor/AppHost.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/TovView.h"
@@ -53,36 +54,26 @@ void CMainFrame::PostFileCheck()
 {
     if (m_fileCheckPosted || m_closing)
         return;
+    // The files are read from now on; the answers come once the activation
+    // has finished, as the worker's results are posted. The frame and the
+    // application both tell of one activation: the second finds this set.
     m_fileCheckPosted = true;
-    CallAfter([this] {
-        m_fileCheckPosted = false;
-        CheckFileChanges();
-    });
+    CallAfter([this] { m_fileCheckPosted = false; });
+    CheckFileChanges();
 }
 
 void CMainFrame::CheckFileChanges()
 {
-    // A question shown by one check activates the frame again when it closes;
-    // that activation must not start a second walk inside this one.
-    if (m_checkingFiles || m_closing)
+    if (m_closing)
         return;
-    m_checkingFiles = true;
-    // A question asked on the way may see documents closed: each is followed
-    // by a weak reference, which the document's end clears, rather than
-    // looked for again among all the open ones.
-    std::vector<wxDocument*> docs;
-    GetAllDocuments(docs);
-    std::vector<wxWeakRef<CQuilletEditorDoc>> editorDocs;
-    editorDocs.reserve(docs.size());
-    for (wxDocument* doc : docs) {
-        if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc))
-            editorDocs.emplace_back(editorDoc);
-    }
-    for (const wxWeakRef<CQuilletEditorDoc>& doc : editorDocs) {
-        if (doc)
-            doc->CheckExternalModification();
-    }
-    m_checkingFiles = false;
+    if (!m_fileCheck)
+        m_fileCheck = std::make_unique<DocumentFileCheck>([this] { return !m_closing; });
+    m_fileCheck->Start();
+}
+
+bool CMainFrame::IsCheckingFiles() const
+{
+    return m_fileCheckPosted || (m_fileCheck && m_fileCheck->IsRunning());
 }
 
 void CMainFrame::OnActivate(wxActivateEvent& event)

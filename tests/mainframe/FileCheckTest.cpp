@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -38,12 +39,18 @@ protected:
     {
         std::ofstream(path, std::ios::app | std::ios::binary) << bytes;
     }
-    // The user comes back to the program: the frame is activated.
+    // The user comes back to the program: the frame is activated, and the
+    // files are checked.
     void Activate()
     {
         wxActivateEvent event(wxEVT_ACTIVATE, true, Frame()->GetId());
         event.SetEventObject(Frame());
         Frame()->ProcessWindowEvent(event);
+        WaitForFileCheck();
+    }
+    void WaitForFileCheck()
+    {
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsCheckingFiles(); }));
         qtest::PumpEvents();
     }
     void Command(int id)
@@ -134,6 +141,67 @@ TEST_F(FileCheckTest, ADeletedFileKeepsItsTextAndIsToldOnce)
     EXPECT_TRUE(doc->IsModified());
     Command(cmd::ID_FILE_SAVE);
     EXPECT_EQ(ReadFile(path), "keep me\n");
+    EXPECT_TRUE(m_prompt.questions.empty());
+}
+
+// The files' states are read off the thread of the windows, so that a slow
+// file system never holds the window; what was read is still answered in the
+// documents' order. A document closed or renamed meanwhile is left alone, and
+// a return to the program during the check makes one more check after it.
+// Closing the program during a check neither waits for it nor asks anything.
+TEST_F(FileCheckTest, FilesAreReadOffTheWindowThreadAndAnsweredInOrder)
+{
+    std::vector<std::string> paths;
+    std::vector<CQuilletEditorDoc*> docs;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(WriteFile("f" + std::to_string(i) + ".c", "int f" + std::to_string(i) + ";\n"));
+        docs.push_back(Open(paths.back()));
+        ASSERT_NE(docs.back(), nullptr);
+    }
+    const size_t read = DiskStampsReadOnMainThread();
+    Activate();
+    EXPECT_EQ(DiskStampsReadOnMainThread() - read, 0u) << "files read on the thread of the windows";
+    EXPECT_TRUE(m_prompt.questions.empty());
+
+    for (int i : {2, 5, 7, 9})
+        AppendOutside(paths[i], "int more;\n");
+    fs::remove(paths[4]);
+    m_prompt.answer = wxID_YES;
+    Frame()->CheckFileChanges();
+    ASSERT_TRUE(Frame()->IsCheckingFiles());
+    docs[5]->GetDocumentManager()->CloseDocument(docs[5], true);
+    const std::string renamed = Path("renamed.c");
+    fs::rename(paths[9], renamed);
+    docs[9]->SetPathName(wxString::FromUTF8(renamed), false);
+    AppendOutside(paths[11], "int more;\n");
+    Frame()->CheckFileChanges();  // back to the program while the files are read
+    WaitForFileCheck();
+
+    // The first check answers in the documents' order; the renamed document
+    // is asked about under its new name by the check that follows.
+    std::vector<wxString> asked;
+    for (const wxString& question : m_prompt.questions)
+        asked.push_back(question.AfterLast('\n'));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0], wxString::FromUTF8(paths[2]));
+    EXPECT_EQ(asked[1], wxString::FromUTF8(paths[7]));
+    std::sort(asked.begin() + 2, asked.end());
+    EXPECT_EQ(asked[2], wxString::FromUTF8(paths[11]));
+    EXPECT_EQ(asked[3], wxString::FromUTF8(renamed));
+    ASSERT_EQ(m_prompt.reports.size(), 1u);
+    EXPECT_NE(m_prompt.reports[0].Find(wxString::FromUTF8(paths[4])), wxNOT_FOUND);
+    EXPECT_EQ(Text(docs[2]), "int f2;\nint more;\n");
+    EXPECT_EQ(Text(docs[9]), "int f9;\nint more;\n");
+    EXPECT_EQ(Text(docs[11]), "int f11;\nint more;\n");
+
+    AppendOutside(paths[3], "int more;\n");
+    docs[4]->Modify(false);  // nothing to save at the close
+    m_prompt.questions.clear();
+    Frame()->CheckFileChanges();
+    ASSERT_TRUE(Frame()->IsCheckingFiles());
+    Frame()->Close();
+    qtest::PumpEvents();
+    EXPECT_EQ(Frame(), nullptr);
     EXPECT_TRUE(m_prompt.questions.empty());
 }
 

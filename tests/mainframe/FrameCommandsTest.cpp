@@ -345,7 +345,7 @@ TEST_F(FrameCommandTest, DeletingADocumentsFileAsksNothingMoreAndWritesNothingBa
         qtest::PumpEvents();
         // The window comes back to the front after the question: files are checked.
         Frame()->CheckFileChanges();
-        qtest::PumpEvents();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsCheckingFiles(); }));
 
         ASSERT_EQ(m_box.questions.size(), 1u);
         EXPECT_TRUE(m_box.questions[0].StartsWith("Move file")) << m_box.questions[0];

@@ -506,7 +506,7 @@ TEST_F(ManyDocumentsTest, ActivationAndIdleDoNotWalkEveryDocumentPerDocument)
     wxActivateEvent activate(wxEVT_ACTIVATE, true, Frame()->GetId());
     activate.SetEventObject(Frame());
     Frame()->ProcessWindowEvent(activate);
-    qtest::PumpEvents();
+    ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsCheckingFiles(); }));
     EXPECT_EQ(m_prompt.reports.size(), 2u);
     EXPECT_LE(GetDocumentListWalks() - walks, 2u) << "lists of the documents made for one activation of 30";
 
