@@ -53,7 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RulerCase{"HugeDocument", 0, 1000, 50000000, 25000000, 25000040, true, 500, 500 + 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ChildFrameTest : public FrameTest {};
+class ChildFrameTest : public FrameTest {
+protected:
+    // The frame's vertical bar, checked to be made, lent to the view's control,
+    // shown and spanning its 600 lines; null when there is none.
+    ParentScrollBar* ShownVerticalBar(CChildFrame* frame, CQuilletEditorView* view)
+    {
+        ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+        if (!vbar)
+            return nullptr;
+        EXPECT_TRUE(vbar->IsMade());
+        EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
+        EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
+        EXPECT_TRUE(vbar->IsShown());
+        EXPECT_GE(vbar->GetRange(), 600);
+        return vbar;
+    }
+};
 
 TEST_F(ChildFrameTest, EditorPaneAndRulerInFixedColumns)
 {
@@ -117,13 +133,8 @@ TEST_F(ChildFrameTest, WindowOwnsTheEditorsScrollBarsAndTheRulerFollowsThem)
     CChildFrame* frame = FrameOf(doc);
     ASSERT_TRUE(view && frame);
     qtest::PumpEvents();
-    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ParentScrollBar* vbar = ShownVerticalBar(frame, view);
     ASSERT_NE(vbar, nullptr);
-    EXPECT_TRUE(vbar->IsMade());
-    EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
-    EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
-    EXPECT_TRUE(vbar->IsShown());
-    EXPECT_GE(vbar->GetRange(), 600);
 
     // The control scrolls: the bar follows at once; the ruler asks for a repaint
     // and paints from the event loop, never inside the control's scroll.
@@ -360,13 +371,8 @@ TEST_F(ChildFrameTest, DocumentOpenedBehindItsTabGetsItsScrollBarsWhenBroughtToT
 
     MenuCommand(cmd::ID_PREVIOUS_WINDOW);
     ASSERT_TRUE(frame->IsShown());
-    ParentScrollBar* vbar = frame->GetParentScrollBar(true);
+    ParentScrollBar* vbar = ShownVerticalBar(frame, view);
     ASSERT_NE(vbar, nullptr);
-    EXPECT_TRUE(vbar->IsMade());
-    EXPECT_EQ(vbar->GetAttachedCtrl(), &view->GetCtrl());
-    EXPECT_EQ(view->GetCtrl().GetParentScrollBar(true), vbar);
-    EXPECT_TRUE(vbar->IsShown());
-    EXPECT_GE(vbar->GetRange(), 600);
     wxWindow* pane = frame->GetSplitter()->GetPane(0, 0);
     EXPECT_EQ(vbar->GetPosition(), wxPoint(pane->GetSize().x, 0));
     EXPECT_EQ(vbar->GetSize().y, pane->GetSize().y);
