@@ -35,8 +35,14 @@ void OpenFileIndex::Follow(wxDocManager& manager)
     wxList::compatibility_iterator node = docs.GetFirst();
     size_t same = 0;
     if (m_namesGeneration == TovDoc::GetNamesGeneration()) {
-        for (; node && same < m_taken.size() && node->GetData() == m_taken[same]; node = node->GetNext())
-            ++same;
+        if (m_lastNode && m_lastNode->GetData() == m_taken.back() && docs.GetCount() >= m_taken.size()) {
+            // Only documents added since: they follow the last one taken in.
+            node = m_lastNode->GetNext();
+            same = m_taken.size();
+        } else {
+            for (; node && same < m_taken.size() && node->GetData() == m_taken[same]; node = node->GetNext())
+                ++same;
+        }
     }
     if (same < m_taken.size()) {
         // A document went or was renamed: all are taken in again.
@@ -56,8 +62,12 @@ void OpenFileIndex::Follow(wxDocManager& manager)
             m_known.swap(open);
         }
     }
-    for (; node; node = node->GetNext())
+    for (; node; node = node->GetNext()) {
         Take(static_cast<const wxDocument*>(node->GetData()));
+        m_lastNode = node;
+    }
+    if (m_taken.empty())
+        m_lastNode = wxList::compatibility_iterator();
 }
 
 wxDocument* OpenFileIndex::Find(wxDocManager& manager, const wxString& path)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <wx/hashmap.h>
+#include <wx/list.h>
 #include <wx/string.h>
 
 #include <sys/types.h>
@@ -54,6 +55,9 @@ private:
     // The documents taken in, in the manager's order, and when names changed.
     std::vector<const wxDocument*> m_taken;
     size_t m_namesGeneration = 0;
+    // The list's node of the last document taken in, while no document has
+    // gone or been renamed since: the documents after it are the new ones.
+    wxList::compatibility_iterator m_lastNode;
     // The first document taken in under each name, and of each file.
     std::unordered_map<wxString, const wxDocument*, wxStringHash, wxStringEqual> m_names;
     std::unordered_map<FileKey, const wxDocument*, FileKeyHash> m_files;

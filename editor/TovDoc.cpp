@@ -67,6 +67,8 @@ size_t g_namesGeneration = 0;
 
 TovDoc::TovDoc() { ++g_documents; }
 TovDoc::~TovDoc() {
+    // Gone from the list of documents: to who keeps them by name, as a change.
+    ++g_namesGeneration;
     StoreModifiedState(0);
     --g_documents;
 }

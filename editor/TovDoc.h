@@ -54,8 +54,8 @@ public:
     static size_t CountModified();
     // How many documents of this family exist.
     static size_t CountAlive();
-    // Goes up whenever a document of this family takes another file name:
-    // who keeps documents by name knows when to look again.
+    // Goes up whenever a document of this family takes another file name or
+    // goes: who keeps documents by name knows when to look again.
     static size_t GetNamesGeneration();
     void OnChangeFilename(bool notifyViews) override;
     // The same state under the name the panes use.
