@@ -377,25 +377,29 @@ int main(int argc, char** argv)
     for (size_t mb : sizes) {
         const std::string path = MakeLine(mb);
         const double bytes = static_cast<double>(fs::file_size(path));
-        std::vector<double> floorGap, floorTime, floorMemory, gap, time, memory;
-        bool floorCut = false, editorCut = false, hex = false;
+        // What one side's runs give: the longest gap, the time, the memory per byte.
+        struct Side {
+            explicit Side(const char* n) : name(n) {}
+            const char* name;
+            std::vector<double> gap, time, memory;
+            bool cut = false;
+        };
+        Side floorSide("floor"), editorSide("editor");
+        bool hex = false;
         int reports = 0;
         for (int run = 0; run < runs; ++run) {
-            auto floorRun = [&] {
-                const Figures f = RunSide(self.c_str(), "floor", path, limit);
-                floorCut = floorCut || !f.finished;
-                floorGap.push_back(f.gap);
-                floorTime.push_back(f.total);
+            auto runSide = [&](Side& side) {
+                const Figures f = RunSide(self.c_str(), side.name, path, limit);
+                side.cut = side.cut || !f.finished;
+                side.gap.push_back(f.gap);
+                side.time.push_back(f.total);
                 if (f.finished)
-                    floorMemory.push_back(f.memory / bytes);
+                    side.memory.push_back(f.memory / bytes);
+                return f;
             };
+            auto floorRun = [&] { runSide(floorSide); };
             auto editorRun = [&] {
-                const Figures e = RunSide(self.c_str(), "editor", path, limit);
-                editorCut = editorCut || !e.finished;
-                gap.push_back(e.gap);
-                time.push_back(e.total);
-                if (e.finished)
-                    memory.push_back(e.memory / bytes);
+                const Figures e = runSide(editorSide);
                 hex = e.hex;
                 reports = e.reports;
             };
@@ -409,18 +413,18 @@ int main(int argc, char** argv)
         }
         std::printf("%zu MB line: the editor showed it in the %s view (%d message)\n", mb, hex ? "hex" : "text",
                     reports);
-        Report("floor, longest gap", floorGap, 1000, "ms", floorCut);
-        Report("editor, longest gap", gap, 1000, "ms", editorCut);
+        Report("floor, longest gap", floorSide.gap, 1000, "ms", floorSide.cut);
+        Report("editor, longest gap", editorSide.gap, 1000, "ms", editorSide.cut);
         std::vector<double> ratios;
-        for (size_t i = 0; i < gap.size() && i < floorGap.size(); ++i)
-            ratios.push_back(gap[i] / floorGap[i]);
-        Report("ratio of the longest gaps, editor / floor", ratios, 1, floorCut ? "(floor cut: at most)" : "", false);
-        Report("floor, until painted", floorTime, 1000, "ms", floorCut);
-        Report("editor, until painted and idle", time, 1000, "ms", editorCut);
-        if (!floorMemory.empty())
-            Report("floor, peak memory added per file byte", floorMemory, 1, "B/B", false);
-        if (!memory.empty())
-            Report("editor, peak memory added per file byte", memory, 1, "B/B", false);
+        for (size_t i = 0; i < editorSide.gap.size() && i < floorSide.gap.size(); ++i)
+            ratios.push_back(editorSide.gap[i] / floorSide.gap[i]);
+        Report("ratio of the longest gaps, editor / floor", ratios, 1, floorSide.cut ? "(floor cut: at most)" : "", false);
+        Report("floor, until painted", floorSide.time, 1000, "ms", floorSide.cut);
+        Report("editor, until painted and idle", editorSide.time, 1000, "ms", editorSide.cut);
+        if (!floorSide.memory.empty())
+            Report("floor, peak memory added per file byte", floorSide.memory, 1, "B/B", false);
+        if (!editorSide.memory.empty())
+            Report("editor, peak memory added per file byte", editorSide.memory, 1, "B/B", false);
         fs::remove(path);
     }
     return 0;

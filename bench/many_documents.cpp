@@ -793,17 +793,22 @@ int main()
             Figures ed, hand, peer;
             for (int r = 0; r < runs; ++r) {
                 // Who goes first alternates between rounds.
-                auto runEditor = [&] {
+                // The command line, the switches and focus returns, Close All.
+                auto runProgram = [&](const Program& program, Figures& f) {
                     double s = 0, cpu = 0;
-                    Running e = bench.Open(editor, paths, &s, &cpu);
+                    Running r = bench.Open(program, paths, &s, &cpu);
                     if (s < 0)
-                        throw Stopped{"the editor did not show the files"};
-                    ed.open.push_back(s);
-                    ed.openCpu.push_back(cpu);
-                    ed.peakMb = std::max(ed.peakMb, PeakResidentMb(e.pid));
-                    bench.Use(editor, e, switches, ed);
-                    bench.CloseAll(editor, e, paths, ed);
-                    End(e.pid);
+                        throw Stopped{program.label + " did not show the files"};
+                    f.open.push_back(s);
+                    f.openCpu.push_back(cpu);
+                    f.peakMb = std::max(f.peakMb, PeakResidentMb(r.pid));
+                    bench.Use(program, r, switches, f);
+                    bench.CloseAll(program, r, paths, f);
+                    End(r.pid, 600);
+                };
+                auto runEditor = [&] {
+                    runProgram(editor, ed);
+                    double s = 0, cpu = 0;
                     Running first = bench.HandOver(editor, paths, &s, &cpu);
                     if (s < 0)
                         throw Stopped{"the hand-over did not show the files"};
@@ -812,18 +817,8 @@ int main()
                     End(first.pid, 600);
                 };
                 auto runPeer = [&] {
-                    if (!withPeer)
-                        return;
-                    double s = 0, cpu = 0;
-                    Running g = bench.Open(geany, paths, &s, &cpu);
-                    if (s < 0)
-                        throw Stopped{"Geany did not show the files"};
-                    peer.open.push_back(s);
-                    peer.openCpu.push_back(cpu);
-                    peer.peakMb = std::max(peer.peakMb, PeakResidentMb(g.pid));
-                    bench.Use(geany, g, switches, peer);
-                    bench.CloseAll(geany, g, paths, peer);
-                    End(g.pid, 600);
+                    if (withPeer)
+                        runProgram(geany, peer);
                 };
                 if (r % 2) {
                     runPeer();
