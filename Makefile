@@ -8,7 +8,11 @@ PACKAGES = cmake ninja-build g++ pkg-config ccache \
   libwxgtk3.2-dev libtinyxml-dev libpcre2-dev libcurl4-openssl-dev nettle-dev libglib2.0-dev libgtk-3-dev \
   universal-ctags libgtest-dev libbenchmark-dev \
   xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld \
+  $(PEER_LIBRARIES)
+# The libraries of the FTP server the tests unpack from its Debian package
+# (apt-get download does not bring what the package depends on).
+PEER_LIBRARIES = libsodium23 libcap2 libssl3 libpam0g libcrypt1
 # What `make bench` needs besides: the peer the many-documents benchmark is
 # timed against.
 BENCH_PACKAGES = geany
