@@ -41,41 +41,6 @@ using qtest::DescribeStatus;
 using qtest::EditorProcess;
 using qtest::IsWindowOf;
 
-// The top-level X window of process `pid` whose title holds `title`.
-Window FindTopWindow(Display* display, pid_t pid, const std::string& title)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        if (IsWindowOf(display, children[i], pid) &&
-            qtest::WindowTitle(display, children[i]).find(title) != std::string::npos)
-            found = children[i];
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// Waits until the window of `pid` shows `title`, then asks it to close, as the
-// close box of a window manager does.
-bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayName = nullptr)
-{
-    Display* display = XOpenDisplay(displayName);
-    if (!display)
-        return false;
-    Window window = 0;
-    const auto end = Clock::now() + std::chrono::seconds(90);
-    while (!(window = FindTopWindow(display, pid, title)) && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (window)
-        qtest::SendCloseRequest(display, window);
-    XCloseDisplay(display);
-    return window != 0;
-}
-
 // The top-level windows of `pid`, bottom of the stack first. A window manager
 // puts each into a frame of its own, one level further down.
 std::vector<Window> TopWindowsOf(Display* display, pid_t pid)
@@ -107,7 +72,35 @@ std::vector<Window> TopWindowsOf(Display* display, pid_t pid)
     return windows;
 }
 
+// The top-level X window of process `pid` whose title holds `title`, whether
+// a window manager has put it into a frame of its own or not.
+Window FindTopWindow(Display* display, pid_t pid, const std::string& title)
+{
+    for (Window w : TopWindowsOf(display, pid)) {
+        if (qtest::WindowTitle(display, w).find(title) != std::string::npos)
+            return w;
+    }
+    return 0;
+}
+
 std::string TitleOf(Display* display, Window window) { return qtest::WindowTitle(display, window); }
+
+// Waits until the window of `pid` shows `title`, then asks it to close, as the
+// close box of a window manager does.
+bool SendCloseRequest(pid_t pid, const std::string& title, const char* displayName = nullptr)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (!display)
+        return false;
+    Window window = 0;
+    const auto end = Clock::now() + std::chrono::seconds(90);
+    while (!(window = FindTopWindow(display, pid, title)) && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (window)
+        qtest::SendCloseRequest(display, window);
+    XCloseDisplay(display);
+    return window != 0;
+}
 
 bool IsOnScreen(Display* display, Window window)
 {

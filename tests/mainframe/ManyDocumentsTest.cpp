@@ -552,6 +552,18 @@ TEST_F(ManyDocumentsTest, TheFrontTabIsInViewAfterAStartWithManyFiles)
     Frame()->Show();
     ASSERT_TRUE(qtest::PumpUntil([&] { return ActiveTitle() == "start39.c"; }));
     EXPECT_TRUE(FrontTabComesIntoView());
+    // The window narrowed, and then the bar alone, as when its size comes
+    // from the toolkit after the window's: the front tab stays in view.
+    Frame()->SetSize(520, 500);
+    EXPECT_TRUE(FrontTabComesIntoView());
+    {
+        wxAuiTabCtrl* bar = nullptr;
+        int index = 0;
+        auto* notebook = dynamic_cast<wxAuiNotebook*>(Frame()->GetClientWindow());
+        ASSERT_TRUE(notebook && notebook->FindTab(Frame()->GetActiveChild(), &bar, &index));
+        bar->SetSize(bar->GetSize().x - 150, bar->GetSize().y);
+        EXPECT_TRUE(FrontTabComesIntoView());
+    }
 
     // The first took the empty tab row's front place as it opened.
     auto* tabs = Frame()->GetClientWindow();
