@@ -353,19 +353,32 @@ wxPrintDialogData MakePrintData(CScintillaCtrl& ctrl) {
     return data;
 }
 
-// Offers the selection in the print dialogs shown while it lives, chosen at first.
-class OfferSelection : public wxModalDialogHook {
+// Prepares the print jobs of the print dialogs shown while it lives: they print
+// the pages typed by their numbers in `printout`, and offer the selection
+// (chosen at first) when there is one.
+class PreparePrintJob : public wxModalDialogHook {
 public:
-    OfferSelection() { Register(); }
-    ~OfferSelection() override { Unregister(); }
+    PreparePrintJob(CQuilletPrintout& printout, bool offerSelection)
+        : m_printout(printout), m_offerSelection(offerSelection) {
+        Register();
+    }
+    ~PreparePrintJob() override { Unregister(); }
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* print = wxDynamicCast(dialog, wxPrintDialogBase))
-            platform::OfferSelectionInPrintDialog(print->GetPrintDialogData(), true);
+        if (auto* print = wxDynamicCast(dialog, wxPrintDialogBase)) {
+            if (m_offerSelection) platform::OfferSelectionInPrintDialog(print->GetPrintDialogData(), true);
+            CQuilletPrintout* printout = &m_printout;
+            platform::PrintTypedPagesByNumber(print->GetPrintDialogData(),
+                                              [printout] { return printout->GetPageCount(); });
+        }
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+
+private:
+    CQuilletPrintout& m_printout;
+    bool m_offerSelection;
 };
 
 }  // namespace
@@ -375,8 +388,7 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
-    std::unique_ptr<OfferSelection> offer;
-    if (HasSelection(ctrl)) offer = std::make_unique<OfferSelection>();
+    PreparePrintJob prepare(printout, HasSelection(ctrl));
     if (printer.Print(parent, &printout, true)) {
         ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
