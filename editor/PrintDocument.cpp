@@ -163,14 +163,17 @@ void CQuilletPrintout::Paginate() {
 // The component's formatting counts rows of the line it starts in twice when it
 // starts inside a wrapped line, so every call here starts at a line start; the
 // rows already printed are laid out above the text area, where nothing shows.
+// They are moved there by the context's origin, not by the rectangles: the
+// component takes coordinates above the page's top for numbers near four
+// thousand million (it adds an unsigned height to them).
 int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows,
                                  bool draw) {
     RangeToFormat fr{};
     fr.hdc = &dc;
     fr.hdcTarget = &dc;
-    const int top = area.GetTop() - skipRows * m_lineHeight;
-    fr.rc = {area.GetLeft(), top, area.GetRight(), area.GetBottom()};
-    fr.rcPage = {pageRect.GetLeft(), std::min(top, pageRect.GetTop()), pageRect.GetRight(), pageRect.GetBottom()};
+    const int above = skipRows * m_lineHeight;
+    fr.rc = {area.GetLeft(), area.GetTop(), area.GetRight(), area.GetBottom() + above};
+    fr.rcPage = {pageRect.GetLeft(), pageRect.GetTop(), pageRect.GetRight(), pageRect.GetBottom() + above};
     fr.chrg = {m_ctrl.PositionFromLine(line), m_end};
     // On a graphics context the clip is saved and restored with its state: its
     // DC would clip to its own size when the region is removed, and a context
@@ -186,7 +189,10 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
             dc.SetClippingRegion(area);
         }
     }
+    const wxPoint origin = dc.GetLogicalOrigin();
+    if (above) dc.SetLogicalOrigin(origin.x, origin.y + above);
     const int next = static_cast<int>(m_ctrl.Call(SCI_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    if (above) dc.SetLogicalOrigin(origin.x, origin.y);
     if (clip) {
         if (gc) gc->PopState();
         else dc.DestroyClippingRegion();
