@@ -510,29 +510,23 @@ bool RunPageSetup(wxWindow* parent) {
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
-    const int defaultMm = ThousandthsToMillimetres(CAppSettings::kDefaultMargin);
     wxPageSetupDialogData result(ApplicationPrintData());
     result.EnableMargins(true);
     result.SetMarginTopLeft(topLeft);
     result.SetMarginBottomRight(bottomRight);
-    bool restored = false;
     if (PageSetupRunner()) {
         if (!PageSetupRunner()(parent, result)) return false;
     } else {
-        CTovPageSetupDialog dialog(parent, &result, wxRect(defaultMm, defaultMm, defaultMm, defaultMm));
+        CTovPageSetupDialog dialog(parent, &result);
         if (dialog.DoModal() != wxID_OK) return false;
         dialog.TransferDataFromWindow();
         result = dialog.GetPageSetupDialogData();
-        restored = dialog.WasRestored();
     }
     ApplicationPrintData() = result.GetPrintData();
     // Only a margin the user changed is taken back, so that the rounding to
-    // millimetres never alters the others; a restored default is stored exactly.
-    auto take = [restored, defaultMm](int& stored, int before, int after) {
-        if (restored && after == defaultMm)
-            stored = CAppSettings::kDefaultMargin;
-        else if (after != before)
-            stored = MillimetresToThousandths(after);
+    // millimetres never alters the others.
+    auto take = [](int& stored, int before, int after) {
+        if (after != before) stored = MillimetresToThousandths(after);
     };
     take(settings.marginLeft, topLeft.x, result.GetMarginTopLeft().x);
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);
