@@ -24,9 +24,8 @@ int CTovPageSetupDialog::DoModal()
     return ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
 }
 
-CTovPageSetupDialog::CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data,
-                                         const wxRect& defaultMarginsMm)
-    : wxGenericPageSetupDialog(parent, data), m_default(defaultMarginsMm)
+CTovPageSetupDialog::CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
+    : wxGenericPageSetupDialog(parent, data)
 {
     SetTitle("Page Setup");
     m_restore = new wxButton(this, wxID_ANY, "Restore to Default");
@@ -39,14 +38,9 @@ CTovPageSetupDialog::CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData
 
 void CTovPageSetupDialog::OnRestoreDefault()
 {
-    if (m_marginLeftText)
-        m_marginLeftText->SetValue(wxString::Format("%d", m_default.x));
-    if (m_marginTopText)
-        m_marginTopText->SetValue(wxString::Format("%d", m_default.y));
-    if (m_marginRightText)
-        m_marginRightText->SetValue(wxString::Format("%d", m_default.width));
-    if (m_marginBottomText)
-        m_marginBottomText->SetValue(wxString::Format("%d", m_default.height));
-    m_restored = true;
+    for (wxTextCtrl* margin : {m_marginLeftText, m_marginTopText, m_marginRightText, m_marginBottomText}) {
+        if (margin)
+            margin->SetValue("1");
+    }
     TransferDataFromWindow();
 }

@@ -1,5 +1,5 @@
-// "Page Setup" with a "Restore to Default" button that puts the program's
-// default margins back into the four margin boxes.
+// "Page Setup" with a "Restore to Default" button that puts 1 into each of the
+// four margin boxes, in the units the dialog shows (millimetres).
 #pragma once
 
 #include <wx/cmndata.h>
@@ -11,13 +11,9 @@ class wxButton;
 
 class CTovPageSetupDialog : public wxGenericPageSetupDialog {
 public:
-    // `defaultMargins` are the program's margins in millimetres (left, top,
-    // right, bottom), as the dialog shows them.
-    CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data, const wxRect& defaultMarginsMm);
+    CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data);
 
     void OnRestoreDefault();
-    // Whether the defaults were restored during this run.
-    bool WasRestored() const { return m_restored; }
 
     wxButton* GetRestoreButton() const { return m_restore; }
 
@@ -29,7 +25,5 @@ public:
     static void SetModalRunner(ModalRunner runner);
 
 private:
-    wxRect m_default;  // x = left, y = top, width = right, height = bottom
     wxButton* m_restore = nullptr;
-    bool m_restored = false;
 };

@@ -163,14 +163,17 @@ void CQuilletPrintout::Paginate() {
 // The component's formatting counts rows of the line it starts in twice when it
 // starts inside a wrapped line, so every call here starts at a line start; the
 // rows already printed are laid out above the text area, where nothing shows.
+// They are moved there by the context's origin, not by the rectangles: the
+// component takes coordinates above the page's top for numbers near four
+// thousand million (it adds an unsigned height to them).
 int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows,
                                  bool draw) {
     RangeToFormat fr{};
     fr.hdc = &dc;
     fr.hdcTarget = &dc;
-    const int top = area.GetTop() - skipRows * m_lineHeight;
-    fr.rc = {area.GetLeft(), top, area.GetRight(), area.GetBottom()};
-    fr.rcPage = {pageRect.GetLeft(), std::min(top, pageRect.GetTop()), pageRect.GetRight(), pageRect.GetBottom()};
+    const int above = skipRows * m_lineHeight;
+    fr.rc = {area.GetLeft(), area.GetTop(), area.GetRight(), area.GetBottom() + above};
+    fr.rcPage = {pageRect.GetLeft(), pageRect.GetTop(), pageRect.GetRight(), pageRect.GetBottom() + above};
     fr.chrg = {m_ctrl.PositionFromLine(line), m_end};
     // On a graphics context the clip is saved and restored with its state: its
     // DC would clip to its own size when the region is removed, and a context
@@ -186,7 +189,10 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
             dc.SetClippingRegion(area);
         }
     }
+    const wxPoint origin = dc.GetLogicalOrigin();
+    if (above) dc.SetLogicalOrigin(origin.x, origin.y + above);
     const int next = static_cast<int>(m_ctrl.Call(SCI_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    if (above) dc.SetLogicalOrigin(origin.x, origin.y);
     if (clip) {
         if (gc) gc->PopState();
         else dc.DestroyClippingRegion();
@@ -353,19 +359,32 @@ wxPrintDialogData MakePrintData(CScintillaCtrl& ctrl) {
     return data;
 }
 
-// Offers the selection in the print dialogs shown while it lives, chosen at first.
-class OfferSelection : public wxModalDialogHook {
+// Prepares the print jobs of the print dialogs shown while it lives: they print
+// the pages typed by their numbers in `printout`, and offer the selection
+// (chosen at first) when there is one.
+class PreparePrintJob : public wxModalDialogHook {
 public:
-    OfferSelection() { Register(); }
-    ~OfferSelection() override { Unregister(); }
+    PreparePrintJob(CQuilletPrintout& printout, bool offerSelection)
+        : m_printout(printout), m_offerSelection(offerSelection) {
+        Register();
+    }
+    ~PreparePrintJob() override { Unregister(); }
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* print = wxDynamicCast(dialog, wxPrintDialogBase))
-            platform::OfferSelectionInPrintDialog(print->GetPrintDialogData(), true);
+        if (auto* print = wxDynamicCast(dialog, wxPrintDialogBase)) {
+            if (m_offerSelection) platform::OfferSelectionInPrintDialog(print->GetPrintDialogData(), true);
+            CQuilletPrintout* printout = &m_printout;
+            platform::PrintTypedPagesByNumber(print->GetPrintDialogData(),
+                                              [printout] { return printout->GetPageCount(); });
+        }
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+
+private:
+    CQuilletPrintout& m_printout;
+    bool m_offerSelection;
 };
 
 }  // namespace
@@ -375,8 +394,7 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
-    std::unique_ptr<OfferSelection> offer;
-    if (HasSelection(ctrl)) offer = std::make_unique<OfferSelection>();
+    PreparePrintJob prepare(printout, HasSelection(ctrl));
     if (printer.Print(parent, &printout, true)) {
         ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
@@ -492,29 +510,23 @@ bool RunPageSetup(wxWindow* parent) {
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
-    const int defaultMm = ThousandthsToMillimetres(CAppSettings::kDefaultMargin);
     wxPageSetupDialogData result(ApplicationPrintData());
     result.EnableMargins(true);
     result.SetMarginTopLeft(topLeft);
     result.SetMarginBottomRight(bottomRight);
-    bool restored = false;
     if (PageSetupRunner()) {
         if (!PageSetupRunner()(parent, result)) return false;
     } else {
-        CTovPageSetupDialog dialog(parent, &result, wxRect(defaultMm, defaultMm, defaultMm, defaultMm));
+        CTovPageSetupDialog dialog(parent, &result);
         if (dialog.DoModal() != wxID_OK) return false;
         dialog.TransferDataFromWindow();
         result = dialog.GetPageSetupDialogData();
-        restored = dialog.WasRestored();
     }
     ApplicationPrintData() = result.GetPrintData();
     // Only a margin the user changed is taken back, so that the rounding to
-    // millimetres never alters the others; a restored default is stored exactly.
-    auto take = [restored, defaultMm](int& stored, int before, int after) {
-        if (restored && after == defaultMm)
-            stored = CAppSettings::kDefaultMargin;
-        else if (after != before)
-            stored = MillimetresToThousandths(after);
+    // millimetres never alters the others.
+    auto take = [](int& stored, int before, int after) {
+        if (after != before) stored = MillimetresToThousandths(after);
     };
     take(settings.marginLeft, topLeft.x, result.GetMarginTopLeft().x);
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);

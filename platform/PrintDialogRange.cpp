@@ -33,6 +33,17 @@ GObject* PreselectSelection(GtkPrintOperation*, gpointer) {
     return nullptr;
 }
 
+// Runs after the toolkit's own start of the job, which set the job's length to
+// the number of pages asked for: the job is as long as the document again.
+void KeepDocumentLength(GtkPrintOperation* job, GtkPrintContext*, gpointer data) {
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(job);
+    if (!settings || gtk_print_settings_get_print_pages(settings) != GTK_PRINT_PAGES_RANGES) return;
+    const int pages = (*static_cast<std::function<int()>*>(data))();
+    if (pages > 0) gtk_print_operation_set_n_pages(job, pages);
+}
+
+void DeletePageCount(gpointer data, GClosure*) { delete static_cast<std::function<int()>*>(data); }
+
 }  // namespace
 
 void OfferSelectionInPrintDialog(wxPrintDialogData& data, bool preselect) {
@@ -41,6 +52,13 @@ void OfferSelectionInPrintDialog(wxPrintDialogData& data, bool preselect) {
     gtk_print_operation_set_support_selection(job, TRUE);
     gtk_print_operation_set_has_selection(job, TRUE);
     if (preselect) g_signal_connect(job, "create-custom-widget", G_CALLBACK(PreselectSelection), nullptr);
+}
+
+void PrintTypedPagesByNumber(wxPrintDialogData& data, std::function<int()> pageCount) {
+    GtkPrintOperation* job = PrintJob(data);
+    if (!job) return;
+    g_signal_connect_data(job, "begin-print", G_CALLBACK(KeepDocumentLength),
+                          new std::function<int()>(std::move(pageCount)), &DeletePageCount, G_CONNECT_AFTER);
 }
 
 bool PrintJobTakesSelection(const wxPrintDialogData& data) {

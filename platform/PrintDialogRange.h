@@ -2,6 +2,8 @@
 // only when the program offers it, and the choice is kept by the print job.
 #pragma once
 
+#include <functional>
+
 class wxPrintDialogData;
 
 namespace platform {
@@ -14,5 +16,12 @@ void OfferSelectionInPrintDialog(wxPrintDialogData& data, bool preselect);
 // Whether the user chose "Selection" in the print dialog of the print job that
 // runs for `data`.
 bool PrintJobTakesSelection(const wxPrintDialogData& data);
+
+// Makes the print job that runs for `data` print the pages the user typed
+// ("Pages: 2-4,9") by their numbers in the whole document, `pageCount()` pages
+// long once the job has begun. (The toolkit's printing tells the job that the
+// document is as long as the pages asked for, and the job then drops every page
+// numbered above that.) Does nothing when no print job runs for it.
+void PrintTypedPagesByNumber(wxPrintDialogData& data, std::function<int()> pageCount);
 
 }  // namespace platform

@@ -221,7 +221,7 @@ TEST_F(ControlsTest, AssociationListKeepsOneComboPerRowAfterADeletion)
     EXPECT_EQ(list->GetComboCount(), 0u);
 }
 
-TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsTheProgramMarginsBack)
+TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsOneInEveryMarginBox)
 {
     CAppSettings& settings = *GetAppSettings();
     settings.marginLeft = 1000;
@@ -242,12 +242,14 @@ TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsTheProgramMarginsBack)
     });
     editor::RunPageSetup(m_frame);
     CTovPageSetupDialog::SetModalRunner({});
-    EXPECT_EQ(shown, "4 4 4 4");
-    // Stored exactly, not rounded through millimetres.
-    EXPECT_EQ(settings.marginLeft, CAppSettings::kDefaultMargin);
-    EXPECT_EQ(settings.marginTop, CAppSettings::kDefaultMargin);
-    EXPECT_EQ(settings.marginRight, CAppSettings::kDefaultMargin);
-    EXPECT_EQ(settings.marginBottom, CAppSettings::kDefaultMargin);
+    // 1 in every box, in the dialog's millimetres, and so in the settings.
+    EXPECT_EQ(shown, "1 1 1 1");
+    const int oneMillimetre = editor::MillimetresToThousandths(1);
+    EXPECT_EQ(oneMillimetre, 39);
+    EXPECT_EQ(settings.marginLeft, oneMillimetre);
+    EXPECT_EQ(settings.marginTop, oneMillimetre);
+    EXPECT_EQ(settings.marginRight, oneMillimetre);
+    EXPECT_EQ(settings.marginBottom, oneMillimetre);
 
     // Cancel keeps the margins.
     settings.marginLeft = 1000;

@@ -1,0 +1,264 @@
+// Which pages a print job prints: the pages typed into the print dialog, and a
+// long line printed over many pages with the settings a user saved (line
+// numbers, headers and footers, wide margins), in print and in preview.
+#include "core/AppSettings.h"
+#include "core/CommandIds.h"
+#include "core/LanguageFiles.h"
+#include "editor/QuilletEditorDoc.h"
+#include "editor/QuilletEditorView.h"
+#include "tests/printing/PrintTestSupport.h"
+#include "tests/support/SourcePaths.h"
+#include "tests/support/TestSupport.h"
+
+#include <wx/docview.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using printtest::AnswerPrintDialog;
+using printtest::AssertionCatcher;
+using printtest::PrintToPdfTest;
+
+// The first line with text on each page of a PDF file, without its indent.
+std::vector<std::string> FirstLines(const std::vector<std::string>& pages) {
+    std::vector<std::string> firsts;
+    for (const std::string& page : pages) {
+        std::istringstream lines(page);
+        std::string first;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find_first_not_of(" \t");
+            if (at == std::string::npos) continue;
+            first = line.substr(at, line.find_last_not_of(" \t\r") + 1 - at);
+            break;
+        }
+        firsts.push_back(first);
+    }
+    return firsts;
+}
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "body line " + std::to_string(i) + "\n";
+    return text;
+}
+
+}  // namespace
+
+// Pages typed into the print dialog ("Pages: 2-4") print those pages of the
+// document, each as it prints among all the others, wherever they stand in it.
+TEST_F(PrintToPdfTest, ThePagesTypedInThePrintDialogAreThePagesPrinted) {
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    m_ctrl->SetText(wxString(NumberedLines(1500)));
+
+    // (The dialog offers the file of the previous job: every job writes the same one.)
+    const std::string pdf = Path("pages.pdf");
+    auto print = [&](const std::string& pages) {
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        std::unique_ptr<AnswerPrintDialog> answer = pages.empty()
+            ? std::make_unique<AnswerPrintDialog>(GTK_PRINT_PAGES_ALL, pdf)
+            : std::make_unique<AnswerPrintDialog>(pages, pdf);
+        editor::RunPrint(*m_ctrl, "t", "", m_frame);
+        EXPECT_TRUE(answer->seen);
+        answer.reset();
+        EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0))
+            << "nothing printed for " << pages;
+        return wxFileExists(pdf) ? FirstLines(PdfPages(pdf)) : std::vector<std::string>();
+    };
+    const std::vector<std::string> all = print("");
+    ASSERT_GE(all.size(), 21u);
+    const int last = static_cast<int>(all.size());
+    const struct {
+        std::string typed;
+        std::vector<int> printed;
+    } rows[] = {
+        {"2-3", {2, 3}},
+        {"2-4", {2, 3, 4}},
+        {"1,3", {1, 3}},
+        {"5", {5}},
+        {"19-20", {19, 20}},
+        {"1,4-5,17", {1, 4, 5, 17}},
+        {std::to_string(last), {last}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("pages " + row.typed);
+        const std::vector<std::string> firsts = print(row.typed);
+        std::vector<std::string> expected;
+        for (int page : row.printed) expected.push_back(all[static_cast<size_t>(page) - 1]);
+        EXPECT_EQ(firsts, expected);
+    }
+}
+
+namespace {
+
+// The editor as a user set it up: settings.xml read from the user's folder, with
+// the margins of the case, and documents opened as the editor opens them.
+class PrintWithUserSettingsTest : public PrintToPdfTest {
+protected:
+    void TearDown() override {
+        if (m_manager) {
+            m_manager->CloseDocuments(true);
+            delete m_manager;
+            qtest::PumpEvents();
+        }
+        FreeAppSettings();   // the next test starts from the defaults
+        PrintToPdfTest::TearDown();
+    }
+
+    // Installs the saved settings with these margins (thousandths of an inch).
+    void InstallSettings(const std::array<int, 4>& margins) {
+        std::string xml = ReadFile(qtest::TestDataPath("print/settings.xml"));
+        char wanted[160];
+        std::snprintf(wanted, sizeof wanted,
+                      "<margins marginLeft=\"%d\" marginTop=\"%d\" marginRight=\"%d\" marginBottom=\"%d\" />",
+                      margins[0], margins[1], margins[2], margins[3]);
+        xml = std::regex_replace(xml, std::regex("<margins [^>]*>"), wanted);
+        std::string path = GetSettingsFilePath().utf8_string();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << xml;
+        FreeAppSettings();
+        CAppSettings& settings = *GetAppSettings();
+        ASSERT_TRUE(LoadSettings(&settings).loaded);
+        const std::string dir = qtest::BinaryFolder() + "/";
+        langdata::LoadLexerStylesFrom(settings, wxString::FromUTF8(dir + "style.xml"), false);
+        langdata::LoadKeywordsFrom(settings, wxString::FromUTF8(dir + "keywords.xml"));
+        ASSERT_EQ(settings.marginLeft, margins[0]);
+        ASSERT_TRUE(settings.showLineNumber);
+        ASSERT_TRUE(settings.printHeaders[1].enabled);
+    }
+
+    CQuilletEditorView* Open(const std::string& name, const std::string& bytes) {
+        if (!m_manager) m_manager = qtest::NewEditorDocManager();
+        WriteFile(name, bytes);
+        auto* doc = wxDynamicCast(m_manager->CreateDocument(wxString::FromUTF8(Path(name)), wxDOC_SILENT),
+                                  CQuilletEditorDoc);
+        return doc ? wxDynamicCast(doc->GetTovView(), CQuilletEditorView) : nullptr;
+    }
+
+    static void Command(CQuilletEditorView* view, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        view->ProcessEvent(event);
+    }
+
+    // File > Print on `view`, to a PDF file: its pages as text.
+    std::vector<std::string> Print(CQuilletEditorView* view) {
+        const std::string pdf = Path("printed.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        {
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            Command(view, cmd::ID_FILE_PRINT);
+            EXPECT_TRUE(answer.seen);
+        }
+        EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+        if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, keep);
+        return wxFileExists(pdf) ? PdfPages(pdf) : std::vector<std::string>();
+    }
+
+    // File > Print Preview on `view`, showing page `page` (0: the last one).
+    void Preview(CQuilletEditorView* view, int page) {
+        editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+        Command(view, cmd::ID_FILE_PRINT_PREVIEW);
+        wxPreviewFrame* frame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = wxDynamicCast(window, wxPreviewFrame)) frame = found;
+        }
+        ASSERT_NE(frame, nullptr);
+        wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+        ASSERT_TRUE(qtest::PumpUntil([&] { return preview->GetMaxPage() > 1; }, 30.0));
+        EXPECT_TRUE(preview->SetCurrentPage(page > 0 ? page : preview->GetMaxPage()));
+        qtest::PumpEvents();
+        frame->Destroy();
+        qtest::PumpEvents();
+    }
+
+    static std::string Seen() {
+        std::string seen;
+        for (const std::string& assertion : AssertionCatcher::Seen()) seen += assertion + "\n";
+        return seen;
+    }
+
+    wxDocManager* m_manager = nullptr;
+};
+
+// One line of the words w00001 to w06000.
+std::string LongLineOfWords() {
+    std::string text;
+    char word[16];
+    for (int i = 1; i <= 6000; ++i) {
+        std::snprintf(word, sizeof word, i > 1 ? " w%05d" : "w%05d", i);
+        text += word;
+    }
+    return text + "\n";
+}
+
+}  // namespace
+
+// A line of 42,000 characters printed over many pages with line numbers,
+// headers and footers, at the margins users choose: every word printed once,
+// every page numbered, and no failed assertion on the way.
+TEST_F(PrintWithUserSettingsTest, ALongLinePrintsWholeAtEveryMargin) {
+    const std::array<int, 4> rows[] = {{150, 150, 150, 150}, {1181, 787, 500, 500}, {1000, 1000, 1000, 1000}};
+    for (const auto& margins : rows) {
+        SCOPED_TRACE("margins " + std::to_string(margins[0]) + " " + std::to_string(margins[1]));
+        InstallSettings(margins);
+        CQuilletEditorView* view = Open("ll_words.txt", LongLineOfWords());
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> pages;
+        {
+            AssertionCatcher catcher;
+            pages = Print(view);
+            EXPECT_TRUE(AssertionCatcher::Seen().empty()) << Seen();
+        }
+        ASSERT_GE(pages.size(), 5u);
+        std::map<std::string, int> counts;
+        for (const std::string& page : pages) {
+            std::istringstream tokens(page);
+            for (std::string token; tokens >> token;) ++counts[token];
+        }
+        for (int i = 1; i <= 6000; ++i) {
+            char word[16];
+            std::snprintf(word, sizeof word, "w%05d", i);
+            ASSERT_EQ(counts[word], 1) << word;
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_NE(pages[i].find("C:" + std::to_string(i + 1)), std::string::npos) << "page " << i + 1;
+            EXPECT_NE(pages[i].find("L:ll_words.txt"), std::string::npos) << "page " << i + 1;
+        }
+        {
+            AssertionCatcher catcher;
+            Preview(view, 0);
+            EXPECT_TRUE(AssertionCatcher::Seen().empty()) << "preview:\n" << Seen();
+        }
+        m_manager->CloseDocuments(true);
+        qtest::PumpEvents();
+    }
+}
+
+// Text in several scripts, with tabs, empty lines and a word longer than a row,
+// at wide margins: printed and previewed without a failed assertion.
+TEST_F(PrintWithUserSettingsTest, UnicodeTextAtWideMarginsPrintsAndPreviews) {
+    InstallSettings({1181, 787, 500, 500});
+    CQuilletEditorView* view = Open("unicode.txt", ReadFile(qtest::TestDataPath("print/unicode.txt")));
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> pages;
+    {
+        AssertionCatcher catcher;
+        pages = Print(view);
+        EXPECT_TRUE(AssertionCatcher::Seen().empty()) << Seen();
+    }
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_NE(pages.front().find("Unicode sample"), std::string::npos);
+    EXPECT_NE(pages.back().find("last line"), std::string::npos);
+    {
+        AssertionCatcher catcher;
+        Preview(view, 2);
+        EXPECT_TRUE(AssertionCatcher::Seen().empty()) << "preview:\n" << Seen();
+    }
+}
