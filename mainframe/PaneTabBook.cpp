@@ -441,6 +441,13 @@ void PaneDockManager::OnWatch(wxTimerEvent&)
     }
     wxWindow* moved = m_moved;
     m_moved = nullptr;
+    // The manager draws a group it moves translucent, and a group floated by
+    // a drag of its docked caption is left so: once let go it is opaque.
+    if (moved) {
+        const wxAuiPaneInfo& pane = GetPane(moved);
+        if (pane.IsOk() && pane.IsFloating() && pane.frame)
+            pane.frame->SetTransparent(wxALPHA_OPAQUE);
+    }
     // The group may have been docked by the manager meanwhile: the frame
     // decides from the pointer's place.
     if (moved && GetPane(moved).IsOk() && onFloatingDropped)
@@ -494,8 +501,15 @@ wxWindow* PaneTabBook::GetTabStrip() const
 
 bool PaneTabBook::InsertPage(size_t n, wxWindow* page, const wxString& text, bool select, int imageId)
 {
+    // A page put in the place of the one just taken out, under the same
+    // title (a pane's window made in place of its stand-in), keeps the
+    // picture of its tab.
+    TakenOut takenOut;
+    std::swap(takenOut, m_takenOut);
     if (!wxSimplebook::InsertPage(n, page, text, select, imageId))
         return false;
+    if (takenOut.icon.IsOk() && takenOut.index == n && takenOut.title == text && !m_icons.count(page))
+        m_icons[page] = takenOut.icon;
     ShowSelectedPageOnly(GetSelection());
     UpdateStrip();
     return true;
@@ -591,6 +605,14 @@ void PaneTabBook::ShowSelectedPageOnly(int selected)
 
 wxWindow* PaneTabBook::DoRemovePage(size_t page)
 {
+    m_takenOut = TakenOut();
+    if (page < GetPageCount()) {
+        auto found = m_icons.find(GetPage(page));
+        if (found != m_icons.end()) {
+            m_takenOut = TakenOut{page, GetPageText(page), found->second};
+            m_icons.erase(found);
+        }
+    }
     wxWindow* removed = wxSimplebook::DoRemovePage(page);
     ShowSelectedPageOnly(GetSelection());
     UpdateStrip();

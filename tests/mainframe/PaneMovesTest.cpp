@@ -17,6 +17,10 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 namespace {
 
 const int kMovedExplorer = cmd::ID_PANE_ID_EXPLORER;
@@ -203,6 +207,115 @@ TEST_F(PaneMovesTest, AFloatedGroupShowsItsPanesToolbarWhole)
             5.0))
             << "last button " << tb->GetToolRect(last->GetId()).GetBottom() << " in a toolbar of "
             << tb->GetClientSize().y << " px, tabs " << strip.y - tb->GetScreenRect().y << " px below its top";
+    }
+}
+
+// A group floated by a drag of its docked caption, or a pane by a drag of its
+// tab, is drawn as opaque as it was docked, and stays so once its title bar
+// has moved it and a click has gone into it: the screen shows the Search
+// pane's ground as it showed it docked, not a blend of it with what lies
+// behind the floating window.
+TEST_F(PaneMovesTest, AFloatedPaneIsDrawnOpaque)
+{
+    const bool managed = xwin::WindowManagerRuns();
+    // The most common colour of the lower half of the Search pane's page.
+    auto ground = [this] {
+        wxRect page = Frame()->PanePage(kMovedSearch)->GetScreenRect();
+        page.Deflate(6, 6);
+        page.height /= 2;
+        page.y += page.height;
+        std::map<unsigned long, int> counts;
+        for (const wxColour& c : xwin::ScreenPixels(page))
+            ++counts[c.GetRGB()];
+        if (counts.empty())
+            return wxColour();
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        wxColour colour;
+        colour.SetRGB(static_cast<wxUint32>(most->first));
+        return colour;
+    };
+    auto describe = [](const wxColour& c) { return c.IsOk() ? c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString() : "none"; };
+    for (bool byCaption : {true, false}) {
+        SCOPED_TRACE(byCaption ? "floated by the group's caption" : "floated by the pane's tab");
+        MenuCommand(cmd::ID_RESTORE_PANES);
+        ASSERT_TRUE(SelectPaneTab(kMovedSearch));
+        wxColour docked;
+        ASSERT_TRUE(qtest::PumpUntil([&] { return (docked = ground()).IsOk(); }, 5.0));
+        Drag(byCaption ? CaptionPoint(kMovedSearch) : TabPoint(kMovedSearch), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedSearch); }, 5.0));
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->PanePage(kMovedSearch)->IsShownOnScreen(); }, 5.0));
+        wxColour floating;
+        EXPECT_TRUE(qtest::PumpUntil([&] { return (floating = ground()) == docked; }, 5.0))
+            << "docked " << describe(docked) << ", floating " << describe(floating);
+        // Moved by its title bar (the window manager's), then clicked.
+        if (managed) {
+            const wxPoint from = CaptionPoint(kMovedSearch);
+            Drag(from, from + wxPoint(-60, -40));
+        }
+        const wxRect page = Frame()->PanePage(kMovedSearch)->GetScreenRect();
+        Click(wxPoint(page.x + page.width / 2, page.y + page.height * 3 / 4));
+        EXPECT_TRUE(qtest::PumpUntil([&] { return (floating = ground()) == docked; }, 5.0))
+            << "after a move and a click: docked " << describe(docked) << ", floating " << describe(floating);
+    }
+}
+
+// "Views Icon" on (the default): the selected tab of each group shows its
+// pane's picture on the screen, also in a group made again (after a restart
+// from the layout file, after Hide All Panes ends, after a tab is dragged out
+// of it), without anything else drawing the tabs again.
+TEST_F(PaneMovesTest, TheSelectedTabOfAGroupMadeAgainShowsItsPicture)
+{
+    ASSERT_TRUE(GetAppSettings()->showPanesIcon);
+    auto expectPictures = [this] {
+        int groups = 0;
+        std::set<PaneGroup*> seen;
+        for (int id : Frame()->GetPaneIds()) {
+            PaneGroup* group = Frame()->FindPaneGroup(id);
+            if (!group || !seen.insert(group).second || !group->book->GetTabStrip()->IsShownOnScreen())
+                continue;
+            ++groups;
+            const std::vector<PaneTabBook::TabPlace> tabs = group->book->TabPlaces();
+            const int selected = group->book->GetSelection();
+            ASSERT_TRUE(selected >= 0 && selected < static_cast<int>(tabs.size())) << group->name;
+            const PaneTabBook::TabPlace& tab = tabs[static_cast<size_t>(selected)];
+            ASSERT_FALSE(tab.iconRect.IsEmpty()) << tab.title;
+            const wxRect at(group->book->GetTabStrip()->ClientToScreen(tab.iconRect.GetTopLeft()), tab.iconRect.GetSize());
+            size_t colours = 0;
+            EXPECT_TRUE(qtest::PumpUntil(
+                [&] {
+                    std::set<unsigned long> shown;
+                    for (const wxColour& c : xwin::ScreenPixels(at))
+                        shown.insert(c.GetRGB());
+                    colours = shown.size();
+                    return colours > 2;
+                },
+                5.0))
+                << tab.title << ": " << colours << " colours where its picture stands";
+        }
+        EXPECT_GE(groups, 2);
+    };
+    {
+        SCOPED_TRACE("after a restart");
+        ASSERT_TRUE(SelectPaneTab(kMovedOutline));
+        ASSERT_TRUE(SelectPaneTab(kMovedBookmarks));
+        Exit();
+        ASSERT_TRUE(StartShownWithPanes());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 5.0));
+        expectPictures();
+    }
+    {
+        SCOPED_TRACE("after Hide All Panes ends");
+        MenuCommand(cmd::ID_HIDE_ALL_PANES);
+        MenuCommand(cmd::ID_HIDE_ALL_PANES);
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsPaneClosed(kMovedExplorer); }, 5.0));
+        expectPictures();
+    }
+    {
+        SCOPED_TRACE("after a tab is dragged out");
+        Drag(TabPoint(kMovedOpenFile), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedOpenFile); }, 5.0));
+        expectPictures();
     }
 }
 
