@@ -300,6 +300,16 @@ public:
     {
         // Once the manager has put the group's window in.
         CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
+        // The window manager's title bar and borders are known once it has
+        // framed the window: the frame's least size is worked out again.
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            const wxSize parts = GetSize() - GetClientSize();
+            if (parts != m_parts) {
+                m_parts = parts;
+                CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
+            }
+        });
         Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
             if (wxGetMouseState().LeftIsDown())
@@ -307,9 +317,24 @@ public:
         });
     }
 
+    // The manager draws a group it moves translucent, and one floated by a
+    // drag of its docked caption is left so: once let go it is opaque.
+    bool SetTransparent(wxByte alpha) override
+    {
+        m_alpha = alpha;
+        return wxAuiFloatingFrame::SetTransparent(alpha);
+    }
+    void MakeOpaque()
+    {
+        if (m_alpha != wxALPHA_OPAQUE)
+            SetTransparent(wxALPHA_OPAQUE);
+    }
+
 private:
     PaneDockManager* m_manager;
     wxWindow* m_groupWindow;
+    wxByte m_alpha = wxALPHA_OPAQUE;
+    wxSize m_parts;
 };
 
 }  // namespace
@@ -341,6 +366,17 @@ void PaneDockManager::FitFloatingFrame(wxWindow* groupWindow)
     const wxSize grow(std::max(0, info.min_size.x - have.x), std::max(0, info.min_size.y - have.y));
     if (grow.x > 0 || grow.y > 0)
         info.frame->SetSize(info.frame->GetSize() + grow);
+    // The least size of the frame holds the group's least size inside the
+    // frame's own parts (the manager gives the frame the group's least size
+    // as its whole size, title bar and borders included).
+    const wxSize parts = info.frame->GetSize() - info.frame->GetClientSize();
+    wxSize least = info.frame->GetMinSize();
+    if (info.min_size.x > 0)
+        least.x = std::max(least.x, info.min_size.x + parts.x);
+    if (info.min_size.y > 0)
+        least.y = std::max(least.y, info.min_size.y + parts.y);
+    if (least != info.frame->GetMinSize())
+        info.frame->SetMinSize(least);
 }
 
 void PaneDockManager::FloatingMoved(wxWindow* groupWindow)
@@ -441,12 +477,10 @@ void PaneDockManager::OnWatch(wxTimerEvent&)
     }
     wxWindow* moved = m_moved;
     m_moved = nullptr;
-    // The manager draws a group it moves translucent, and a group floated by
-    // a drag of its docked caption is left so: once let go it is opaque.
     if (moved) {
         const wxAuiPaneInfo& pane = GetPane(moved);
-        if (pane.IsOk() && pane.IsFloating() && pane.frame)
-            pane.frame->SetTransparent(wxALPHA_OPAQUE);
+        if (auto* frame = pane.IsOk() && pane.IsFloating() ? dynamic_cast<PaneFloatingFrame*>(pane.frame) : nullptr)
+            frame->MakeOpaque();
     }
     // The group may have been docked by the manager meanwhile: the frame
     // decides from the pointer's place.

@@ -12,6 +12,7 @@
 #include "mainframe/PanOutline.h"
 #include "mainframe/PaneTabBook.h"
 #include "mainframe/TovPanBookmark.h"
+#include "search/PanOutputSearch.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/treectrl.h>
@@ -211,16 +212,19 @@ TEST_F(PaneMovesTest, AFloatedGroupShowsItsPanesToolbarWhole)
 }
 
 // A group floated by a drag of its docked caption, or a pane by a drag of its
-// tab, is drawn as opaque as it was docked, and stays so once its title bar
-// has moved it and a click has gone into it: the screen shows the Search
-// pane's ground as it showed it docked, not a blend of it with what lies
-// behind the floating window.
+// tab, is drawn opaque, and stays so once its title bar has moved it and a
+// click has gone into it: the screen shows the ground of the Search pane's
+// list as the list draws it, as it shows it docked, not a blend of it with
+// what lies behind the floating window.
 TEST_F(PaneMovesTest, AFloatedPaneIsDrawnOpaque)
 {
     const bool managed = xwin::WindowManagerRuns();
-    // The most common colour of the lower half of the Search pane's page.
+    // The most common colour of the lower half of the Search pane's list.
     auto ground = [this] {
-        wxRect page = Frame()->PanePage(kMovedSearch)->GetScreenRect();
+        auto* pane = dynamic_cast<PanOutputSearch*>(Frame()->PanePage(kMovedSearch));
+        if (!pane || !pane->GetResultsList()->IsShownOnScreen())
+            return wxColour();
+        wxRect page = pane->GetResultsList()->GetScreenRect();
         page.Deflate(6, 6);
         page.height /= 2;
         page.y += page.height;
@@ -240,8 +244,12 @@ TEST_F(PaneMovesTest, AFloatedPaneIsDrawnOpaque)
         SCOPED_TRACE(byCaption ? "floated by the group's caption" : "floated by the pane's tab");
         MenuCommand(cmd::ID_RESTORE_PANES);
         ASSERT_TRUE(SelectPaneTab(kMovedSearch));
-        wxColour docked;
-        ASSERT_TRUE(qtest::PumpUntil([&] { return (docked = ground()).IsOk(); }, 5.0));
+        auto* pane = dynamic_cast<PanOutputSearch*>(Frame()->PanePage(kMovedSearch));
+        ASSERT_NE(pane, nullptr);
+        const wxColour docked = pane->GetResultsList()->GetBackgroundColour();
+        wxColour shown;
+        ASSERT_TRUE(qtest::PumpUntil([&] { return (shown = ground()) == docked; }, 5.0))
+            << "docked: the list's ground " << describe(docked) << ", on the screen " << describe(shown);
         Drag(byCaption ? CaptionPoint(kMovedSearch) : TabPoint(kMovedSearch), DocumentPoint());
         ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedSearch); }, 5.0));
         ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->PanePage(kMovedSearch)->IsShownOnScreen(); }, 5.0));
@@ -317,6 +325,42 @@ TEST_F(PaneMovesTest, TheSelectedTabOfAGroupMadeAgainShowsItsPicture)
         ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedOpenFile); }, 5.0));
         expectPictures();
     }
+}
+
+// Bookmarks floated alone by its tab, its window then made as small as it
+// goes: the group keeps its least size inside the window's title bar and
+// borders, and its least size holds the pane's toolbar, every button whole.
+TEST_F(PaneMovesTest, AFloatingBookmarksGroupAtItsSmallestKeepsItsToolbar)
+{
+    ASSERT_TRUE(SelectPaneTab(kMovedBookmarks));
+    Drag(TabPoint(kMovedBookmarks), DocumentPoint());
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedBookmarks); }, 5.0));
+    auto* pane = dynamic_cast<TovPanBookmark*>(Frame()->PanePage(kMovedBookmarks));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return pane->IsShownOnScreen(); }, 5.0));
+    wxAuiPaneInfo* info = Frame()->FindPane(kMovedBookmarks);
+    ASSERT_NE(info->frame, nullptr);
+    wxAuiToolBar* tb = pane->GetToolBar();
+    EXPECT_GE(info->min_size.y, tb->GetBestSize().y);
+    // Tall first, so that the shrink shows.
+    wxWindow* frame = info->frame;
+    const int width = frame->GetSize().x;
+    frame->SetSize(width, 500);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return frame->GetSize().y == 500; }, 5.0));
+    frame->SetSize(width, 1);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return frame->GetSize().y < 500; }, 5.0));
+    wxWindow* group = Frame()->FindPaneGroup(kMovedBookmarks)->book;
+    const int last = static_cast<int>(tb->GetToolCount()) - 1;
+    EXPECT_TRUE(qtest::PumpUntil(
+        [&] {
+            return group->GetSize().y >= info->min_size.y && tb->GetToolFitsByIndex(last) &&
+                   tb->GetToolRect(tb->FindToolByIndex(last)->GetId()).GetBottom() < tb->GetClientSize().y &&
+                   tb->GetRect().GetBottom() < pane->GetClientSize().y;
+        },
+        5.0))
+        << "window " << frame->GetSize().y << " px, group " << group->GetSize().y << " px of at least "
+        << info->min_size.y << ", toolbar " << tb->GetClientSize().y << " px, its last button's bottom at "
+        << tb->GetToolRect(tb->FindToolByIndex(last)->GetId()).GetBottom();
 }
 
 // Drags of a tab or a floating group's caption, and where the pane ends up.

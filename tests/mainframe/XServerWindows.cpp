@@ -115,15 +115,15 @@ bool WindowManagerRuns()
     return runs;
 }
 
-std::vector<wxColour> ScreenPixels(const wxRect& rect)
+std::vector<wxColour> ScreenPixels(const wxRect& wanted)
 {
     std::vector<wxColour> pixels;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return pixels;
-    const wxRect screen(0, 0, DisplayWidth(display, DefaultScreen(display)),
-                        DisplayHeight(display, DefaultScreen(display)));
-    if (!rect.IsEmpty() && screen.Contains(rect)) {
+    const wxRect rect = wanted.Intersect(wxRect(0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                                DisplayHeight(display, DefaultScreen(display))));
+    if (!rect.IsEmpty()) {
         if (XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
                                       static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
                                       AllPlanes, ZPixmap)) {

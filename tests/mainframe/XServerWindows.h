@@ -25,8 +25,8 @@ int StackingPlace(const std::string& title);
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();
 
-// The colours the screen shows in `rect` (screen pixels), row by row; empty
-// when the rectangle is not wholly on the screen.
+// The colours the screen shows in the part of `rect` (screen pixels) on the
+// screen, row by row.
 std::vector<wxColour> ScreenPixels(const wxRect& rect);
 
 }  // namespace xwin
