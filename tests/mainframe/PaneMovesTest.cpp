@@ -313,16 +313,22 @@ TEST_F(PaneMovesTest, TheSelectedTabOfAGroupMadeAgainShowsItsPicture)
         expectPictures();
     }
     {
-        SCOPED_TRACE("after Hide All Panes ends");
-        MenuCommand(cmd::ID_HIDE_ALL_PANES);
+        SCOPED_TRACE("after Hide All Panes ends in a run that started with it");
+        Exit();
+        WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 5.0));
         MenuCommand(cmd::ID_HIDE_ALL_PANES);
         ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsPaneClosed(kMovedExplorer); }, 5.0));
         expectPictures();
     }
     {
-        SCOPED_TRACE("after a tab is dragged out");
-        Drag(TabPoint(kMovedOpenFile), DocumentPoint());
-        ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedOpenFile); }, 5.0));
+        SCOPED_TRACE("after the selected tab is dragged out");
+        const int selected = Frame()->FindPaneGroup(kMovedExplorer)->selected;
+        Drag(TabPoint(selected), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Floating(selected); }, 5.0));
         expectPictures();
     }
 }
