@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-
 namespace {
 
 std::string Road()
@@ -45,8 +44,8 @@ struct DarkDesktop {
         // The settings file of a configuration folder that lasts as long as
         // the run: each test's own folders come after the toolkit has read it.
         ::unsetenv("GTK_THEME");
-        char folder[] = "/tmp/quillet-dark-desktop-XXXXXX";
-        if (!::mkdtemp(folder))
+        std::string folder = (std::filesystem::temp_directory_path() / "quillet-dark-desktop-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
             return;
         config = folder;
         std::filesystem::create_directories(config / "gtk-3.0");
