@@ -300,6 +300,16 @@ public:
     {
         // Once the manager has put the group's window in.
         CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
+        // The window manager's title bar and borders are known once it has
+        // framed the window: the frame's least size is worked out again.
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            const wxSize parts = GetSize() - GetClientSize();
+            if (parts != m_parts) {
+                m_parts = parts;
+                CallAfter([this] { m_manager->FitFloatingFrame(m_groupWindow); });
+            }
+        });
         Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
             event.Skip();
             if (wxGetMouseState().LeftIsDown())
@@ -307,9 +317,24 @@ public:
         });
     }
 
+    // The manager draws a group it moves translucent, and one floated by a
+    // drag of its docked caption is left so: once let go it is opaque.
+    bool SetTransparent(wxByte alpha) override
+    {
+        m_alpha = alpha;
+        return wxAuiFloatingFrame::SetTransparent(alpha);
+    }
+    void MakeOpaque()
+    {
+        if (m_alpha != wxALPHA_OPAQUE)
+            SetTransparent(wxALPHA_OPAQUE);
+    }
+
 private:
     PaneDockManager* m_manager;
     wxWindow* m_groupWindow;
+    wxByte m_alpha = wxALPHA_OPAQUE;
+    wxSize m_parts;
 };
 
 }  // namespace
@@ -341,6 +366,17 @@ void PaneDockManager::FitFloatingFrame(wxWindow* groupWindow)
     const wxSize grow(std::max(0, info.min_size.x - have.x), std::max(0, info.min_size.y - have.y));
     if (grow.x > 0 || grow.y > 0)
         info.frame->SetSize(info.frame->GetSize() + grow);
+    // The least size of the frame holds the group's least size inside the
+    // frame's own parts (the manager gives the frame the group's least size
+    // as its whole size, title bar and borders included).
+    const wxSize parts = info.frame->GetSize() - info.frame->GetClientSize();
+    wxSize least = info.frame->GetMinSize();
+    if (info.min_size.x > 0)
+        least.x = std::max(least.x, info.min_size.x + parts.x);
+    if (info.min_size.y > 0)
+        least.y = std::max(least.y, info.min_size.y + parts.y);
+    if (least != info.frame->GetMinSize())
+        info.frame->SetMinSize(least);
 }
 
 void PaneDockManager::FloatingMoved(wxWindow* groupWindow)
@@ -441,6 +477,11 @@ void PaneDockManager::OnWatch(wxTimerEvent&)
     }
     wxWindow* moved = m_moved;
     m_moved = nullptr;
+    if (moved) {
+        const wxAuiPaneInfo& pane = GetPane(moved);
+        if (auto* frame = pane.IsOk() && pane.IsFloating() ? dynamic_cast<PaneFloatingFrame*>(pane.frame) : nullptr)
+            frame->MakeOpaque();
+    }
     // The group may have been docked by the manager meanwhile: the frame
     // decides from the pointer's place.
     if (moved && GetPane(moved).IsOk() && onFloatingDropped)
@@ -494,8 +535,15 @@ wxWindow* PaneTabBook::GetTabStrip() const
 
 bool PaneTabBook::InsertPage(size_t n, wxWindow* page, const wxString& text, bool select, int imageId)
 {
+    // A page put in the place of the one just taken out, under the same
+    // title (a pane's window made in place of its stand-in), keeps the
+    // picture of its tab.
+    TakenOut takenOut;
+    std::swap(takenOut, m_takenOut);
     if (!wxSimplebook::InsertPage(n, page, text, select, imageId))
         return false;
+    if (takenOut.icon.IsOk() && takenOut.index == n && takenOut.title == text && !m_icons.count(page))
+        m_icons[page] = takenOut.icon;
     ShowSelectedPageOnly(GetSelection());
     UpdateStrip();
     return true;
@@ -591,6 +639,14 @@ void PaneTabBook::ShowSelectedPageOnly(int selected)
 
 wxWindow* PaneTabBook::DoRemovePage(size_t page)
 {
+    m_takenOut = TakenOut();
+    if (page < GetPageCount()) {
+        auto found = m_icons.find(GetPage(page));
+        if (found != m_icons.end()) {
+            m_takenOut = TakenOut{page, GetPageText(page), found->second};
+            m_icons.erase(found);
+        }
+    }
     wxWindow* removed = wxSimplebook::DoRemovePage(page);
     ShowSelectedPageOnly(GetSelection());
     UpdateStrip();

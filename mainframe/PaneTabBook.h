@@ -68,6 +68,13 @@ private:
     PaneTabStrip* m_strip;
     TabDropped m_tabDropped;
     std::map<wxWindow*, wxBitmapBundle> m_icons;
+    // The page last taken out, while no other page has come in.
+    struct TakenOut {
+        size_t index = 0;
+        wxString title;
+        wxBitmapBundle icon;
+    };
+    TakenOut m_takenOut;
 };
 
 // The docking manager of the frame's pane groups. A floating group's window

@@ -20,8 +20,13 @@ namespace {
 // The band over the row last opened: dark grey at alpha 100 over the white
 // page, with black text on it whatever the theme's text colour.
 const wxColour kBandColour(173, 173, 173);
-// Green, made lighter where the theme's page is dark.
+// Green, made lighter where the theme's page is dark. Made lighter, it reads
+// with room to spare: the thin strokes of the rows' small font are blended
+// with the ground at their edges and reach the ink itself at most in their
+// middle.
 const wxColour kHeaderColour(0, 128, 0);
+const double kReadable = 4.5;
+const double kReadableWithRoom = 7.0;
 const int kDisplayTabWidth = 4;
 
 // A row's text as it can be drawn on one line: whatever a text layout would
@@ -87,7 +92,9 @@ wxListItemAttr* SearchResultsList::OnGetItemAttr(long item) const {
     const wxColour ground = GetBackgroundColour();
     if (ground != m_headerGround) {
         m_headerGround = ground;
-        m_headerAttr.SetTextColour(ReadableOn(kHeaderColour, ground));
+        m_headerAttr.SetTextColour(ContrastRatio(kHeaderColour, ground) >= kReadable
+                                       ? kHeaderColour
+                                       : ReadableOn(kHeaderColour, ground, kReadableWithRoom));
     }
     return &m_headerAttr;
 }

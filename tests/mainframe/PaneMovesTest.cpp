@@ -12,10 +12,15 @@
 #include "mainframe/PanOutline.h"
 #include "mainframe/PaneTabBook.h"
 #include "mainframe/TovPanBookmark.h"
+#include "search/PanOutputSearch.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -204,6 +209,164 @@ TEST_F(PaneMovesTest, AFloatedGroupShowsItsPanesToolbarWhole)
             << "last button " << tb->GetToolRect(last->GetId()).GetBottom() << " in a toolbar of "
             << tb->GetClientSize().y << " px, tabs " << strip.y - tb->GetScreenRect().y << " px below its top";
     }
+}
+
+// A group floated by a drag of its docked caption, or a pane by a drag of its
+// tab, is drawn opaque, and stays so once its title bar has moved it and a
+// click has gone into it: the screen shows the ground of the Search pane's
+// list as the list draws it, as it shows it docked, not a blend of it with
+// what lies behind the floating window.
+TEST_F(PaneMovesTest, AFloatedPaneIsDrawnOpaque)
+{
+    const bool managed = xwin::WindowManagerRuns();
+    // The most common colour of the lower half of the Search pane's list.
+    auto ground = [this] {
+        auto* pane = dynamic_cast<PanOutputSearch*>(Frame()->PanePage(kMovedSearch));
+        if (!pane || !pane->GetResultsList()->IsShownOnScreen())
+            return wxColour();
+        wxRect page = pane->GetResultsList()->GetScreenRect();
+        page.Deflate(6, 6);
+        page.height /= 2;
+        page.y += page.height;
+        std::map<unsigned long, int> counts;
+        for (const wxColour& c : xwin::ScreenPixels(page))
+            ++counts[c.GetRGB()];
+        if (counts.empty())
+            return wxColour();
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        wxColour colour;
+        colour.SetRGB(static_cast<wxUint32>(most->first));
+        return colour;
+    };
+    auto describe = [](const wxColour& c) { return c.IsOk() ? c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString() : "none"; };
+    for (bool byCaption : {true, false}) {
+        SCOPED_TRACE(byCaption ? "floated by the group's caption" : "floated by the pane's tab");
+        MenuCommand(cmd::ID_RESTORE_PANES);
+        ASSERT_TRUE(SelectPaneTab(kMovedSearch));
+        auto* pane = dynamic_cast<PanOutputSearch*>(Frame()->PanePage(kMovedSearch));
+        ASSERT_NE(pane, nullptr);
+        const wxColour docked = pane->GetResultsList()->GetBackgroundColour();
+        wxColour shown;
+        ASSERT_TRUE(qtest::PumpUntil([&] { return (shown = ground()) == docked; }, 5.0))
+            << "docked: the list's ground " << describe(docked) << ", on the screen " << describe(shown);
+        Drag(byCaption ? CaptionPoint(kMovedSearch) : TabPoint(kMovedSearch), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedSearch); }, 5.0));
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->PanePage(kMovedSearch)->IsShownOnScreen(); }, 5.0));
+        wxColour floating;
+        EXPECT_TRUE(qtest::PumpUntil([&] { return (floating = ground()) == docked; }, 5.0))
+            << "docked " << describe(docked) << ", floating " << describe(floating);
+        // Moved by its title bar (the window manager's), then clicked.
+        if (managed) {
+            const wxPoint from = CaptionPoint(kMovedSearch);
+            Drag(from, from + wxPoint(-60, -40));
+        }
+        const wxRect page = Frame()->PanePage(kMovedSearch)->GetScreenRect();
+        Click(wxPoint(page.x + page.width / 2, page.y + page.height * 3 / 4));
+        EXPECT_TRUE(qtest::PumpUntil([&] { return (floating = ground()) == docked; }, 5.0))
+            << "after a move and a click: docked " << describe(docked) << ", floating " << describe(floating);
+    }
+}
+
+// "Views Icon" on (the default): the selected tab of each group shows its
+// pane's picture on the screen, also in a group made again (after a restart
+// from the layout file, after Hide All Panes ends, after a tab is dragged out
+// of it), without anything else drawing the tabs again.
+TEST_F(PaneMovesTest, TheSelectedTabOfAGroupMadeAgainShowsItsPicture)
+{
+    ASSERT_TRUE(GetAppSettings()->showPanesIcon);
+    auto expectPictures = [this] {
+        int groups = 0;
+        std::set<PaneGroup*> seen;
+        for (int id : Frame()->GetPaneIds()) {
+            PaneGroup* group = Frame()->FindPaneGroup(id);
+            if (!group || !seen.insert(group).second || !group->book->GetTabStrip()->IsShownOnScreen())
+                continue;
+            ++groups;
+            const std::vector<PaneTabBook::TabPlace> tabs = group->book->TabPlaces();
+            const int selected = group->book->GetSelection();
+            ASSERT_TRUE(selected >= 0 && selected < static_cast<int>(tabs.size())) << group->name;
+            const PaneTabBook::TabPlace& tab = tabs[static_cast<size_t>(selected)];
+            ASSERT_FALSE(tab.iconRect.IsEmpty()) << tab.title;
+            const wxRect at(group->book->GetTabStrip()->ClientToScreen(tab.iconRect.GetTopLeft()), tab.iconRect.GetSize());
+            size_t colours = 0;
+            EXPECT_TRUE(qtest::PumpUntil(
+                [&] {
+                    std::set<unsigned long> shown;
+                    for (const wxColour& c : xwin::ScreenPixels(at))
+                        shown.insert(c.GetRGB());
+                    colours = shown.size();
+                    return colours > 2;
+                },
+                5.0))
+                << tab.title << ": " << colours << " colours where its picture stands";
+        }
+        EXPECT_GE(groups, 2);
+    };
+    {
+        SCOPED_TRACE("after a restart");
+        ASSERT_TRUE(SelectPaneTab(kMovedOutline));
+        ASSERT_TRUE(SelectPaneTab(kMovedBookmarks));
+        Exit();
+        ASSERT_TRUE(StartShownWithPanes());
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 5.0));
+        expectPictures();
+    }
+    {
+        SCOPED_TRACE("after Hide All Panes ends in a run that started with it");
+        Exit();
+        WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 5.0));
+        MenuCommand(cmd::ID_HIDE_ALL_PANES);
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsPaneClosed(kMovedExplorer); }, 5.0));
+        expectPictures();
+    }
+    {
+        SCOPED_TRACE("after the selected tab is dragged out");
+        const int selected = Frame()->FindPaneGroup(kMovedExplorer)->selected;
+        Drag(TabPoint(selected), DocumentPoint());
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Floating(selected); }, 5.0));
+        expectPictures();
+    }
+}
+
+// Bookmarks floated alone by its tab, its window then made as small as it
+// goes: the group keeps its least size inside the window's title bar and
+// borders, and its least size holds the pane's toolbar, every button whole.
+TEST_F(PaneMovesTest, AFloatingBookmarksGroupAtItsSmallestKeepsItsToolbar)
+{
+    ASSERT_TRUE(SelectPaneTab(kMovedBookmarks));
+    Drag(TabPoint(kMovedBookmarks), DocumentPoint());
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Floating(kMovedBookmarks); }, 5.0));
+    auto* pane = dynamic_cast<TovPanBookmark*>(Frame()->PanePage(kMovedBookmarks));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return pane->IsShownOnScreen(); }, 5.0));
+    wxAuiPaneInfo* info = Frame()->FindPane(kMovedBookmarks);
+    ASSERT_NE(info->frame, nullptr);
+    wxAuiToolBar* tb = pane->GetToolBar();
+    EXPECT_GE(info->min_size.y, tb->GetBestSize().y);
+    // Tall first, so that the shrink shows.
+    wxWindow* frame = info->frame;
+    const int width = frame->GetSize().x;
+    frame->SetSize(width, 500);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return frame->GetSize().y == 500; }, 5.0));
+    frame->SetSize(width, 1);
+    ASSERT_TRUE(qtest::PumpUntil([&] { return frame->GetSize().y < 500; }, 5.0));
+    wxWindow* group = Frame()->FindPaneGroup(kMovedBookmarks)->book;
+    const int last = static_cast<int>(tb->GetToolCount()) - 1;
+    EXPECT_TRUE(qtest::PumpUntil(
+        [&] {
+            return group->GetSize().y >= info->min_size.y && tb->GetToolFitsByIndex(last) &&
+                   tb->GetToolRect(tb->FindToolByIndex(last)->GetId()).GetBottom() < tb->GetClientSize().y &&
+                   tb->GetRect().GetBottom() < pane->GetClientSize().y;
+        },
+        5.0))
+        << "window " << frame->GetSize().y << " px, group " << group->GetSize().y << " px of at least "
+        << info->min_size.y << ", toolbar " << tb->GetClientSize().y << " px, its last button's bottom at "
+        << tb->GetToolRect(tb->FindToolByIndex(last)->GetId()).GetBottom();
 }
 
 // Drags of a tab or a floating group's caption, and where the pane ends up.

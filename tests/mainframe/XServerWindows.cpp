@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace xwin {
 
@@ -112,6 +113,32 @@ bool WindowManagerRuns()
         XFree(data);
     XCloseDisplay(display);
     return runs;
+}
+
+std::vector<wxColour> ScreenPixels(const wxRect& wanted)
+{
+    std::vector<wxColour> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return pixels;
+    const wxRect rect = wanted.Intersect(wxRect(0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                                DisplayHeight(display, DefaultScreen(display))));
+    if (!rect.IsEmpty()) {
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
+                                      static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+                                      AllPlanes, ZPixmap)) {
+            pixels.reserve(static_cast<size_t>(rect.width) * rect.height);
+            for (int y = 0; y < rect.height; ++y) {
+                for (int x = 0; x < rect.width; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    pixels.emplace_back((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
 }
 
 }  // namespace xwin

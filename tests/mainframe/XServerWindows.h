@@ -2,9 +2,11 @@
 // was last told of their size, and a close asked the way a window manager asks.
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 
 #include <string>
+#include <vector>
 
 namespace xwin {
 
@@ -22,5 +24,9 @@ int StackingPlace(const std::string& title);
 
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();
+
+// The colours the screen shows in the part of `rect` (screen pixels) on the
+// screen, row by row.
+std::vector<wxColour> ScreenPixels(const wxRect& rect);
 
 }  // namespace xwin
