@@ -242,7 +242,9 @@ TEST_F(TagsFileTest, OnlyARegularFileIsReadAndAnythingElseFailsAtOnce) {
         EXPECT_EQ(readInTime([&] { return loaded.Load(); }, inTime), row.entries != 0);
         EXPECT_TRUE(inTime) << "the read waited";
         EXPECT_EQ(loaded.GetCount(), row.entries != 0 ? row.entries : 1u);
-        if (row.entries == 0 && loaded.GetCount() == 1u) EXPECT_STREQ(loaded.Entries()[0].name, "old");
+        if (row.entries == 0 && loaded.GetCount() == 1u) {
+            EXPECT_STREQ(loaded.Entries()[0].name, "old");
+        }
 
         IncludeFileRef ref;
         EXPECT_EQ(readInTime([&] { return OpenTagsFile(name, ref); }, inTime), row.entries != 0);
