@@ -5,6 +5,7 @@
 #include "controls/TovDlgSave.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
 #include "res/ResIds.h"
 #include "res/ResStrings.h"
 
@@ -116,8 +117,7 @@ public:
         dlg.SetCustomizeHook(hook);
         if (dlg.ShowModal() != wxID_OK)
             return false;
-        wxArrayString chosen;
-        dlg.GetPaths(chosen);
+        const wxArrayString chosen = platform::ChosenFilePaths(dlg);
         paths.assign(chosen.begin(), chosen.end());
         readOnly = hook.m_readOnly;
         return !paths.empty();

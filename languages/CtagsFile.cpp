@@ -1,8 +1,9 @@
 #include "languages/CtagsFile.h"
 
-#include <wx/ffile.h>
+#include "platform/FileNames.h"
+#include "platform/FileScan.h"
+
 #include <wx/filefn.h>
-#include <wx/log.h>
 
 #include <cstring>
 #include <string>
@@ -233,19 +234,12 @@ void CtagsFile::ClearEntries() {
 
 namespace {
 
-bool ReadWholeFile(const wxString& path, std::string& bytes) {
-    wxFFile file;
-    {
-        wxLogNull quiet;
-        if (!file.Open(path, "rb")) return false;
-    }
-    const wxFileOffset length = file.Length();
-    if (length < 0) return false;
-    bytes.resize(static_cast<size_t>(length));
-    const size_t read = length > 0 ? file.Read(&bytes[0], static_cast<size_t>(length)) : 0;
-    if (file.Error()) return false;
-    bytes.resize(read);
-    return true;
+// The tags file whole. Nothing but a regular file is read: a folder or a FIFO
+// put in its place fails at once instead of being opened.
+bool ReadTagsBytes(const wxString& path, std::string& bytes) {
+    platform::FileIdentity identity;
+    int error = 0;
+    return platform::ReadRegularFile(platform::PathBytes(path), bytes, identity, error);
 }
 
 }  // namespace
@@ -255,7 +249,7 @@ bool CtagsFile::Load() {
     NullableString archive = name;
     const NullableString inside = GetJarArchivePath(archive);
     std::string bytes;
-    const bool read = inside.RawValue().empty() ? ReadWholeFile(name.RawValue(), bytes)
+    const bool read = inside.RawValue().empty() ? ReadTagsBytes(name.RawValue(), bytes)
                                                 : ReadArchiveEntry(archive.RawValue(), inside.RawValue(), bytes);
     if (!read) return false;
 

@@ -1,7 +1,10 @@
 #include "platform/FileNames.h"
 
+#include <wx/filedlg.h>
 #include <wx/module.h>
 #include <wx/strconv.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdint>
 #include <cstring>
@@ -291,6 +294,23 @@ wxArrayString RestoreDroppedArguments(const wxArrayString& kept)
     if (next != kept.size())
         return kept;
     return result;
+}
+
+wxArrayString ChosenFilePaths(const wxFileDialog& dialog)
+{
+    wxArrayString paths;
+    GtkWidget* widget = dialog.GetHandle();
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget)) {
+        dialog.GetPaths(paths);
+        return paths;
+    }
+    GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(widget));
+    for (GSList* name = names; name; name = name->next) {
+        paths.push_back(PathFromBytes(static_cast<const char*>(name->data)));
+        g_free(name->data);
+    }
+    g_slist_free(names);
+    return paths;
 }
 
 }  // namespace platform

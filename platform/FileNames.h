@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 
+class wxFileDialog;
+
 namespace platform {
 
 // The bytes of the local path `path`, for the system's file functions.
@@ -37,5 +39,11 @@ size_t Utf8CharacterLength(const char* bytes, size_t size);
 // characters comes back at its place, as a path. `kept` as it is when the
 // system's arguments cannot be read or do not match it.
 wxArrayString RestoreDroppedArguments(const wxArrayString& kept);
+
+// The files chosen in the file dialog `dialog` once it has closed with OK, as
+// the system names them (PathFromBytes of each). The toolkit's own list holds
+// an empty string, or a name it cannot give back to the system, for every
+// name that is not UTF-8; these are read from the native chooser itself.
+wxArrayString ChosenFilePaths(const wxFileDialog& dialog);
 
 }  // namespace platform

@@ -8,9 +8,15 @@
 #include <wx/arrstr.h>
 #include <wx/filename.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 
 namespace {
@@ -184,6 +190,67 @@ TEST_F(TagsFileTest, AMissingFileIsOwnedByItsReferenceAndNeverCached) {
     EXPECT_TRUE(ref.owned);
     EXPECT_EQ(TagsFileCache::Instance().GetCount(), 0u);
     ref.Release();
+}
+
+// What the tags path names may change under the reader: only a regular file is
+// read; a folder or a FIFO put in its place fails at once, and what was read
+// before stays. A read still waiting after the deadline is released by opening
+// the FIFO's other end, so the test ends either way.
+TEST_F(TagsFileTest, OnlyARegularFileIsReadAndAnythingElseFailsAtOnce) {
+    namespace fs = std::filesystem;
+    enum class Kind { kFolder, kFifo, kFile };
+    const struct {
+        const char* name;
+        Kind kind;
+        size_t entries;  // after the read; 0: the read fails and the old entry stays
+    } rows[] = {
+        {"folder", Kind::kFolder, 0},
+        {"FIFO", Kind::kFifo, 0},
+        {"regular file", Kind::kFile, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = std::string("kinds/") + row.name;
+        const std::string path = WriteFile(folder + "/tags", "old\tx.c\t1;\"\tf\n");
+        const wxString name = wxString::FromUTF8(path);
+        CtagsFile loaded(NullableString::FromString(name));
+        ASSERT_TRUE(loaded.Load());
+        fs::remove(path);
+        switch (row.kind) {
+        case Kind::kFolder:
+            WriteFile(folder + "/tags/inside", "x\n");
+            break;
+        case Kind::kFifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Kind::kFile:
+            WriteFile(folder + "/tags", "new\tx.c\t1;\"\tf\nmore\tx.c\t2;\"\tf\n");
+            break;
+        }
+        // Runs `read` on a thread of its own: its answer, and whether it came
+        // within the deadline.
+        const auto readInTime = [&](const std::function<bool()>& read, bool& inTime) {
+            auto done = std::async(std::launch::async, read);
+            inTime = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+                const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0) ::close(writer);
+            }
+            return done.get();
+        };
+        bool inTime = false;
+        EXPECT_EQ(readInTime([&] { return loaded.Load(); }, inTime), row.entries != 0);
+        EXPECT_TRUE(inTime) << "the read waited";
+        EXPECT_EQ(loaded.GetCount(), row.entries != 0 ? row.entries : 1u);
+        if (row.entries == 0 && loaded.GetCount() == 1u) {
+            EXPECT_STREQ(loaded.Entries()[0].name, "old");
+        }
+
+        IncludeFileRef ref;
+        EXPECT_EQ(readInTime([&] { return OpenTagsFile(name, ref); }, inTime), row.entries != 0);
+        EXPECT_TRUE(inTime) << "opening waited";
+        ref.Release();
+    }
 }
 
 TEST_F(TagsFileTest, DefinitionsAndNamesOfARealCtagsRun) {

@@ -13,6 +13,9 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "platform/FileNames.h"
 #include "platform/KeyInput.h"
+#include "controls/SmallDialogs.h"
+#include "mainframe/DocumentTabs.h"
+#include "tests/mainframe/XServerWindows.h"
 #include "tests/support/ToolkitMessages.h"
 
 #include <wx/aui/auibook.h>
@@ -23,13 +26,20 @@
 #include <wx/filehistory.h>
 #include <wx/html/helpctrl.h>
 #include <wx/uiaction.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <gtk/gtk.h>
 
 #include <unistd.h>
 
@@ -188,6 +198,209 @@ TEST_F(FrameCommandTest, OpenRecentShowsKeepsAndOpensNamesThatAreNotUtf8)
         ASSERT_EQ(Documents().size(), i + 1);
         EXPECT_EQ(platform::PathBytes(Documents().back()->GetFilename()), files[std::size(names) - 1 - i]);
     }
+}
+
+namespace {
+
+// Answers the toolkit's Open dialog as the user does. The file `first` is
+// selected in its list (the dialog goes to its folder); with `all` empty,
+// Return is pressed then, which opens the row as a double-click does; else
+// Ctrl+A selects every file of the list, and once they are the files `all`,
+// the Open button is clicked. A dialog still open at the deadline is
+// cancelled and `timedOut` set.
+class ChooseInOpenDialog : public wxModalDialogHook {
+public:
+    ChooseInOpenDialog(std::string first, std::set<std::string> all = {})
+        : m_first(std::move(first)), m_all(std::move(all))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+        Register();
+    }
+    ~ChooseInOpenDialog() override { Unregister(); }
+
+    int dialogs = 0;
+    bool timedOut = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        // The toolkit's file dialog passes here twice as it starts.
+        if (!files || files == m_dialog)
+            return wxID_NONE;
+        m_dialog = files;
+        ++dialogs;
+        m_step = 0;
+        m_start = std::chrono::steady_clock::now();
+        m_timer.StartOnce(10);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_dialog) {
+            m_dialog = nullptr;
+            m_timer.Stop();
+        }
+    }
+
+private:
+    std::set<std::string> Selected() const
+    {
+        std::set<std::string> selected;
+        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(m_dialog->GetHandle()));
+        for (GSList* name = names; name; name = name->next) {
+            selected.insert(static_cast<const char*>(name->data));
+            g_free(name->data);
+        }
+        g_slist_free(names);
+        return selected;
+    }
+    void Step()
+    {
+        if (!m_dialog)
+            return;
+        GtkWidget* widget = m_dialog->GetHandle();
+        const std::set<std::string> selected = Selected();
+        if (m_step == 0 && gtk_widget_get_mapped(widget)) {
+            gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(widget), m_first.c_str());
+            m_step = 1;
+        } else if (m_step == 1 && selected == std::set<std::string>{m_first}) {
+            // The list holds the folder read in the background. The dialog gets
+            // the keyboard, as a window manager gives it to a dialog it shows
+            // (the list's Ctrl+A works only in the active window).
+            gtk_window_present(GTK_WINDOW(widget));
+            m_step = 2;
+        } else if (m_step == 2 && gtk_window_is_active(GTK_WINDOW(widget))) {
+            if (m_all.empty())
+                platform::SendKeyPress(m_dialog, WXK_RETURN);
+            else
+                platform::SendKeyPress(m_dialog, 'A', wxMOD_CONTROL);
+            m_step = 3;
+        } else if (m_step == 3 && !m_all.empty() && selected == m_all) {
+            gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT)));
+            m_step = 4;
+        }
+        if (!m_dialog)
+            return;
+        if (std::chrono::steady_clock::now() - m_start > std::chrono::seconds(60)) {
+            timedOut = true;
+            m_dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        m_timer.StartOnce(20);
+    }
+
+    std::string m_first;
+    std::set<std::string> m_all;
+    wxFileDialog* m_dialog = nullptr;
+    int m_step = 0;
+    std::chrono::steady_clock::time_point m_start;
+    wxTimer m_timer;
+};
+
+// The program's own dialogs in place of the scripted ones while alive.
+struct RealDialogs {
+    explicit RealDialogs(IMessageBox& scripted) : m_scripted(scripted)
+    {
+        SetMessageBox(nullptr);
+        InstallMessageBoxDialogs();
+    }
+    ~RealDialogs() { SetMessageBox(&m_scripted); }
+    IMessageBox& m_scripted;
+};
+
+bool IsUtf8(const std::string& bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = platform::Utf8CharacterLength(bytes.data() + i, bytes.size() - i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+// File > Open in the toolkit's own dialog opens the names that are not UTF-8
+// as the command line does: chosen alone (Return in the list, as a double-click
+// opens it) each becomes a tab whose name, and the title the window manager
+// gets, show the replacement character for each byte that is no text; Save
+// writes that same file; closed, the recent list shows it. Chosen all together
+// with Open, every one opens again.
+TEST_F(FrameCommandTest, OpenDialogOpensNamesThatAreNotUtf8AsTheCommandLineDoes)
+{
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
+    std::vector<std::string> files;
+    for (const auto& n : names)
+        files.push_back(WriteFile("odd/" + n.name, "text\n"));
+    // Open all along, so that the dialog starts in the folder of the files.
+    const std::string plain = WriteFile("odd/plain.txt", "plain\n");
+    CQuilletEditorDoc* anchor = Open(plain);
+    ASSERT_NE(anchor, nullptr);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 60.0));
+    RealDialogs real(m_box);
+    auto* tabs = dynamic_cast<DocumentTabs*>(Frame()->GetClientWindow());
+    ASSERT_NE(tabs, nullptr);
+    const auto opened = [this](const std::string& file) -> wxDocument* {
+        for (wxDocument* doc : Documents())
+            if (platform::PathBytes(doc->GetFilename()) == file)
+                return doc;
+        return nullptr;
+    };
+
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].shown);
+        const wxString shown = wxString::FromUTF8(names[i].shown.c_str());
+        qtest::ToolkitMessages messages;
+        {
+            ChooseInOpenDialog choose(files[i]);
+            Command(cmd::ID_FILE_OPEN);
+            EXPECT_EQ(choose.dialogs, 1);
+            ASSERT_FALSE(choose.timedOut) << "the dialog did not take the file";
+        }
+        ASSERT_EQ(Documents().size(), 2u) << "no tab";
+        wxDocument* doc = opened(files[i]);
+        ASSERT_NE(doc, nullptr) << "another file opened: " << Documents()[1]->GetFilename();
+        EXPECT_EQ(doc->GetTitle(), shown);
+        ASSERT_EQ(tabs->GetPageCount(), 2u);
+        EXPECT_EQ(tabs->GetPageText(tabs->GetSelection()), shown);
+        const std::string title = "Quillet Editor - " + names[i].shown;
+        EXPECT_TRUE(qtest::PumpUntil([&] { return xwin::WindowManagerTitle(Frame()) == title; }, 60.0))
+            << "\"" << xwin::WindowManagerTitle(Frame()) << "\"";
+        EXPECT_TRUE(IsUtf8(xwin::WindowManagerTitle(Frame())));
+
+        // Typed into and saved with Ctrl+S: the same file changes, no other is made.
+        wxStyledTextCtrl* stc = wxDynamicCast(doc, TovDoc)->GetTovView()->GetStc();
+        stc->SetFocus();
+        ASSERT_TRUE(platform::SendKeyPress(stc, 'X'));
+        ASSERT_TRUE(platform::SendKeyPress(stc, 'S', wxMOD_CONTROL));
+        EXPECT_TRUE(qtest::PumpUntil([&] { return ReadFile(files[i]) == "xtext\n"; }, 60.0))
+            << "\"" << ReadFile(files[i]) << "\"";
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Path("odd")), fs::directory_iterator())),
+                  files.size() + 1);
+        EXPECT_EQ(messages.Collected(), std::vector<std::string>());
+        Command(cmd::ID_FILE_CLOSE);
+        ASSERT_EQ(Documents().size(), 1u);
+    }
+    std::vector<wxString> captions;
+    for (size_t i = 0; i < names.size(); ++i)
+        captions.push_back(wxString::Format("&%d ", static_cast<int>(i) + 1) +
+                           wxString::FromUTF8(names[names.size() - 1 - i].shown.c_str()));
+    EXPECT_EQ(RecentCaptions(), captions);
+
+    {
+        std::set<std::string> all(files.begin(), files.end());
+        all.insert(plain);
+        ChooseInOpenDialog choose(files[0], all);
+        Command(cmd::ID_FILE_OPEN);
+        ASSERT_FALSE(choose.timedOut) << "the dialog did not take the files";
+    }
+    // The one open already is not opened again.
+    EXPECT_EQ(Documents().size(), files.size() + 1);
+    for (const std::string& file : files)
+        EXPECT_NE(opened(file), nullptr) << file;
 }
 
 TEST_F(FrameCommandTest, OpenRecentShowsAsManyAsTheSettingSays)

@@ -1,8 +1,12 @@
 #include "tests/mainframe/XServerWindows.h"
 #include "tests/support/EditorProcess.h"
 
+#include <wx/window.h>
+
 #include <functional>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -94,6 +98,32 @@ int StackingPlace(const std::string& title)
     }
     XCloseDisplay(display);
     return place;
+}
+
+std::string WindowManagerTitle(wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
+        return std::string();
+    const ::Window xid = gdk_x11_window_get_xid(gdkWindow);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string();
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, xid, name, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<char*>(data), count);
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return title;
 }
 
 bool WindowManagerRuns()

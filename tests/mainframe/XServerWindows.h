@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
+class wxWindow;
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ bool AskToClose(const std::string& title);
 // The place of the top-level window titled `title` in the X server's stacking
 // order, counted from the bottom; -1 when there is none.
 int StackingPlace(const std::string& title);
+
+// The title the window manager is given for the top-level window `window`: its
+// _NET_WM_NAME property, bytes meant to be UTF-8. Empty when it has none.
+std::string WindowManagerTitle(wxWindow* window);
 
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     // Every editor a test starts ends at a failed assertion, so that the test
     // sees it (the editor as installed writes it out and goes on).
     ::setenv("QUILLET_FATAL_ASSERTIONS", "1", 0);
+    // The toolkit's dialogs keep their own settings (the file chooser its view):
+    // a store of the process's own, never the desktop's, which is the user's and
+    // is reached through a session bus a test display does not have.
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
