@@ -1,6 +1,8 @@
 #include "languages/FileTimeProbe.h"
 
 #include "languages/CtagsFile.h"
+#include "platform/FileNames.h"
+#include "platform/FileScan.h"
 #include "platform/FileSystem.h"
 
 #include <wx/log.h>
@@ -104,8 +106,9 @@ std::unique_ptr<wxZipEntry> FindArchiveEntry(wxZipInputStream& zip, const wxStri
 FileStamp ProbeArchiveEntry(const wxString& archive, const wxString& inside) {
     FileStamp stamp;
     wxLogNull quiet;
-    wxFFileInputStream file(archive);
-    if (!file.IsOk()) return stamp;
+    std::FILE* opened = platform::OpenRegularFile(platform::PathBytes(archive));
+    if (!opened) return stamp;
+    wxFFileInputStream file(opened);
     wxZipInputStream zip(file);
     std::unique_ptr<wxZipEntry> entry = FindArchiveEntry(zip, inside);
     if (!entry || !entry->GetDateTime().IsValid()) return stamp;
@@ -139,8 +142,9 @@ NullableString GetJarArchivePath(NullableString& name) {
 
 bool ReadArchiveEntry(const wxString& archive, const wxString& inside, std::string& bytes) {
     wxLogNull quiet;
-    wxFFileInputStream file(archive);
-    if (!file.IsOk()) return false;
+    std::FILE* opened = platform::OpenRegularFile(platform::PathBytes(archive));
+    if (!opened) return false;
+    wxFFileInputStream file(opened);
     wxZipInputStream zip(file);
     std::unique_ptr<wxZipEntry> entry = FindArchiveEntry(zip, inside);
     if (!entry || !zip.OpenEntry(*entry)) return false;
@@ -165,7 +169,7 @@ FileStamp GetFileStamp(NullableString name) {
     }
     if (!inside.RawValue().empty()) return ProbeArchiveEntry(name.RawValue(), inside.RawValue());
     long long seconds = 0, nanoseconds = 0, size = 0;
-    if (!platform::GetFileTimeAndSize(name.RawValue().ToStdString(wxConvUTF8), seconds, nanoseconds, size))
+    if (!platform::GetFileTimeAndSize(platform::PathBytes(name.RawValue()), seconds, nanoseconds, size))
         return stamp;
     stamp.seconds = seconds;
     stamp.nanoseconds = nanoseconds;

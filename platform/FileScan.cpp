@@ -81,6 +81,26 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity, int* error
     return true;
 }
 
+std::FILE* OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error,
                      size_t firstBlock, const std::function<bool(const char*, size_t, uint64_t)>& look, bool* whole) {
     if (whole) *whole = true;

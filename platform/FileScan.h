@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity, int* error
 bool ReadRegularFile(const std::string& path, std::string& bytes, FileIdentity& identity, int& error,
                      size_t firstBlock = 0, const std::function<bool(const char*, size_t, uint64_t)>& look = {},
                      bool* whole = nullptr);
+
+// The file at `path` opened for reading ("rb"), or null (errno set) when it
+// cannot be opened or is not a regular file; never blocks on a FIFO.
+std::FILE* OpenRegularFile(const std::string& path);
 
 // The system's text for an errno value.
 std::string ErrorText(int error);

@@ -2,6 +2,7 @@
 // and the lookups over a real ctags run.
 #include "core/Processes.h"
 #include "languages/CtagsFile.h"
+#include "languages/FileTimeProbe.h"
 #include "languages/TagsFileCache.h"
 #include "tests/support/TestSupport.h"
 
@@ -251,6 +252,23 @@ TEST_F(TagsFileTest, OnlyARegularFileIsReadAndAnythingElseFailsAtOnce) {
         EXPECT_TRUE(inTime) << "opening waited";
         ref.Release();
     }
+
+    // A tags file named inside an archive that has become a FIFO: its look
+    // for changes and its read fail at once too.
+    const std::string archive = Path("kinds/lib.jar");
+    ASSERT_EQ(::mkfifo(archive.c_str(), 0600), 0);
+    const wxString inJar = wxString::FromUTF8(archive + "/tags");
+    auto done = std::async(std::launch::async, [&] {
+        CtagsFile jar(NullableString::FromString(inJar));
+        return !jar.Load() && GetFileStamp(NullableString::FromString(inJar)).seconds == 0;
+    });
+    const bool inTime = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const int writer = ::open(archive.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_TRUE(done.get());
+    EXPECT_TRUE(inTime) << "the archive's read waited";
 }
 
 TEST_F(TagsFileTest, DefinitionsAndNamesOfARealCtagsRun) {
