@@ -31,10 +31,11 @@ void DocumentTabs::KeepFrontTabsInView()
         const size_t count = ctrl->GetPageCount();
         if (count == 0 || !ctrl->IsShownOnScreen())
             continue;
-        // Not yet drawn with every tab it has: it would take any tab as being
-        // in view.
+        // Not yet drawn with every tab it has, at the width it has now: it
+        // would take any tab as being in view, or measure the tabs against
+        // a width it no longer has.
         const auto drawn = m_drawnTabs.find(ctrl);
-        if (drawn == m_drawnTabs.end() || drawn->second != count) {
+        if (drawn == m_drawnTabs.end() || drawn->second != std::make_pair(count, ctrl->GetClientSize().x)) {
             waiting = true;
             continue;
         }
@@ -59,7 +60,14 @@ void DocumentTabs::FindBars() const
                 // Before the bar's own paint, which draws these tabs.
                 ctrl->Bind(wxEVT_PAINT, [this, ctrl](wxPaintEvent& event) {
                     event.Skip();
-                    m_drawnTabs[ctrl] = ctrl->GetPageCount();
+                    m_drawnTabs[ctrl] = std::make_pair(ctrl->GetPageCount(), ctrl->GetClientSize().x);
+                });
+                // A bar narrowed after its front tab was brought into view
+                // (its size comes from the toolkit later than the window's
+                // own) may have left that tab out.
+                ctrl->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+                    event.Skip();
+                    m_frontTabCheck = true;
                 });
             }
         }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class wxAuiTabCtrl;
@@ -74,8 +75,9 @@ private:
     // The bars whose paints are watched, and how many tabs each had when it
     // was last drawn.
     mutable std::vector<wxWeakRef<wxAuiTabCtrl>> m_watched;
-    mutable std::unordered_map<const wxAuiTabCtrl*, size_t> m_drawnTabs;
-    bool m_frontTabCheck = false;
+    // The count of tabs and the width of each bar when it was last drawn.
+    mutable std::unordered_map<const wxAuiTabCtrl*, std::pair<size_t, int>> m_drawnTabs;
+    mutable bool m_frontTabCheck = false;  // also set by the bars found in FindBars
     mutable std::vector<wxWindow*> m_others;
     mutable size_t m_barsGeneration = 0;
     mutable size_t m_barsChildren = static_cast<size_t>(-1);

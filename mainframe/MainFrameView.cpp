@@ -92,15 +92,12 @@ void CMainFrame::ToggleHideAllPanes()
         return;
     CAppSettings* settings = GetAppSettings();
     if (settings->hideAllPanes) {
-        // The panes come back as they were when they were hidden, the
-        // toolbars stay as they are.
-        const bool applied = m_panesBeforeHiding ? ApplyLayout(LayoutToSave()) : LoadLayout();
-        if (!applied)
+        // The panes come back as they were when they were hidden.
+        if (!LoadLayout())
             ShowDefaultPanes();
-        m_panesBeforeHiding.reset();
     } else {
         SaveLayout();
-        HidePanesKeepingTheirLayout();
+        HideAllPanes();
     }
     settings->hideAllPanes = !settings->hideAllPanes;
 }
