@@ -774,3 +774,61 @@ TEST_F(AppTest, StoredDefaultEolIsKeptAndNewDocumentsFollowIt)
     Exit();
     EXPECT_NE(ReadFile(UserFile("settings.xml")).find("defaultEOL=\"0\""), std::string::npos);
 }
+
+// The Convert Encoding and Convert EOL Format items follow the document in
+// front, also once every document was closed and files are opened again.
+TEST_F(AppTest, ConvertItemsFollowTheDocumentAfterCloseAll)
+{
+    ASSERT_TRUE(Start());
+    const int encodings[] = {cmd::ID_ENCODING_ANSI, cmd::ID_ENCODING_UTF8, cmd::ID_ENCODING_UTF8_NO_BOM,
+                             cmd::ID_ENCODING_UCS2_BE, cmd::ID_ENCODING_UCS2_LE};
+    const int eols[] = {cmd::ID_EOL_DOS, cmd::ID_EOL_UNIX, cmd::ID_EOL_MAC};
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    wxMenu* fileMenu = bar->GetMenu(static_cast<size_t>(bar->FindMenu("File")));
+    // The File menu as the user opens it; with a document, the given items checked.
+    auto expectItems = [&](bool enabled, int encoding, int eol) {
+        wxMenuEvent open(wxEVT_MENU_OPEN, 0, fileMenu);
+        open.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(open);
+        for (const auto& [group, checked] : {std::pair{&encodings[0], encoding}, std::pair{&eols[0], eol}}) {
+            for (const int* id = group; id != (group == encodings ? std::end(encodings) : std::end(eols)); ++id) {
+                SCOPED_TRACE(*id);
+                wxMenuItem* item = bar->FindItem(CommandToWxId(*id));
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->IsEnabled(), enabled);
+                if (enabled) {
+                    EXPECT_EQ(item->IsChecked(), *id == checked);
+                }
+            }
+        }
+    };
+    const std::string a = WriteFile("a.txt", "a\r\n");
+    const std::string b = WriteFile("b.txt", "\xEF\xBB\xBF" "b\n");
+    m_box.openPaths = {wxString::FromUTF8(a)};
+    // A fresh start: the untitled document of the start and the file.
+    MenuCommand(cmd::ID_FILE_OPEN);
+    ASSERT_NE(Frame()->GetActiveEditorView(), nullptr);
+    ASSERT_EQ(Frame()->GetActiveEditorView()->GetDocument()->GetFilename(), wxString::FromUTF8(a));
+    {
+        SCOPED_TRACE("first open");
+        expectItems(true, cmd::ID_ENCODING_UTF8_NO_BOM, cmd::ID_EOL_DOS);
+    }
+    MenuCommand(cmd::ID_FILE_CLOSE_ALL);
+    ASSERT_TRUE(Documents().empty());
+    {
+        SCOPED_TRACE("nothing open");
+        expectItems(false, 0, 0);
+    }
+    const struct {
+        std::string path;
+        int encoding;
+        int eol;
+    } opens[] = {{a, cmd::ID_ENCODING_UTF8_NO_BOM, cmd::ID_EOL_DOS}, {b, cmd::ID_ENCODING_UTF8, cmd::ID_EOL_UNIX}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.path);
+        m_box.openPaths = {wxString::FromUTF8(open.path)};
+        MenuCommand(cmd::ID_FILE_OPEN);
+        expectItems(true, open.encoding, open.eol);
+    }
+    Exit();
+}
