@@ -92,12 +92,15 @@ void CMainFrame::ToggleHideAllPanes()
         return;
     CAppSettings* settings = GetAppSettings();
     if (settings->hideAllPanes) {
-        // The panes come back as they were when they were hidden.
-        if (!LoadLayout())
+        // The panes come back as they were when they were hidden, the
+        // toolbars stay as they are.
+        const bool applied = m_panesBeforeHiding ? ApplyLayout(LayoutToSave()) : LoadLayout();
+        if (!applied)
             ShowDefaultPanes();
+        m_panesBeforeHiding.reset();
     } else {
         SaveLayout();
-        HideAllPanes();
+        HidePanesKeepingTheirLayout();
     }
     settings->hideAllPanes = !settings->hideAllPanes;
 }
