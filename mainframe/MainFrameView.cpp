@@ -122,6 +122,11 @@ void CMainFrame::EnterFullScreen()
     }
     m_fullScreen = true;
     m_mgr.Update();
+    // Full screen takes the window out of its maximised state: the window
+    // manager would otherwise give that state back when full screen ends,
+    // after anything the frame could check then.
+    if (IsMaximized())
+        Maximize(false);
     ShowFullScreen(true, wxFULLSCREEN_ALL);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/FileNames.h"
 #include "platform/KeyInput.h"
 #include "tests/support/ToolkitMessages.h"
+#include "tests/mainframe/XServerWindows.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
@@ -705,6 +706,52 @@ TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)
     EXPECT_FALSE(Frame()->m_fullScreen);
     EXPECT_FALSE(Frame()->IsFullScreen());
     EXPECT_FALSE(Frame()->IsMaximized());
+}
+
+// Window > Maximize Window, Full Screen Mode, then Escape: the window comes
+// back as a normal window at the place and size it had before it was maximised.
+// A window manager maximises and restores: run under openbox.
+TEST_F(FrameCommandTest, FullScreenFromAMaximisedWindowComesBackNormal)
+{
+    const bool managed = wxGetenv("QUILLET_TEST_WINDOW_MANAGER") != nullptr;
+    if (!qtest::PumpUntil([] { return xwin::WindowManagerRuns(); }, managed ? 20.0 : 0.0))
+        GTEST_SKIP() << "a window manager maximises the window: run under openbox";
+    // The size the X server gives the window, as the window manager laid it out.
+    const std::string title = Frame()->GetTitle().utf8_string();
+    auto serverSize = [&] { return xwin::ServerSize(title); };
+    // 900 x 640 with the manager's frame: the window inside it a little smaller.
+    Frame()->Show();
+    Frame()->SetSize(900, 640);
+    auto isNormal = [](wxSize size) {
+        return size.x > 800 && size.x <= 900 && size.y > 540 && size.y <= 640;
+    };
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsShownOnScreen() && isNormal(serverSize()); }, 20.0));
+    const wxSize normal = serverSize();
+    Command(CommandToWxId(cmd::ID_MAXIMIZE_WINDOW));
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsMaximized() && serverSize().x > normal.x; }, 20.0));
+    const wxSize maximised = serverSize();
+
+    // The whole screen for the document area: the caption goes, the window grows.
+    Command(CommandToWxId(cmd::ID_FULL_SCREEN));
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsFullScreen() && serverSize().y > maximised.y; }, 20.0));
+    // Escape as the user presses it, on the window with the keyboard focus.
+    Frame()->Raise();
+    Frame()->SetFocus();
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(qtest::PumpUntil(
+        [&] {
+            keys.Char(WXK_ESCAPE);
+            return qtest::PumpUntil([&] { return !Frame()->IsFullScreen(); }, 1.0);
+        },
+        20.0));
+    // Settled once the manager has given the window its size back: the normal
+    // one, or (wrongly) the maximised one.
+    EXPECT_TRUE(qtest::PumpUntil([&] { return serverSize() == normal || serverSize() == maximised; }, 20.0))
+        << serverSize().x << " x " << serverSize().y;
+    // Given time to take the maximised state back, as the manager would.
+    qtest::PumpUntil([&] { return Frame()->IsMaximized() || serverSize() != normal; }, 2.0);
+    EXPECT_FALSE(Frame()->IsMaximized());
+    EXPECT_EQ(serverSize(), normal);
 }
 
 TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
