@@ -777,3 +777,30 @@ TEST_F(CustomizeTest, ToolbarChangesWhilePanesAreHiddenAreKeptAndThePanesComeBac
         std::remove(GetLayoutFilePath().utf8_str());
     }
 }
+
+// A fresh set-up starts with every pane hidden and no layout file: a toolbar
+// hidden from the View menu stays hidden at the next start, and ending Hide All
+// Panes then shows the default panes.
+TEST_F(CustomizeTest, OnAFreshSetUpAToolbarChangeIsKeptAndTheDefaultPanesComeBack)
+{
+    Exit();
+    std::remove(UserFile("settings.xml").c_str());
+    std::remove(GetLayoutFilePath().utf8_str());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetAppSettings()->hideAllPanes);
+    wxMenuItem* item = ToolbarsMenuItem("Format");
+    ASSERT_NE(item, nullptr);
+    MenuCommand(item->GetId());
+    ASSERT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+    Exit();
+
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+    EXPECT_TRUE(Shown(cmd::ID_TOOLBAR_FILE));
+    for (int id : Frame()->GetPaneIds())
+        EXPECT_TRUE(Frame()->IsPaneClosed(id)) << id;
+    MenuCommand(CommandToWxId(cmd::ID_HIDE_ALL_PANES));
+    for (const PaneDef& pane : CMainFrame::PaneTable())
+        EXPECT_EQ(Frame()->IsPaneClosed(pane.id), !pane.openByDefault) << pane.title;
+    EXPECT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+}
