@@ -790,6 +790,9 @@ void TovView::OnCommand(wxCommandEvent& event) {
 }
 
 void TovView::OnUpdateCommand(wxUpdateUIEvent& event) {
+    // Enabled as well as checked: a menu item keeps the state the last update
+    // gave it, and with no document the frame greys these items.
+    event.Enable(true);
     switch (event.GetId()) {
     case ID_READONLY_MODE: event.Check(GetStc() && Send(SCI_GETREADONLY) != 0); break;
     case ID_ENCODING_ANSI: event.Check(m_encoding == kEncodingAnsi); break;

@@ -39,6 +39,8 @@ void TovView::OnStatusCommand(wxCommandEvent& event) {
 
 void TovView::OnUpdateEolCommand(wxUpdateUIEvent& event) {
     if (!GetStc()) return;
+    // Enabled again after the frame greyed them while no document was open.
+    event.Enable(true);
     const int mode = static_cast<int>(Send(SCI_GETEOLMODE));
     switch (event.GetId()) {
     case cmd::ID_EOL_DOS: event.Check(mode == 0); break;

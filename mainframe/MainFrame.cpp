@@ -403,7 +403,7 @@ bool CMainFrame::OnCreate()
         m_paneIds.push_back(pane.id);
 
     if (GetAppSettings()->hideAllPanes)
-        HideAllPanes();
+        HidePanesKeepingTheirLayout();
     m_holdPaneWindows = false;
 
     // The search engine, the bookmark list (bookmarks.xml) and the find dialog join
@@ -1522,14 +1522,35 @@ bool CMainFrame::ApplyLayout(const WindowLayout& layout)
     return true;
 }
 
+WindowLayout CMainFrame::LayoutToSave()
+{
+    WindowLayout layout = CaptureLayout();
+    // The docking perspective and the groups are the panes' part; the
+    // toolbars' own entries, applied after the perspective, carry them.
+    if (GetAppSettings()->hideAllPanes && m_panesBeforeHiding) {
+        layout.dockingPerspective = m_panesBeforeHiding->dockingPerspective;
+        layout.groups = m_panesBeforeHiding->groups;
+    }
+    return layout;
+}
+
 bool CMainFrame::SaveLayout()
 {
+    const WindowLayout layout = LayoutToSave();
     wxString error;
-    if (!WriteLayoutFile(GetLayoutFilePath(), CaptureLayout(), &error)) {
+    if (!WriteLayoutFile(GetLayoutFilePath(), layout, &error)) {
         GetMessageBox().Report("The window layout could not be saved: " + error, wxICON_ERROR);
         return false;
     }
+    if (GetAppSettings()->hideAllPanes && m_panesBeforeHiding)
+        *m_panesBeforeHiding = layout;
     return true;
+}
+
+void CMainFrame::HidePanesKeepingTheirLayout()
+{
+    m_panesBeforeHiding = std::make_unique<WindowLayout>(CaptureLayout());
+    HideAllPanes();
 }
 
 void CMainFrame::OnRestoreDefaultToolbars()
@@ -1964,7 +1985,11 @@ bool CMainFrame::CloseFrame()
     }
     m_bookmarkList.Clear();
 
-    if (!GetAppSettings()->hideAllPanes)
+    // With every pane hidden the file is written only for a change of the
+    // toolbars: a file that was never written keeps the default panes for
+    // the way back.
+    if (!GetAppSettings()->hideAllPanes ||
+        (m_panesBeforeHiding && !SameLayout(LayoutToSave(), *m_panesBeforeHiding)))
         SaveLayout();
     m_timer.Stop();
     return true;

@@ -108,6 +108,8 @@ public:
     // Puts the frame in the layout read from the file; false when its docking
     // part cannot be used.
     bool ApplyLayout(const WindowLayout& layout);
+    // Writes the layout file: the frame as it is, except that while every
+    // pane is hidden the panes are written as they were before they were hidden.
     bool SaveLayout();
     WindowLayout CaptureLayout();
 
@@ -446,6 +448,13 @@ private:
     bool m_syncingGroups = false;
     // Set while start-up lays out panes that it hides again before the window shows.
     bool m_holdPaneWindows = false;
+    // While every pane is hidden: the layout with the panes as they were
+    // before (what the file holds for them), its toolbars as last written.
+    std::unique_ptr<WindowLayout> m_panesBeforeHiding;
+    // Hides every pane, keeping the layout they had for the way back.
+    void HidePanesKeepingTheirLayout();
+    // The layout the file is to hold now (see SaveLayout).
+    WindowLayout LayoutToSave();
     // What the panes without a window yet were last told, handed over when
     // their window is made.
     wxString m_pendingExplorerPath;

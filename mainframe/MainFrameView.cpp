@@ -92,12 +92,15 @@ void CMainFrame::ToggleHideAllPanes()
         return;
     CAppSettings* settings = GetAppSettings();
     if (settings->hideAllPanes) {
-        // The panes come back as they were when they were hidden.
-        if (!LoadLayout())
+        // The panes come back as they were when they were hidden, the
+        // toolbars stay as they are.
+        const bool applied = m_panesBeforeHiding ? ApplyLayout(LayoutToSave()) : LoadLayout();
+        if (!applied)
             ShowDefaultPanes();
+        m_panesBeforeHiding.reset();
     } else {
         SaveLayout();
-        HideAllPanes();
+        HidePanesKeepingTheirLayout();
     }
     settings->hideAllPanes = !settings->hideAllPanes;
 }
@@ -119,6 +122,11 @@ void CMainFrame::EnterFullScreen()
     }
     m_fullScreen = true;
     m_mgr.Update();
+    // Full screen takes the window out of its maximised state: the window
+    // manager would otherwise give that state back when full screen ends,
+    // after anything the frame could check then.
+    if (IsMaximized())
+        Maximize(false);
     ShowFullScreen(true, wxFULLSCREEN_ALL);
 }
 

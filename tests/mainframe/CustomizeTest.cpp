@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <climits>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -661,4 +662,145 @@ TEST_F(CustomizeTest, AToolbarIsLaidOutAtItsButtonsWidthAfterEveryChange)
         EXPECT_EQ(again.SavePaneInfo(again.GetPane(Bar(entry.id))).ToStdString(), firstStart[entry.id]);
     Exit();
     EXPECT_EQ(ReadFile(GetLayoutFilePath().utf8_string()).find("minw=174"), std::string::npos);
+}
+
+// While every pane is hidden, a change to the toolbars outlives the run as it
+// does with panes shown, and ending Hide All Panes still brings back the panes
+// as they were when they were hidden.
+TEST_F(CustomizeTest, ToolbarChangesWhilePanesAreHiddenAreKeptAndThePanesComeBackAsBefore)
+{
+    const int file = cmd::ID_TOOLBAR_FILE;
+    const int format = cmd::ID_TOOLBAR_FORMAT;
+    auto toggleOf = [](int paneId) {
+        for (const PaneDef& pane : CMainFrame::PaneTable()) {
+            if (pane.id == paneId)
+                return pane.toggleCommand;
+        }
+        return 0;
+    };
+    auto row = [&](int toolbarId) { return Frame()->GetDockingPaneManager().GetPane(Bar(toolbarId)).dock_row; };
+    // The File toolbar as Customize left it.
+    std::vector<int> withoutPrint;
+    // Where the Format toolbar was moved to.
+    int movedToRow = -1;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"Restore Default Layout > Toolbars after a Customize",
+         [&] { MenuCommand(CommandToWxId(cmd::ID_RESTORE_TOOLBARS)); },
+         [&] { EXPECT_EQ(ShownButtons(Bar(file)), Defaults(file)); }},
+        {"a toolbar moved by its grip to another row",
+         [&] {
+             // The grip at the toolbar's start, dragged up to the free end of the first row.
+             wxAuiToolBar* tb = Bar(format);
+             const int before = row(format);
+             ASSERT_NE(before, row(file));
+             const wxPoint grip = tb->ClientToScreen(wxPoint(3, tb->GetClientSize().y / 2));
+             const wxRect first = Bar(file)->GetScreenRect();
+             const wxPoint to(Frame()->ClientToScreen(wxPoint(Frame()->GetClientSize().x - 20, 0)).x,
+                              first.y + first.height / 2);
+             wxUIActionSimulator mouse;
+             mouse.MouseMove(grip);
+             qtest::PumpEvents();
+             mouse.MouseDown();
+             qtest::PumpEvents();
+             for (int step = 1; step <= 10; ++step) {
+                 mouse.MouseMove(grip + (to - grip) * step / 10);
+                 qtest::PumpEvents();
+             }
+             mouse.MouseUp();
+             ASSERT_TRUE(qtest::PumpUntil([&] { return row(format) != before; }, 10.0));
+             movedToRow = row(format);
+             ASSERT_TRUE(Frame()->GetDockingPaneManager().GetPane(tb).IsDocked());
+         },
+         [&] {
+             EXPECT_EQ(row(format), movedToRow);
+             EXPECT_EQ(ShownButtons(Bar(file)), withoutPrint);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Frame()) {
+            ASSERT_TRUE(StartShownWithPanes());
+        }
+        // Panes shown: the Clipboard shown, the Search pane closed, then all
+        // of them hidden from the View menu.
+        ASSERT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+        ASSERT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_SEARCH));
+        MenuCommand(CommandToWxId(toggleOf(cmd::ID_PANE_ID_CLIPBOARD)));
+        MenuCommand(CommandToWxId(toggleOf(cmd::ID_PANE_ID_SEARCH)));
+        MenuCommand(CommandToWxId(cmd::ID_HIDE_ALL_PANES));
+        ASSERT_TRUE(GetAppSettings()->hideAllPanes);
+        Exit();
+
+        // A run with the panes hidden: Print taken off the File toolbar, then the change.
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
+        qtest::PumpEvents();
+        ASSERT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+        Customize([&](DlgCustomize& dialog) {
+            dialog.GetBook()->SetSelection(1);
+            qtest::PumpEvents();
+            ChooseTarget(dialog, "File");
+            const std::vector<int> shown = ShownButtons(Bar(file));
+            const int print = static_cast<int>(std::find(shown.begin(), shown.end(), cmd::ID_FILE_PRINT) - shown.begin());
+            // The page's list is laid out once the toolkit has given it its size.
+            ASSERT_TRUE(qtest::PumpUntil([&] { return RowPoint(dialog.GetButtonList(), print) != wxDefaultPosition; }, 5.0));
+            Click(dialog.GetButtonList(), RowPoint(dialog.GetButtonList(), print));
+            ASSERT_TRUE(qtest::PumpUntil([&] { return dialog.GetButtonList()->GetSelection() == print; }, 5.0));
+            Click(dialog.GetRemoveButton());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return !Has(ShownButtons(Bar(file)), cmd::ID_FILE_PRINT); }, 5.0));
+        });
+        withoutPrint = ShownButtons(Bar(file));
+        c.change();
+        Exit();
+
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
+        qtest::PumpEvents();
+        c.check();
+        for (int id : Frame()->GetPaneIds())
+            EXPECT_TRUE(Frame()->IsPaneClosed(id)) << id;
+        MenuCommand(CommandToWxId(cmd::ID_HIDE_ALL_PANES));
+        EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
+        EXPECT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_SEARCH));
+        EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
+        c.check();
+        Exit();
+        // The next case starts as a first start does.
+        std::remove(GetLayoutFilePath().utf8_str());
+    }
+}
+
+// A fresh set-up starts with every pane hidden and no layout file: a toolbar
+// hidden from the View menu stays hidden at the next start, and ending Hide All
+// Panes then shows the default panes.
+TEST_F(CustomizeTest, OnAFreshSetUpAToolbarChangeIsKeptAndTheDefaultPanesComeBack)
+{
+    Exit();
+    std::remove(UserFile("settings.xml").c_str());
+    std::remove(GetLayoutFilePath().utf8_str());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetAppSettings()->hideAllPanes);
+    wxMenuItem* item = ToolbarsMenuItem("Format");
+    ASSERT_NE(item, nullptr);
+    MenuCommand(item->GetId());
+    ASSERT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+    Exit();
+
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
+    EXPECT_TRUE(Shown(cmd::ID_TOOLBAR_FILE));
+    for (int id : Frame()->GetPaneIds())
+        EXPECT_TRUE(Frame()->IsPaneClosed(id)) << id;
+    MenuCommand(CommandToWxId(cmd::ID_HIDE_ALL_PANES));
+    for (const PaneDef& pane : CMainFrame::PaneTable())
+        EXPECT_EQ(Frame()->IsPaneClosed(pane.id), !pane.openByDefault) << pane.title;
+    EXPECT_FALSE(Shown(cmd::ID_TOOLBAR_FORMAT));
 }

@@ -17,6 +17,7 @@
 #include "mainframe/DocumentTabs.h"
 #include "tests/mainframe/XServerWindows.h"
 #include "tests/support/ToolkitMessages.h"
+#include "tests/mainframe/XServerWindows.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
@@ -920,6 +921,52 @@ TEST_F(FrameCommandTest, FullScreenIsLeftWithEscapeAndKeepsThePanes)
     EXPECT_FALSE(Frame()->IsMaximized());
 }
 
+// Window > Maximize Window, Full Screen Mode, then Escape: the window comes
+// back as a normal window at the place and size it had before it was maximised.
+// A window manager maximises and restores: run under openbox.
+TEST_F(FrameCommandTest, FullScreenFromAMaximisedWindowComesBackNormal)
+{
+    const bool managed = wxGetenv("QUILLET_TEST_WINDOW_MANAGER") != nullptr;
+    if (!qtest::PumpUntil([] { return xwin::WindowManagerRuns(); }, managed ? 20.0 : 0.0))
+        GTEST_SKIP() << "a window manager maximises the window: run under openbox";
+    // The size the X server gives the window, as the window manager laid it out.
+    const std::string title = Frame()->GetTitle().utf8_string();
+    auto serverSize = [&] { return xwin::ServerSize(title); };
+    // 900 x 640 with the manager's frame: the window inside it a little smaller.
+    Frame()->Show();
+    Frame()->SetSize(900, 640);
+    auto isNormal = [](wxSize size) {
+        return size.x > 800 && size.x <= 900 && size.y > 540 && size.y <= 640;
+    };
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsShownOnScreen() && isNormal(serverSize()); }, 20.0));
+    const wxSize normal = serverSize();
+    Command(CommandToWxId(cmd::ID_MAXIMIZE_WINDOW));
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsMaximized() && serverSize().x > normal.x; }, 20.0));
+    const wxSize maximised = serverSize();
+
+    // The whole screen for the document area: the caption goes, the window grows.
+    Command(CommandToWxId(cmd::ID_FULL_SCREEN));
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsFullScreen() && serverSize().y > maximised.y; }, 20.0));
+    // Escape as the user presses it, on the window with the keyboard focus.
+    Frame()->Raise();
+    Frame()->SetFocus();
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(qtest::PumpUntil(
+        [&] {
+            keys.Char(WXK_ESCAPE);
+            return qtest::PumpUntil([&] { return !Frame()->IsFullScreen(); }, 1.0);
+        },
+        20.0));
+    // Settled once the manager has given the window its size back: the normal
+    // one, or (wrongly) the maximised one.
+    EXPECT_TRUE(qtest::PumpUntil([&] { return serverSize() == normal || serverSize() == maximised; }, 20.0))
+        << serverSize().x << " x " << serverSize().y;
+    // Given time to take the maximised state back, as the manager would.
+    qtest::PumpUntil([&] { return Frame()->IsMaximized() || serverSize() != normal; }, 2.0);
+    EXPECT_FALSE(Frame()->IsMaximized());
+    EXPECT_EQ(serverSize(), normal);
+}
+
 TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
 {
     const std::string path = WriteFile("tab.txt", "t");
@@ -986,4 +1033,62 @@ TEST_F(AppTest, StoredDefaultEolIsKeptAndNewDocumentsFollowIt)
     EXPECT_EQ(view->GetEncoding(), 4);
     Exit();
     EXPECT_NE(ReadFile(UserFile("settings.xml")).find("defaultEOL=\"0\""), std::string::npos);
+}
+
+// The Convert Encoding and Convert EOL Format items follow the document in
+// front, also once every document was closed and files are opened again.
+TEST_F(AppTest, ConvertItemsFollowTheDocumentAfterCloseAll)
+{
+    ASSERT_TRUE(Start());
+    const int encodings[] = {cmd::ID_ENCODING_ANSI, cmd::ID_ENCODING_UTF8, cmd::ID_ENCODING_UTF8_NO_BOM,
+                             cmd::ID_ENCODING_UCS2_BE, cmd::ID_ENCODING_UCS2_LE};
+    const int eols[] = {cmd::ID_EOL_DOS, cmd::ID_EOL_UNIX, cmd::ID_EOL_MAC};
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    wxMenu* fileMenu = bar->GetMenu(static_cast<size_t>(bar->FindMenu("File")));
+    // The File menu as the user opens it; with a document, the given items checked.
+    auto expectItems = [&](bool enabled, int encoding, int eol) {
+        wxMenuEvent open(wxEVT_MENU_OPEN, 0, fileMenu);
+        open.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(open);
+        for (const auto& [group, checked] : {std::pair{&encodings[0], encoding}, std::pair{&eols[0], eol}}) {
+            for (const int* id = group; id != (group == encodings ? std::end(encodings) : std::end(eols)); ++id) {
+                SCOPED_TRACE(*id);
+                wxMenuItem* item = bar->FindItem(CommandToWxId(*id));
+                ASSERT_NE(item, nullptr);
+                EXPECT_EQ(item->IsEnabled(), enabled);
+                if (enabled) {
+                    EXPECT_EQ(item->IsChecked(), *id == checked);
+                }
+            }
+        }
+    };
+    const std::string a = WriteFile("a.txt", "a\r\n");
+    const std::string b = WriteFile("b.txt", "\xEF\xBB\xBF" "b\n");
+    m_box.openPaths = {wxString::FromUTF8(a)};
+    // A fresh start: the untitled document of the start and the file.
+    MenuCommand(cmd::ID_FILE_OPEN);
+    ASSERT_NE(Frame()->GetActiveEditorView(), nullptr);
+    ASSERT_EQ(Frame()->GetActiveEditorView()->GetDocument()->GetFilename(), wxString::FromUTF8(a));
+    {
+        SCOPED_TRACE("first open");
+        expectItems(true, cmd::ID_ENCODING_UTF8_NO_BOM, cmd::ID_EOL_DOS);
+    }
+    MenuCommand(cmd::ID_FILE_CLOSE_ALL);
+    ASSERT_TRUE(Documents().empty());
+    {
+        SCOPED_TRACE("nothing open");
+        expectItems(false, 0, 0);
+    }
+    const struct {
+        std::string path;
+        int encoding;
+        int eol;
+    } opens[] = {{a, cmd::ID_ENCODING_UTF8_NO_BOM, cmd::ID_EOL_DOS}, {b, cmd::ID_ENCODING_UTF8, cmd::ID_EOL_UNIX}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.path);
+        m_box.openPaths = {wxString::FromUTF8(open.path)};
+        MenuCommand(cmd::ID_FILE_OPEN);
+        expectItems(true, open.encoding, open.eol);
+    }
+    Exit();
 }

@@ -15,31 +15,41 @@ namespace xwin {
 
 namespace {
 
-// Calls `found` with the first child of the root window titled `title`.
+// The first window titled `title` among `parent`'s children, and theirs down
+// to `depth` levels (a reparenting window manager puts each top-level window
+// in a frame window of its own); 0 when there is none.
+::Window FindTitled(Display* display, ::Window parent, const std::string& title, int depth)
+{
+    ::Window root = 0, up = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name && title == name)
+            found = children[i];
+        if (name)
+            XFree(name);
+    }
+    for (unsigned i = 0; i < count && !found && depth > 1; ++i)
+        found = FindTitled(display, children[i], title, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Calls `found` with the top-level window titled `title`.
 bool WithWindow(const std::string& title, const std::function<void(Display*, ::Window)>& found)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    bool any = false;
-    ::Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !any; ++i) {
-            char* name = nullptr;
-            if (XFetchName(display, children[i], &name) && name && title == name) {
-                any = true;
-                found(display, children[i]);
-            }
-            if (name)
-                XFree(name);
-        }
-        if (children)
-            XFree(children);
-    }
+    const ::Window window = FindTitled(display, DefaultRootWindow(display), title, 2);
+    if (window)
+        found(display, window);
     XSync(display, False);
     XCloseDisplay(display);
-    return any;
+    return window != 0;
 }
 
 }  // namespace

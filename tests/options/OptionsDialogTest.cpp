@@ -4,9 +4,12 @@
 #include "tests/options/OptionsFixture.h"
 
 #include "controls/CustomItemSpin.h"
+#include "tests/support/ToolkitMessages.h"
+#include "platform/KeyInput.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/propgrid/propgrid.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -312,6 +315,90 @@ TEST_F(OptionsTest, SpinItemsStopAtTheirBounds)
         EXPECT_EQ(page->GetItemValue(*item).number, c.expected);
     }
     EXPECT_EQ(dynamic_cast<CCustomItemSpin*>(page->FindItem("Read Buffer for Binary File")->property), nullptr);
+}
+
+// A click into a number row opens its spin editor in the row; the toolkit
+// finds the row high enough for the spin button and says nothing.
+TEST_F(OptionsTest, ASpinRowClickedOpensItsEditorWithoutToolkitWarnings)
+{
+    WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+        dialog.Show();
+        EXPECT_TRUE(qtest::PumpUntil([&] { return dialog.IsShownOnScreen(); }, 20.0));
+        // The System page, chosen in the tree.
+        wxTreeCtrl* tree = dialog.GetTree();
+        wxTreeItemIdValue cookie;
+        wxTreeItemId system;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            if (tree->GetItemText(item) == "System")
+                system = item;
+        }
+        if (!system.IsOk()) {
+            ADD_FAILURE() << "no System page";
+            return wxID_CANCEL;
+        }
+        tree->SelectItem(system);
+        auto* page = dynamic_cast<DlgOptionsGridPage*>(dialog.PageOfItem(system));
+        OptionItem* item = page ? page->FindItem("Recent History Num") : nullptr;
+        if (!item) {
+            ADD_FAILURE() << "no Recent History Num";
+            return wxID_CANCEL;
+        }
+        wxPropertyGrid* grid = page->GetGrid();
+        EXPECT_TRUE(qtest::PumpUntil([&] { return grid->IsShownOnScreen(); }, 20.0));
+        qtest::PumpEvents();
+
+        qtest::ToolkitMessages messages;
+        // A press and release on the row's value, given to the grid as the pointer gives them.
+        const wxRect row = grid->GetPropertyRect(item->property, item->property);
+        const wxPoint at = grid->CalcScrolledPosition(
+            wxPoint(grid->GetSplitterPosition() + 12, row.y + row.height / 2));
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent click(type);
+            click.SetPosition(at);
+            click.m_leftDown = type == wxEVT_LEFT_DOWN;
+            click.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(click);
+        }
+        wxWindow* editor = nullptr;
+        EXPECT_TRUE(qtest::PumpUntil(
+            [&] {
+                editor = grid->GetEditorControl();
+                return grid->GetSelection() == item->property && editor && editor->IsShownOnScreen();
+            },
+            20.0));
+        // Drawn in its row.
+        qtest::PumpEvents();
+        EXPECT_EQ(messages.Collected(), std::vector<std::string>());
+
+        // The button at the row's end, its lower half pressed: one down from 16;
+        // then the Up key in the row's edit: back to 16.
+        wxWindow* button = grid->GetEditorControlSecondary();
+        if (!editor || !button) {
+            ADD_FAILURE() << "no edit or no button in the row";
+            return wxID_CANCEL;
+        }
+        EXPECT_LE(button->GetSize().y, grid->GetRowHeight());
+        EXPECT_GE(button->GetScreenRect().GetRight(), editor->GetScreenRect().GetRight());
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent press(type);
+            press.SetPosition(wxPoint(button->GetSize().x / 2, button->GetSize().y * 3 / 4));
+            press.m_leftDown = type == wxEVT_LEFT_DOWN;
+            press.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(press);
+        }
+        qtest::PumpEvents();
+        EXPECT_EQ(page->GetItemValue(*item).number, 15);
+        EXPECT_TRUE(page->IsModified(*item));
+        editor->SetFocus();
+        qtest::PumpEvents();
+        platform::SendKeyPress(editor, WXK_UP);
+        qtest::PumpEvents();
+        EXPECT_EQ(page->GetItemValue(*item).number, 16);
+        EXPECT_EQ(messages.Collected(), std::vector<std::string>());
+        dialog.Hide();
+        return wxID_CANCEL;
+    });
 }
 
 TEST_F(OptionsTest, TheCommandsRunTheDialogsModally)
