@@ -260,6 +260,7 @@ Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, Co
     spaceBefore = StatusBytes("VmSize");
     auto painted = std::make_shared<int>(0);
     wxWindow* watched = nullptr;
+    const int reportsBefore = prompt.reports;
     Answering a = RunUntil(
         [&] {
             wxCommandEvent command(wxEVT_MENU, cmd::ID_SWITCH_HEX_VIEW);
@@ -267,8 +268,9 @@ Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, Co
         },
         [&] {
             auto* text = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr;
+            // Refused (with a message), the file stays in the hex view.
             if (!text)
-                return !doc || !hex;
+                return !doc || !hex || prompt.reports > reportsBefore;
             if (watched != text->GetStc()) {
                 watched = text->GetStc();
                 watched->Bind(wxEVT_PAINT, [painted](wxPaintEvent& e) {
@@ -461,6 +463,7 @@ int main(int argc, char** argv)
         Side floorSide("floor"), editorSide("editor"), textSide("text");
         bool hex = false;
         int reports = 0;
+        bool textRefused = false;  // the switch to text stayed in the hex view, with a message
         for (int run = 0; run < runs; ++run) {
             auto runSide = [&](Side& side) {
                 const Figures f = RunSide(self.c_str(), side.name, path, limit);
@@ -479,7 +482,10 @@ int main(int argc, char** argv)
                 hex = e.hex;
                 reports = e.reports;
             };
-            auto textRun = [&] { runSide(textSide); };
+            auto textRun = [&] {
+                const Figures f = runSide(textSide);
+                textRefused = f.finished && f.hex;
+            };
             if (run % 2) {
                 textRun();
                 editorRun();
@@ -504,6 +510,8 @@ int main(int argc, char** argv)
             Report("floor, peak memory added per file byte", floorSide.memory, 1, "B/B", false);
         if (!editorSide.memory.empty())
             Report("editor, peak memory added per file byte", editorSide.memory, 1, "B/B", false);
+        if (textRefused)
+            std::printf("  switched to text: refused, with a message (not enough memory)\n");
         Report("switched to text, longest gap", textSide.gap, 1000, "ms", textSide.cut);
         Report("switched to text, until painted and idle", textSide.time, 1000, "ms", textSide.cut);
         if (!textSide.memory.empty()) {

@@ -475,7 +475,10 @@ bool CChildFrame::LongLineFitsInMemory(const std::string& bytes)
     const uint64_t available = platform::AvailableMemory();
     if (need <= available)
         return true;
-    auto megabytes = [](uint64_t n) { return wxString::Format("%llu MB", static_cast<unsigned long long>((n + (1u << 20) - 1) >> 20)); };
+    auto megabytes = [](uint64_t n) {
+        const double mb = static_cast<double>(n) / (1 << 20);
+        return mb < 100 ? wxString::Format("%.1f MB", mb) : wxString::Format("%.0f MB", mb);
+    };
     GetDocumentPrompt().Report(
         wxString::Format("\"%s\" has a line of %s. Shown as text, it would take about %s of memory, and only %s is "
                          "available: the file stays in the hex view.",

@@ -302,9 +302,9 @@ size_t LongestLineLength(const char* bytes, size_t length) {
 }
 
 uint64_t TextViewMemory(size_t length) {
-    // Measured with files switched from the hex view to the text view and
-    // painted (bench/long_line), as resident memory and address space added at
-    // their peaks: one line of minified JSON took 11.0 and 10.9 bytes per byte
+    // Measured with files switched from the hex view to the text view through
+    // the menu command until painted (bench/long_line), as resident memory and
+    // address space added at their peaks: one line of minified JSON took 11.0 and 10.9 bytes per byte
     // at 16, 32 and 64 MB alike (more per byte below 8 MB, where the
     // allocator's fixed reserves of tens of MB count); an 8 MB line followed
     // by 56 MB of short lines took 11.1 per byte of the whole text. The peak

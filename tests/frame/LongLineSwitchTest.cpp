@@ -186,7 +186,7 @@ TEST_F(LongLineSwitchTest, RefusedWithAMessageWhereTheMemoryCannotTakeIt)
     EXPECT_TRUE(m_arming.questions.empty()) << m_arming.questions.front();
     ASSERT_EQ(m_arming.reports.size(), 1u);
     EXPECT_TRUE(m_arming.reports[0].Contains("long.txt")) << m_arming.reports[0];
-    EXPECT_TRUE(m_arming.reports[0].Contains("a line of 3 MB")) << m_arming.reports[0];
+    EXPECT_TRUE(m_arming.reports[0].Contains("a line of 2.0 MB")) << m_arming.reports[0];
     EXPECT_TRUE(m_arming.reports[0].Contains("stays in the hex view")) << m_arming.reports[0];
     ExpectHexViewIntact(doc, bytes);
     ExpectOtherDocumentIntact(other);
