@@ -19,16 +19,16 @@
 
 namespace {
 
-// While armed, allocations through operator new of at least kLarge bytes fail
-// (as they do when the memory is gone) once `g_largeAllowed` of them went
-// through.
+// While armed, the allocation through operator new of at least kLarge bytes
+// that comes after `g_largeAllowed` of them went through fails, as it does
+// when the memory is gone; one fails, and the failure disarms.
 constexpr size_t kLarge = 1 << 20;
 std::atomic<bool> g_armed{false};
 std::atomic<long> g_largeAllowed{0};
 
 void* Allocate(size_t size)
 {
-    if (size >= kLarge && g_armed.load() && g_largeAllowed.fetch_sub(1) <= 0)
+    if (size >= kLarge && g_armed.load() && g_largeAllowed.fetch_sub(1) <= 0 && g_armed.exchange(false))
         return nullptr;
     return std::malloc(size ? size : 1);
 }
