@@ -11,7 +11,9 @@
 // A third side switches the opened file (in the hex view) to the text view
 // through View > Switch to Text View, answered Continue, until it is painted:
 // the component's layout of the line, with the resident memory and the address
-// space it took at their peaks, per byte of the line.
+// space it took at their peaks, per byte of the line, and then the share of a
+// core the editor takes at rest with the caret at the line's end, against the
+// same with a short document in front.
 //
 // Each open runs in a process of its own (this program with --side), so that
 // the peak memory is the open's own and an open that never ends is stopped
@@ -47,6 +49,7 @@
 #include <vector>
 #include <malloc.h>
 #include <poll.h>
+#include <time.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,12 +246,32 @@ Answering Editor(bench::RunningEditor& editor, const std::string& path, Counting
     return a;
 }
 
+// The share of a core the main thread takes while the event loop runs
+// `seconds` with nothing to do but what the windows do at rest (the caret's
+// blink, the idle updates).
+double RestShare(double seconds)
+{
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const Clock::time_point t0 = Clock::now();
+    wxEventLoop rest;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { rest.Exit(); });
+    stop.StartOnce(static_cast<int>(seconds * 1000));
+    rest.Run();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    const double cpu = static_cast<double>(c1.tv_sec - c0.tv_sec) + static_cast<double>(c1.tv_nsec - c0.tv_nsec) / 1e9;
+    return cpu / Since(t0);
+}
+
 // The file opened by the editor (in the hex view, its line being too long),
 // then View > Switch to Text View answered Continue, from the event loop until
 // the text view is painted and idle. `before` is the resident memory and the
-// address space when the command is given; the peak counts from there.
+// address space when the command is given; the peak counts from there. Then
+// the share of a core taken at rest, with the caret at the line's end (`rest`)
+// and with a short document in front (`shortRest`).
 Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, CountingPrompt& prompt, bool& hex,
-                       size_t& before, size_t& spaceBefore)
+                       size_t& before, size_t& spaceBefore, double& rest, double& shortRest)
 {
     wxDocument* doc = editor.App().OpenDocumentFile(wxString::FromUTF8(path));
     bench::RunningEditor::Pump();
@@ -283,6 +306,20 @@ Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, Co
         },
         1800);
     hex = doc && wxDynamicCast(doc->GetFirstView(), CHexView);
+    if (auto* text = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr) {
+        // At rest with the caret at the line's end, then with a short document
+        // in front.
+        text->GetStc()->GotoPos(text->GetStc()->GetLineEndPosition(0));
+        rest = RestShare(3);
+        const fs::path small = fs::path(path).parent_path() / ("quillet-bench-line-short-" + std::to_string(::getpid()));
+        std::ofstream(small) << "[1]\n";
+        if (wxDocument* shortDoc = editor.App().OpenDocumentFile(wxString::FromUTF8(small.string()))) {
+            bench::RunningEditor::Pump();
+            shortRest = RestShare(3);
+            shortDoc->GetDocumentManager()->CloseDocument(shortDoc, true);
+        }
+        fs::remove(small);
+    }
     if (doc) {
         doc->Modify(false);
         doc->GetDocumentManager()->CloseDocument(doc, true);
@@ -296,6 +333,7 @@ Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, Co
 struct Figures {
     bool finished = false;
     double gap = 0, total = 0, memory = 0, space = 0;  // s, s, bytes, bytes of address space
+    double rest = 0, shortRest = 0;                     // shares of a core at rest (text side)
     bool hex = false;
     int reports = 0;
 };
@@ -340,8 +378,8 @@ Figures RunSide(const char* self, const char* side, const std::string& path, dou
     const size_t at = text.find("RESULT ");
     if (at != std::string::npos) {
         int hex = 0;
-        if (std::sscanf(text.c_str() + at, "RESULT %lf %lf %lf %d %d %lf", &f.gap, &f.total, &f.memory, &hex,
-                        &f.reports, &f.space) == 6) {
+        if (std::sscanf(text.c_str() + at, "RESULT %lf %lf %lf %d %d %lf %lf %lf", &f.gap, &f.total, &f.memory, &hex,
+                        &f.reports, &f.space, &f.rest, &f.shortRest) == 8) {
             f.finished = true;
             f.hex = hex != 0;
         }
@@ -408,14 +446,17 @@ int RunOneSide(int argc, char** argv, const std::string& side, const std::string
             size_t before = StatusBytes("VmRSS");
             size_t spaceBefore = StatusBytes("VmSize");
             bool hex = false;
-            const Answering a = side == "floor"    ? Floor(path)
-                                : side == "text" ? SwitchToText(editor, path, prompt, hex, before, spaceBefore)
-                                                 : Editor(editor, path, prompt, hex);
+            double rest = 0, shortRest = 0;
+            const Answering a = side == "floor"
+                                    ? Floor(path)
+                                    : side == "text"
+                                          ? SwitchToText(editor, path, prompt, hex, before, spaceBefore, rest, shortRest)
+                                          : Editor(editor, path, prompt, hex);
             const size_t peak = StatusBytes("VmHWM");
             const size_t spacePeak = StatusBytes("VmPeak");
-            std::printf("RESULT %.6f %.6f %.0f %d %d %.0f\n", a.longestGap, a.total,
+            std::printf("RESULT %.6f %.6f %.0f %d %d %.0f %.6f %.6f\n", a.longestGap, a.total,
                         static_cast<double>(peak > before ? peak - before : 0), hex ? 1 : 0, prompt.reports,
-                        static_cast<double>(spacePeak > spaceBefore ? spacePeak - spaceBefore : 0));
+                        static_cast<double>(spacePeak > spaceBefore ? spacePeak - spaceBefore : 0), rest, shortRest);
             std::fflush(stdout);
             if (side != "floor")
                 editor.Stop();
@@ -457,7 +498,7 @@ int main(int argc, char** argv)
         struct Side {
             explicit Side(const char* n) : name(n) {}
             const char* name;
-            std::vector<double> gap, time, memory, space;
+            std::vector<double> gap, time, memory, space, rest, shortRest;
             bool cut = false;
         };
         Side floorSide("floor"), editorSide("editor"), textSide("text");
@@ -473,6 +514,8 @@ int main(int argc, char** argv)
                 if (f.finished) {
                     side.memory.push_back(f.memory / bytes);
                     side.space.push_back(f.space / bytes);
+                    side.rest.push_back(f.rest);
+                    side.shortRest.push_back(f.shortRest);
                 }
                 return f;
             };
@@ -517,6 +560,10 @@ int main(int argc, char** argv)
         if (!textSide.memory.empty()) {
             Report("switched to text, peak memory per line byte", textSide.memory, 1, "B/B", false);
             Report("switched to text, address space per line byte", textSide.space, 1, "B/B", false);
+            if (!textRefused) {
+                Report("at rest, caret at the line's end", textSide.rest, 100, "% of a core", false);
+                Report("at rest, a short document in front", textSide.shortRest, 100, "% of a core", false);
+            }
         }
         fs::remove(path);
     }
