@@ -304,9 +304,10 @@ size_t LongestLineLength(const char* bytes, size_t length) {
 uint64_t TextViewMemory(size_t length) {
     // Measured with files switched from the hex view to the text view through
     // the menu command until painted (bench/long_line), as resident memory and
-    // address space added at their peaks: one line of minified JSON took 11.0 and 10.9 bytes per byte
-    // at 16, 32 and 64 MB alike (more per byte below 8 MB, where the
-    // allocator's fixed reserves of tens of MB count); an 8 MB line followed
+    // address space added at their peaks: a line of minified JSON took 11.0
+    // bytes per byte of both at 8, 16, 32 and 64 MB alike (more per byte below
+    // 8 MB, where the allocator's fixed reserves of tens of MB count: 11.2,
+    // 32.5 and 17.8 of address space at 1, 2 and 4 MB); an 8 MB line followed
     // by 56 MB of short lines took 11.1 per byte of the whole text. The peak
     // is the text's way into the component (the decoded copy, the component's
     // text and styles, the toolkit's wide copy in the change notice); the
