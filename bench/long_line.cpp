@@ -6,7 +6,14 @@
 // and painted. A 10 ms timer on the event loop measures the answering: the
 // largest gap between two of its ticks is the longest the window could not
 // have answered a key. Also printed: the time until done and the memory the
-// open added at its peak, per byte of the file.
+// open added at its peak, per byte of the long line.
+//
+// A third side switches the opened file (in the hex view) to the text view
+// through View > Switch to Text View, answered Continue, until it is painted:
+// the component's layout of the line, with the resident memory and the address
+// space it took at their peaks, per byte of the line, and then the share of a
+// core the editor takes at rest with the caret at the line's end, against the
+// same with a short document in front.
 //
 // Each open runs in a process of its own (this program with --side), so that
 // the peak memory is the open's own and an open that never ends is stopped
@@ -14,8 +21,12 @@
 //   QUILLET_BENCH_LINE_MB     sizes of the line in MB (default "8,100")
 //   QUILLET_BENCH_LINE_RUNS   runs of each side, alternating (default 3)
 //   QUILLET_BENCH_LINE_LIMIT  seconds an open may take (default 120)
+//   QUILLET_BENCH_LINE_REST_MB  MB of short lines after the long one (default 0):
+//                               the part of the text view's memory that goes
+//                               with the text rather than with the line
 #include "BenchSupport.h"
 
+#include "core/CommandIds.h"
 #include "core/MessageBoxes.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/HexView.h"
@@ -38,6 +49,7 @@
 #include <vector>
 #include <malloc.h>
 #include <poll.h>
+#include <time.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,20 +75,25 @@ public:
     }
 };
 
-// The message an open shows is acknowledged at once (it is counted).
+// The message an open shows is acknowledged at once (it is counted); a
+// question gets `answer`.
 class CountingPrompt : public IDocumentPrompt {
 public:
-    int Ask(const wxString&, const wxString&, long, const wxString&, const wxString&) override { return wxID_NO; }
+    int Ask(const wxString&, const wxString&, long, const wxString&, const wxString&) override { return answer; }
     void Report(const wxString&, const wxString&, long) override { ++reports; }
     wxString AskSavePath(const wxString&, const wxString&, const wxString&) override { return wxString(); }
     int reports = 0;
+    int answer = wxID_NO;
 };
 
 // One line of minified JSON records with varied numbers and names.
 std::string MakeLine(size_t megabytes)
 {
+    const char* rest = std::getenv("QUILLET_BENCH_LINE_REST_MB");
+    const size_t restBytes = static_cast<size_t>(rest ? std::max(0L, std::atol(rest)) : 0L) << 20;
     const fs::path path = fs::temp_directory_path() /
-                          ("quillet-bench-line-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes) + ".json");
+                          ("quillet-bench-line-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes) + "-" +
+                           std::to_string(restBytes >> 20) + ".json");
     const size_t bytes = megabytes << 20;
     std::error_code ec;
     if (fs::exists(path, ec) && fs::file_size(path, ec) == bytes)
@@ -94,6 +111,14 @@ std::string MakeLine(size_t megabytes)
     }
     text.resize(bytes - 1);
     text += "]";
+    // Short lines after it, as many bytes as asked.
+    for (size_t end = text.size() + restBytes; text.size() < end;) {
+        x = x * 1103515245u + 12345u;
+        char record[96];
+        std::snprintf(record, sizeof record, "\n{\"id\":%u,\"name\":\"item%x\",\"value\":%u}", x % 100000,
+                      (x >> 8) & 0xFFFF, (x >> 4) % 997);
+        text += record;
+    }
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     return path.string();
 }
@@ -173,6 +198,18 @@ Answering Floor(const std::string& path)
     return a;
 }
 
+// A field of this process's memory (VmRSS, VmHWM, VmSize, VmPeak), in bytes.
+size_t StatusBytes(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return static_cast<size_t>(std::atol(line.c_str() + key.size())) * 1024;
+    return 0;
+}
+
 // The editor's open of the file, from the event loop, until its view (text or
 // hex) is painted and idle.
 Answering Editor(bench::RunningEditor& editor, const std::string& path, CountingPrompt& prompt, bool& hex)
@@ -209,22 +246,94 @@ Answering Editor(bench::RunningEditor& editor, const std::string& path, Counting
     return a;
 }
 
-// Resident and peak memory of this process (VmRSS, VmHWM), in bytes.
-size_t StatusBytes(const char* field)
+// The share of a core the main thread takes while the event loop runs
+// `seconds` with nothing to do but what the windows do at rest (the caret's
+// blink, the idle updates).
+double RestShare(double seconds)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return static_cast<size_t>(std::atol(line.c_str() + key.size())) * 1024;
-    return 0;
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const Clock::time_point t0 = Clock::now();
+    wxEventLoop rest;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { rest.Exit(); });
+    stop.StartOnce(static_cast<int>(seconds * 1000));
+    rest.Run();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    const double cpu = static_cast<double>(c1.tv_sec - c0.tv_sec) + static_cast<double>(c1.tv_nsec - c0.tv_nsec) / 1e9;
+    return cpu / Since(t0);
 }
+
+// The file opened by the editor (in the hex view, its line being too long),
+// then View > Switch to Text View answered Continue, from the event loop until
+// the text view is painted and idle. `before` is the resident memory and the
+// address space when the command is given; the peak counts from there. Then
+// the share of a core taken at rest, with the caret at the line's end (`rest`)
+// and with a short document in front (`shortRest`).
+Answering SwitchToText(bench::RunningEditor& editor, const std::string& path, CountingPrompt& prompt, bool& hex,
+                       size_t& before, size_t& spaceBefore, double& rest, double& shortRest)
+{
+    wxDocument* doc = editor.App().OpenDocumentFile(wxString::FromUTF8(path));
+    bench::RunningEditor::Pump();
+    hex = doc && wxDynamicCast(doc->GetFirstView(), CHexView);
+    prompt.answer = wxID_YES;
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    before = StatusBytes("VmRSS");
+    spaceBefore = StatusBytes("VmSize");
+    auto painted = std::make_shared<int>(0);
+    wxWindow* watched = nullptr;
+    const int reportsBefore = prompt.reports;
+    Answering a = RunUntil(
+        [&] {
+            wxCommandEvent command(wxEVT_MENU, cmd::ID_SWITCH_HEX_VIEW);
+            GetMainFrame()->ProcessWindowEvent(command);
+        },
+        [&] {
+            auto* text = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr;
+            // Refused (with a message), the file stays in the hex view.
+            if (!text)
+                return !doc || !hex || prompt.reports > reportsBefore;
+            if (watched != text->GetStc()) {
+                watched = text->GetStc();
+                watched->Bind(wxEVT_PAINT, [painted](wxPaintEvent& e) {
+                    ++*painted;
+                    e.Skip();
+                });
+                watched->Refresh();
+            }
+            return *painted > 0;
+        },
+        1800);
+    hex = doc && wxDynamicCast(doc->GetFirstView(), CHexView);
+    if (auto* text = doc ? dynamic_cast<CScintillaView*>(doc->GetFirstView()) : nullptr) {
+        // At rest with the caret at the line's end, then with a short document
+        // in front.
+        text->GetStc()->GotoPos(text->GetStc()->GetLineEndPosition(0));
+        rest = RestShare(3);
+        const fs::path small = fs::path(path).parent_path() / ("quillet-bench-line-short-" + std::to_string(::getpid()));
+        std::ofstream(small) << "[1]\n";
+        if (wxDocument* shortDoc = editor.App().OpenDocumentFile(wxString::FromUTF8(small.string()))) {
+            bench::RunningEditor::Pump();
+            shortRest = RestShare(3);
+            shortDoc->GetDocumentManager()->CloseDocument(shortDoc, true);
+        }
+        fs::remove(small);
+    }
+    if (doc) {
+        doc->Modify(false);
+        doc->GetDocumentManager()->CloseDocument(doc, true);
+    }
+    bench::RunningEditor::Pump();
+    return a;
+}
+
 
 // One side's figures of one open; `finished` false when it was stopped at the limit.
 struct Figures {
     bool finished = false;
-    double gap = 0, total = 0, memory = 0;  // s, s, bytes
+    double gap = 0, total = 0, memory = 0, space = 0;  // s, s, bytes, bytes of address space
+    double rest = 0, shortRest = 0;                     // shares of a core at rest (text side)
     bool hex = false;
     int reports = 0;
 };
@@ -269,8 +378,8 @@ Figures RunSide(const char* self, const char* side, const std::string& path, dou
     const size_t at = text.find("RESULT ");
     if (at != std::string::npos) {
         int hex = 0;
-        if (std::sscanf(text.c_str() + at, "RESULT %lf %lf %lf %d %d", &f.gap, &f.total, &f.memory, &hex,
-                        &f.reports) == 5) {
+        if (std::sscanf(text.c_str() + at, "RESULT %lf %lf %lf %d %d %lf %lf %lf", &f.gap, &f.total, &f.memory, &hex,
+                        &f.reports, &f.space, &f.rest, &f.shortRest) == 8) {
             f.finished = true;
             f.hex = hex != 0;
         }
@@ -323,7 +432,7 @@ int RunOneSide(int argc, char** argv, const std::string& side, const std::string
         SetMessageBox(&box);
         SetDocumentPrompt(&prompt);
         bench::RunningEditor editor;
-        if (side == "editor" && !editor.Start()) {
+        if (side != "floor" && !editor.Start()) {
             rc = 1;
         } else {
             // The first window's own costs (fonts, theme) are not counted.
@@ -334,14 +443,22 @@ int RunOneSide(int argc, char** argv, const std::string& side, const std::string
                 fs::remove(small);
             }
             malloc_trim(0);
-            const size_t before = StatusBytes("VmRSS");
+            size_t before = StatusBytes("VmRSS");
+            size_t spaceBefore = StatusBytes("VmSize");
             bool hex = false;
-            const Answering a = side == "floor" ? Floor(path) : Editor(editor, path, prompt, hex);
+            double rest = 0, shortRest = 0;
+            const Answering a = side == "floor"
+                                    ? Floor(path)
+                                    : side == "text"
+                                          ? SwitchToText(editor, path, prompt, hex, before, spaceBefore, rest, shortRest)
+                                          : Editor(editor, path, prompt, hex);
             const size_t peak = StatusBytes("VmHWM");
-            std::printf("RESULT %.6f %.6f %.0f %d %d\n", a.longestGap, a.total,
-                        static_cast<double>(peak > before ? peak - before : 0), hex ? 1 : 0, prompt.reports);
+            const size_t spacePeak = StatusBytes("VmPeak");
+            std::printf("RESULT %.6f %.6f %.0f %d %d %.0f %.6f %.6f\n", a.longestGap, a.total,
+                        static_cast<double>(peak > before ? peak - before : 0), hex ? 1 : 0, prompt.reports,
+                        static_cast<double>(spacePeak > spaceBefore ? spacePeak - spaceBefore : 0), rest, shortRest);
             std::fflush(stdout);
-            if (side == "editor")
+            if (side != "floor")
                 editor.Stop();
         }
         SetDocumentPrompt(nullptr);
@@ -376,25 +493,30 @@ int main(int argc, char** argv)
     std::printf("goal: the editor's longest gap under 1 s, its memory within the reference's\n");
     for (size_t mb : sizes) {
         const std::string path = MakeLine(mb);
-        const double bytes = static_cast<double>(fs::file_size(path));
+        const double bytes = static_cast<double>(mb << 20);
         // What one side's runs give: the longest gap, the time, the memory per byte.
         struct Side {
             explicit Side(const char* n) : name(n) {}
             const char* name;
-            std::vector<double> gap, time, memory;
+            std::vector<double> gap, time, memory, space, rest, shortRest;
             bool cut = false;
         };
-        Side floorSide("floor"), editorSide("editor");
+        Side floorSide("floor"), editorSide("editor"), textSide("text");
         bool hex = false;
         int reports = 0;
+        bool textRefused = false;  // the switch to text stayed in the hex view, with a message
         for (int run = 0; run < runs; ++run) {
             auto runSide = [&](Side& side) {
                 const Figures f = RunSide(self.c_str(), side.name, path, limit);
                 side.cut = side.cut || !f.finished;
                 side.gap.push_back(f.gap);
                 side.time.push_back(f.total);
-                if (f.finished)
+                if (f.finished) {
                     side.memory.push_back(f.memory / bytes);
+                    side.space.push_back(f.space / bytes);
+                    side.rest.push_back(f.rest);
+                    side.shortRest.push_back(f.shortRest);
+                }
                 return f;
             };
             auto floorRun = [&] { runSide(floorSide); };
@@ -403,12 +525,18 @@ int main(int argc, char** argv)
                 hex = e.hex;
                 reports = e.reports;
             };
+            auto textRun = [&] {
+                const Figures f = runSide(textSide);
+                textRefused = f.finished && f.hex;
+            };
             if (run % 2) {
+                textRun();
                 editorRun();
                 floorRun();
             } else {
                 floorRun();
                 editorRun();
+                textRun();
             }
         }
         std::printf("%zu MB line: the editor showed it in the %s view (%d message)\n", mb, hex ? "hex" : "text",
@@ -425,6 +553,18 @@ int main(int argc, char** argv)
             Report("floor, peak memory added per file byte", floorSide.memory, 1, "B/B", false);
         if (!editorSide.memory.empty())
             Report("editor, peak memory added per file byte", editorSide.memory, 1, "B/B", false);
+        if (textRefused)
+            std::printf("  switched to text: refused, with a message (not enough memory)\n");
+        Report("switched to text, longest gap", textSide.gap, 1000, "ms", textSide.cut);
+        Report("switched to text, until painted and idle", textSide.time, 1000, "ms", textSide.cut);
+        if (!textSide.memory.empty()) {
+            Report("switched to text, peak memory per line byte", textSide.memory, 1, "B/B", false);
+            Report("switched to text, address space per line byte", textSide.space, 1, "B/B", false);
+            if (!textRefused) {
+                Report("at rest, caret at the line's end", textSide.rest, 100, "% of a core", false);
+                Report("at rest, a short document in front", textSide.shortRest, 100, "% of a core", false);
+            }
+        }
         fs::remove(path);
     }
     return 0;

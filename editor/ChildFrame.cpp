@@ -12,6 +12,7 @@
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
 #include "platform/KeyInput.h"
+#include "platform/Memory.h"
 #include "platform/TabPages.h"
 #include "platform/WindowTeardown.h"
 
@@ -19,6 +20,7 @@
 #include <wx/hashmap.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace {
@@ -414,7 +416,10 @@ void CChildFrame::SwitchHexView()
         }
         doc->UpdateAllViews();
     } else if (wxDynamicCast(view, CHexView)) {
-        if (HasOverlongLine(doc->GetRawBytes().data(), doc->GetRawBytes().size())) {
+        const std::string& bytes = doc->GetRawBytes();
+        if (HasOverlongLine(bytes.data(), bytes.size())) {
+            if (!LongLineFitsInMemory(bytes))
+                return;
             const wxString question = wxString::Format(
                 "The file has a line longer than %zu KB. Shown as text, such a line keeps the window from answering "
                 "while it is laid out, for a long time if the line is very long. Do you wish to continue?",
@@ -423,17 +428,32 @@ void CChildFrame::SwitchHexView()
                 wxID_YES)
                 return;
         }
-        const std::string bytes = doc->GetRawBytes();
+        // The text is put into the new view while the hex view still shows
+        // the bytes: when memory runs out on the way, the new view goes and
+        // the document stays as it was.
+        bool outOfMemory = false;
         wxView* text = m_splitter->ReplacePaneView(wxCLASSINFO(CQuilletEditorView), [&](wxView* created) {
+            auto* textView = wxDynamicCast(created, TovView);
+            if (!textView)
+                return false;
+            try {
+                textView->LoadTextFromBytes(bytes.size(), bytes.data());
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                return false;
+            }
             doc->SetHexView(nullptr);
             doc->ClearRawBytes();
-            if (auto* textView = wxDynamicCast(created, TovView)) {
-                doc->ShareComponentDocument(textView->GetCtrl());
-                textView->LoadTextFromBytes(bytes.size(), bytes.data());
-            }
+            doc->ShareComponentDocument(textView->GetCtrl());
+            return true;
         });
-        if (!text)
+        if (!text) {
+            if (outOfMemory)
+                GetDocumentPrompt().Report("There is not enough memory to show \"" + doc->GetUserReadableName() +
+                                               "\" as text. It stays in the hex view.",
+                                           "Switch to Text View", wxOK | wxICON_EXCLAMATION);
             return;
+        }
         if (auto* editorDoc = wxDynamicCast(doc, CQuilletEditorDoc); editorDoc && wxDynamicCast(text, TovView))
             editorDoc->RestoreBookmarks(*wxDynamicCast(text, TovView));
     } else {
@@ -442,6 +462,30 @@ void CChildFrame::SwitchHexView()
     doc->SetModified(before);
     if (wxAuiMDIParentFrame* parent = GetMDIParentFrame())
         parent->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+bool CChildFrame::LongLineFitsInMemory(const std::string& bytes)
+{
+    // Text from two-byte characters takes up to half as many bytes again once
+    // decoded.
+    const bool wide = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    const size_t line = LongestLineLength(bytes.data(), bytes.size());
+    const uint64_t need = TextViewMemory(wide ? bytes.size() / 2 * 3 : bytes.size());
+    const uint64_t available = platform::AvailableMemory();
+    if (need <= available)
+        return true;
+    auto megabytes = [](uint64_t n) {
+        const double mb = static_cast<double>(n) / (1 << 20);
+        return mb < 100 ? wxString::Format("%.1f MB", mb) : wxString::Format("%.0f MB", mb);
+    };
+    GetDocumentPrompt().Report(
+        wxString::Format("\"%s\" has a line of %s. Shown as text, it would take about %s of memory, and only %s is "
+                         "available: the file stays in the hex view.",
+                         GetDocument() ? GetDocument()->GetUserReadableName() : wxString(), megabytes(line),
+                         megabytes(need), megabytes(available)),
+        "Switch to Text View", wxOK | wxICON_EXCLAMATION);
+    return false;
 }
 
 bool CChildFrame::TryBefore(wxEvent& event)

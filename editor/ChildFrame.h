@@ -12,6 +12,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     bool SendIdleEvents(wxIdleEvent& event) override;
 
 private:
+    // True when the memory there is takes the text view of the document's
+    // bytes, whose longest line the component will lay out whole; else says
+    // so to the user.
+    bool LongLineFitsInMemory(const std::string& bytes);
     bool OnCreateClient();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);

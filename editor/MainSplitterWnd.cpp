@@ -92,7 +92,7 @@ void CMyMainSplitterWnd::LayoutColumns(bool rulerShown)
 
 CMyMainSplitterWnd* CMyMainSplitterWnd::GetReplacingSplitter() { return s_replacing; }
 
-wxView* CMyMainSplitterWnd::ReplacePaneView(wxClassInfo* viewClass, const std::function<void(wxView*)>& prepare)
+wxView* CMyMainSplitterWnd::ReplacePaneView(wxClassInfo* viewClass, const std::function<bool(wxView*)>& prepare)
 {
     auto* frame = dynamic_cast<CChildFrame*>(GetParent());
     wxView* old = frame ? frame->GetView() : nullptr;
@@ -112,7 +112,7 @@ wxView* CMyMainSplitterWnd::ReplacePaneView(wxClassInfo* viewClass, const std::f
     s_replacing = this;
     const bool created = view->OnCreate(doc, 0);
     s_replacing = nullptr;
-    if (!created) {
+    if (!created || (prepare && !prepare(view))) {
         view->SetFrame(nullptr);
         delete view;
         return nullptr;
@@ -128,8 +128,6 @@ wxView* CMyMainSplitterWnd::ReplacePaneView(wxClassInfo* viewClass, const std::f
         // The text went with the old view's control.
         tovDoc->SetComponentDocument(nullptr);
     }
-    if (prepare)
-        prepare(view);
     if (auto* hex = wxDynamicCast(view, CHexView))
         hex->OnInitialUpdate();
     else if (auto* tov = wxDynamicCast(view, TovView))

@@ -35,8 +35,10 @@ public:
 
     // Replaces the view of pane (0, 0) by a new view of the given class on the
     // same document and returns it (null when it could not be created; the old
-    // view then stays). `prepare` runs on the new view before its initial update.
-    wxView* ReplacePaneView(wxClassInfo* viewClass, const std::function<void(wxView*)>& prepare = {});
+    // view then stays). `prepare` runs on the new view as soon as its window
+    // exists, while the old view is still in place: when it answers false, the
+    // new view goes and the old one stays as it was.
+    wxView* ReplacePaneView(wxClassInfo* viewClass, const std::function<bool(wxView*)>& prepare = {});
 
     // The splitter whose pane a view being created by ReplacePaneView goes into,
     // or null when no replacement is running.

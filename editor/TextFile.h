@@ -42,6 +42,14 @@ private:
 // True when `bytes` hold a line longer than kLongestTextLine.
 bool HasOverlongLine(const char* bytes, size_t length);
 
+// The bytes of the longest line of `bytes` (line ends LF, CR LF or CR).
+size_t LongestLineLength(const char* bytes, size_t length);
+
+// The memory that showing `length` bytes of text (UTF-8) takes at its peak,
+// from the switch to the text view until it is laid out and painted, however
+// long its lines; in bytes.
+uint64_t TextViewMemory(size_t length);
+
 struct TextLoadInfo {
     int encoding = kEncodingAnsi;   // detected code
     int oddByte = -1;               // a UCS-2 file ended with this half unit (kept for saving)

@@ -743,8 +743,9 @@ void TovView::SelectAll() {
 // Notifications
 
 void TovView::OnModified(wxStyledTextEvent& event) {
-    if (!m_ready) return;
     const int type = event.GetModificationType();
+    if (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) m_caretColumns.TextChanged(event.GetPosition());
+    if (!m_ready) return;
     if (!(type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT))) return;
     DocumentModification m;
     m.type = static_cast<uint32_t>(type) & (DocumentModification::kInsert | DocumentModification::kDelete | DocumentModification::kUndo);

@@ -9,6 +9,7 @@
 #include "editor/DocumentModification.h"
 #include "editor/Encoding.h"
 #include "editor/ScintillaView.h"
+#include "editor/ViewStatus.h"
 
 #include <wx/timer.h>
 
@@ -98,6 +99,8 @@ public:
     // text around it was deleted).
     int MapTrackedPosition(int position, uint32_t tick) const;
     const std::vector<DocumentModification>& GetEditLog() const { return m_editLog; }
+    // The caret's column for the status bar, counted only when it moved.
+    editor::CaretColumns& GetCaretColumns() { return m_caretColumns; }
     void ActivateParentFrame();
 
     void OnReadOnlyMode();
@@ -161,6 +164,7 @@ private:
     void EndLoad();
 
     std::vector<DocumentModification> m_editLog;
+    editor::CaretColumns m_caretColumns;
     std::vector<TALBOOKMARK*> m_bookmarks;
     int m_encoding = kEncodingUtf8NoMark;  // a new document: UTF-8 without a mark
     int m_oddByte = -1;

@@ -6,7 +6,13 @@
 
 #include <glib.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -15,6 +21,36 @@ void ReturnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+uint64_t AvailableMemory()
+{
+    uint64_t available = UINT64_MAX;
+    if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof line, info)) {
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+                available = static_cast<uint64_t>(kb) * 1024;
+                break;
+            }
+        }
+        std::fclose(info);
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // The address space in use: the first figure of statm, in pages.
+        unsigned long long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const uint64_t used = static_cast<uint64_t>(pages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+        const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+        available = std::min(available, cap > used ? cap - used : 0);
+    }
+    return available;
 }
 
 void UseSystemAllocatorForToolkit(int, char**, char** envp)

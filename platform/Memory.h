@@ -1,7 +1,15 @@
 // Memory the program has freed, handed back to the system.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
+
+// The memory the program can still take without the system running short:
+// what the system reports available (free, or given back at once by its
+// caches), within what is left of the program's address-space limit (ulimit -v)
+// when it has one. In bytes.
+uint64_t AvailableMemory();
 
 // Gives the system back the free memory the allocator still holds (pages of
 // freed blocks inside its heaps), so that closing documents shrinks the
