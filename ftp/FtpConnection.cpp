@@ -383,6 +383,11 @@ struct FtpConnection::Impl {
     bool fileFailed = false;
     const std::string* upload = nullptr;
     size_t uploadOffset = 0;
+    // A cancelled upload: its data ended early, and the server's reply to it
+    // is awaited (see OnRead).
+    bool uploadEnded = false;
+    std::chrono::steady_clock::time_point endBy;  // until then a cancel waits for the data to end
+    std::int64_t uploadSent = 0;                  // bytes curl has sent
     bool listing = false;         // the buffer holds a listing read block by block
 
     // The sockets curl opened for the request under way (a data connection,
@@ -558,6 +563,18 @@ size_t FtpConnection::OnRead(char* data, size_t size, size_t count, void* self)
     auto* impl = static_cast<FtpConnection*>(self)->m_impl.get();
     if (!impl->upload)
         return 0;
+    auto* connection = static_cast<FtpConnection*>(self);
+    if (connection->AbortRequested() && !impl->uploadEnded) {
+        // Cancelled: the data ends here, the data connection is reset as it
+        // closes (what is still on its way is dropped), and the server's reply
+        // to the upload is still read, on this connection. Once it has come the
+        // server is done with the file, so that a clean-up after it holds, and
+        // the link stays in step for that clean-up.
+        connection->ResetDataConnection();
+        impl->uploadEnded = true;
+    }
+    if (impl->uploadEnded)
+        return 0;
     size_t left = impl->upload->size() - impl->uploadOffset;
     size_t n = std::min(left, size * count);
     std::copy_n(impl->upload->data() + impl->uploadOffset, n, data);
@@ -572,16 +589,38 @@ int FtpConnection::OnSocket(void* self, int socket, int)
     return CURL_SOCKOPT_OK;
 }
 
-int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal, std::int64_t)
+int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal,
+                              std::int64_t upNow)
 {
     auto* connection = static_cast<FtpConnection*>(self);
+    connection->m_impl->uploadSent = upNow;
     std::int64_t total = downTotal > 0 ? downTotal : upTotal;
     if (total > 0)
         connection->m_expected = total;
     if (!connection->AbortRequested())
         return 0;
+    if (connection->CancelWaits())
+        return 0;
     connection->ResetDataConnection();
     return 1;
+}
+
+bool FtpConnection::CancelWaits()
+{
+    Impl& impl = *m_impl;
+    if (!impl.upload)
+        return false;
+    // The data has ended, or all of it is sent: only the server's reply is
+    // awaited, as long as the response time-out lets it.
+    if (impl.uploadEnded || impl.uploadSent >= static_cast<std::int64_t>(impl.upload->size()))
+        return true;
+    // Else the data is ended at curl's next call for more (OnRead), which
+    // comes once the server has taken what curl has in hand; a server that
+    // takes nothing meanwhile has the upload broken off.
+    const auto now = std::chrono::steady_clock::now();
+    if (impl.endBy == std::chrono::steady_clock::time_point())
+        impl.endBy = now + std::chrono::seconds(5);
+    return now < impl.endBy;
 }
 
 void FtpConnection::ResetDataConnection()
@@ -645,6 +684,9 @@ bool FtpConnection::BeginRequest(const wxString& url)
     m_impl->fileFailed = false;
     m_impl->upload = nullptr;
     m_impl->uploadOffset = 0;
+    m_impl->uploadEnded = false;
+    m_impl->endBy = std::chrono::steady_clock::time_point();
+    m_impl->uploadSent = 0;
     m_impl->listing = false;
     m_impl->opened.clear();
     m_impl->finished = false;
@@ -714,7 +756,7 @@ bool FtpConnection::RunTransfer(bool untilData)
         }
         if (untilData && !impl.buffer.empty())
             return true;
-        if (AbortRequested()) {
+        if (AbortRequested() && !CancelWaits()) {
             // Stopped in the middle: the data connection is reset, so that the
             // server stops taking an upload at once instead of taking what is
             // still on its way (and writing it after the temporary was deleted).
@@ -1168,9 +1210,22 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
     curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_impl->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    // Small blocks: a cancel ends the data at curl's next call for more.
+    curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD_BUFFERSIZE, 16384L);
     m_impl->upload = &bytes;
     bool ok = Perform();
+    const bool ended = m_impl->uploadEnded;
     m_impl->upload = nullptr;
+    // An upload whose data a cancel ended fails as cancelled, whatever the
+    // server made of what it got.
+    if (ended) {
+        if (!m_partialReply.empty()) {
+            m_replies.push_back(m_partialReply);
+            m_partialReply.clear();
+        }
+        m_error.Clear();
+        return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+    }
     if (ok && m_impl->uploadOffset != bytes.size())
         return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
     // 451 (a local error, which for a write is in practice a full disk), 452 and
@@ -1270,10 +1325,13 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
     const std::vector<std::string> replies = m_replies;
     const std::atomic<bool>* abort = m_abort;
     m_abort = nullptr;
-    auto present = [&] {
+    // Whether the temporary is there; unknown when the server did not answer.
+    enum class Seen { There, Away, Unknown };
+    auto look = [&] {
         std::uint64_t size = 0;
-        return SendCommands({"SIZE " + temporary}, folder) && !m_replies.empty() &&
-               ParseSizeReply(m_replies.back(), size);
+        if (SendCommands({"SIZE " + temporary}, folder))
+            return !m_replies.empty() && ParseSizeReply(m_replies.back(), size) ? Seen::There : Seen::Away;
+        return m_error.code == ftperr::kExtendedError ? Seen::Away : Seen::Unknown;
     };
     if (!began) {
         // Refused before any data: nothing should be there; a plain deletion
@@ -1284,8 +1342,9 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
         // A server may still be taking the data of the broken upload (what was
         // on its way when it broke), or write it under the name only at its end:
         // the temporary is looked for until it has stayed away a moment, and
-        // deleted each time it shows again. A link that fails meanwhile is
-        // logged in again.
+        // deleted each time it shows again. A link that fails meanwhile, or
+        // that answers nothing (a server busy with the broken upload may keep
+        // still on the link that carried it), is left for a new login.
         const auto settle = std::chrono::milliseconds(1500);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeOuts.stallSeconds);
         auto away = std::chrono::steady_clock::now();
@@ -1295,16 +1354,30 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
             if (!IsOpen() && (++logins > 3 || !Relogin()))
                 break;
             if (!deleted) {
-                SendCommands({"DELE " + temporary}, folder);
-                deleted = IsOpen();
+                // Deleted, or refused by a server that still holds the file
+                // (the look that follows tells).
+                const bool answered =
+                    SendCommands({"DELE " + temporary}, folder) || m_error.code == ftperr::kExtendedError;
+                if (!IsOpen())
+                    continue;
+                if (!answered) {
+                    Abandon();
+                    continue;
+                }
+                deleted = true;
                 away = std::chrono::steady_clock::now();
                 continue;
             }
-            const bool there = present();
+            const Seen seen = look();
             if (!IsOpen())
                 continue;
-            if (there) {
+            if (seen == Seen::Unknown) {
+                Abandon();
+                continue;
+            }
+            if (seen == Seen::There) {
                 deleted = false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
             if (std::chrono::steady_clock::now() - away >= settle)
@@ -1515,7 +1588,15 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
 
     static std::mt19937 random{std::random_device{}()};
     wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
-    if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+    const bool stored = PutFile(ResolveRemotePath(temporary, folder), bytes);
+    if (stored && AbortRequested()) {
+        // The cancel came while the server's reply was awaited: the temporary
+        // is whole, but the file is not replaced.
+        DropTemporary(folder, temporary, true);
+        m_error.Clear();
+        return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+    }
+    if (!stored) {
         FtpError refusal = m_error;
         // The user knows the file, not its temporary.
         if (refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552)

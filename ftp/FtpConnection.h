@@ -352,6 +352,9 @@ private:
     static int OnSocket(void* self, int socket, int purpose);
     // A transfer stopped by the user: its data connection is reset when it closes.
     void ResetDataConnection();
+    // Whether a cancel waits instead of breaking the request off: an upload
+    // ends its data and reads the server's reply (see PutFile).
+    bool CancelWaits();
     static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                           std::int64_t upNow);
 };

@@ -95,24 +95,29 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "Pure-FTPd runs its sessions as a virtual user only when started as root";
         std::string why;
-        const std::string folder = PureFtpdFolder(why);
-        if (folder.empty())
+        m_folder = PureFtpdFolder(why);
+        if (m_folder.empty())
             GTEST_SKIP() << "no Pure-FTPd binary: " << why;
         m_root = Path("served");
         fs::create_directories(m_root + "/pub");
         const std::string users = Path("pureftpd.passwd");
-        const std::string database = Path("pureftpd.pdb");
-        ASSERT_EQ(std::system(("printf 'secret\\nsecret\\n' | '" + folder + "/usr/bin/pure-pw' useradd tester -u 65534 -g 65534 -d '" +
-                               m_root + "' -f '" + users + "' -m -F '" + database + "' >/dev/null 2>&1")
+        m_database = Path("pureftpd.pdb");
+        ASSERT_EQ(std::system(("printf 'secret\\nsecret\\n' | '" + m_folder + "/usr/bin/pure-pw' useradd tester -u 65534 -g 65534 -d '" +
+                               m_root + "' -f '" + users + "' -m -F '" + m_database + "' >/dev/null 2>&1")
                                   .c_str()),
                   0);
+    }
+
+    // Starts the server with `throttle` as its "-T" bandwidth (KB/s).
+    void Start(const std::string& throttle)
+    {
         m_port = FreePort();
-        const std::string binary = folder + "/usr/sbin/pure-ftpd";
+        const std::string binary = m_folder + "/usr/sbin/pure-ftpd";
         // Foreground, loopback only, virtual users only, no name look-ups of
-        // clients (they would hold the greeting), uploads slowed to
-        // 128 KB/s so that a cancel lands in the middle of one.
+        // clients (they would hold the greeting), transfers slowed so that a
+        // cancel lands in the middle of one.
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
-                                         "puredb:" + database, "-E", "-A", "-H", "-T", "128"};
+                                         "puredb:" + m_database, "-E", "-A", "-H", "-T", throttle};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -155,6 +160,8 @@ protected:
         return found;
     }
 
+    std::string m_folder;
+    std::string m_database;
     std::string m_root;
     int m_port = 0;
     pid_t m_pid = -1;
@@ -166,6 +173,7 @@ protected:
 // sent, leaves no temporary.
 TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
 {
+    Start("128");
     Served("pub/utf8_lf.txt", "target\n");
     fs::create_symlink("utf8_lf.txt", m_root + "/pub/link.txt");
     ::lchown((m_root + "/pub/link.txt").c_str(), 65534, 65534);
@@ -208,6 +216,44 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
+}
+
+// A save cancelled once all of it has left the editor, while Pure-FTPd, slowed
+// down, is still taking it in: the server answers nothing else on that link
+// until it has all arrived. The temporary is gone once the save returns and
+// does not come back when the server is done with it.
+TEST_F(FtpPureFtpdTest, ASaveCancelledWhileTheServerTakesItInLeavesNoTemporary)
+{
+    Start("800:800");
+    ::chown(m_root.c_str(), 65534, 65534);
+    ::chown((m_root + "/pub").c_str(), 65534, 65534);
+    const std::string before(4 << 20, 'x');
+    Served("pub/big.txt", before);
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    const std::string typed = before + "y";
+    std::atomic<bool> abort{false};
+    ftp.SetAbortFlag(&abort);
+    std::thread canceller([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ftp.GetTransferred() < typed.size() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        abort = true;
+    });
+    EXPECT_FALSE(ftp.PutFileReplacing("/pub/big.txt", typed));
+    canceller.join();
+    ftp.SetAbortFlag(nullptr);
+    EXPECT_EQ(ftp.LastError().code, ftperr::kCancelled) << ftp.LastError().message;
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    // At 800 KB/s the server needs about five seconds for the whole of it.
+    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (PartFiles().empty() && std::chrono::steady_clock::now() < watchEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    EXPECT_TRUE(ReadFile(m_root + "/pub/big.txt") == before) << "the file was replaced";
+    // The link is in step again: the next save goes through.
+    EXPECT_TRUE(ftp.PutFileReplacing("/pub/big.txt", "saved\n")) << ftp.LastError().message;
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), "saved\n");
 }
 
 }  // namespace
