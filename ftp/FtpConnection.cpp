@@ -1212,6 +1212,11 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     curl_easy_setopt(m_impl->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
     // Small blocks: a cancel ends the data at curl's next call for more.
     curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD_BUFFERSIZE, 16384L);
+    // The reply to an upload comes once the server has taken in all that was
+    // on its way to it (the whole of the socket buffers on a slow link), which
+    // may take longer than a reply to a command.
+    curl_easy_setopt(m_impl->easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     std::max(m_timeOuts.responseSeconds, m_timeOuts.stallSeconds));
     m_impl->upload = &bytes;
     bool ok = Perform();
     const bool ended = m_impl->uploadEnded;

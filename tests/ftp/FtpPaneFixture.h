@@ -230,10 +230,19 @@ protected:
     // part of the upload has reached its temporary; what the save returned.
     bool SaveCancelledOnceTheUploadArrives(TovDoc* doc)
     {
+        return SaveCancelledWhen(doc, [&] {
+            return !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+        });
+    }
+
+    // Saves the document, pressing Cancel in the progress window as soon as
+    // `when` holds; what the save returned.
+    bool SaveCancelledWhen(TovDoc* doc, const std::function<bool()>& when)
+    {
         FtpSession::SetProgressDelay(0);
         wxTimer cancel;
         cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const bool arrived = !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+            const bool arrived = when();
             wxDialog* progress = FtpSession::GetProgressWindow();
             if (arrived && progress) {
                 if (auto* button = wxDynamicCast(progress->FindWindow(wxID_CANCEL), wxButton)) {

@@ -172,6 +172,46 @@ TEST_F(FtpSaveCasesTest, ACancelledUploadThatTheServerGoesOnTakingLeavesNoTempor
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), std::string(64 * 1024, 'x') + "\n");
 }
 
+// A save cancelled on a server that keeps still on the upload's link until
+// all of it has arrived, and only then writes the file's last bytes (also
+// after the client has closed that link): the temporary is deleted after
+// that, whether the cancel came while the editor still sent or once all of
+// it had left the editor.
+TEST_F(FtpSaveCasesTest, ACancelledSaveOnAServerSilentUntilTheUploadArrivedLeavesNoTemporary)
+{
+    // Commands are answered at once; the server's silence is not waited out.
+    const FtpTimeOuts saved = GetFtpTimeOuts();
+    GetFtpTimeOuts().responseSeconds = 2;
+    WriteFile("served/pub/big.txt", "old\n");
+    ASSERT_TRUE(StartServer({"--slow-upload", "131072", "--silent-upload"}));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    const size_t size = 4 + (1 << 20);
+    for (bool allSent : {false, true}) {
+        SCOPED_TRACE(allSent ? "cancelled once all was sent" : "cancelled while sending");
+        m_prompt.reports.clear();
+        TovDoc* doc = OpenDocument("", "big.txt");
+        ASSERT_TRUE(doc) << LastReport();
+        doc->GetTovView()->GetStc()->AppendText(wxString(size - 4, 'y'));
+        FtpConnection* connection = m_pane->GetConnection();
+        EXPECT_FALSE(SaveCancelledWhen(doc, [&] {
+            if (allSent)
+                return connection->GetTransferred() >= size;
+            return !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+        }));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_NE(LastReport().find("cancelled"), wxString::npos) << LastReport();
+        EXPECT_TRUE(PartFiles(m_root).empty()) << Log();
+        // Nor does it come back in the time the rest of the upload would take.
+        qtest::PumpUntil([&] { return !PartFiles(m_root).empty(); }, 8.0);
+        EXPECT_TRUE(PartFiles(m_root).empty()) << Log();
+        EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), "old\n");
+        std::cerr << "LOG\n" << Log() << "\n";
+        doc->Modify(false);
+        doc->DeleteAllViews();
+    }
+    GetFtpTimeOuts() = saved;
+}
+
 // Two editors on one remote file: the later save asks before it replaces what
 // the other one wrote. The common road asks nothing.
 TEST_F(FtpSaveCasesTest, AFileChangedOnTheServerSinceItWasOpenedIsNotReplacedUnasked)
