@@ -1578,6 +1578,11 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
         m_abort = abort;
         if (restored) {
             done.serverCopy = FtpSaveReport::ServerCopy::PutBack;
+            // The file is as the editor left it: the next save is no change
+            // made by someone else.
+            FtpFileStamp stamp;
+            if (GetStamp(target, stamp))
+                done.stamp = stamp;
         } else {
             done.serverCopy = FtpSaveReport::ServerCopy::Incomplete;
             if (exists)

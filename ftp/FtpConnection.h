@@ -110,7 +110,8 @@ struct FtpSaveReport {
     ServerCopy serverCopy = ServerCopy::Untouched;
     // The old bytes, kept in a local file when the server's copy is incomplete.
     wxString keptAt;
-    // After a success: the file's stamp as the server shows it now.
+    // After a success, or after the old text was put back: the file's stamp as
+    // the server shows it now.
     FtpFileStamp stamp;
 };
 

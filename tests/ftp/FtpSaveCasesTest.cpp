@@ -68,6 +68,9 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         std::filesystem::create_directories(m_root + "/pub/box");
         WriteFile("served/pub/box/w.txt", old);
         chmod((m_root + "/pub/box/w.txt").c_str(), 0666);
+        // Written a while ago: a put-back gives it a time of its own.
+        std::filesystem::last_write_time(m_root + "/pub/box/w.txt",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
         if (c.readOnlyFolder)
             chmod((m_root + "/pub/box").c_str(), 0555);
         std::vector<std::string> options = c.options;
@@ -102,6 +105,14 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
             EXPECT_EQ(local.rfind(wxString::FromUTF8(platform::StateFolder()), 0), 0u) << local;
         }
         EXPECT_TRUE(PartFiles(m_root).empty()) << PartFiles(m_root).front();
+        if (said.find("put back") != wxString::npos) {
+            // The text the editor put back is no change by someone else: the
+            // next save asks nothing about that.
+            m_prompt.reports.clear();
+            doc->DoFileSave();
+            for (const wxString& report : m_prompt.reports)
+                EXPECT_EQ(report.find("changed by another program"), wxString::npos) << report;
+        }
         doc->Modify(false);
         doc->DeleteAllViews();
         DisconnectFtp(m_pane, false);
