@@ -116,8 +116,11 @@ struct FtpSaveReport {
 };
 
 // What the user is told when the server has no room for a file (a 451, 452
-// or 552 reply to its upload).
+// or 552 reply to its upload): the file's name and the first line of the
+// server's words, without the lines of timings and the like some servers add.
 wxString NoRoomMessage(const wxString& path, const wxString& response);
+// What the user is told when the server did not take all of an upload.
+wxString CutUploadMessage(const wxString& path, const wxString& response);
 
 // Keeps `bytes`, the text a server's file held, in a local file of the user's
 // state folder named after the remote file; its path, or empty when it could
@@ -356,6 +359,9 @@ private:
     // Whether a cancel waits instead of breaking the request off: an upload
     // ends its data and reads the server's reply (see PutFile).
     bool CancelWaits();
+    // Closes the sockets curl is done with, keeping what the server said on
+    // the control connection of an upload it broke off.
+    static int OnCloseSocket(void* self, int socket);
     static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                           std::int64_t upNow);
 };

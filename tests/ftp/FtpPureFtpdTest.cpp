@@ -3,6 +3,7 @@
 // it refuses to write through a link, and it keeps taking an upload the
 // client gave up.
 #include "ftp/FtpConnection.h"
+#include "ftp/RemoteDocument.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,8 +109,11 @@ protected:
                   0);
     }
 
-    // Starts the server with `throttle` as its "-T" bandwidth (KB/s).
-    void Start(const std::string& throttle)
+    // Starts the server with `throttle` as its "-T" bandwidth (KB/s). With
+    // `small` (a folder under the served one), the server runs in a mount
+    // namespace of its own where that folder is a tmpfs of 256 KB: a full
+    // disk that goes with the server.
+    void Start(const std::string& throttle, const std::string& small = std::string())
     {
         m_port = FreePort();
         const std::string binary = m_folder + "/usr/sbin/pure-ftpd";
@@ -118,6 +122,12 @@ protected:
         // cancel lands in the middle of one.
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
                                          "puredb:" + m_database, "-E", "-A", "-H", "-T", throttle};
+        if (!small.empty()) {
+            fs::create_directories(m_root + "/" + small);
+            args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                       "mount -t tmpfs -o size=256k,uid=65534,gid=65534 tmpfs \"$0\" && exec \"$@\"",
+                                       m_root + "/" + small});
+        }
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -148,6 +158,12 @@ protected:
     {
         WriteFile("served/" + relative, bytes);
         ::chown((m_root + "/" + relative).c_str(), 65534, 65534);
+    }
+
+    // A served file as the server sees it (also inside its own tmpfs).
+    std::string ServedBytes(const std::string& relative) const
+    {
+        return ReadFile("/proc/" + std::to_string(m_pid) + "/root" + m_root + "/" + relative);
     }
 
     std::vector<std::string> PartFiles() const
@@ -254,6 +270,35 @@ TEST_F(FtpPureFtpdTest, ASaveCancelledWhileTheServerTakesItInLeavesNoTemporary)
     // The link is in step again: the next save goes through.
     EXPECT_TRUE(ftp.PutFileReplacing("/pub/big.txt", "saved\n")) << ftp.LastError().message;
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), "saved\n");
+}
+
+// Pure-FTPd on a full disk answers with lines of its own ("451-Error during
+// write to file", "451-Transfer aborted", then its timings), and with a file
+// larger than what is on its way it breaks the data connection off first.
+// Either way the message says there is no room, names the user's file and
+// nothing else of the server's, and the file stays as it was.
+TEST_F(FtpPureFtpdTest, AFullDiskIsCalledSoAndNamesTheUsersFileOnly)
+{
+    Start("100000", "pub/small");
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    ASSERT_TRUE(ftp.PutFile("/pub/small/f.txt", "old\n")) << ftp.LastError().message;
+    for (size_t size : {size_t(1) << 20, size_t(16) << 20}) {
+        SCOPED_TRACE(size);
+        FtpSaveReport report;
+        EXPECT_FALSE(ftp.PutFileReplacing("/pub/small/f.txt", std::string(size, 'z'), &report));
+        const wxString said = DescribeFailedSave("/pub/small/f.txt", ftp.LastError(), report);
+        EXPECT_NE(said.find("The FTP server has no room left for \"/pub/small/f.txt\""), wxString::npos) << said;
+        EXPECT_NE(said.find("kept as it was"), wxString::npos) << said;
+        for (const char* never : {".part", "seconds", "Mbytes", "connection", "whole of", "\n451"})
+            EXPECT_EQ(said.find(never), wxString::npos) << "\"" << never << "\" in: " << said;
+        EXPECT_EQ(ServedBytes("pub/small/f.txt"), "old\n");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(m_pid) + "/root" + m_root +
+                                                        "/pub/small"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"f.txt"});
+    }
 }
 
 }  // namespace
