@@ -37,7 +37,6 @@ protected:
 TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
 {
     const std::string old = "old line\n";
-    const std::string typed(8000, 'n');
     struct Case {
         const char* what;
         std::vector<std::string> options;
@@ -46,6 +45,7 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         const char* serverHolds;      // "old", "new", "cut" (the first 4096 bytes of the new text)
         std::vector<const char*> said;
         std::vector<const char*> neverSaid;
+        size_t typedSize = 8000;
     };
     const Case cases[] = {
         {"a full disk under a folder that takes no temporary (451)", {"--stor-fail", "451:4096"}, true, false, "old",
@@ -60,10 +60,25 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         {"a full disk, then the server dies before the old text is back",
          {"--stor-fail", "451:4096", "--die-after-stor-fail"}, true, false, "cut",
          {"no room", "now incomplete; the old text is kept at "}, {"fewer bytes"}},
+        // Pure-FTPd's way: lines of its own and its timings, and the data
+        // connection broken off at once (with more on its way than the
+        // buffers hold, before the client is done sending).
+        {"a full disk answered in lines with timings, where a temporary may be made",
+         {"--stor-fail", "451:4096", "--stor-fail-early"}, false, false, "old",
+         {"The FTP server has no room left for \"/pub/box/w.txt\" (it answered \"Error during write to file\").",
+          "kept as it was"},
+         {".part", "seconds", "connection", "whole of", "\n451"}},
+        {"the same with more than the buffers hold", {"--stor-fail", "451:4096", "--stor-fail-early"}, false, false,
+         "old", {"no room left for \"/pub/box/w.txt\"", "kept as it was"},
+         {".part", "seconds", "connection", "whole of", "\n451"}, 32u << 20},
+        {"the same under a folder that takes no temporary", {"--stor-fail", "451:4096", "--stor-fail-early"}, true,
+         false, "old", {"no room left for \"/pub/box/w.txt\"", "put back"},
+         {"seconds", "connection", "whole of", "\n451"}},
         {"the file fits", {}, true, true, "new", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string typed(c.typedSize, 'n');
         std::filesystem::remove_all(m_root + "/pub/box");
         std::filesystem::create_directories(m_root + "/pub/box");
         WriteFile("served/pub/box/w.txt", old);

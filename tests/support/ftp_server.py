@@ -31,6 +31,10 @@ the files and folders whose names begin with "hostile"):
   --stor-fail CODE:N  a STOR that brings more than N bytes keeps the first N
                     and fails with CODE ("451", "452", "552"), as a server on
                     a full disk does: the file is cut
+  --stor-fail-early  such a failure breaks off the data connection at once and
+                    is answered with lines of the server's own, the last one
+                    its timings ("451-Error during write to file", "451-Transfer
+                    aborted", "451 0.004 seconds ..."), as Pure-FTPd does
   --die-after-stor-fail  the server ends right after such a failure (a
                     server that died during a save)
   --die-during-stor N  the server ends the moment a STOR has brought N bytes
@@ -189,6 +193,7 @@ def main():
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--stor-fail", default="")
     parser.add_argument("--die-after-stor-fail", action="store_true")
+    parser.add_argument("--stor-fail-early", action="store_true")
     parser.add_argument("--refuse-links", action="store_true")
     parser.add_argument("--die-during-stor", type=int, default=0)
     parser.add_argument("--complete-aborted", action="store_true")
@@ -439,12 +444,26 @@ def main():
         base_dtp = TestHandler.dtp_handler
 
         class CappedDTPHandler(base_dtp):
+            def overflowed(self):
+                return not self._closed and self.receive and isinstance(self.file_obj, CappedFile) \
+                    and self.file_obj.overflow
+
+            def handle_read(self):
+                base_dtp.handle_read(self)
+                if options.stor_fail_early and self.overflowed():
+                    self.close()
+
             def close(self):
-                if not self._closed and self.receive and isinstance(self.file_obj, CappedFile) \
-                        and self.file_obj.overflow:
+                if self.overflowed():
                     text = {451: "Failure writing to local file.", 452: "Insufficient storage space.",
                             552: "Exceeded storage allocation."}.get(stor_fail_code, "Failed.")
-                    self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
+                    if options.stor_fail_early:
+                        text = ("%d-Error during write to file\r\n%d-Transfer aborted\r\n"
+                                "%d 0.004 seconds (measured here), 1.02 Mbytes per second"
+                                % (stor_fail_code, stor_fail_code, stor_fail_code))
+                        self._resp = (text, logger.debug)
+                    else:
+                        self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
                 base_dtp.close(self)
         TestHandler.dtp_handler = CappedDTPHandler
     if options.idle_timeout or options.mute_after_idle:
