@@ -35,6 +35,11 @@ namespace qtest {
 class RecordingHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override { status.push_back(text); }
+    void ClearStatusText() override
+    {
+        if (!status.empty() && !status.back().empty())
+            status.push_back(wxString());
+    }
     void SetPaneTitle(wxWindow*, const wxString& text) override { title = text; }
     void ShowPane(wxWindow*) override { ++panesShown; }
     bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override
