@@ -266,7 +266,9 @@ public:
     // are put back (over a new login when the link was lost), and when that
     // fails too they are kept in a local file. A temporary left by a failure or
     // a cancel is deleted, also over a new login, and again should the server
-    // finish the broken upload after the deletion. With `expected`, a file whose
+    // finish the broken upload after the deletion. A cancel ends the upload's
+    // data and waits for the server's reply to it (as long as a transfer may
+    // stall), so that the server is done with the temporary before it goes. With `expected`, a file whose
     // stamp differs from it is not replaced: the call fails with
     // kChangedOnServer. `report` says what was done.
     bool PutFileReplacing(const wxString& path, const std::string& bytes, FtpSaveReport* report = nullptr,
