@@ -41,6 +41,32 @@ int FinalReplyCode(const std::string& line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
+// The code of a whole reply, one line or several ("451-...\n451 ..."): that
+// of its last line.
+int ReplyCode(const std::string& reply)
+{
+    std::string text = reply;
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    const size_t start = text.find_last_of("\r\n");
+    return FinalReplyCode(text.substr(start == std::string::npos ? 0 : start + 1, 4));
+}
+
+// What a refusal says, for a message of the editor's own: the text of the
+// reply's first line without its code (a server may add lines of timings and
+// the like). Empty for a reply that is no refusal.
+wxString ReplyGist(const wxString& response)
+{
+    const std::string text = CStringToUtf8(response);
+    if (ReplyCode(text) < 400)
+        return wxString();
+    std::string first = text.substr(0, text.find_first_of("\r\n"));
+    first = first.size() > 4 ? first.substr(4) : std::string();
+    while (!first.empty() && first.back() == ' ')
+        first.pop_back();
+    return Utf8ToCString(first.c_str());
+}
+
 std::string TrimLineEnd(std::string text)
 {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
@@ -306,8 +332,16 @@ bool ParseMdtmReply(const std::string& reply, std::string& time)
 
 wxString NoRoomMessage(const wxString& path, const wxString& response)
 {
-    return "The FTP server has no room left for \"" + RemoteDisplayName(path) + "\" (it answered \"" + response +
-           "\").";
+    const wxString gist = ReplyGist(response);
+    return "The FTP server has no room left for \"" + RemoteDisplayName(path) + "\"" +
+           (gist.empty() ? wxString(".") : " (it answered \"" + gist + "\").");
+}
+
+wxString CutUploadMessage(const wxString& path, const wxString& response)
+{
+    const wxString gist = ReplyGist(response);
+    return "The FTP server did not take the whole of \"" + RemoteDisplayName(path) + "\"" +
+           (gist.empty() ? wxString(".") : " (it answered \"" + gist + "\").");
 }
 
 wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes)
@@ -383,6 +417,15 @@ struct FtpConnection::Impl {
     bool fileFailed = false;
     const std::string* upload = nullptr;
     size_t uploadOffset = 0;
+    // A cancelled upload: its data ended early, and the server's reply to it
+    // is awaited (see OnRead).
+    bool uploadEnded = false;
+    std::chrono::steady_clock::time_point endBy;  // until then a cancel waits for the data to end
+    std::int64_t uploadSent = 0;                  // bytes curl has sent
+    // What the server said on the control connection when it broke off an
+    // upload's data connection (see NoteUploadRefusal).
+    std::string refusal;
+    curl_socket_t uploadControl = CURL_SOCKET_BAD;  // the kept control connection an upload goes over
     bool listing = false;         // the buffer holds a listing read block by block
 
     // The sockets curl opened for the request under way (a data connection,
@@ -558,6 +601,18 @@ size_t FtpConnection::OnRead(char* data, size_t size, size_t count, void* self)
     auto* impl = static_cast<FtpConnection*>(self)->m_impl.get();
     if (!impl->upload)
         return 0;
+    auto* connection = static_cast<FtpConnection*>(self);
+    if (connection->AbortRequested() && !impl->uploadEnded) {
+        // Cancelled: the data ends here, the data connection is reset as it
+        // closes (what is still on its way is dropped), and the server's reply
+        // to the upload is still read, on this connection. Once it has come the
+        // server is done with the file, so that a clean-up after it holds, and
+        // the link stays in step for that clean-up.
+        connection->ResetDataConnection();
+        impl->uploadEnded = true;
+    }
+    if (impl->uploadEnded)
+        return 0;
     size_t left = impl->upload->size() - impl->uploadOffset;
     size_t n = std::min(left, size * count);
     std::copy_n(impl->upload->data() + impl->uploadOffset, n, data);
@@ -572,16 +627,79 @@ int FtpConnection::OnSocket(void* self, int socket, int)
     return CURL_SOCKOPT_OK;
 }
 
-int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal, std::int64_t)
+int FtpConnection::OnProgress(void* self, std::int64_t downTotal, std::int64_t, std::int64_t upTotal,
+                              std::int64_t upNow)
 {
     auto* connection = static_cast<FtpConnection*>(self);
+    connection->m_impl->uploadSent = upNow;
     std::int64_t total = downTotal > 0 ? downTotal : upTotal;
     if (total > 0)
         connection->m_expected = total;
     if (!connection->AbortRequested())
         return 0;
+    if (connection->CancelWaits())
+        return 0;
     connection->ResetDataConnection();
     return 1;
+}
+
+int FtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
+{
+    // A server that stops taking an upload (a full disk) may close the data
+    // connection at once and say why on the control connection; curl then
+    // fails on the data connection and closes the control connection unread.
+    // What the server said is kept as it goes, for the failure to show.
+    auto* connection = static_cast<FtpConnection*>(self);
+    Impl& impl = *connection->m_impl;
+    // The control connection: the one kept from the last request, else the
+    // first one this request opened (it logged in anew).
+    const curl_socket_t control = impl.uploadControl != CURL_SOCKET_BAD ? impl.uploadControl
+                                  : impl.opened.empty()                ? CURL_SOCKET_BAD
+                                                                       : impl.opened.front();
+    if (impl.upload && socket == control && impl.refusal.empty() && !connection->AbortRequested()) {
+        // The reply follows the close of the data connection closely.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::string pending;
+        while (platform::PeekSocket(static_cast<long long>(socket), &pending, 4096) ==
+                   platform::SocketState::Idle &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Only a whole refusal, its lines as the header callback joins them.
+        std::string reply;
+        size_t start = 0;
+        while (start < pending.size()) {
+            const size_t end = pending.find('\n', start);
+            if (end == std::string::npos)
+                break;
+            const std::string line = TrimLineEnd(pending.substr(start, end - start));
+            reply += (reply.empty() ? "" : "\n") + line;
+            start = end + 1;
+            if (FinalReplyCode(line) >= 400) {
+                impl.refusal = reply;
+                break;
+            }
+        }
+    }
+    platform::CloseSocket(static_cast<long long>(socket));
+    return 0;
+}
+
+bool FtpConnection::CancelWaits()
+{
+    Impl& impl = *m_impl;
+    if (!impl.upload)
+        return false;
+    // The data has ended, or all of it is sent: only the server's reply is
+    // awaited, as long as the response time-out lets it.
+    if (impl.uploadEnded || impl.uploadSent >= static_cast<std::int64_t>(impl.upload->size()))
+        return true;
+    // Else the data is ended at curl's next call for more (OnRead), which
+    // comes once the server has taken what curl has in hand; a server that
+    // takes nothing meanwhile has the upload broken off.
+    const auto now = std::chrono::steady_clock::now();
+    if (impl.endBy == std::chrono::steady_clock::time_point())
+        impl.endBy = now + std::chrono::seconds(5);
+    return now < impl.endBy;
 }
 
 void FtpConnection::ResetDataConnection()
@@ -622,7 +740,7 @@ bool FtpConnection::CheckLink()
         m_lost = true;
         std::string reply = TrimLineEnd(pending);
         m_error.response = Utf8ToCString(reply.c_str());
-        m_error.replyCode = FinalReplyCode(reply.substr(0, 4));
+        m_error.replyCode = ReplyCode(reply);
         return Fail(reply.compare(0, 3, "421") == 0 ? ftperr::kExtendedError : ftperr::kFtpDropped,
                     m_error.response.empty() ? wxString("The connection to the FTP server was closed.")
                                              : m_error.response);
@@ -645,6 +763,10 @@ bool FtpConnection::BeginRequest(const wxString& url)
     m_impl->fileFailed = false;
     m_impl->upload = nullptr;
     m_impl->uploadOffset = 0;
+    m_impl->uploadEnded = false;
+    m_impl->endBy = std::chrono::steady_clock::time_point();
+    m_impl->uploadSent = 0;
+    m_impl->refusal.clear();
     m_impl->listing = false;
     m_impl->opened.clear();
     m_impl->finished = false;
@@ -682,6 +804,11 @@ bool FtpConnection::BeginRequest(const wxString& url)
     };
     curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocket);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_closesocket_callback onClose = [](void* self, curl_socket_t socket) {
+        return FtpConnection::OnCloseSocket(self, socket);
+    };
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onClose);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     return true;
 }
 
@@ -714,7 +841,7 @@ bool FtpConnection::RunTransfer(bool untilData)
         }
         if (untilData && !impl.buffer.empty())
             return true;
-        if (AbortRequested()) {
+        if (AbortRequested() && !CancelWaits()) {
             // Stopped in the middle: the data connection is reset, so that the
             // server stops taking an upload at once instead of taking what is
             // still on its way (and writing it after the temporary was deleted).
@@ -753,8 +880,13 @@ bool FtpConnection::FailFromCurl(int curlCode)
         m_replies.push_back(m_partialReply);
         m_partialReply.clear();
     }
+    // The server's refusal of an upload whose data connection it broke.
+    const bool refused = !m_impl->refusal.empty() &&
+                         (curlCode == CURLE_SEND_ERROR || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_PARTIAL_FILE);
+    if (refused && (m_replies.empty() || ReplyCode(m_replies.back()) < 400))
+        m_replies.push_back(m_impl->refusal);
     m_error.response = m_replies.empty() ? wxString() : Utf8ToCString(m_replies.back().c_str());
-    m_error.replyCode = m_replies.empty() ? 0 : FinalReplyCode(m_replies.back().substr(0, 4));
+    m_error.replyCode = m_replies.empty() ? 0 : ReplyCode(m_replies.back());
     wxString curlText = m_impl->errorText[0] ? Utf8ToCString(m_impl->errorText)
                                              : Utf8ToCString(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     int code;
@@ -773,7 +905,7 @@ bool FtpConnection::FailFromCurl(int curlCode)
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-        code = ftperr::kConnectionReset;
+        code = refused ? ftperr::kExtendedError : ftperr::kConnectionReset;
         break;
     default:
         code = ftperr::kExtendedError;
@@ -947,7 +1079,7 @@ bool FtpConnection::SendCommands(const std::vector<wxString>& commands, const wx
         return Fail(ftperr::kExtendedError, "The FTP server did not answer every command.");
     size_t first = m_replies.size() - commands.size();
     for (size_t i = first; i < m_replies.size(); ++i) {
-        int code = FinalReplyCode(m_replies[i].substr(0, 4));
+        int code = ReplyCode(m_replies[i]);
         if (code >= 400 || code < 100) {
             m_error.response = Utf8ToCString(m_replies[i].c_str());
             m_error.replyCode = code;
@@ -1168,9 +1300,28 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
     curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_impl->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+    // Small blocks: a cancel ends the data at curl's next call for more.
+    curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD_BUFFERSIZE, 16384L);
+    // The reply to an upload comes once the server has taken in all that was
+    // on its way to it (the whole of the socket buffers on a slow link), which
+    // may take longer than a reply to a command.
+    curl_easy_setopt(m_impl->easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     std::max(m_timeOuts.responseSeconds, m_timeOuts.stallSeconds));
     m_impl->upload = &bytes;
+    m_impl->uploadControl = m_impl->controlSocket;
     bool ok = Perform();
+    const bool ended = m_impl->uploadEnded;
     m_impl->upload = nullptr;
+    // An upload whose data a cancel ended fails as cancelled, whatever the
+    // server made of what it got.
+    if (ended) {
+        if (!m_partialReply.empty()) {
+            m_replies.push_back(m_partialReply);
+            m_partialReply.clear();
+        }
+        m_error.Clear();
+        return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+    }
     if (ok && m_impl->uploadOffset != bytes.size())
         return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
     // 451 (a local error, which for a write is in practice a full disk), 452 and
@@ -1180,9 +1331,7 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
         m_error.code = ftperr::kExtendedError;
         m_error.message = NoRoomMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
     } else if (!ok && m_error.code == ftperr::kTransferCut) {
-        m_error.message = "The FTP server did not take the whole of \"" +
-                          RemoteDisplayName(ResolveRemotePath(path, m_currentFolder)) + "\"" +
-                          (m_error.response.empty() ? wxString(".") : " (it answered \"" + m_error.response + "\").");
+        m_error.message = CutUploadMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
     }
     return ok;
 }
@@ -1238,7 +1387,7 @@ bool FtpConnection::ConfirmUpload(const wxString& target, std::uint64_t expected
 bool FtpConnection::StoreBegan() const
 {
     for (const std::string& reply : m_replies) {
-        const int code = FinalReplyCode(reply.substr(0, 4));
+        const int code = ReplyCode(reply);
         if (code >= 100 && code < 200)
             return true;
     }
@@ -1270,10 +1419,13 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
     const std::vector<std::string> replies = m_replies;
     const std::atomic<bool>* abort = m_abort;
     m_abort = nullptr;
-    auto present = [&] {
+    // Whether the temporary is there; unknown when the server did not answer.
+    enum class Seen { There, Away, Unknown };
+    auto look = [&] {
         std::uint64_t size = 0;
-        return SendCommands({"SIZE " + temporary}, folder) && !m_replies.empty() &&
-               ParseSizeReply(m_replies.back(), size);
+        if (SendCommands({"SIZE " + temporary}, folder))
+            return !m_replies.empty() && ParseSizeReply(m_replies.back(), size) ? Seen::There : Seen::Away;
+        return m_error.code == ftperr::kExtendedError ? Seen::Away : Seen::Unknown;
     };
     if (!began) {
         // Refused before any data: nothing should be there; a plain deletion
@@ -1284,8 +1436,9 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
         // A server may still be taking the data of the broken upload (what was
         // on its way when it broke), or write it under the name only at its end:
         // the temporary is looked for until it has stayed away a moment, and
-        // deleted each time it shows again. A link that fails meanwhile is
-        // logged in again.
+        // deleted each time it shows again. A link that fails meanwhile, or
+        // that answers nothing (a server busy with the broken upload may keep
+        // still on the link that carried it), is left for a new login.
         const auto settle = std::chrono::milliseconds(1500);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeOuts.stallSeconds);
         auto away = std::chrono::steady_clock::now();
@@ -1295,16 +1448,30 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
             if (!IsOpen() && (++logins > 3 || !Relogin()))
                 break;
             if (!deleted) {
-                SendCommands({"DELE " + temporary}, folder);
-                deleted = IsOpen();
+                // Deleted, or refused by a server that still holds the file
+                // (the look that follows tells).
+                const bool answered =
+                    SendCommands({"DELE " + temporary}, folder) || m_error.code == ftperr::kExtendedError;
+                if (!IsOpen())
+                    continue;
+                if (!answered) {
+                    Abandon();
+                    continue;
+                }
+                deleted = true;
                 away = std::chrono::steady_clock::now();
                 continue;
             }
-            const bool there = present();
+            const Seen seen = look();
             if (!IsOpen())
                 continue;
-            if (there) {
+            if (seen == Seen::Unknown) {
+                Abandon();
+                continue;
+            }
+            if (seen == Seen::There) {
                 deleted = false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
             if (std::chrono::steady_clock::now() - away >= settle)
@@ -1500,6 +1667,11 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
         m_abort = abort;
         if (restored) {
             done.serverCopy = FtpSaveReport::ServerCopy::PutBack;
+            // The file is as the editor left it: the next save is no change
+            // made by someone else.
+            FtpFileStamp stamp;
+            if (GetStamp(target, stamp))
+                done.stamp = stamp;
         } else {
             done.serverCopy = FtpSaveReport::ServerCopy::Incomplete;
             if (exists)
@@ -1515,11 +1687,22 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
 
     static std::mt19937 random{std::random_device{}()};
     wxString temporary = wxString::Format(".%s.%06x.part", name, static_cast<unsigned>(random() & 0xFFFFFF));
-    if (!PutFile(ResolveRemotePath(temporary, folder), bytes)) {
+    const bool stored = PutFile(ResolveRemotePath(temporary, folder), bytes);
+    if (stored && AbortRequested()) {
+        // The cancel came while the server's reply was awaited: the temporary
+        // is whole, but the file is not replaced.
+        DropTemporary(folder, temporary, true);
+        m_error.Clear();
+        return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+    }
+    if (!stored) {
         FtpError refusal = m_error;
         // The user knows the file, not its temporary.
-        if (refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552)
+        const bool noRoom = refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552;
+        if (refusal.code != ftperr::kCancelled && noRoom)
             refusal.message = NoRoomMessage(target, refusal.response);
+        else if (refusal.code == ftperr::kTransferCut)
+            refusal.message = CutUploadMessage(target, refusal.response);
         const bool began = StoreBegan();
         DropTemporary(folder, temporary, began);
         m_error = refusal;

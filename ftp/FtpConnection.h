@@ -110,13 +110,17 @@ struct FtpSaveReport {
     ServerCopy serverCopy = ServerCopy::Untouched;
     // The old bytes, kept in a local file when the server's copy is incomplete.
     wxString keptAt;
-    // After a success: the file's stamp as the server shows it now.
+    // After a success, or after the old text was put back: the file's stamp as
+    // the server shows it now.
     FtpFileStamp stamp;
 };
 
 // What the user is told when the server has no room for a file (a 451, 452
-// or 552 reply to its upload).
+// or 552 reply to its upload): the file's name and the first line of the
+// server's words, without the lines of timings and the like some servers add.
 wxString NoRoomMessage(const wxString& path, const wxString& response);
+// What the user is told when the server did not take all of an upload.
+wxString CutUploadMessage(const wxString& path, const wxString& response);
 
 // Keeps `bytes`, the text a server's file held, in a local file of the user's
 // state folder named after the remote file; its path, or empty when it could
@@ -262,7 +266,9 @@ public:
     // are put back (over a new login when the link was lost), and when that
     // fails too they are kept in a local file. A temporary left by a failure or
     // a cancel is deleted, also over a new login, and again should the server
-    // finish the broken upload after the deletion. With `expected`, a file whose
+    // finish the broken upload after the deletion. A cancel ends the upload's
+    // data and waits for the server's reply to it (as long as a transfer may
+    // stall), so that the server is done with the temporary before it goes. With `expected`, a file whose
     // stamp differs from it is not replaced: the call fails with
     // kChangedOnServer. `report` says what was done.
     bool PutFileReplacing(const wxString& path, const std::string& bytes, FtpSaveReport* report = nullptr,
@@ -352,6 +358,12 @@ private:
     static int OnSocket(void* self, int socket, int purpose);
     // A transfer stopped by the user: its data connection is reset when it closes.
     void ResetDataConnection();
+    // Whether a cancel waits instead of breaking the request off: an upload
+    // ends its data and reads the server's reply (see PutFile).
+    bool CancelWaits();
+    // Closes the sockets curl is done with, keeping what the server said on
+    // the control connection of an upload it broke off.
+    static int OnCloseSocket(void* self, int socket);
     static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                           std::int64_t upNow);
 };

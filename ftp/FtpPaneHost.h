@@ -15,6 +15,10 @@ public:
 
     // Pane 0 of the main window's status bar.
     virtual void SetStatusText(const wxString& text) = 0;
+    // A pane command begins: the message an earlier command left goes, as for
+    // a menu command, also the one the bar keeps to show again once the help
+    // of a tool or menu item under the pointer goes.
+    virtual void ClearStatusText() = 0;
     // The caption of the docking pane that holds `pane`.
     virtual void SetPaneTitle(wxWindow* pane, const wxString& title) = 0;
     // Shows the docking pane that holds `pane` (in its group, when panes sit in
@@ -50,6 +54,7 @@ public:
 class DefaultFtpPaneHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override;
+    void ClearStatusText() override;
     void SetPaneTitle(wxWindow* pane, const wxString& title) override;
     void ShowPane(wxWindow* pane) override;
     bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override;

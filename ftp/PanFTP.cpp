@@ -86,6 +86,17 @@ void DefaultFtpPaneHost::SetStatusText(const wxString& text)
     }
 }
 
+void DefaultFtpPaneHost::ClearStatusText()
+{
+    if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame)) {
+        if (frame->GetStatusBar()) {
+            // Forgets the text the help of a tool or menu item covers.
+            frame->DoGiveHelp(wxString(), false);
+            frame->SetStatusText(wxString(), 0);
+        }
+    }
+}
+
 void DefaultFtpPaneHost::SetPaneTitle(wxWindow* pane, const wxString& title)
 {
     if (wxAuiManager* manager = wxAuiManager::GetManager(pane)) {
@@ -490,11 +501,10 @@ wxString PanFTP::GetRowName(long row) const
 
 void PanFTP::ClearOldError()
 {
-    // An error an earlier command showed no longer describes the pane.
-    if (m_session->IsErrorShown()) {
-        m_session->SetErrorShown(false);
-        Host().SetStatusText(wxString());
-    }
+    // A message an earlier command left (an error or not) no longer describes
+    // the pane.
+    m_session->SetErrorShown(false);
+    Host().ClearStatusText();
 }
 
 bool PanFTP::IsLinkRow(long row) const

@@ -61,6 +61,7 @@ public:
     bool IsHiddenSupported() const { return m_hiddenSupported; }
 
     wxListCtrl* GetList() const { return m_list; }
+    wxToolBar* GetToolBar() const { return m_toolbar; }
     TovFtpLocationCombo* GetLocationCombo() const { return m_locationCombo; }
     // The name of a row as the server knows it (the list shows names that are
     // not UTF-8 read in the ANSI code page).
@@ -146,7 +147,7 @@ private:
     void OnHeaderClick(wxListEvent& event);
 
     void OnSize(wxSizeEvent& event);
-    // Each user command starts by taking an error of an earlier one off the
+    // Each user command starts by taking the message of an earlier one off the
     // status bar.
     void ClearOldError();
     // Opens the file of `name` in the current folder as a document.

@@ -163,6 +163,9 @@ bool RealRemoteDocumentInfo::WriteRemoteFile(const wxString& remotePath, const s
     }
     if (!ok) {
         m_cancelled = session->WasCancelled();
+        // The old text the save put back is what the editor last wrote there.
+        if (report.serverCopy == FtpSaveReport::ServerCopy::PutBack && report.stamp.known)
+            m_stamp = report.stamp;
         const FtpError failure = session->GetConnection() ? session->GetConnection()->LastError() : FtpError();
         error = DescribeFailedSave(remotePath, failure, report);
         return false;

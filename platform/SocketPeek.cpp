@@ -43,6 +43,12 @@ void ShutdownSocket(long long fd)
         shutdown(static_cast<int>(fd), SHUT_RDWR);
 }
 
+void CloseSocket(long long fd)
+{
+    if (fd >= 0)
+        close(static_cast<int>(fd));
+}
+
 void ResetOnClose(long long fd)
 {
     if (fd < 0)

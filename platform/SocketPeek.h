@@ -21,6 +21,9 @@ SocketState PeekSocket(long long fd, std::string* pending = nullptr, size_t maxB
 // until its owner closes it): whatever is then sent on it fails without waiting.
 void ShutdownSocket(long long fd);
 
+// Closes the socket `fd` (for a library that hands its sockets to us to close).
+void CloseSocket(long long fd);
+
 // Makes the coming close of the connected socket `fd` a reset: whatever is
 // still waiting to be sent is dropped, and the peer learns at once that the
 // connection broke off (instead of taking the rest of the data, as it does after

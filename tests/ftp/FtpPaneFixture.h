@@ -35,6 +35,11 @@ namespace qtest {
 class RecordingHost : public IFtpPaneHost {
 public:
     void SetStatusText(const wxString& text) override { status.push_back(text); }
+    void ClearStatusText() override
+    {
+        if (!status.empty() && !status.back().empty())
+            status.push_back(wxString());
+    }
     void SetPaneTitle(wxWindow*, const wxString& text) override { title = text; }
     void ShowPane(wxWindow*) override { ++panesShown; }
     bool AskText(const wxString& caption, const wxString& prompt, bool password, wxString& text) override
@@ -230,10 +235,19 @@ protected:
     // part of the upload has reached its temporary; what the save returned.
     bool SaveCancelledOnceTheUploadArrives(TovDoc* doc)
     {
+        return SaveCancelledWhen(doc, [&] {
+            return !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+        });
+    }
+
+    // Saves the document, pressing Cancel in the progress window as soon as
+    // `when` holds; what the save returned.
+    bool SaveCancelledWhen(TovDoc* doc, const std::function<bool()>& when)
+    {
         FtpSession::SetProgressDelay(0);
         wxTimer cancel;
         cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            const bool arrived = !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+            const bool arrived = when();
             wxDialog* progress = FtpSession::GetProgressWindow();
             if (arrived && progress) {
                 if (auto* button = wxDynamicCast(progress->FindWindow(wxID_CANCEL), wxButton)) {

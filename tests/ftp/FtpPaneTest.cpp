@@ -761,3 +761,47 @@ TEST_F(FtpPaneTest, ClickOrTabIntoThePortSelectsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A pane command takes the message of an earlier command off the status bar,
+// as a menu command does: with the pointer over the pane's Refresh tool (the
+// bar shows the tool's help meanwhile, which is empty), a click, and the
+// pointer gone, the earlier message does not come back.
+TEST_F(FtpPaneTest, APaneCommandClearsTheMessageOfAnEarlierOne)
+{
+    ASSERT_TRUE(StartServer());
+    m_pane->SetHost(nullptr);
+    m_frame->CreateStatusBar();
+    wxTheApp->SetTopWindow(m_frame);
+    m_frame->SetSize(600, 400);
+    m_frame->Show();
+    wxStatusBar* bar = m_frame->GetStatusBar();
+    wxToolBar* tools = m_pane->GetToolBar();
+    for (bool failedDelete : {false, true}) {
+        SCOPED_TRACE(failedDelete ? "an error" : "a report");
+        ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+        wxString earlier = "Connected to FTP server tester@127.0.0.1";
+        if (failedDelete) {
+            ASSERT_TRUE(m_pane->GetConnection()->SendCommands({"SITE QREFUSE DELE"}));
+            SelectRow("a.txt");
+            m_box.answer = 0;
+            wxCommandEvent remove(wxEVT_MENU, cmd::ID_FTP_DELETE);
+            m_pane->OnDelete(remove);
+            earlier = "Cannot delete file \"a.txt\". Delete operation failed.";
+        }
+        ASSERT_EQ(bar->GetStatusText(0), earlier);
+        // The toolbar's own calls when the pointer enters the tool, clicks it
+        // and leaves.
+        tools->OnMouseEnter(cmd::ID_FTP_REFRESH);
+        ASSERT_NE(bar->GetStatusText(0), earlier) << "the tool's help covers it";
+        tools->OnLeftClick(cmd::ID_FTP_REFRESH, false);
+        qtest::PumpEvents();
+        tools->OnMouseEnter(wxID_ANY);
+        EXPECT_EQ(bar->GetStatusText(0), wxString());
+        DisconnectFtp(m_pane, false);
+    }
+    wxTheApp->SetTopWindow(nullptr);
+}
+
+}  // namespace

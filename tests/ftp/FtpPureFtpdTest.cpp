@@ -3,6 +3,7 @@
 // it refuses to write through a link, and it keeps taking an upload the
 // client gave up.
 #include "ftp/FtpConnection.h"
+#include "ftp/RemoteDocument.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,24 +96,38 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "Pure-FTPd runs its sessions as a virtual user only when started as root";
         std::string why;
-        const std::string folder = PureFtpdFolder(why);
-        if (folder.empty())
+        m_folder = PureFtpdFolder(why);
+        if (m_folder.empty())
             GTEST_SKIP() << "no Pure-FTPd binary: " << why;
         m_root = Path("served");
         fs::create_directories(m_root + "/pub");
         const std::string users = Path("pureftpd.passwd");
-        const std::string database = Path("pureftpd.pdb");
-        ASSERT_EQ(std::system(("printf 'secret\\nsecret\\n' | '" + folder + "/usr/bin/pure-pw' useradd tester -u 65534 -g 65534 -d '" +
-                               m_root + "' -f '" + users + "' -m -F '" + database + "' >/dev/null 2>&1")
+        m_database = Path("pureftpd.pdb");
+        ASSERT_EQ(std::system(("printf 'secret\\nsecret\\n' | '" + m_folder + "/usr/bin/pure-pw' useradd tester -u 65534 -g 65534 -d '" +
+                               m_root + "' -f '" + users + "' -m -F '" + m_database + "' >/dev/null 2>&1")
                                   .c_str()),
                   0);
+    }
+
+    // Starts the server with `throttle` as its "-T" bandwidth (KB/s). With
+    // `small` (a folder under the served one), the server runs in a mount
+    // namespace of its own where that folder is a tmpfs of 256 KB: a full
+    // disk that goes with the server.
+    void Start(const std::string& throttle, const std::string& small = std::string())
+    {
         m_port = FreePort();
-        const std::string binary = folder + "/usr/sbin/pure-ftpd";
+        const std::string binary = m_folder + "/usr/sbin/pure-ftpd";
         // Foreground, loopback only, virtual users only, no name look-ups of
-        // clients (they would hold the greeting), uploads slowed to
-        // 128 KB/s so that a cancel lands in the middle of one.
+        // clients (they would hold the greeting), transfers slowed so that a
+        // cancel lands in the middle of one.
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
-                                         "puredb:" + database, "-E", "-A", "-H", "-T", "128"};
+                                         "puredb:" + m_database, "-E", "-A", "-H", "-T", throttle};
+        if (!small.empty()) {
+            fs::create_directories(m_root + "/" + small);
+            args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                       "mount -t tmpfs -o size=256k,uid=65534,gid=65534 tmpfs \"$0\" && exec \"$@\"",
+                                       m_root + "/" + small});
+        }
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -145,6 +160,12 @@ protected:
         ::chown((m_root + "/" + relative).c_str(), 65534, 65534);
     }
 
+    // A served file as the server sees it (also inside its own tmpfs).
+    std::string ServedBytes(const std::string& relative) const
+    {
+        return ReadFile("/proc/" + std::to_string(m_pid) + "/root" + m_root + "/" + relative);
+    }
+
     std::vector<std::string> PartFiles() const
     {
         std::vector<std::string> found;
@@ -155,6 +176,8 @@ protected:
         return found;
     }
 
+    std::string m_folder;
+    std::string m_database;
     std::string m_root;
     int m_port = 0;
     pid_t m_pid = -1;
@@ -166,6 +189,7 @@ protected:
 // sent, leaves no temporary.
 TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
 {
+    Start("128");
     Served("pub/utf8_lf.txt", "target\n");
     fs::create_symlink("utf8_lf.txt", m_root + "/pub/link.txt");
     ::lchown((m_root + "/pub/link.txt").c_str(), 65534, 65534);
@@ -208,6 +232,73 @@ TEST_F(FtpPureFtpdTest, ALinkIsSavedThroughItsTargetAndACancelLeavesNoTemporary)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
+}
+
+// A save cancelled once all of it has left the editor, while Pure-FTPd, slowed
+// down, is still taking it in: the server answers nothing else on that link
+// until it has all arrived. The temporary is gone once the save returns and
+// does not come back when the server is done with it.
+TEST_F(FtpPureFtpdTest, ASaveCancelledWhileTheServerTakesItInLeavesNoTemporary)
+{
+    Start("800:800");
+    ::chown(m_root.c_str(), 65534, 65534);
+    ::chown((m_root + "/pub").c_str(), 65534, 65534);
+    const std::string before(4 << 20, 'x');
+    Served("pub/big.txt", before);
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    const std::string typed = before + "y";
+    std::atomic<bool> abort{false};
+    ftp.SetAbortFlag(&abort);
+    std::thread canceller([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ftp.GetTransferred() < typed.size() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        abort = true;
+    });
+    EXPECT_FALSE(ftp.PutFileReplacing("/pub/big.txt", typed));
+    canceller.join();
+    ftp.SetAbortFlag(nullptr);
+    EXPECT_EQ(ftp.LastError().code, ftperr::kCancelled) << ftp.LastError().message;
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    // At 800 KB/s the server needs about five seconds for the whole of it.
+    const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (PartFiles().empty() && std::chrono::steady_clock::now() < watchEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    EXPECT_TRUE(ReadFile(m_root + "/pub/big.txt") == before) << "the file was replaced";
+    // The link is in step again: the next save goes through.
+    EXPECT_TRUE(ftp.PutFileReplacing("/pub/big.txt", "saved\n")) << ftp.LastError().message;
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), "saved\n");
+}
+
+// Pure-FTPd on a full disk answers with lines of its own ("451-Error during
+// write to file", "451-Transfer aborted", then its timings), and with a file
+// larger than what is on its way it breaks the data connection off first.
+// Either way the message says there is no room, names the user's file and
+// nothing else of the server's, and the file stays as it was.
+TEST_F(FtpPureFtpdTest, AFullDiskIsCalledSoAndNamesTheUsersFileOnly)
+{
+    Start("100000", "pub/small");
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    ASSERT_TRUE(ftp.PutFile("/pub/small/f.txt", "old\n")) << ftp.LastError().message;
+    for (size_t size : {size_t(1) << 20, size_t(16) << 20}) {
+        SCOPED_TRACE(size);
+        FtpSaveReport report;
+        EXPECT_FALSE(ftp.PutFileReplacing("/pub/small/f.txt", std::string(size, 'z'), &report));
+        const wxString said = DescribeFailedSave("/pub/small/f.txt", ftp.LastError(), report);
+        EXPECT_NE(said.find("The FTP server has no room left for \"/pub/small/f.txt\""), wxString::npos) << said;
+        EXPECT_NE(said.find("kept as it was"), wxString::npos) << said;
+        for (const char* never : {".part", "seconds", "Mbytes", "connection", "whole of", "\n451"})
+            EXPECT_EQ(said.find(never), wxString::npos) << "\"" << never << "\" in: " << said;
+        EXPECT_EQ(ServedBytes("pub/small/f.txt"), "old\n");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(m_pid) + "/root" + m_root +
+                                                        "/pub/small"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"f.txt"});
+    }
 }
 
 }  // namespace

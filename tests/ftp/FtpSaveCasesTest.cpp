@@ -37,7 +37,6 @@ protected:
 TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
 {
     const std::string old = "old line\n";
-    const std::string typed(8000, 'n');
     struct Case {
         const char* what;
         std::vector<std::string> options;
@@ -46,6 +45,7 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         const char* serverHolds;      // "old", "new", "cut" (the first 4096 bytes of the new text)
         std::vector<const char*> said;
         std::vector<const char*> neverSaid;
+        size_t typedSize = 8000;
     };
     const Case cases[] = {
         {"a full disk under a folder that takes no temporary (451)", {"--stor-fail", "451:4096"}, true, false, "old",
@@ -60,14 +60,32 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         {"a full disk, then the server dies before the old text is back",
          {"--stor-fail", "451:4096", "--die-after-stor-fail"}, true, false, "cut",
          {"no room", "now incomplete; the old text is kept at "}, {"fewer bytes"}},
+        // Pure-FTPd's way: lines of its own and its timings, and the data
+        // connection broken off at once (with more on its way than the
+        // buffers hold, before the client is done sending).
+        {"a full disk answered in lines with timings, where a temporary may be made",
+         {"--stor-fail", "451:4096", "--stor-fail-early"}, false, false, "old",
+         {"The FTP server has no room left for \"/pub/box/w.txt\" (it answered \"Error during write to file\").",
+          "kept as it was"},
+         {".part", "seconds", "connection", "whole of", "\n451"}},
+        {"the same with more than the buffers hold", {"--stor-fail", "451:4096", "--stor-fail-early"}, false, false,
+         "old", {"no room left for \"/pub/box/w.txt\"", "kept as it was"},
+         {".part", "seconds", "connection", "whole of", "\n451"}, 32u << 20},
+        {"the same under a folder that takes no temporary", {"--stor-fail", "451:4096", "--stor-fail-early"}, true,
+         false, "old", {"no room left for \"/pub/box/w.txt\"", "put back"},
+         {"seconds", "connection", "whole of", "\n451"}},
         {"the file fits", {}, true, true, "new", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string typed(c.typedSize, 'n');
         std::filesystem::remove_all(m_root + "/pub/box");
         std::filesystem::create_directories(m_root + "/pub/box");
         WriteFile("served/pub/box/w.txt", old);
         chmod((m_root + "/pub/box/w.txt").c_str(), 0666);
+        // Written a while ago: a put-back gives it a time of its own.
+        std::filesystem::last_write_time(m_root + "/pub/box/w.txt",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
         if (c.readOnlyFolder)
             chmod((m_root + "/pub/box").c_str(), 0555);
         std::vector<std::string> options = c.options;
@@ -102,6 +120,14 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
             EXPECT_EQ(local.rfind(wxString::FromUTF8(platform::StateFolder()), 0), 0u) << local;
         }
         EXPECT_TRUE(PartFiles(m_root).empty()) << PartFiles(m_root).front();
+        if (said.find("put back") != wxString::npos) {
+            // The text the editor put back is no change by someone else: the
+            // next save asks nothing about that.
+            m_prompt.reports.clear();
+            doc->DoFileSave();
+            for (const wxString& report : m_prompt.reports)
+                EXPECT_EQ(report.find("changed by another program"), wxString::npos) << report;
+        }
         doc->Modify(false);
         doc->DeleteAllViews();
         DisconnectFtp(m_pane, false);
@@ -170,6 +196,46 @@ TEST_F(FtpSaveCasesTest, ACancelledUploadThatTheServerGoesOnTakingLeavesNoTempor
     qtest::PumpUntil([&] { return !PartFiles(m_root).empty(); }, 3.0);
     EXPECT_TRUE(PartFiles(m_root).empty()) << Log();
     EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), std::string(64 * 1024, 'x') + "\n");
+}
+
+// A save cancelled on a server that keeps still on the upload's link until
+// all of it has arrived, and only then writes the file's last bytes (also
+// after the client has closed that link): the temporary is deleted after
+// that, whether the cancel came while the editor still sent or once all of
+// it had left the editor.
+TEST_F(FtpSaveCasesTest, ACancelledSaveOnAServerSilentUntilTheUploadArrivedLeavesNoTemporary)
+{
+    // Commands are answered at once; the server's silence is not waited out.
+    const FtpTimeOuts saved = GetFtpTimeOuts();
+    GetFtpTimeOuts().responseSeconds = 2;
+    WriteFile("served/pub/big.txt", "old\n");
+    ASSERT_TRUE(StartServer({"--slow-upload", "131072", "--silent-upload"}));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    const size_t size = 4 + (1 << 20);
+    for (bool allSent : {false, true}) {
+        SCOPED_TRACE(allSent ? "cancelled once all was sent" : "cancelled while sending");
+        m_prompt.reports.clear();
+        TovDoc* doc = OpenDocument("", "big.txt");
+        ASSERT_TRUE(doc) << LastReport();
+        doc->GetTovView()->GetStc()->AppendText(wxString(size - 4, 'y'));
+        FtpConnection* connection = m_pane->GetConnection();
+        EXPECT_FALSE(SaveCancelledWhen(doc, [&] {
+            if (allSent)
+                return connection->GetTransferred() >= size;
+            return !PartFiles(m_root).empty() && std::filesystem::file_size(PartFiles(m_root)[0]) > 0;
+        }));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_NE(LastReport().find("cancelled"), wxString::npos) << LastReport();
+        EXPECT_TRUE(PartFiles(m_root).empty()) << Log();
+        // Nor does it come back in the time the rest of the upload would take.
+        qtest::PumpUntil([&] { return !PartFiles(m_root).empty(); }, 8.0);
+        EXPECT_TRUE(PartFiles(m_root).empty()) << Log();
+        EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), "old\n");
+        std::cerr << "LOG\n" << Log() << "\n";
+        doc->Modify(false);
+        doc->DeleteAllViews();
+    }
+    GetFtpTimeOuts() = saved;
 }
 
 // Two editors on one remote file: the later save asks before it replaces what

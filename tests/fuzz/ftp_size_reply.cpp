@@ -1,5 +1,6 @@
 // A server's reply to SIZE, read as the length a file written in place must have,
-// and the same bytes as a reply to MDTM, read as the time a save compares.
+// the same bytes as a reply to MDTM, read as the time a save compares, and as
+// the refusal of an upload that a save's message quotes.
 #include "ftp/FtpConnection.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(reply.compare(0, 4, "213 ") == 0);
         FUZZ_CHECK(time.size() >= 14 && reply.compare(4, time.size(), time) == 0);
         FUZZ_CHECK(time.find_first_not_of("0123456789.") == std::string::npos);
+    }
+    // The message quotes one line of the server's at most.
+    const wxString response = wxString::FromUTF8(reply.data(), reply.size());
+    for (const wxString& said : {NoRoomMessage("/f.txt", response), CutUploadMessage("/f.txt", response)}) {
+        FUZZ_CHECK(said.Contains("\"/f.txt\""));
+        FUZZ_CHECK(!said.Contains("\n") && !said.Contains("\r"));
     }
     return 0;
 }

@@ -31,6 +31,10 @@ the files and folders whose names begin with "hostile"):
   --stor-fail CODE:N  a STOR that brings more than N bytes keeps the first N
                     and fails with CODE ("451", "452", "552"), as a server on
                     a full disk does: the file is cut
+  --stor-fail-early  such a failure breaks off the data connection at once and
+                    is answered with lines of the server's own, the last one
+                    its timings ("451-Error during write to file", "451-Transfer
+                    aborted", "451 0.004 seconds ..."), as Pure-FTPd does
   --die-after-stor-fail  the server ends right after such a failure (a
                     server that died during a save)
   --die-during-stor N  the server ends the moment a STOR has brought N bytes
@@ -43,6 +47,11 @@ the files and folders whose names begin with "hostile"):
                     then whole as far as it came), and until then the file
                     cannot be deleted or renamed ("550 File is busy."), as
                     a server does that completes an aborted transfer
+  --silent-upload   while an upload's data is arriving, its control connection
+                    answers nothing (what comes is answered afterwards), also
+                    once the client closed it; the last bytes of the file are
+                    written only when the data has ended, under its name (so a
+                    file deleted meanwhile is back)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
@@ -114,14 +123,19 @@ class CappedFile(object):
     """A file being uploaded: keeps at most `cap` bytes (None: all), and a copy
     of what arrived."""
 
-    def __init__(self, fd, cap, die_at=0):
+    def __init__(self, fd, cap, die_at=0, hold_tail=False):
         self.fd = fd
         self.cap = cap
         self.die_at = die_at
         self.overflow = False
         self.received = []
+        self.hold_tail = hold_tail
+        self.tail = b""
 
     def write(self, data):
+        if self.hold_tail:
+            # The latest block waits for the end of the data.
+            data, self.tail = self.tail, data
         self.received.append(data)
         if self.cap is not None:
             room = self.cap - self.fd.tell()
@@ -133,6 +147,13 @@ class CappedFile(object):
             self.fd.flush()
             os._exit(0)
         self.fd.write(data)
+
+    def close(self):
+        self.fd.close()
+        if self.hold_tail and self.tail:
+            with open(self.fd.name, "ab") as f:
+                f.write(self.tail)
+            self.tail = b""
 
     def __getattr__(self, name):
         return getattr(self.fd, name)
@@ -172,9 +193,11 @@ def main():
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--stor-fail", default="")
     parser.add_argument("--die-after-stor-fail", action="store_true")
+    parser.add_argument("--stor-fail-early", action="store_true")
     parser.add_argument("--refuse-links", action="store_true")
     parser.add_argument("--die-during-stor", type=int, default=0)
     parser.add_argument("--complete-aborted", action="store_true")
+    parser.add_argument("--silent-upload", action="store_true")
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -214,6 +237,9 @@ def main():
                     log.write(logged + "\n")
             if TestHandler.dying:
                 os._exit(0)
+            if options.silent_upload and self.receiving_upload():
+                self.__dict__.setdefault("held", []).append((line, cmd, arg))
+                return
             if getattr(self, "muted", False) or cmd.upper() in options.silent:
                 return
             if cmd == "SITE" and arg:
@@ -289,10 +315,11 @@ def main():
                 # The file object the data goes to, where it waits now.
                 if self._in_dtp_queue is not None:
                     fd, cmd = self._in_dtp_queue
-                    capped = CappedFile(fd, stor_fail_bytes, options.die_during_stor)
+                    capped = CappedFile(fd, stor_fail_bytes, options.die_during_stor, options.silent_upload)
                     self._in_dtp_queue = (capped, cmd)
                 else:
-                    capped = CappedFile(self.data_channel.file_obj, stor_fail_bytes, options.die_during_stor)
+                    capped = CappedFile(self.data_channel.file_obj, stor_fail_bytes, options.die_during_stor,
+                                        options.silent_upload)
                     self.data_channel.file_obj = capped
                 self.last_upload = (file, capped)
                 if options.complete_aborted:
@@ -302,10 +329,33 @@ def main():
         def on_file_received(self, file):
             TestHandler.uploading.discard(os.path.realpath(file))
             self.check_capped()
+            self.answer_held()
 
         def on_incomplete_file_received(self, file):
             TestHandler.uploading.discard(os.path.realpath(file))
             self.check_capped()
+            self.answer_held()
+
+        def receiving_upload(self):
+            channel = self.data_channel
+            return (channel is not None and channel.receive) or \
+                (self._in_dtp_queue is not None and self._in_dtp_queue[1] in ("STOR", "APPE", "STOU"))
+
+        def answer_held(self):
+            held, self.held = getattr(self, "held", []), []
+            for line, cmd, arg in held:
+                if self.connected:
+                    self.ioloop.call_later(0, self.pre_process_command, line, cmd, arg, _errback=self.handle_error)
+
+        def respond(self, resp, logfun=logger.debug):
+            if self.connected:
+                FTPHandler.respond(self, resp, logfun)
+
+        def close(self):
+            # The upload under way goes on to its end without this link.
+            if options.silent_upload and self.data_channel is not None and self.data_channel.receive:
+                self.data_channel = None
+            FTPHandler.close(self)
 
         def busy(self, path):
             if os.path.realpath(path) in TestHandler.uploading:
@@ -394,12 +444,26 @@ def main():
         base_dtp = TestHandler.dtp_handler
 
         class CappedDTPHandler(base_dtp):
+            def overflowed(self):
+                return not self._closed and self.receive and isinstance(self.file_obj, CappedFile) \
+                    and self.file_obj.overflow
+
+            def handle_read(self):
+                base_dtp.handle_read(self)
+                if options.stor_fail_early and self.overflowed():
+                    self.close()
+
             def close(self):
-                if not self._closed and self.receive and isinstance(self.file_obj, CappedFile) \
-                        and self.file_obj.overflow:
+                if self.overflowed():
                     text = {451: "Failure writing to local file.", 452: "Insufficient storage space.",
                             552: "Exceeded storage allocation."}.get(stor_fail_code, "Failed.")
-                    self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
+                    if options.stor_fail_early:
+                        text = ("%d-Error during write to file\r\n%d-Transfer aborted\r\n"
+                                "%d 0.004 seconds (measured here), 1.02 Mbytes per second"
+                                % (stor_fail_code, stor_fail_code, stor_fail_code))
+                        self._resp = (text, logger.debug)
+                    else:
+                        self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
                 base_dtp.close(self)
         TestHandler.dtp_handler = CappedDTPHandler
     if options.idle_timeout or options.mute_after_idle:
