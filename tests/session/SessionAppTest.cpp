@@ -403,3 +403,76 @@ TEST_F(SessionAppTest, UnsavedTextComesBackIntoItsFileWhateverItsName)
     EXPECT_TRUE(FindUnsavedCopies().empty());
 }
 
+
+// A copy that cannot be put back byte for byte is never put back in part nor
+// removed: it goes aside with its text, named in the one message, and no
+// document is opened for it; the file it belongs to stays as it is on disk.
+TEST_F(SessionAppTest, DamagedCopiesOfUnsavedTextAreKeptAsideWithTheirBytes)
+{
+    const std::string onDisk = WriteFile("docs/on-disk.txt", "on disk\n");
+    const std::string state = platform::StateFolder();
+    ASSERT_FALSE(state.empty());
+    const std::string stateRel = state.substr(Root().size() + 1);
+    const std::string goodRecord = FormatUnsavedRecord(platform::PathFromBytes(onDisk), "on-disk.txt");
+    const std::string untitledRecord = FormatUnsavedRecord(wxString(), "Untitled1");
+    enum class Record { Good, Untitled, Folder, Huge };
+    const struct {
+        const char* name;
+        std::string text;
+        Record record;
+    } damaged[] = {
+        {"unsaved-NoUtf8", "kept \xff text\n", Record::Good},
+        {"unsaved-CutChr", "price 5 \xe2\x82", Record::Untitled},
+        {"unsaved-Folder", "text beside a folder\n", Record::Folder},
+        {"unsaved-HugeRc", "text beside a huge record\n", Record::Huge},
+    };
+    for (const auto& c : damaged) {
+        WriteFile(stateRel + "/" + c.name, c.text);
+        const std::string record = stateRel + "/" + c.name + ".doc";
+        if (c.record == Record::Good)
+            WriteFile(record, goodRecord);
+        else if (c.record == Record::Untitled)
+            WriteFile(record, untitledRecord);
+        else if (c.record == Record::Folder)
+            std::filesystem::create_directories(Path(record));
+        else
+            WriteFile(record, untitledRecord + std::string(33u << 20, 'x') + "\n");
+    }
+    // Beside them a whole copy holding a zero byte comes back whole.
+    const std::string whole("kept\0text\n", 10);
+    const std::string second = WriteFile("docs/second.txt", "second on disk\n");
+    ASSERT_TRUE(WriteUnsavedCopy(platform::PathFromBytes(second), "second.txt", whole));
+
+    m_box.answers.assign(2, 0);  // the report, then Restore
+    Start();
+    std::vector<wxString> reports, offers;
+    for (const auto& asked : m_box.asked)
+        (asked.text.Contains("Open that text again?") ? offers : reports).push_back(asked.text);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(offers.size(), 1u);
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const std::string aside = state + "/" + c.name + ".bad";
+        EXPECT_TRUE(reports[0].Contains(wxString::FromUTF8(aside))) << reports[0];
+        EXPECT_TRUE(ReadFile(aside) == c.text);
+        EXPECT_TRUE(Exists(state + "/" + c.name + ".doc.bad"));
+        EXPECT_FALSE(Exists(state + "/" + c.name));
+    }
+    EXPECT_EQ(ReadFile(onDisk), "on disk\n");
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{second});
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(ViewOf(docs[0])->GetCtrl().GetTextBytes() == whole);
+    EXPECT_TRUE(docs[0]->IsModified());
+    EXPECT_TRUE(FindUnsavedCopies(true).empty());
+
+    // Nothing is told again at the next start, and nothing kept aside is lost.
+    Stop();
+    m_box.asked.clear();
+    m_box.answers.clear();
+    Start();
+    EXPECT_TRUE(m_box.asked.empty());
+    for (const auto& c : damaged)
+        EXPECT_TRUE(ReadFile(state + "/" + c.name + ".bad") == c.text) << c.name;
+}
