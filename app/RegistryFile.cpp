@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,7 +29,140 @@ bool IsUniquePart(const std::string& text)
     return true;
 }
 
+// The file holds two recent-file lists of at most a few dozen paths and the
+// shortcut table: far less than this. Anything larger is not the editor's.
+constexpr size_t kMaxRegistryBytes = 1024 * 1024;
+
+// Takes what the toolkit's reader reports while it is alive.
+class ProblemCapture : public wxLog {
+public:
+    explicit ProblemCapture(RegistryProblems& problems) : m_problems(problems), m_previous(wxLog::SetActiveTarget(this))
+    {
+    }
+    ~ProblemCapture() override { wxLog::SetActiveTarget(m_previous); }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            m_problems.Add(message);
+    }
+
+private:
+    RegistryProblems& m_problems;
+    wxLog* m_previous;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The end of what the toolkit's reader takes of a line: it stops at a zero byte.
+size_t ContentEnd(std::string_view line)
+{
+    const size_t zero = line.find('\0');
+    return zero == std::string_view::npos ? line.size() : zero;
+}
+
 }  // namespace
+
+void RegistryProblems::Add(const wxString& cause)
+{
+    ++count;
+    if (shown.size() >= kShown)
+        return;
+    shown.push_back(cause.length() > kShownLength ? cause.Left(kShownLength) + "..." : cause);
+}
+
+wxString RegistryProblems::Text() const
+{
+    wxString text;
+    for (const wxString& cause : shown) {
+        if (!text.empty())
+            text += "\n";
+        text += cause;
+    }
+    if (count > shown.size())
+        text += wxString::Format("\n... and %zu more.", count - shown.size());
+    return text;
+}
+
+void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problems)
+{
+    // The lines as the toolkit's reader splits them (LF, CR LF or CR), and
+    // what it skips with a message: a group name without its "]" or with text
+    // after it, a key without "=", a key given twice in its group. A
+    // backslash takes the character after it as it is.
+    std::unordered_map<std::string, size_t> keys;  // "group\nkey" -> its line
+    std::string_view group;
+    size_t number = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line(bytes.data() + at, end - at);
+        at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        ++number;
+        line = line.substr(0, ContentEnd(line));
+        size_t i = 0;
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size() || line[i] == '#' || line[i] == ';')
+            continue;
+        if (line[i] == '[') {
+            size_t close = i + 1;
+            while (close < line.size() && line[close] != ']')
+                close += line[close] == '\\' ? 2 : 1;
+            if (close >= line.size()) {
+                problems.Add(wxString::Format("Line %zu: the group name has no closing \"]\".", number));
+                continue;
+            }
+            group = line.substr(i + 1, close - i - 1);
+            size_t after = close + 1;
+            while (after < line.size() && (line[after] == ' ' || line[after] == '\t'))
+                ++after;
+            if (after < line.size() && line[after] != '#' && line[after] != ';')
+                problems.Add(wxString::Format("Line %zu: text follows the group name.", number));
+            continue;
+        }
+        size_t equals = i;
+        while (equals < line.size() && line[equals] != '=')
+            equals += line[equals] == '\\' ? 2 : 1;
+        if (equals >= line.size()) {
+            problems.Add(wxString::Format("Line %zu: a key without \"=\" and a value.", number));
+            continue;
+        }
+        size_t keyEnd = equals;
+        while (keyEnd > i && IsBlank(line[keyEnd - 1]))
+            --keyEnd;
+        std::string key(group);
+        key += '\n';
+        key.append(line.substr(i, keyEnd - i));
+        const auto known = keys.emplace(std::move(key), number);
+        if (!known.second)
+            problems.Add(
+                wxString::Format("Line %zu: the key was given before in its group, on line %zu.", number, known.first->second));
+    }
+}
+
+std::unique_ptr<RegistryFile> RegistryFile::Read(const wxString& appName, const wxString& vendor,
+                                                 const wxString& path, RegistryProblems& problems)
+{
+    const std::string file = path.utf8_string();
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 || errno != ENOENT) {
+        std::string bytes, error;
+        if (!platform::ReadWholeFile(file, bytes, &error, kMaxRegistryBytes))
+            problems.Add(wxString::FromUTF8(error.c_str()));
+        else
+            CheckText(bytes, problems);
+        if (!problems.empty())
+            return nullptr;
+    }
+    ProblemCapture capture(problems);
+    return std::make_unique<RegistryFile>(appName, vendor, path);
+}
 
 RegistryFile::RegistryFile(const wxString& appName, const wxString& vendor, const wxString& path)
     : wxFileConfig(appName, vendor, path, wxString(), wxCONFIG_USE_LOCAL_FILE), m_path(path.utf8_string())
@@ -43,9 +178,12 @@ RegistryFile::~RegistryFile() = default;
 
 bool RegistryFile::Flush(bool)
 {
+    m_error.clear();
     wxMemoryOutputStream out;
-    if (!Save(out))
+    if (!Save(out)) {
+        m_error = "Its text could not be made.";
         return false;
+    }
     std::string text(static_cast<size_t>(out.GetSize()), '\0');
     if (!text.empty())
         out.CopyTo(text.data(), text.size());
@@ -53,7 +191,7 @@ bool RegistryFile::Flush(bool)
         return true;
     std::string error;
     if (!platform::WriteFileAtomic(m_path, text, &error)) {
-        wxLogError("%s", wxString::FromUTF8(error.c_str()));
+        m_error = wxString::FromUTF8(error.c_str());
         return false;
     }
     m_written = std::move(text);

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <tinyxml.h>
+#include <wx/log.h>
 #include <wx/aui/auibook.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
@@ -475,4 +476,56 @@ TEST_F(SessionAppTest, DamagedCopiesOfUnsavedTextAreKeptAsideWithTheirBytes)
     EXPECT_TRUE(m_box.asked.empty());
     for (const auto& c : damaged)
         EXPECT_TRUE(ReadFile(state + "/" + c.name + ".bad") == c.text) << c.name;
+}
+
+namespace {
+
+// While alive, takes what the toolkit would show in a message box of its own
+// (its log's warnings and errors).
+class ToolkitBoxes : public wxLog {
+public:
+    ToolkitBoxes() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitBoxes() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> shown;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            shown.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+size_t Occurrences(const wxString& text, const wxString& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// Every write of the exit fails (a full disk): the registry file is told once,
+// in the one message that lists the other files, and nowhere else.
+TEST_F(SessionAppTest, AFullDiskAtExitIsToldInOneMessage)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(3));
+    Start();
+    Open(a, 1);
+    m_box.asked.clear();
+    ToolkitBoxes boxes;
+    {
+        qtest::ScopedFileSizeLimit full(0);
+        Stop();
+    }
+    for (const wxString& shown : boxes.shown)
+        ADD_FAILURE() << "shown in a box of its own: " << shown;
+    ASSERT_EQ(m_box.asked.size(), 1u);
+    const wxString& told = m_box.asked[0].text;
+    EXPECT_EQ(Occurrences(told, "Ortolan.conf\" could not be written"), 1u) << told;
+    EXPECT_TRUE(told.Contains("history.xml")) << told;
 }
