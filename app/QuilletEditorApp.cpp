@@ -288,7 +288,7 @@ void CQuilletEditorApp::OpenRegistry()
     // temporary name: with no file, that text is the file.
     RegistryFile::AdoptOrphan(path);
     RegistryProblems problems;
-    m_config = RegistryFile::Read(kAppName, kRegistryKey, path, problems);
+    m_config = RegistryFile::Open(kAppName, kRegistryKey, path, problems);
     if (!problems.empty()) {
         // A file with lines the reader skipped would lose them at the next write:
         // it is kept aside, like the XML files, and the defaults are used.

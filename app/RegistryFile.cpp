@@ -58,11 +58,45 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-// The end of what the toolkit's reader takes of a line: it stops at a zero byte.
-size_t ContentEnd(std::string_view line)
+// A backslash takes the character after it as it is.
+std::string Unescape(std::string_view text)
 {
-    const size_t zero = line.find('\0');
-    return zero == std::string_view::npos ? line.size() : zero;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The group a header names, as the toolkit's reader takes it: a path from the
+// root, whatever slashes begin or end it, "." and ".." taken as in a folder's
+// path. Empty for the root; false for a ".." above it.
+bool GroupPath(std::string_view name, std::string& path)
+{
+    std::vector<std::string> parts;
+    const std::string plain = Unescape(name);
+    for (size_t at = 0; at <= plain.size();) {
+        size_t end = plain.find('/', at);
+        if (end == std::string::npos)
+            end = plain.size();
+        const std::string part = plain.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..") {
+            parts.push_back(part);
+        } else if (parts.empty()) {
+            return false;
+        } else {
+            parts.pop_back();
+        }
+    }
+    path.clear();
+    for (const std::string& part : parts)
+        path += "/" + part;
+    return true;
 }
 
 }  // namespace
@@ -92,10 +126,12 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
 {
     // The lines as the toolkit's reader splits them (LF, CR LF or CR), and
     // what it skips with a message: a group name without its "]" or with text
-    // after it, a key without "=", a key given twice in its group. A
-    // backslash takes the character after it as it is.
-    std::unordered_map<std::string, size_t> keys;  // "group\nkey" -> its line
-    std::string_view group;
+    // after it or above the top, a key without "=", a key given twice in its
+    // group; and what it does not expect at all: a group begun twice, a value
+    // without a key, a zero byte (which it takes for the line's end).
+    std::unordered_map<std::string, size_t> keys;    // "group\nkey" -> its line
+    std::unordered_map<std::string, size_t> groups;  // group -> its header's line
+    std::string group;
     size_t number = 0;
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find_first_of("\r\n", at);
@@ -104,7 +140,12 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
         std::string_view line(bytes.data() + at, end - at);
         at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         ++number;
-        line = line.substr(0, ContentEnd(line));
+        // The toolkit's reader stops at a zero byte, and so does its writer:
+        // the rest of the line and its end would be lost.
+        if (line.find('\0') != std::string_view::npos) {
+            problems.Add(wxString::Format("Line %zu holds a zero byte.", number));
+            continue;
+        }
         size_t i = 0;
         while (i < line.size() && IsBlank(line[i]))
             ++i;
@@ -118,7 +159,20 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
                 problems.Add(wxString::Format("Line %zu: the group name has no closing \"]\".", number));
                 continue;
             }
-            group = line.substr(i + 1, close - i - 1);
+            if (!GroupPath(line.substr(i + 1, close - i - 1), group)) {
+                problems.Add(wxString::Format("Line %zu: the group name goes above the top.", number));
+                continue;
+            }
+            // The toolkit's reader does not expect a group twice: it is
+            // written once, with all its keys.
+            if (!group.empty()) {
+                const auto known = groups.emplace(group, number);
+                if (!known.second) {
+                    problems.Add(wxString::Format("Line %zu: the group was begun before, on line %zu.", number,
+                                                  known.first->second));
+                    continue;
+                }
+            }
             size_t after = close + 1;
             while (after < line.size() && (line[after] == ' ' || line[after] == '\t'))
                 ++after;
@@ -136,9 +190,13 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
         size_t keyEnd = equals;
         while (keyEnd > i && IsBlank(line[keyEnd - 1]))
             --keyEnd;
+        if (keyEnd == i) {
+            problems.Add(wxString::Format("Line %zu: a value without its key.", number));
+            continue;
+        }
         std::string key(group);
         key += '\n';
-        key.append(line.substr(i, keyEnd - i));
+        key += Unescape(line.substr(i, keyEnd - i));
         const auto known = keys.emplace(std::move(key), number);
         if (!known.second)
             problems.Add(
@@ -146,7 +204,7 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
     }
 }
 
-std::unique_ptr<RegistryFile> RegistryFile::Read(const wxString& appName, const wxString& vendor,
+std::unique_ptr<RegistryFile> RegistryFile::Open(const wxString& appName, const wxString& vendor,
                                                  const wxString& path, RegistryProblems& problems)
 {
     const std::string file = path.utf8_string();

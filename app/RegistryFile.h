@@ -35,10 +35,10 @@ public:
     // would skip, is never handed to the toolkit's reader, and null is
     // returned. What is wrong (also what the toolkit's reader reports) goes
     // into `problems`. A missing file is an empty one.
-    static std::unique_ptr<RegistryFile> Read(const wxString& appName, const wxString& vendor, const wxString& path,
+    static std::unique_ptr<RegistryFile> Open(const wxString& appName, const wxString& vendor, const wxString& path,
                                               RegistryProblems& problems);
 
-    // The checks of Read on the file's bytes.
+    // The checks of Open on the file's bytes.
     static void CheckText(const std::string& bytes, RegistryProblems& problems);
 
     // Writes the file through the atomic writer (a temporary file in its folder,

@@ -25,9 +25,12 @@
 #include <wx/docview.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -528,4 +531,64 @@ TEST_F(SessionAppTest, AFullDiskAtExitIsToldInOneMessage)
     const wxString& told = m_box.asked[0].text;
     EXPECT_EQ(Occurrences(told, "Ortolan.conf\" could not be written"), 1u) << told;
     EXPECT_TRUE(told.Contains("history.xml")) << told;
+}
+
+namespace {
+
+long PeakMemoryKb()
+{
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// A damaged registry file, however large or long its lines, is read within the
+// settings readers' bounds and told in a short message: the first few bad lines
+// and how many more; the file is kept aside as it was.
+TEST_F(SessionAppTest, ADamagedRegistryFileIsToldInAShortMessage)
+{
+    std::string manyBad = "[My Recent Files]\n";
+    while (manyBad.size() < 200 * 1024)
+        manyBad += "this line has no value\n";
+    const size_t badLines = std::count(manyBad.begin(), manyBad.end(), '\n') - 1;
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"200 KB of bad lines", manyBad,
+         {"Line 2:", "Line 6:", "and " + std::to_string(badLines - 5) + " more"}},
+        {"one 50 MiB line", "[My Recent Files]\nFile1=/" + std::string(50u << 20, 'x') + "\n", {"too large"}},
+        {"each kind of bad line",
+         "[My Recent Files]\nFile1=/a\n[Open\n[Shortcuts] tail\nFile1=/b\nkey only\n[My Recent Files]\nFile1=/c\n"
+         " = no key\n",
+         {"Line 3:", "Line 4:", "Line 6:", "Line 8:", "Line 9:"}},
+    };
+    const std::string conf = Path("home/.config/Quillet Editor/Ortolan.conf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(conf + ".bad");
+        WriteFile("home/.config/Quillet Editor/Ortolan.conf", c.text);
+        m_box.asked.clear();
+        const long before = PeakMemoryKb();
+        Start();
+        EXPECT_LT(PeakMemoryKb() - before, 256 * 1024) << "KB more at the peak";
+        ASSERT_EQ(m_box.asked.size(), 1u);
+        const wxString& told = m_box.asked[0].text;
+        EXPECT_TRUE(told.Contains("Ortolan.conf.bad")) << told;
+        for (const std::string& part : c.told)
+            EXPECT_TRUE(told.Contains(part)) << part << " in:\n" << told;
+        // A box that fits a small screen.
+        EXPECT_LE(told.Freq('\n'), 12u) << told;
+        EXPECT_LE(told.length(), 2000u);
+        EXPECT_TRUE(ReadFile(conf + ".bad") == c.text);
+        Stop();
+        // What the exit wrote in its place is read again without a word.
+        m_box.asked.clear();
+        Start();
+        EXPECT_TRUE(m_box.asked.empty()) << m_box.asked[0].text;
+        Stop();
+    }
 }
