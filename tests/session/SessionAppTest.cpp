@@ -564,7 +564,7 @@ TEST_F(SessionAppTest, ADamagedRegistryFileIsToldInAShortMessage)
         {"each kind of bad line",
          "[My Recent Files]\nFile1=/a\n[Open\n[Shortcuts] tail\nFile1=/b\nkey only\n[My Recent Files]\nFile1=/c\n"
          " = no key\n",
-         {"Line 3:", "Line 4:", "Line 6:", "Line 8:", "Line 9:"}},
+         {"Line 3:", "Line 4:", "Line 6:", "Line 7:", "Line 8:", "and 1 more"}},
     };
     const std::string conf = Path("home/.config/Quillet Editor/Ortolan.conf");
     for (const auto& c : cases) {
