@@ -7,6 +7,7 @@
 #include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "app/UnsavedText.h"
 #include "core/CommandIds.h"
 #include "core/UnsavedCopies.h"
 #include "platform/AtomicFile.h"
@@ -479,6 +480,26 @@ TEST_F(SessionAppTest, DamagedCopiesOfUnsavedTextAreKeptAsideWithTheirBytes)
     EXPECT_TRUE(m_box.asked.empty());
     for (const auto& c : damaged)
         EXPECT_TRUE(ReadFile(state + "/" + c.name + ".bad") == c.text) << c.name;
+}
+
+// The copy written when the editor has to end holds every byte of its document,
+// a zero byte and what follows it too.
+TEST_F(SessionAppTest, ACopyOfUnsavedTextHoldsEveryByteOfItsDocument)
+{
+    const std::string a = WriteFile("docs/a.txt", "on disk\n");
+    Start();
+    wxDocument* doc = Open(a, 0);
+    TovView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::string text("kept\0text\n", 10);
+    view->GetCtrl().SetText(text);
+    doc->Modify(true);
+    ASSERT_EQ(WriteUnsavedCopiesOfOpenDocuments(), 0);
+    const std::vector<UnsavedCopy> copies = FindUnsavedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0].textFile) == text);
+    RemoveUnsavedCopy(copies[0]);
+    doc->Modify(false);
 }
 
 namespace {
