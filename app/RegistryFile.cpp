@@ -199,8 +199,8 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
         key += Unescape(line.substr(i, keyEnd - i));
         const auto known = keys.emplace(std::move(key), number);
         if (!known.second)
-            problems.Add(
-                wxString::Format("Line %zu: the key was given before in its group, on line %zu.", number, known.first->second));
+            problems.Add(wxString::Format("Line %zu: the key was given before in its group, on line %zu.", number,
+                                          known.first->second));
     }
 }
 

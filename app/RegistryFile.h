@@ -12,7 +12,7 @@
 // were in all, for a message that stays short whatever the file holds.
 struct RegistryProblems {
     static constexpr size_t kShown = 5;
-    // Causes longer than this are cut (the toolkit's quote the line).
+    // Causes longer than this are cut (the toolkit's messages quote the line).
     static constexpr size_t kShownLength = 200;
 
     std::vector<wxString> shown;
