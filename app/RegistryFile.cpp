@@ -133,7 +133,14 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
     std::unordered_map<std::string, size_t> groups;  // group -> its header's line
     std::string group;
     size_t number = 0;
-    for (size_t at = 0; at < bytes.size();) {
+    // The toolkit's reader takes a file that begins with a UTF-16 mark as
+    // UTF-16 (the editor writes UTF-8), and skips a UTF-8 mark.
+    if (bytes.compare(0, 2, "\xfe\xff") == 0 || bytes.compare(0, 2, "\xff\xfe") == 0) {
+        problems.Add("The file is not UTF-8 text: it begins with a UTF-16 or UTF-32 mark.");
+        return;
+    }
+    const size_t start = bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    for (size_t at = start; at < bytes.size();) {
         size_t end = bytes.find_first_of("\r\n", at);
         if (end == std::string::npos)
             end = bytes.size();

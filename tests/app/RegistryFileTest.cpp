@@ -31,6 +31,10 @@ TEST_F(RegistryFileTest, TheLinesRefusedAreThoseTheToolkitsReaderWouldSkip)
         {"[..]\n", 1},
         {"[a]\n = v\n", 1},
         {"x\ny\nz\n[w\n[v] t\nk=1\nk=1\n", 6},
+        // Marks of the encoding: UTF-8 is read as it is, UTF-16 is not what the editor writes.
+        {"\xef\xbb\xbf[a]\nk=1\n", 0},
+        {"\xfe\xff\xff\xff\xf3=", 1},
+        {"\xff\xfe[a]=1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
