@@ -58,13 +58,13 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-// A backslash takes the character after it as it is.
+// A backslash takes the character after it as it is; one at the end is dropped.
 std::string Unescape(std::string_view text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size())
-            ++i;
+        if (text[i] == '\\' && ++i == text.size())
+            break;
         out += text[i];
     }
     return out;
@@ -197,13 +197,16 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
         size_t keyEnd = equals;
         while (keyEnd > i && IsBlank(line[keyEnd - 1]))
             --keyEnd;
-        if (keyEnd == i) {
+        // The blanks at the end go before the backslashes (also one that
+        // takes a blank as it is).
+        const std::string name = Unescape(line.substr(i, keyEnd - i));
+        if (name.empty()) {
             problems.Add(wxString::Format("Line %zu: a value without its key.", number));
             continue;
         }
         std::string key(group);
         key += '\n';
-        key += Unescape(line.substr(i, keyEnd - i));
+        key += name;
         const auto known = keys.emplace(std::move(key), number);
         if (!known.second)
             problems.Add(wxString::Format("Line %zu: the key was given before in its group, on line %zu.", number,

@@ -30,6 +30,8 @@ TEST_F(RegistryFileTest, TheLinesRefusedAreThoseTheToolkitsReaderWouldSkip)
         {"[a/..]\nk=1\n", 0},
         {"[..]\n", 1},
         {"[a]\n = v\n", 1},
+        {"[a]\n\\ = v\n", 1},
+        {"[a]\n\\\t= v\n", 1},
         {"x\ny\nz\n[w\n[v] t\nk=1\nk=1\n", 6},
         // Marks of the encoding: UTF-8 is read as it is, UTF-16 is not what the editor writes.
         {"\xef\xbb\xbf[a]\nk=1\n", 0},

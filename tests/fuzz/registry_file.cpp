@@ -1,6 +1,7 @@
 // The registry file (recent-file lists, shortcut table) as the start reads it:
-// any bytes are read or refused with a short list of causes; what is read is
-// written back as text the next start reads without a problem.
+// any bytes are read or refused with a short list of causes, never met by an
+// assertion of the toolkit's reader; what is read is written back as text the
+// next start reads without a problem.
 #include "app/RegistryFile.h"
 #include "platform/AtomicFile.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -11,6 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::StartWx();
     static wxLogNull quiet;
+    // An assertion of the toolkit's reader ends the editor wherever faults
+    // are to be caught: here it is a finding.
+    static const bool fatal = [] {
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& condition,
+                              const wxString&) {
+            std::fprintf(stderr, "%s:%d: assertion failed: %s\n", static_cast<const char*>(file.utf8_str()), line,
+                         static_cast<const char*>(condition.utf8_str()));
+            std::abort();
+        });
+        return true;
+    }();
+    (void)fatal;
     const std::string bytes = fuzz::Bytes(data, size);
     const std::string path = fuzz::Sandbox() + "/home/.config/Ortolan.conf";
     fuzz::WriteSandboxFile("home/.config/Ortolan.conf", bytes);
