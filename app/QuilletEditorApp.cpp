@@ -287,12 +287,8 @@ void CQuilletEditorApp::OpenRegistry()
     // A write killed before its rename leaves the file's new text under a
     // temporary name: with no file, that text is the file.
     RegistryFile::AdoptOrphan(path);
-    wxString problems;
-    {
-        LogCapture capture;
-        m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
-        problems = capture.Text();
-    }
+    RegistryProblems problems;
+    m_config = RegistryFile::Open(kAppName, kRegistryKey, path, problems);
     if (!problems.empty()) {
         // A file with lines the reader skipped would lose them at the next write:
         // it is kept aside, like the XML files, and the defaults are used.
@@ -303,8 +299,8 @@ void CQuilletEditorApp::OpenRegistry()
             LogCapture ignore;
             m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         }
-        GetMessageBox().Report(FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems),
-                               wxICON_WARNING);
+        GetMessageBox().Report(
+            FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems.Text()), wxICON_WARNING);
     }
     m_previousConfig = wxConfigBase::Set(m_config.get());
 }
@@ -318,6 +314,8 @@ void CQuilletEditorApp::FlushRegistry()
         flushed = m_config->Flush();
         problems = capture.Text();
     }
+    if (!flushed && !m_config->LastError().empty())
+        problems = problems.empty() ? m_config->LastError() : m_config->LastError() + "\n" + problems;
     if (!flushed || !problems.empty()) {
         wxString text = "\"" + GetAppDataFolder(false) + "/" + kRegistryKey + ".conf\" could not be written.";
         if (!problems.empty())
@@ -780,11 +778,13 @@ void CQuilletEditorApp::ScheduleRegistryFlush()
     m_registryFlushPending = true;
     CallAfter([this] {
         m_registryFlushPending = false;
-        if (m_config && !m_exited && m_recentFiles) {
+        // Once the main window is closing, the exit writes the file and tells
+        // what failed in its one message.
+        if (m_config && !m_exited && m_recentFiles && IsMainFrameAlive()) {
             // The list goes into the profile once for all the documents a
             // command closed or saved, not again for each of them.
             SaveHistoryList(m_config.get(), kOwnRecentSection, *m_recentFiles);
-            m_config->Flush();
+            FlushRegistry();
         }
     });
 }

@@ -21,6 +21,7 @@ class wxDocTemplate;
 class wxDocument;
 class wxFileHistory;
 class wxConfigBase;
+class RegistryFile;
 class SingleInstance;
 class OpenModalDialogs;
 namespace langdata {
@@ -126,7 +127,7 @@ private:
     wxClassInfo* m_viewClass = nullptr;
     CMainFrame* m_mainFrame = nullptr;
     std::unique_ptr<wxFileHistory> m_recentFiles;
-    std::unique_ptr<wxConfigBase> m_config;
+    std::unique_ptr<RegistryFile> m_config;
     wxConfigBase* m_previousConfig = nullptr;
     std::unique_ptr<SingleInstance> m_singleInstance;
     // The questions open while a hand-over arrives stay in front of the window.

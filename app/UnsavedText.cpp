@@ -26,7 +26,8 @@ int WriteUnsavedCopiesOfOpenDocuments()
             continue;
         // A remote document's name is a path on its server, not here.
         const wxString path = doc->IsRemote() ? wxString() : doc->GetFilename();
-        const std::string text(view->GetCtrl().GetText().utf8_str());
+        // The control's bytes as they are (its text may hold zero bytes).
+        const std::string text = view->GetCtrl().GetTextBytes();
         if (!WriteUnsavedCopy(path, doc->GetUserReadableName(), text))
             ++failed;
     }
@@ -45,10 +46,10 @@ void OfferUnsavedCopies()
         for (const std::string& file : damaged)
             list += "\n\"" + platform::DisplayPath(platform::PathFromBytes(file)) + "\"";
         GetMessageBox().Report(
-            (damaged.size() == 1 ? wxString("The record of a copy of unsaved text is damaged, so the copy cannot be "
-                                             "offered. Its text is kept in:\n")
-                                 : wxString("The records of some copies of unsaved text are damaged, so the copies "
-                                             "cannot be offered. Their text is kept in:\n")) +
+            (damaged.size() == 1 ? wxString("A copy of unsaved text is damaged (its record or its text), so it cannot "
+                                             "be put back as it was. Its text is kept in:\n")
+                                 : wxString("Some copies of unsaved text are damaged (their records or their texts), "
+                                             "so they cannot be put back as they were. Their text is kept in:\n")) +
                 list,
             wxICON_WARNING);
     }
@@ -87,8 +88,18 @@ void OfferUnsavedCopies()
         // One step the user can undo, back to the file as it is on disk (the
         // control's SetText empties and then adds: two steps of its own).
         view->Send(SCI_BEGINUNDOACTION);
-        view->GetCtrl().SetText(wxString::FromUTF8(text.data(), text.size()));
+        view->GetCtrl().SetText(text);
         view->Send(SCI_ENDUNDOACTION);
+        if (view->GetCtrl().GetTextBytes() != text) {
+            // Not taken back as it was: the document is left as it was opened
+            // and the copy stays.
+            view->Send(SCI_UNDO);
+            GetMessageBox().Report(wxString::Format("The unsaved text of \"%s\" could not be put back as it was; it "
+                                                    "stays in \"%s\".",
+                                                    name, where),
+                                   wxICON_ERROR);
+            continue;
+        }
         doc->Modify(true);
         RemoveUnsavedCopy(copy);
     }

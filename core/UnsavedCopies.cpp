@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,53 @@ bool IsCopyName(const std::string& name)
 std::string FolderOrState(const std::string& folder)
 {
     return folder.empty() ? platform::StateFolder() : folder;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// True when the file holds UTF-8 characters only, which a document takes back
+// byte for byte. Read in blocks: a copy may be as large as its document.
+bool HoldsUtf8Text(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    std::string block;
+    size_t carried = 0;
+    bool good = true;
+    for (;;) {
+        block.resize(carried + (1 << 16));
+        const ssize_t n = ::read(fd, block.data() + carried, block.size() - carried);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            good = false;
+            break;
+        }
+        const size_t size = carried + static_cast<size_t>(n);
+        size_t i = 0;
+        while (i < size) {
+            const size_t length = platform::Utf8CharacterLength(block.data() + i, size - i);
+            if (length == 0)
+                break;
+            i += length;
+        }
+        carried = size - i;
+        // What is left is a character cut by the block's end, or no character.
+        if (carried >= 4 || (carried > 0 && n == 0)) {
+            good = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        block.erase(0, i);
+    }
+    ::close(fd);
+    return good;
 }
 
 }  // namespace
@@ -172,21 +221,23 @@ std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& 
         copy.textFile = folder + "/" + entry.second;
         std::string record;
         copy.recordFile = copy.textFile + kRecordSuffix;
-        bool whole = platform::ReadWholeFile(copy.recordFile, record);
-        if (!whole) {
+        bool present = Exists(copy.recordFile);
+        if (!present) {
             copy.recordFile = copy.textFile + kKeptSuffix;
-            whole = platform::ReadWholeFile(copy.recordFile, record);
-            copy.kept = whole;
+            present = Exists(copy.recordFile);
+            copy.kept = present;
         }
-        if (!whole) {
+        if (!present) {
             // The writer was stopped before the copy was whole: there is nothing to offer.
             std::remove(copy.textFile.c_str());
             continue;
         }
-        if (!ParseUnsavedRecord(record, copy.path, copy.title)) {
-            // A damaged record names nothing to open the text in: the text goes
-            // aside (first, so that it is never a copy without a record, which
-            // is removed), then its record, and neither is offered again.
+        // A record that cannot be read or names nothing to open the text in,
+        // and a text a document cannot take back as it is: the text goes aside
+        // (first, so that it is never a copy without a record, which is
+        // removed), then its record, and neither is offered again.
+        if (!platform::ReadWholeFile(copy.recordFile, record) ||
+            !ParseUnsavedRecord(record, copy.path, copy.title) || !HoldsUtf8Text(copy.textFile)) {
             std::string textAside;
             if (platform::KeepAside(copy.textFile, ".bad", &textAside)) {
                 platform::KeepAside(copy.recordFile, ".bad");

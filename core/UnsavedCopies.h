@@ -38,9 +38,10 @@ bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::st
 // The copies in `folder` (by default the state folder), oldest first; with
 // `includeKept`, those the user chose to keep too. Text files without a whole
 // record (the writer was stopped) and records without their text are removed.
-// A copy whose record cannot be read is kept aside, its text as
-// "unsaved-XXXXXX.bad" and its record with ".bad" added, and the text's new
-// name is added to `keptAside`.
+// A copy that cannot be put back as it was written (its record is there but
+// cannot be read or is damaged, or its text is not UTF-8) is kept aside, its
+// text as "unsaved-XXXXXX.bad" and its record with ".bad" added, and the text's
+// new name is added to `keptAside`.
 std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept = false, const std::string& folder = std::string(),
                                            std::vector<std::string>* keptAside = nullptr);
 bool ReadUnsavedText(const UnsavedCopy& copy, std::string& text, std::string* error = nullptr);

@@ -1,8 +1,10 @@
 // The record of a copy of unsaved text, as the next start reads it from the state
 // folder: any bytes are refused or read, what is read writes back the same, and
-// a copy whose record is refused is kept aside with its text.
+// a copy whose record is refused is kept aside with its text, and so is one whose
+// text is not UTF-8.
 #include "core/UnsavedCopies.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <filesystem>
@@ -30,5 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(found.size() + aside.size() == 1);
     std::string kept;
     FUZZ_CHECK(aside.empty() || (platform::ReadWholeFile(aside[0], kept) && kept == "text"));
+
+    // The same bytes as the text of a copy with a whole record: offered when
+    // they are UTF-8 throughout, else kept aside as they are.
+    std::filesystem::remove_all(folder);
+    fuzz::WriteSandboxFile("state/unsaved-Ef34Gh", bytes);
+    fuzz::WriteSandboxFile("state/unsaved-Ef34Gh.doc", FormatUnsavedRecord("/w/a.txt", "a.txt"));
+    aside.clear();
+    const size_t offered = FindUnsavedCopies(true, folder, &aside).size();
+    bool utf8 = true;
+    for (size_t i = 0; i < bytes.size() && utf8;) {
+        const size_t length = platform::Utf8CharacterLength(bytes.data() + i, bytes.size() - i);
+        utf8 = length > 0;
+        i += length;
+    }
+    FUZZ_CHECK(offered == (utf8 ? 1u : 0u) && aside.size() == (utf8 ? 0u : 1u));
+    FUZZ_CHECK(aside.empty() || (platform::ReadWholeFile(aside[0], kept) && kept == bytes));
     return 0;
 }

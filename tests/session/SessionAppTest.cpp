@@ -7,6 +7,7 @@
 #include "editor/DocEnumeration.h"
 #include "app/QuilletEditorApp.h"
 #include "app/SessionHistory.h"
+#include "app/UnsavedText.h"
 #include "core/CommandIds.h"
 #include "core/UnsavedCopies.h"
 #include "platform/AtomicFile.h"
@@ -20,13 +21,17 @@
 
 #include <filesystem>
 #include <tinyxml.h>
+#include <wx/log.h>
 #include <wx/aui/auibook.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -403,3 +408,208 @@ TEST_F(SessionAppTest, UnsavedTextComesBackIntoItsFileWhateverItsName)
     EXPECT_TRUE(FindUnsavedCopies().empty());
 }
 
+
+// A copy that cannot be put back byte for byte is never put back in part nor
+// removed: it goes aside with its text, named in the one message, and no
+// document is opened for it; the file it belongs to stays as it is on disk.
+TEST_F(SessionAppTest, DamagedCopiesOfUnsavedTextAreKeptAsideWithTheirBytes)
+{
+    const std::string onDisk = WriteFile("docs/on-disk.txt", "on disk\n");
+    const std::string state = platform::StateFolder();
+    ASSERT_FALSE(state.empty());
+    const std::string stateRel = state.substr(Root().size() + 1);
+    const std::string goodRecord = FormatUnsavedRecord(platform::PathFromBytes(onDisk), "on-disk.txt");
+    const std::string untitledRecord = FormatUnsavedRecord(wxString(), "Untitled1");
+    enum class Record { Good, Untitled, Folder, Huge };
+    const struct {
+        const char* name;
+        std::string text;
+        Record record;
+    } damaged[] = {
+        {"unsaved-NoUtf8", "kept \xff text\n", Record::Good},
+        {"unsaved-CutChr", "price 5 \xe2\x82", Record::Untitled},
+        {"unsaved-Folder", "text beside a folder\n", Record::Folder},
+        {"unsaved-HugeRc", "text beside a huge record\n", Record::Huge},
+    };
+    for (const auto& c : damaged) {
+        WriteFile(stateRel + "/" + c.name, c.text);
+        const std::string record = stateRel + "/" + c.name + ".doc";
+        if (c.record == Record::Good)
+            WriteFile(record, goodRecord);
+        else if (c.record == Record::Untitled)
+            WriteFile(record, untitledRecord);
+        else if (c.record == Record::Folder)
+            std::filesystem::create_directories(Path(record));
+        else
+            WriteFile(record, untitledRecord + std::string(33u << 20, 'x') + "\n");
+    }
+    // Beside them a whole copy holding a zero byte comes back whole.
+    const std::string whole("kept\0text\n", 10);
+    const std::string second = WriteFile("docs/second.txt", "second on disk\n");
+    ASSERT_TRUE(WriteUnsavedCopy(platform::PathFromBytes(second), "second.txt", whole));
+
+    m_box.answers.assign(2, 0);  // the report, then Restore
+    Start();
+    std::vector<wxString> reports, offers;
+    for (const auto& asked : m_box.asked)
+        (asked.text.Contains("Open that text again?") ? offers : reports).push_back(asked.text);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(offers.size(), 1u);
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const std::string aside = state + "/" + c.name + ".bad";
+        EXPECT_TRUE(reports[0].Contains(wxString::FromUTF8(aside))) << reports[0];
+        EXPECT_TRUE(ReadFile(aside) == c.text);
+        EXPECT_TRUE(Exists(state + "/" + c.name + ".doc.bad"));
+        EXPECT_FALSE(Exists(state + "/" + c.name));
+    }
+    EXPECT_EQ(ReadFile(onDisk), "on disk\n");
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{second});
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(ViewOf(docs[0])->GetCtrl().GetTextBytes() == whole);
+    EXPECT_TRUE(docs[0]->IsModified());
+    EXPECT_TRUE(FindUnsavedCopies(true).empty());
+
+    // Nothing is told again at the next start, and nothing kept aside is lost.
+    Stop();
+    m_box.asked.clear();
+    m_box.answers.clear();
+    Start();
+    EXPECT_TRUE(m_box.asked.empty());
+    for (const auto& c : damaged)
+        EXPECT_TRUE(ReadFile(state + "/" + c.name + ".bad") == c.text) << c.name;
+}
+
+// The copy written when the editor has to end holds every byte of its document,
+// a zero byte and what follows it too.
+TEST_F(SessionAppTest, ACopyOfUnsavedTextHoldsEveryByteOfItsDocument)
+{
+    const std::string a = WriteFile("docs/a.txt", "on disk\n");
+    Start();
+    wxDocument* doc = Open(a, 0);
+    TovView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::string text("kept\0text\n", 10);
+    view->GetCtrl().SetText(text);
+    doc->Modify(true);
+    ASSERT_EQ(WriteUnsavedCopiesOfOpenDocuments(), 0);
+    const std::vector<UnsavedCopy> copies = FindUnsavedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0].textFile) == text);
+    RemoveUnsavedCopy(copies[0]);
+    doc->Modify(false);
+}
+
+namespace {
+
+// While alive, takes what the toolkit would show in a message box of its own
+// (its log's warnings and errors).
+class ToolkitBoxes : public wxLog {
+public:
+    ToolkitBoxes() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitBoxes() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> shown;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            shown.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+size_t Occurrences(const wxString& text, const wxString& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// Every write of the exit fails (a full disk): the registry file is told once,
+// in the one message that lists the other files, and nowhere else.
+TEST_F(SessionAppTest, AFullDiskAtExitIsToldInOneMessage)
+{
+    const std::string a = WriteFile("docs/a.txt", Lines(3));
+    Start();
+    Open(a, 1);
+    m_box.asked.clear();
+    ToolkitBoxes boxes;
+    {
+        qtest::ScopedFileSizeLimit full(0);
+        Stop();
+    }
+    for (const wxString& shown : boxes.shown)
+        ADD_FAILURE() << "shown in a box of its own: " << shown;
+    ASSERT_EQ(m_box.asked.size(), 1u);
+    const wxString& told = m_box.asked[0].text;
+    EXPECT_EQ(Occurrences(told, "Ortolan.conf\" could not be written"), 1u) << told;
+    EXPECT_TRUE(told.Contains("history.xml")) << told;
+}
+
+namespace {
+
+long PeakMemoryKb()
+{
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// A damaged registry file, however large or long its lines, is read within the
+// settings readers' bounds and told in a short message: the first few bad lines
+// and how many more; the file is kept aside as it was.
+TEST_F(SessionAppTest, ADamagedRegistryFileIsToldInAShortMessage)
+{
+    std::string manyBad = "[My Recent Files]\n";
+    while (manyBad.size() < 200 * 1024)
+        manyBad += "this line has no value\n";
+    const size_t badLines = std::count(manyBad.begin(), manyBad.end(), '\n') - 1;
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"200 KB of bad lines", manyBad,
+         {"Line 2:", "Line 6:", "and " + std::to_string(badLines - 5) + " more"}},
+        {"one 50 MiB line", "[My Recent Files]\nFile1=/" + std::string(50u << 20, 'x') + "\n", {"too large"}},
+        {"each kind of bad line",
+         "[My Recent Files]\nFile1=/a\n[Open\n[Shortcuts] tail\nFile1=/b\nkey only\n[My Recent Files]\nFile1=/c\n"
+         " = no key\n",
+         {"Line 3:", "Line 4:", "Line 6:", "Line 7:", "Line 8:", "and 1 more"}},
+    };
+    const std::string conf = Path("home/.config/Quillet Editor/Ortolan.conf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(conf + ".bad");
+        WriteFile("home/.config/Quillet Editor/Ortolan.conf", c.text);
+        m_box.asked.clear();
+        const long before = PeakMemoryKb();
+        Start();
+        EXPECT_LT(PeakMemoryKb() - before, 256 * 1024) << "KB more at the peak";
+        ASSERT_EQ(m_box.asked.size(), 1u);
+        const wxString& told = m_box.asked[0].text;
+        EXPECT_TRUE(told.Contains("Ortolan.conf.bad")) << told;
+        for (const std::string& part : c.told)
+            EXPECT_TRUE(told.Contains(part)) << part << " in:\n" << told;
+        // A box that fits a small screen.
+        EXPECT_LE(told.Freq('\n'), 12u) << told;
+        EXPECT_LE(told.length(), 2000u);
+        EXPECT_TRUE(ReadFile(conf + ".bad") == c.text);
+        Stop();
+        // What the exit wrote in its place is read again without a word.
+        m_box.asked.clear();
+        Start();
+        EXPECT_TRUE(m_box.asked.empty()) << m_box.asked[0].text;
+        Stop();
+    }
+}
