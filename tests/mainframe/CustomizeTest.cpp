@@ -720,6 +720,14 @@ TEST_F(CustomizeTest, ToolbarChangesWhilePanesAreHiddenAreKeptAndThePanesComeBac
              EXPECT_EQ(ShownButtons(Bar(file)), withoutPrint);
          }},
     };
+    // A start with the window shown at its test size.
+    const auto startShown = [this] {
+        ASSERT_TRUE(Start());
+        Frame()->SetSize(1000, 760);
+        Frame()->Show();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
+        qtest::PumpEvents();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!Frame()) {
@@ -736,11 +744,7 @@ TEST_F(CustomizeTest, ToolbarChangesWhilePanesAreHiddenAreKeptAndThePanesComeBac
         Exit();
 
         // A run with the panes hidden: Print taken off the File toolbar, then the change.
-        ASSERT_TRUE(Start());
-        Frame()->SetSize(1000, 760);
-        Frame()->Show();
-        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
-        qtest::PumpEvents();
+        ASSERT_NO_FATAL_FAILURE(startShown());
         ASSERT_TRUE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_CLIPBOARD));
         Customize([&](DlgCustomize& dialog) {
             dialog.GetBook()->SetSelection(1);
@@ -759,11 +763,7 @@ TEST_F(CustomizeTest, ToolbarChangesWhilePanesAreHiddenAreKeptAndThePanesComeBac
         c.change();
         Exit();
 
-        ASSERT_TRUE(Start());
-        Frame()->SetSize(1000, 760);
-        Frame()->Show();
-        ASSERT_TRUE(qtest::PumpUntil([this] { return Frame()->IsShownOnScreen(); }, 10.0));
-        qtest::PumpEvents();
+        ASSERT_NO_FATAL_FAILURE(startShown());
         c.check();
         for (int id : Frame()->GetPaneIds())
             EXPECT_TRUE(Frame()->IsPaneClosed(id)) << id;
