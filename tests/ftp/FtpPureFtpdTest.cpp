@@ -123,10 +123,18 @@ protected:
         std::vector<std::string> args = {binary, "-S", "127.0.0.1," + std::to_string(m_port), "-l",
                                          "puredb:" + m_database, "-E", "-A", "-H", "-T", throttle};
         if (!small.empty()) {
-            fs::create_directories(m_root + "/" + small);
-            args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                                       "mount -t tmpfs -o size=256k,uid=65534,gid=65534 tmpfs \"$0\" && exec \"$@\"",
-                                       m_root + "/" + small});
+            const std::string folder = m_root + "/" + small;
+            fs::create_directories(folder);
+            if (RunQuiet("/usr/bin/unshare --mount --propagation private true") == 0) {
+                args.insert(args.begin(), {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                           "mount -t tmpfs -o size=256k,uid=65534,gid=65534 tmpfs \"$0\" && exec \"$@\"",
+                                           folder});
+            } else {
+                // In a chroot no mount namespace of its own can be made
+                // private: the tmpfs is mounted here and taken away after.
+                ASSERT_EQ(RunQuiet("mount -t tmpfs -o size=256k,uid=65534,gid=65534 tmpfs '" + folder + "'"), 0);
+                m_mounted = folder;
+            }
         }
         std::vector<char*> argv;
         for (std::string& arg : args)
@@ -151,6 +159,8 @@ protected:
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
+        if (!m_mounted.empty())
+            RunQuiet("umount -l '" + m_mounted + "'");
         SandboxTest::TearDown();
     }
 
@@ -179,6 +189,7 @@ protected:
     std::string m_folder;
     std::string m_database;
     std::string m_root;
+    std::string m_mounted;  // a tmpfs mounted for the test, taken away at its end
     int m_port = 0;
     pid_t m_pid = -1;
 };
