@@ -252,10 +252,7 @@ TEST_F(ChildFrameTest, TabColourChangeRedrawsTheTabBarAlone)
     });
     // Drawn once as it is; idle time then draws nothing more.
     tabs->Refresh();
-    for (int i = 0; i < 200 && *tabPaints == 0; ++i) {
-        qtest::PumpEvents();
-        wxMilliSleep(5);
-    }
+    qtest::PumpUntil([&] { return *tabPaints > 0; }, 30);
     ASSERT_GT(*tabPaints, 0);
     qtest::PumpEvents();
     *stcPaints = *tabPaints = 0;

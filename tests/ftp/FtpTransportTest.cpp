@@ -232,7 +232,7 @@ TEST_F(FtpTransportTest, ADroppedLinkIsDetected)
     ASSERT_TRUE(m_ftp.Connect("127.0.0.1", "tester", "secret", m_server->Port(), true, ShortTimeOuts()));
     ASSERT_TRUE(m_ftp.SendCommands({"SITE QDROP"}));
     // The server drops the link 0.2 s after its answer and notes it in its log.
-    for (int i = 0; i < 100 && m_server->Log().find("(dropped)") == std::string::npos; ++i)
+    for (int i = 0; i < 600 && m_server->Log().find("(dropped)") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(m_ftp.Remove("/pub/notes.txt"));

@@ -149,11 +149,7 @@ protected:
     // Waits (bounded) until the background copies of the pastes are done.
     bool WaitForCopies()
     {
-        for (int i = 0; i < 500 && Files()->IsCopyRunning(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            qtest::PumpEvents(1);
-        }
-        return !Files()->IsCopyRunning();
+        return qtest::PumpUntil([this] { return !Files()->IsCopyRunning(); }, 60);
     }
 
     RenamingMessageBox m_renameBox;

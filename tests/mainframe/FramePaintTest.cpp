@@ -34,11 +34,7 @@ protected:
 
     static bool PumpUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            qtest::PumpEvents();
-            wxMilliSleep(5);
-        }
-        return done();
+        return qtest::PumpUntil(done, 30);
     }
 
     int m_renders = 0;

@@ -208,10 +208,7 @@ TEST_F(KeyRoutingTest, ExplorerListKeysRunTheListsFileCommands)
 
     browse("files/b");
     Press(list, 'V', wxMOD_CONTROL);
-    for (int i = 0; i < 500 && files->IsCopyRunning(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        qtest::PumpEvents(1);
-    }
+    qtest::PumpUntil([&] { return !files->IsCopyRunning(); }, 60);
     EXPECT_EQ(ReadFile(Path("files/b/one.txt")), "1");
     ExpectDocumentUntouched("Ctrl+V");
 

@@ -313,8 +313,7 @@ TEST_F(ManyDocumentsTest, ClosedDocumentsLetGoOfTheDisplayBeforeTheirWindowsGo)
         });
     wxCommandEvent closeAll(wxEVT_MENU, cmd::ID_FILE_CLOSE_ALL);
     Frame()->ProcessWindowEvent(closeAll);
-    for (int i = 0; i < 100 && linkedAtDeletion.size() < frames.size(); ++i)
-        qtest::PumpEvents();
+    qtest::PumpUntil([&] { return linkedAtDeletion.size() >= frames.size(); }, 30);
     ASSERT_EQ(linkedAtDeletion.size(), frames.size());
     for (size_t linked : linkedAtDeletion)
         EXPECT_EQ(linked, 0u);

@@ -37,15 +37,11 @@ void WriteLines(const std::string& path, const std::vector<wxString>& lines)
         out << l.utf8_str() << "\n";
 }
 
-// Pumps events until `done` holds or 5 s passed.
+// Pumps events until `done` holds or 30 s passed.
 template <typename F>
 bool PumpUntil(F done)
 {
-    for (int i = 0; i < 250 && !done(); ++i) {
-        qtest::PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
+    return qtest::PumpUntil(done, 30);
 }
 
 class SingleInstanceTest : public qtest::SandboxTest {

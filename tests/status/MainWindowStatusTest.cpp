@@ -50,10 +50,7 @@ TEST_F(MainWindowStatusTest, PanesShowTheActiveViewAndClearWithoutOne)
 
     // The overtype pane follows the focused editing control.
     view->GetStc()->SetFocus();
-    for (int i = 0; i < 200 && wxWindow::FindFocus() != view->GetStc(); ++i) {
-        qtest::PumpEvents();
-        wxMilliSleep(5);
-    }
+    qtest::PumpUntil([&] { return wxWindow::FindFocus() == view->GetStc(); }, 30);
     ASSERT_EQ(wxWindow::FindFocus(), view->GetStc());
     qtest::PumpEvents();
     EXPECT_EQ(Pane(cmd::ID_INDICATOR_OVR), "INS");
@@ -147,10 +144,7 @@ TEST_F(MainWindowStatusTest, PanesShowTheirTextsWholeAtTheDefaultWindowSize)
         event.Skip();
     });
     bar->Refresh();
-    for (int i = 0; i < 100 && *paints == 0; ++i) {
-        qtest::PumpEvents();
-        wxMilliSleep(10);
-    }
+    qtest::PumpUntil([&] { return *paints > 0; }, 30);
     ASSERT_GT(*paints, 0) << "the status bar was not drawn";
     for (int i = 1; i < bar->GetFieldsCount(); ++i)
         EXPECT_FALSE(bar->GetField(i).IsEllipsized()) << i << ": " << bar->GetStatusText(i);

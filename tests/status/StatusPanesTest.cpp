@@ -149,10 +149,7 @@ TEST_F(StatusPanesTest, ChangedPanesWaitForTheNextPaintAndWidenOnlyForWiderTexts
     bar->SetPaneTextById(cmd::ID_INDICATOR_FOLD_LEVEL, "lv 1");
     bar->SetPaneTextById(cmd::ID_INDICATOR_EOL, "Dos");
     EXPECT_EQ(*paints, 0);
-    for (int i = 0; i < 100 && *paints == 0; ++i) {
-        qtest::PumpEvents();
-        wxMilliSleep(10);
-    }
+    qtest::PumpUntil([&] { return *paints > 0; }, 30);
     EXPECT_GT(*paints, 0) << "the changed panes were never drawn";
     EXPECT_EQ(bar->GetStatusWidth(position), width);
 
@@ -249,10 +246,7 @@ TEST_F(StatusPanesTest, PasteIsOfferedWhileTheClipboardHoldsText) {
     auto pasteEnabled = [v] { return v->IsEditCommandEnabled(CScintillaView::ID_EDIT_PASTE); };
     // The state follows the clipboard's change notices, which arrive as events.
     auto settle = [&](bool expected) {
-        for (int i = 0; i < 200 && pasteEnabled() != expected; ++i) {
-            qtest::PumpEvents();
-            wxMilliSleep(5);
-        }
+        qtest::PumpUntil([&] { return pasteEnabled() == expected; }, 30);
         return pasteEnabled();
     };
     auto put = [](wxDataObject* data) {

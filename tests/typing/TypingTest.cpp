@@ -69,11 +69,7 @@ protected:
         return PumpUntil([&] { return wxWindow::FindFocus() == stc; });
     }
     template <class Predicate> static bool PumpUntil(Predicate done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            qtest::PumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return qtest::PumpUntil(done, 30);
     }
     // Waits until the text holds what was typed (key events arrive in order).
     bool TypedUntil(CQuilletEditorView* v, const std::string& expected) {

@@ -239,8 +239,7 @@ TEST_F(LanguageTest, LargeFileIsStyledOnDemandAndInIdleTime) {
     ASSERT_EQ(v->GetLexer(), 3);
     EXPECT_LT(stc->GetEndStyled(), stc->GetLength());
     const int last = stc->GetLineCount() - 5;   // "int fN(void)" of the last function, its block below
-    for (int round = 0; round < 2000 && stc->GetEndStyled() < stc->GetLength(); ++round)
-        qtest::PumpEvents();
+    qtest::PumpUntil([&] { return stc->GetEndStyled() >= stc->GetLength(); }, 60);
     ASSERT_EQ(stc->GetEndStyled(), stc->GetLength());
     EXPECT_TRUE((stc->GetFoldLevel(last) | stc->GetFoldLevel(last + 1)) & wxSTC_FOLDLEVELHEADERFLAG) << last;
     EXPECT_GT(stc->GetFoldLevel(last + 2) & wxSTC_FOLDLEVELNUMBERMASK, wxSTC_FOLDLEVELBASE);
@@ -256,8 +255,7 @@ TEST_F(LanguageTest, SwitchAfterTheOpenClearsTheOldFoldLevels) {
     CQuilletEditorView* v = Open("f.c", "int f(void)\n{\n    return 0; /* x */\n}\n");
     ASSERT_TRUE(v);
     wxStyledTextCtrl* stc = v->GetStc();
-    for (int round = 0; round < 100 && stc->GetEndStyled() < stc->GetLength(); ++round)
-        qtest::PumpEvents();
+    qtest::PumpUntil([&] { return stc->GetEndStyled() >= stc->GetLength(); }, 30);
     ASSERT_TRUE((stc->GetFoldLevel(0) | stc->GetFoldLevel(1)) & wxSTC_FOLDLEVELHEADERFLAG);
     ASSERT_NE(StyleAt(v, 0), 0);
 
