@@ -1,5 +1,7 @@
 #include "controls/PageSetupDialog.h"
 
+#include "core/MessageBoxes.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -34,6 +36,21 @@ CTovPageSetupDialog::CTovPageSetupDialog(wxWindow* parent, wxPageSetupDialogData
         sizer->Fit(this);
     }
     m_restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestoreDefault(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        if (AcceptMargins())
+            event.Skip();
+    }, wxID_OK);
+}
+
+bool CTovPageSetupDialog::AcceptMargins()
+{
+    if (!m_check || !TransferDataFromWindow())
+        return true;
+    const wxString refused = m_check(GetPageSetupDialogData());
+    if (refused.empty())
+        return true;
+    GetMessageBox().Report(refused, wxICON_WARNING);
+    return false;
 }
 
 void CTovPageSetupDialog::OnRestoreDefault()
@@ -42,5 +59,6 @@ void CTovPageSetupDialog::OnRestoreDefault()
         if (margin)
             margin->SetValue("1");
     }
+    m_restored = true;
     TransferDataFromWindow();
 }

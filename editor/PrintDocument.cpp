@@ -11,6 +11,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
+#include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/modalhook.h>
 #include <wx/printdlg.h>
@@ -92,7 +93,92 @@ private:
     std::unique_ptr<wxGCDC> m_dc;
 };
 
+// Messages of the component used only to copy a document's looks.
+enum : int {
+    kSciAddStyledText = 2002,
+    kSciGetViewWs = 2020,
+    kSciGetViewEol = 2355,
+    kStyleMax = 255,
+};
+
 }  // namespace
+
+// The selected text alone, in a hidden component that looks as the document's
+// does: the pages of a selection start where it starts and end where it ends,
+// also inside a line. Each line keeps its number: the copy stands on the line
+// it stands on in the document, after as many empty lines.
+class SelectionCopy {
+public:
+    SelectionCopy(CScintillaCtrl& from, int start, int end) {
+        // Its own hidden top-level window: the copy's notifications stop there
+        // and never reach the document's view.
+        m_holder = new wxFrame(nullptr, wxID_ANY, "print selection");
+        m_ctrl = std::make_unique<CScintillaCtrl>();
+        if (!m_ctrl->Create(m_holder)) return;
+        m_ctrl->Call(SCI_SETUNDOCOLLECTION, 0);
+        CopyLooks(from, *m_ctrl);
+        const int line = from.LineFromPosition(start);
+        const std::string before(static_cast<size_t>(line), '\n');
+        m_ctrl->AddTextBytes(before.data(), static_cast<int>(before.size()));
+        // Cells of character and style, as the document's colouring left them.
+        std::vector<char> cells(2 * static_cast<size_t>(end - start) + 2);
+        struct {
+            long cpMin, cpMax;
+            char* text;
+        } range{start, end, cells.data()};
+        from.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
+        m_ctrl->Call(kSciAddStyledText, 2 * static_cast<uptr_t>(end - start), reinterpret_cast<sptr_t>(cells.data()));
+        m_start = static_cast<int>(before.size());
+        m_ok = true;
+    }
+    ~SelectionCopy() {
+        m_ctrl.reset();
+        m_holder->Destroy();
+    }
+    SelectionCopy(const SelectionCopy&) = delete;
+    SelectionCopy& operator=(const SelectionCopy&) = delete;
+
+    bool IsOk() const { return m_ok; }
+    CScintillaCtrl& Ctrl() { return *m_ctrl; }
+    int Start() const { return m_start; }
+
+private:
+    // What printing takes from the view: the styles' fonts and colours, tabs,
+    // visible white space and line ends, the line-number margin and wrapping.
+    static void CopyLooks(CScintillaCtrl& from, CScintillaCtrl& to) {
+        to.SetCodePage(from.GetCodePage());
+        // No lexer: the styles copied with the text stay as they are.
+        to.Call(SCI_SETLEXER, 0);
+        for (int style = 0; style <= kStyleMax; ++style) {
+            const uptr_t s = static_cast<uptr_t>(style);
+            char face[256] = {};
+            from.Call(SCI_STYLEGETFONT, s, reinterpret_cast<sptr_t>(face));
+            to.Call(SCI_STYLESETFONT, s, reinterpret_cast<sptr_t>(face));
+            to.Call(SCI_STYLESETSIZE, s, from.Call(SCI_STYLEGETSIZE, s));
+            to.Call(SCI_STYLESETWEIGHT, s, from.Call(SCI_STYLEGETWEIGHT, s));
+            to.Call(SCI_STYLESETITALIC, s, from.Call(SCI_STYLEGETITALIC, s));
+            to.Call(SCI_STYLESETUNDERLINE, s, from.Call(SCI_STYLEGETUNDERLINE, s));
+            to.Call(SCI_STYLESETCHARACTERSET, s, from.Call(SCI_STYLEGETCHARACTERSET, s));
+            to.Call(SCI_STYLESETFORE, s, from.Call(SCI_STYLEGETFORE, s));
+            to.Call(SCI_STYLESETBACK, s, from.Call(SCI_STYLEGETBACK, s));
+        }
+        to.Call(SCI_SETTABWIDTH, static_cast<uptr_t>(from.Call(SCI_GETTABWIDTH)));
+        to.Call(SCI_SETVIEWWS, static_cast<uptr_t>(from.Call(kSciGetViewWs)));
+        to.Call(SCI_SETVIEWEOL, static_cast<uptr_t>(from.Call(kSciGetViewEol)));
+        to.Call(SCI_SETWRAPMODE, static_cast<uptr_t>(from.Call(SCI_GETWRAPMODE)));
+        for (uptr_t margin = 0; margin < 5; ++margin) {
+            to.Call(SCI_SETMARGINTYPEN, margin, from.Call(SCI_GETMARGINTYPEN, margin));
+            to.Call(SCI_SETMARGINWIDTHN, margin, from.Call(SCI_GETMARGINWIDTHN, margin));
+        }
+    }
+
+    wxFrame* m_holder = nullptr;
+    std::unique_ptr<CScintillaCtrl> m_ctrl;
+    int m_start = 0;
+    bool m_ok = false;
+};
+
+CQuilletPrintout::~CQuilletPrintout() = default;
 
 CQuilletPrintout::CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath,
                                    bool selectionOnly)
@@ -112,14 +198,21 @@ void CQuilletPrintout::Paginate() {
     // The range the user chose in the print dialog is the range printed.
     bool selection = m_selectionOnly;
     if (m_printer) selection = selection || platform::PrintJobTakesSelection(m_printer->GetPrintDialogData());
+    m_text = &m_ctrl;
+    m_copy.reset();
     m_start = 0;
     m_end = m_ctrl.GetLength();
     if (selection && m_ctrl.GetSelectionStart() != m_ctrl.GetSelectionEnd()) {
-        m_start = m_ctrl.GetSelectionStart();
-        m_end = m_ctrl.GetSelectionEnd();
-        // The component prints whole lines up to the line of the end: a selection
-        // that ends at the start of a line does not take that line.
-        if (m_end > m_start && m_ctrl.PositionFromLine(m_ctrl.LineFromPosition(m_end)) == m_end) --m_end;
+        // Only the selected text is printed, from a copy that holds nothing else.
+        auto copy = std::make_unique<SelectionCopy>(m_ctrl, m_ctrl.GetSelectionStart(), m_ctrl.GetSelectionEnd());
+        if (copy->IsOk()) {
+            m_copy = std::move(copy);
+            m_text = &m_copy->Ctrl();
+            m_start = m_copy->Start();
+            m_end = m_text->GetLength();
+            // A selection that ends at the start of a line does not take that line.
+            if (m_end > m_start && m_text->PositionFromLine(m_text->LineFromPosition(m_end)) == m_end) --m_end;
+        }
     }
     double width = 0, height = 0;
     GetPaper(width, height);
@@ -135,8 +228,8 @@ void CQuilletPrintout::Paginate() {
     // Pages start at the line of the first character (the component prints whole
     // lines); a page inside a line longer than a page starts after the rows of
     // that line already printed.
-    const int firstLine = m_ctrl.LineFromPosition(m_start);
-    m_pageStarts.assign(1, m_ctrl.PositionFromLine(firstLine));
+    const int firstLine = m_text->LineFromPosition(m_start);
+    m_pageStarts.assign(1, m_text->PositionFromLine(firstLine));
     m_pageLines.assign(1, firstLine);
     m_pageSkips.assign(1, 0);
     m_lineHeight = 0;
@@ -144,10 +237,17 @@ void CQuilletPrintout::Paginate() {
         const int line = m_pageLines.back();
         const int skip = m_pageSkips.back();
         const int next = PrintPage(*dc, page, line, skip, false);
+        if (page == 1) {
+            // Margins that leave no room for a row print no text at all: one page
+            // stands for the document, and the commands say why instead.
+            const bool tookText = m_end <= m_start ? m_textHeight > 0 : next > m_pageStarts.front();
+            m_textFits = tookText && m_textArea.GetWidth() >= LeastRowWidth(*dc);
+            if (!m_textFits) break;
+        }
         if (next >= m_end) break;
-        const int nextLine = m_ctrl.LineFromPosition(next);
+        const int nextLine = m_text->LineFromPosition(next);
         int nextSkip = 0;
-        if (m_ctrl.PositionFromLine(nextLine) != next) {
+        if (m_text->PositionFromLine(nextLine) != next) {
             // The page ends inside a wrapped line: the next page goes on from the
             // row after the last one printed.
             const int rows = std::max(1, m_textHeight / std::max(1, m_lineHeight));
@@ -174,7 +274,7 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
     const int above = skipRows * m_lineHeight;
     fr.rc = {area.GetLeft(), area.GetTop(), area.GetRight(), area.GetBottom() + above};
     fr.rcPage = {pageRect.GetLeft(), pageRect.GetTop(), pageRect.GetRight(), pageRect.GetBottom() + above};
-    fr.chrg = {m_ctrl.PositionFromLine(line), m_end};
+    fr.chrg = {m_text->PositionFromLine(line), m_end};
     // On a graphics context the clip is saved and restored with its state: its
     // DC would clip to its own size when the region is removed, and a context
     // over a PDF page has none.
@@ -191,7 +291,7 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
     }
     const wxPoint origin = dc.GetLogicalOrigin();
     if (above) dc.SetLogicalOrigin(origin.x, origin.y + above);
-    const int next = static_cast<int>(m_ctrl.Call(SCI_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
+    const int next = static_cast<int>(m_text->Call(SCI_FORMATRANGE, draw ? 1 : 0, reinterpret_cast<sptr_t>(&fr)));
     if (above) dc.SetLogicalOrigin(origin.x, origin.y);
     if (clip) {
         if (gc) gc->PopState();
@@ -202,7 +302,7 @@ int CQuilletPrintout::FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect&
 
 // Height of one printed row: the least text height that takes any text.
 int CQuilletPrintout::MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line) {
-    const int from = m_ctrl.PositionFromLine(line);
+    const int from = m_text->PositionFromLine(line);
     int low = 1, high = std::max(1, area.GetBottom() - area.GetTop());
     auto fits = [&](int height) {
         // One pixel more: the component's text height is bottom minus top.
@@ -217,6 +317,29 @@ int CQuilletPrintout::MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const 
         else low = mid + 1;
     }
     return low;
+}
+
+// The least width a printed row takes: the line numbers, when they are shown,
+// and one character of text.
+int CQuilletPrintout::LeastRowWidth(wxDC& dc) {
+    auto widthIn = [&](int style, const char* text) {
+        char face[256] = {};
+        m_text->Call(SCI_STYLEGETFONT, static_cast<uptr_t>(style), reinterpret_cast<sptr_t>(face));
+        const int size = static_cast<int>(m_text->Call(SCI_STYLEGETSIZE, static_cast<uptr_t>(style)));
+        wxFontInfo info(std::max(1, size));
+        if (face[0]) info.FaceName(face);
+        dc.SetFont(wxFont(info.Bold(m_text->Call(SCI_STYLEGETBOLD, static_cast<uptr_t>(style)) != 0)));
+        return dc.GetTextExtent(text).x;
+    };
+    int width = widthIn(wxSTC_STYLE_DEFAULT, "W");
+    for (uptr_t margin = 0; margin < 5; ++margin) {
+        if (m_text->Call(SCI_GETMARGINTYPEN, margin) == wxSTC_MARGIN_NUMBER && m_text->Call(SCI_GETMARGINWIDTHN, margin) > 0) {
+            width += widthIn(wxSTC_STYLE_LINENUMBER, "99999 ");
+            break;
+        }
+    }
+    dc.SetFont(wxNullFont);
+    return width;
 }
 
 // How many rows of `line` come before `pos`, a row start inside it, where fewer
@@ -320,8 +443,10 @@ int CQuilletPrintout::PrintPage(wxDC& dc, int page, int line, int skipRows, bool
         const int right = MarginToDevice(settings.marginRight, kLogicalDpi);
         const int top = MarginToDevice(settings.marginTop, kLogicalDpi);
         const int bottom = MarginToDevice(settings.marginBottom, kLogicalDpi);
-        printable = wxRect(wxPoint(pageRect.GetLeft() + left, pageRect.GetTop() + top),
-                           wxPoint(pageRect.GetRight() - right, pageRect.GetBottom() - bottom));
+        // Margins wider than the paper leave a rectangle of no (negative) size,
+        // not one turned inside out.
+        printable = wxRect(pageRect.GetLeft() + left, pageRect.GetTop() + top, pageRect.width - left - right,
+                           pageRect.height - top - bottom);
     }
 
     PrintPlaceholderValues values;
@@ -389,7 +514,67 @@ private:
 
 }  // namespace
 
+namespace {
+
+const char kNoRoomForText[] =
+    "The page margins leave no room for a line of text: nothing would be printed.\n"
+    "Make them smaller in Page Setup.";
+
+// The application's printer data with its paper told: the desktop's own when
+// none was chosen.
+wxPrintData PrintDataWithPaper() {
+    wxPrintData data = ApplicationPrintData();
+    if (data.GetPaperId() == wxPAPER_NONE) data.SetPaperId(platform::DefaultPaper());
+    return data;
+}
+
+// Whether the margins leave room for the text on the paper the print dialog
+// starts with.
+bool TextFitsOnPaper(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath) {
+    const wxPrintData data = PrintDataWithPaper();
+    const wxPrintPaperType* paper = wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId())
+                                                            : nullptr;
+    // Tenths of a millimetre; A4 when no paper is chosen yet.
+    wxSize size = paper ? paper->GetSize() : wxSize(2100, 2970);
+    if (data.GetOrientation() == wxLANDSCAPE) size = wxSize(size.y, size.x);
+    const int width = static_cast<int>(size.x * 72.0 / 254);
+    const int height = static_cast<int>(size.y * 72.0 / 254);
+    CQuilletPrintout printout(ctrl, title, fullPath);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(72, 72);
+    printout.SetPageSizePixels(width, height);
+    printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+    printout.OnPreparePrinting();
+    return printout.TextFits();
+}
+
+// The print preview: its print button prints as File > Print does.
+class CQuilletPrintPreview : public wxPrintPreview {
+public:
+    CQuilletPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, bool selection,
+                         wxPrintDialogData* data)
+        : wxPrintPreview(new CQuilletPrintout(ctrl, title, fullPath, selection),
+                         new CQuilletPrintout(ctrl, title, fullPath, selection), data),
+          m_ctrl(ctrl), m_title(title), m_fullPath(fullPath) {}
+
+    bool Print(bool) override {
+        RunPrint(m_ctrl, m_title, m_fullPath, GetFrame());
+        return true;
+    }
+
+private:
+    CScintillaCtrl& m_ctrl;
+    wxString m_title;
+    wxString m_fullPath;
+};
+
+}  // namespace
+
 void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent) {
+    if (!TextFitsOnPaper(ctrl, title, fullPath)) {
+        GetMessageBox().Report(kNoRoomForText, wxICON_WARNING);
+        return;
+    }
     wxPrintDialogData data = MakePrintData(ctrl);
     wxPrinter printer(&data);
     CQuilletPrintout printout(ctrl, title, fullPath);
@@ -403,10 +588,12 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
 }
 
 void RunPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent) {
+    if (!TextFitsOnPaper(ctrl, title, fullPath)) {
+        GetMessageBox().Report(kNoRoomForText, wxICON_WARNING);
+        return;
+    }
     wxPrintDialogData data = MakePrintData(ctrl);
-    const bool selection = HasSelection(ctrl);
-    auto* preview = new wxPrintPreview(new CQuilletPrintout(ctrl, title, fullPath, selection),
-                                       new CQuilletPrintout(ctrl, title, fullPath, selection), &data);
+    auto* preview = new CQuilletPrintPreview(ctrl, title, fullPath, HasSelection(ctrl), &data);
     if (!preview->IsOk()) {
         delete preview;
         GetMessageBox().Report("The print preview could not be shown.", wxICON_ERROR);
@@ -505,28 +692,80 @@ bool RunPrintSetup(wxWindow* parent) {
     return ok;
 }
 
+wxString RefuseMargins(const wxPageSetupDialogData& data) {
+    wxSize paper = data.GetPaperSize();   // millimetres
+    if (data.GetPrintData().GetOrientation() == wxLANDSCAPE) paper = wxSize(paper.y, paper.x);
+    if (paper.x <= 0 || paper.y <= 0) return wxString();
+    const wxPoint topLeft = data.GetMarginTopLeft();
+    const wxPoint bottomRight = data.GetMarginBottomRight();
+    const CAppSettings& settings = *GetAppSettings();
+    // Measured as the pages are laid out: on the paper in logical units, with
+    // the header and footer bands of the settings and a row of the editor's
+    // usual monospaced text (with its line numbers when they are shown).
+    const double widthPt = paper.x * 72.0 / 25.4;
+    const double heightPt = paper.y * 72.0 / 25.4;
+    ReferencePage reference(widthPt, heightPt);
+    std::unique_ptr<wxMemoryDC> screen;
+    wxDC* dc = reference.DC();
+    if (!dc) {
+        screen = std::make_unique<wxMemoryDC>();
+        dc = screen.get();
+    }
+    const wxRect page(0, 0, static_cast<int>(widthPt * kLogicalDpi / 72), static_cast<int>(heightPt * kLogicalDpi / 72));
+    auto device = [](int millimetres) { return MarginToDevice(MillimetresToThousandths(millimetres), kLogicalDpi); };
+    dc->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    const wxSize row = dc->GetTextExtent(settings.showLineNumber ? "99999 W" : "W");
+    dc->SetFont(wxNullFont);
+    const int width = page.width - device(topLeft.x) - device(bottomRight.x);
+    if (width < row.x) {
+        return wxString::Format("The left and right margins (%d mm together) leave no room for a line of text "
+                                "on paper %d mm wide.\nMake them smaller.",
+                                topLeft.x + bottomRight.x, paper.x);
+    }
+    wxRect printable(page.x + device(topLeft.x), page.y + device(topLeft.y), width,
+                     page.height - device(topLeft.y) - device(bottomRight.y));
+    const wxRect inside = printable;
+    PrintPlaceholderValues values;
+    values.title = "0";
+    values.when = LocalNow();
+    if (printable.height > 0) {
+        DrawPrintHeader(*dc, settings.printHeaders, values, inside, printable, false);
+        DrawPrintFooter(*dc, settings.printFooters, values, inside, printable, false);
+    }
+    if (printable.GetBottom() - printable.GetTop() < row.y) {
+        return wxString::Format("The top and bottom margins (%d mm together) leave no room for a line of text "
+                                "between the header and the footer on paper %d mm high.\nMake them smaller.",
+                                topLeft.y + bottomRight.y, paper.y);
+    }
+    return wxString();
+}
+
 bool RunPageSetup(wxWindow* parent) {
     CAppSettings& settings = *GetAppSettings();
     const wxPoint topLeft(ThousandthsToMillimetres(settings.marginLeft), ThousandthsToMillimetres(settings.marginTop));
     const wxPoint bottomRight(ThousandthsToMillimetres(settings.marginRight),
                               ThousandthsToMillimetres(settings.marginBottom));
-    wxPageSetupDialogData result(ApplicationPrintData());
+    wxPageSetupDialogData result(PrintDataWithPaper());
     result.EnableMargins(true);
     result.SetMarginTopLeft(topLeft);
     result.SetMarginBottomRight(bottomRight);
+    bool restored = false;
     if (PageSetupRunner()) {
         if (!PageSetupRunner()(parent, result)) return false;
     } else {
         CTovPageSetupDialog dialog(parent, &result);
+        dialog.SetMarginCheck(&RefuseMargins);
         if (dialog.DoModal() != wxID_OK) return false;
         dialog.TransferDataFromWindow();
         result = dialog.GetPageSetupDialogData();
+        restored = dialog.RestoredToDefault();
     }
     ApplicationPrintData() = result.GetPrintData();
     // Only a margin the user changed is taken back, so that the rounding to
-    // millimetres never alters the others.
-    auto take = [](int& stored, int before, int after) {
-        if (after != before) stored = MillimetresToThousandths(after);
+    // millimetres never alters the others; after "Restore to Default" every box
+    // is taken as it stands.
+    auto take = [restored](int& stored, int before, int after) {
+        if (restored || after != before) stored = MillimetresToThousandths(after);
     };
     take(settings.marginLeft, topLeft.x, result.GetMarginTopLeft().x);
     take(settings.marginTop, topLeft.y, result.GetMarginTopLeft().y);

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class CScintillaCtrl;
 class wxWindow;
 
 namespace editor {
+
+class SelectionCopy;
 
 class CQuilletPrintout : public wxPrintout {
 public:
@@ -37,6 +40,12 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
 
+    ~CQuilletPrintout() override;
+
+    // Whether the margins leave room for a row of text on the page (known once
+    // the pages are laid out); when not, the one page laid out holds no text.
+    bool TextFits() const { return m_textFits; }
+
     const std::vector<int>& GetPageStarts() const { return m_pageStarts; }
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
 
@@ -47,6 +56,7 @@ private:
     int FormatRows(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line, int skipRows, bool draw);
     int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
     int RowsBefore(wxDC& dc, int line, int pos, int rows);
+    int LeastRowWidth(wxDC& dc);
     void Paginate();
     void GetPaper(double& widthPt, double& heightPt);
     wxSize DeviceSize(const wxDC& dc);
@@ -55,6 +65,10 @@ private:
     bool m_paginated = false;
 
     CScintillaCtrl& m_ctrl;
+    // The component the pages come from: the document's, or a copy of the selection.
+    CScintillaCtrl* m_text = &m_ctrl;
+    std::unique_ptr<SelectionCopy> m_copy;
+    bool m_textFits = true;
     wxString m_fullPath;
     bool m_selectionOnly;
     const wxPrinterBase* m_printer = nullptr;
@@ -95,6 +109,10 @@ void SetPrintSetupDialogRunner(PrintSetupDialogRunner runner);
 // Command "Pa&ge Setup...": edits the print margins of the settings (and the
 // application's paper). True when the user confirmed.
 bool RunPageSetup(wxWindow* parent);
+
+// Why Page Setup refuses the margins of `data` (millimetres, on its paper and
+// orientation): they leave no room for a line of text. Empty when accepted.
+wxString RefuseMargins(const wxPageSetupDialogData& data);
 
 // Command "Print Set&up...": chooses the application's printer.
 bool RunPrintSetup(wxWindow* parent);

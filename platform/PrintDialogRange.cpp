@@ -4,6 +4,7 @@
 #include <gtk/gtkunixprint.h>
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
+#include <wx/paper.h>
 
 namespace platform {
 
@@ -65,6 +66,15 @@ bool PrintJobTakesSelection(const wxPrintDialogData& data) {
     GtkPrintOperation* job = PrintJob(data);
     GtkPrintSettings* settings = job ? gtk_print_operation_get_print_settings(job) : nullptr;
     return settings && gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_SELECTION;
+}
+
+wxPaperSize DefaultPaper() {
+    GtkPaperSize* paper = gtk_paper_size_new(nullptr);
+    // The toolkit's papers are known in tenths of a millimetre.
+    const wxSize size(static_cast<int>(gtk_paper_size_get_width(paper, GTK_UNIT_MM) * 10 + 0.5),
+                      static_cast<int>(gtk_paper_size_get_height(paper, GTK_UNIT_MM) * 10 + 0.5));
+    gtk_paper_size_free(paper);
+    return wxThePrintPaperDatabase ? wxThePrintPaperDatabase->GetSize(size) : wxPAPER_NONE;
 }
 
 }  // namespace platform

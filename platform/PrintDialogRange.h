@@ -2,6 +2,8 @@
 // only when the program offers it, and the choice is kept by the print job.
 #pragma once
 
+#include <wx/paper.h>
+
 #include <functional>
 
 class wxPrintDialogData;
@@ -23,5 +25,9 @@ bool PrintJobTakesSelection(const wxPrintDialogData& data);
 // document is as long as the pages asked for, and the job then drops every page
 // numbered above that.) Does nothing when no print job runs for it.
 void PrintTypedPagesByNumber(wxPrintDialogData& data, std::function<int()> pageCount);
+
+// The paper the desktop prints on unless another is chosen (its locale's: A4,
+// US Letter, ...); wxPAPER_NONE when it is none the toolkit knows.
+wxPaperSize DefaultPaper();
 
 }  // namespace platform

@@ -262,6 +262,102 @@ TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsOneInEveryMarginBox)
     EXPECT_EQ(settings.marginLeft, 1000);
 }
 
+// Margins stored in thousandths of an inch show rounded to millimetres; after
+// Restore to Default every one is 1 mm, also one whose box already showed 1.
+TEST_F(ControlsTest, PageSetupRestoreToDefaultStoresEveryMargin)
+{
+    CAppSettings& settings = *GetAppSettings();
+    settings.marginLeft = 50;
+    settings.marginTop = 60;
+    settings.marginRight = 20;
+    settings.marginBottom = 30;
+    wxString shown;
+    CTovPageSetupDialog::SetModalRunner([&shown](CTovPageSetupDialog& dialog) {
+        shown = dialog.m_marginLeftText->GetValue() + " " + dialog.m_marginTopText->GetValue() + " " +
+                dialog.m_marginRightText->GetValue() + " " + dialog.m_marginBottomText->GetValue();
+        dialog.OnRestoreDefault();
+        return wxID_OK;
+    });
+    editor::RunPageSetup(m_frame);
+    CTovPageSetupDialog::SetModalRunner({});
+    EXPECT_EQ(shown, "1 2 1 1");
+    EXPECT_EQ(settings.marginLeft, 39);
+    EXPECT_EQ(settings.marginTop, 39);
+    EXPECT_EQ(settings.marginRight, 39);
+    EXPECT_EQ(settings.marginBottom, 39);
+}
+
+// The dialog shows the paper in use, and its OK refuses margins that leave no
+// room for a line of text on it, saying why; the dialog stays open.
+TEST_F(ControlsTest, PageSetupShowsThePaperAndRefusesMarginsWithNoRoomForText)
+{
+    CAppSettings& settings = *GetAppSettings();
+    settings.marginLeft = settings.marginTop = settings.marginRight = settings.marginBottom = 150;
+    const auto headers = settings.printHeaders;
+    const auto footers = settings.printFooters;
+    settings.printHeaders[1].enabled = settings.printFooters[1].enabled = true;
+    settings.printHeaders[1].text = settings.printFooters[1].text = "%P";
+    editor::ApplicationPrintData() = wxPrintData();
+    const struct {
+        const char* left;
+        const char* top;
+        const char* right;
+        const char* bottom;
+        const char* why;   // empty: accepted
+    } rows[] = {
+        {"110", "4", "110", "4", "left and right margins (220 mm together)"},
+        {"114", "4", "114", "4", "left and right margins (228 mm together)"},
+        {"4", "152", "4", "152", "top and bottom margins (304 mm together)"},
+        {"4", "140", "4", "140", "top and bottom margins (280 mm together)"},
+        {"90", "120", "90", "120", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.left) + " " + row.top);
+        m_box.reports.clear();
+        wxString paper;
+        bool stayedOpen = false;
+        CTovPageSetupDialog::SetModalRunner([&](CTovPageSetupDialog& dialog) {
+            dialog.CallAfter([&dialog, &row, &stayedOpen] {
+                dialog.m_marginLeftText->SetValue(row.left);
+                dialog.m_marginTopText->SetValue(row.top);
+                dialog.m_marginRightText->SetValue(row.right);
+                dialog.m_marginBottomText->SetValue(row.bottom);
+                auto press = [&dialog](int id) {
+                    wxWindow* button = dialog.FindWindow(id);
+                    ASSERT_NE(button, nullptr);
+                    wxCommandEvent event(wxEVT_BUTTON, id);
+                    event.SetEventObject(button);
+                    button->GetEventHandler()->ProcessEvent(event);
+                };
+                press(wxID_OK);
+                stayedOpen = dialog.IsModal();
+                if (stayedOpen)
+                    press(wxID_CANCEL);
+            });
+            paper = dialog.m_paperTypeChoice->GetValue();
+            return dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
+        });
+        const bool confirmed = editor::RunPageSetup(m_frame);
+        CTovPageSetupDialog::SetModalRunner({});
+        EXPECT_EQ(paper, "A4 sheet, 210 x 297 mm");
+        if (*row.why) {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_FALSE(confirmed);
+            ASSERT_EQ(m_box.reports.size(), 1u);
+            EXPECT_TRUE(m_box.reports[0].Contains(row.why)) << m_box.reports[0];
+            EXPECT_EQ(settings.marginLeft, 150);
+            EXPECT_EQ(settings.marginTop, 150);
+        } else {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(confirmed);
+            EXPECT_TRUE(m_box.reports.empty());
+            EXPECT_EQ(settings.marginLeft, editor::MillimetresToThousandths(90));
+        }
+    }
+    settings.printHeaders = headers;
+    settings.printFooters = footers;
+}
+
 TEST_F(ControlsTest, ADialogClosedWhileAnEntryIsTypedTakesItsEditorAlong)
 {
     for (bool listFirst : {false, true}) {

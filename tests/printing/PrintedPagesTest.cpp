@@ -6,6 +6,7 @@
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "tests/core/MessageBoxDouble.h"
 #include "tests/printing/PrintTestSupport.h"
 #include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
@@ -48,10 +49,35 @@ std::string NumberedLines(int count) {
     return text;
 }
 
+// The preview frame open over the document, or null.
+wxPreviewFrame* OpenPreview() {
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame)) frame = found;
+    }
+    return frame;
+}
+
+// Presses the printer button at the left of the preview's toolbar, as the user does.
+void PressPreviewPrintButton(wxPreviewFrame* frame) {
+    wxWindow* button = frame->GetControlBar()->FindWindow(wxID_PREVIEW_PRINT);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
+// The roads to the print dialog: the command File > Print (Ctrl+P and the
+// toolbar's button run it too) and the printer button of the print preview.
+enum class PrintRoad { Command, Preview };
+
+const char* RoadName(PrintRoad road) { return road == PrintRoad::Command ? "File > Print" : "the preview's print button"; }
+
 }  // namespace
 
 // Pages typed into the print dialog ("Pages: 2-4") print those pages of the
-// document, each as it prints among all the others, wherever they stand in it.
+// document, each as it prints among all the others, wherever they stand in it,
+// on every road to the dialog.
 TEST_F(PrintToPdfTest, ThePagesTypedInThePrintDialogAreThePagesPrinted) {
     CAppSettings& settings = *GetAppSettings();
     for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
@@ -60,25 +86,37 @@ TEST_F(PrintToPdfTest, ThePagesTypedInThePrintDialogAreThePagesPrinted) {
 
     // (The dialog offers the file of the previous job: every job writes the same one.)
     const std::string pdf = Path("pages.pdf");
-    auto print = [&](const std::string& pages) {
+    auto print = [&](PrintRoad road, const std::string& pages) {
         if (wxFileExists(pdf)) wxRemoveFile(pdf);
         std::unique_ptr<AnswerPrintDialog> answer = pages.empty()
             ? std::make_unique<AnswerPrintDialog>(GTK_PRINT_PAGES_ALL, pdf)
             : std::make_unique<AnswerPrintDialog>(pages, pdf);
-        editor::RunPrint(*m_ctrl, "t", "", m_frame);
+        if (road == PrintRoad::Command) {
+            editor::RunPrint(*m_ctrl, "t", "", m_frame);
+        } else {
+            editor::RunPrintPreview(*m_ctrl, "t", "", m_frame);
+            wxPreviewFrame* preview = OpenPreview();
+            EXPECT_NE(preview, nullptr);
+            if (preview) {
+                PressPreviewPrintButton(preview);
+                preview->Destroy();
+                qtest::PumpEvents();
+            }
+        }
         EXPECT_TRUE(answer->seen);
         answer.reset();
         EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0))
             << "nothing printed for " << pages;
         return wxFileExists(pdf) ? FirstLines(PdfPages(pdf)) : std::vector<std::string>();
     };
-    const std::vector<std::string> all = print("");
+    const std::vector<std::string> all = print(PrintRoad::Command, "");
     ASSERT_GE(all.size(), 21u);
     const int last = static_cast<int>(all.size());
     const struct {
         std::string typed;
         std::vector<int> printed;
     } rows[] = {
+        {"", {}},
         {"2-3", {2, 3}},
         {"2-4", {2, 3, 4}},
         {"1,3", {1, 3}},
@@ -87,12 +125,16 @@ TEST_F(PrintToPdfTest, ThePagesTypedInThePrintDialogAreThePagesPrinted) {
         {"1,4-5,17", {1, 4, 5, 17}},
         {std::to_string(last), {last}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE("pages " + row.typed);
-        const std::vector<std::string> firsts = print(row.typed);
-        std::vector<std::string> expected;
-        for (int page : row.printed) expected.push_back(all[static_cast<size_t>(page) - 1]);
-        EXPECT_EQ(firsts, expected);
+    for (PrintRoad road : {PrintRoad::Command, PrintRoad::Preview}) {
+        for (const auto& row : rows) {
+            if (row.typed.empty() && road == PrintRoad::Command) continue;   // printed above
+            SCOPED_TRACE(std::string(RoadName(road)) + ": pages " + row.typed);
+            const std::vector<std::string> firsts = print(road, row.typed);
+            std::vector<std::string> expected;
+            if (row.typed.empty()) expected = all;
+            for (int page : row.printed) expected.push_back(all[static_cast<size_t>(page) - 1]);
+            EXPECT_EQ(firsts, expected);
+        }
     }
 }
 
@@ -147,14 +189,29 @@ protected:
         view->ProcessEvent(event);
     }
 
-    // File > Print on `view`, to a PDF file: its pages as text.
-    std::vector<std::string> Print(CQuilletEditorView* view) {
+    // File > Print on `view` (or the print button of its preview), to a PDF
+    // file with the range `range` chosen: its pages as text.
+    std::vector<std::string> Print(CQuilletEditorView* view, PrintRoad road = PrintRoad::Command,
+                                   GtkPrintPages range = GTK_PRINT_PAGES_ALL) {
         const std::string pdf = Path("printed.pdf");
         if (wxFileExists(pdf)) wxRemoveFile(pdf);
         {
-            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
-            Command(view, cmd::ID_FILE_PRINT);
+            AnswerPrintDialog answer(range, pdf);
+            if (road == PrintRoad::Command) {
+                Command(view, cmd::ID_FILE_PRINT);
+            } else {
+                Command(view, cmd::ID_FILE_PRINT_PREVIEW);
+                wxPreviewFrame* preview = OpenPreview();
+                EXPECT_NE(preview, nullptr);
+                if (!preview) return {};
+                PressPreviewPrintButton(preview);
+                preview->Destroy();
+                qtest::PumpEvents();
+            }
             EXPECT_TRUE(answer.seen);
+            if (range == GTK_PRINT_PAGES_SELECTION) {
+                EXPECT_EQ(answer.preselected, GTK_PRINT_PAGES_SELECTION);
+            }
         }
         EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
         if (const char* keep = getenv("QUILLET_KEEP_PDF")) wxCopyFile(pdf, keep);
@@ -236,6 +293,86 @@ TEST_F(PrintWithUserSettingsTest, ALongLinePrintsWholeAtEveryMargin) {
             Preview(view, 0);
             EXPECT_TRUE(AssertionCatcher::Seen().empty()) << "preview:\n" << Seen();
         }
+        m_manager->CloseDocuments(true);
+        qtest::PumpEvents();
+    }
+}
+
+// A selection prints only itself, from where it starts, also inside a long
+// wrapped line, on every road to the print dialog: every word selected once,
+// no other word, and the first page begins with the first word selected.
+TEST_F(PrintWithUserSettingsTest, OnlyTheSelectedWordsArePrinted) {
+    InstallSettings({150, 150, 150, 150});
+    CQuilletEditorView* view = Open("ll_words.txt", LongLineOfWords());
+    ASSERT_NE(view, nullptr);
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    auto word = [](int number) {
+        char text[16];
+        std::snprintf(text, sizeof text, "w%05d", number);
+        return std::string(text);
+    };
+    const struct {
+        int first, last;
+    } rows[] = {{3001, 3010}, {1001, 2000}};
+    for (PrintRoad road : {PrintRoad::Command, PrintRoad::Preview}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(RoadName(road)) + ": " + word(row.first) + "-" + word(row.last));
+            // As Ctrl+Shift+Right leaves it: up to the start of the next word.
+            const std::string text = ctrl.GetTextBytes();
+            ctrl.SetSel(static_cast<int>(text.find(word(row.first))), static_cast<int>(text.find(word(row.last + 1))));
+            const std::vector<std::string> pages = Print(view, road, GTK_PRINT_PAGES_SELECTION);
+            ASSERT_FALSE(pages.empty());
+            std::map<std::string, int> counts;
+            std::string firstWord;
+            for (const std::string& page : pages) {
+                std::istringstream tokens(page);
+                for (std::string token; tokens >> token;) {
+                    if (!std::regex_match(token, std::regex("w[0-9]{5}"))) continue;
+                    ++counts[token];
+                    if (firstWord.empty()) firstWord = token;
+                }
+            }
+            EXPECT_EQ(firstWord, word(row.first));
+            EXPECT_EQ(counts.size(), static_cast<size_t>(row.last - row.first + 1));
+            for (int i = row.first; i <= row.last; ++i) EXPECT_EQ(counts[word(i)], 1) << word(i);
+            // The line keeps its number.
+            EXPECT_TRUE(std::regex_search(pages.front(), std::regex("(^|\\s)1\\s+" + word(row.first))))
+                << pages.front().substr(0, 400);
+        }
+    }
+}
+
+// Margins that leave no room for a line of text print nothing: File > Print and
+// File > Print Preview say why, with no print dialog or preview shown.
+TEST_F(PrintWithUserSettingsTest, MarginsWithNoRoomForTextAreTold) {
+    const std::array<int, 4> rows[] = {
+        {4331, 150, 4331, 150},   // 110 mm each side of A4's 210
+        {4500, 150, 4500, 150},
+        {150, 6000, 150, 6000},
+    };
+    for (const auto& margins : rows) {
+        SCOPED_TRACE("margins " + std::to_string(margins[0]) + " " + std::to_string(margins[1]));
+        InstallSettings(margins);
+        CQuilletEditorView* view = Open("twenty.txt", NumberedLines(1200));
+        ASSERT_NE(view, nullptr);
+        editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+        ScriptedMessageBox box;
+        const std::string pdf = Path("printed.pdf");
+        {
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            Command(view, cmd::ID_FILE_PRINT);
+            qtest::PumpEvents();
+            EXPECT_FALSE(answer.seen);
+            Command(view, cmd::ID_FILE_PRINT_PREVIEW);
+            wxPreviewFrame* preview = OpenPreview();
+            EXPECT_EQ(preview, nullptr);
+            if (preview) preview->Destroy();
+            qtest::PumpEvents();
+        }
+        EXPECT_FALSE(wxFileExists(pdf));
+        ASSERT_EQ(box.asked.size(), 2u);
+        for (const AskedQuestion& asked : box.asked)
+            EXPECT_TRUE(asked.text.Contains("margins leave no room for a line of text")) << asked.text;
         m_manager->CloseDocuments(true);
         qtest::PumpEvents();
     }
