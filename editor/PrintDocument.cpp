@@ -631,6 +631,11 @@ bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString&
         printout.SetPaperRectPixels(wxRect(0, 0, width, height));
         printout.SetDC(&dc);
         printout.OnPreparePrinting();
+        if (!printout.TextFits()) {
+            printout.SetDC(nullptr);
+            if (error) *error = kNoRoomForText;
+            return false;
+        }
         int minPage = 1, maxPage = 1, from = 1, to = 1;
         printout.GetPageInfo(&minPage, &maxPage, &from, &to);
         printout.OnBeginPrinting();

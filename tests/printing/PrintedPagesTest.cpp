@@ -10,6 +10,7 @@
 #include "tests/printing/PrintTestSupport.h"
 #include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolkitMessages.h"
 
 #include <wx/docview.h>
 #include <wx/filename.h>
@@ -221,6 +222,7 @@ protected:
     // File > Print Preview on `view`, showing page `page` (0: the last one).
     void Preview(CQuilletEditorView* view, int page) {
         editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+        qtest::ToolkitMessages messages;
         Command(view, cmd::ID_FILE_PRINT_PREVIEW);
         wxPreviewFrame* frame = nullptr;
         for (wxWindow* window : wxTopLevelWindows) {
@@ -231,6 +233,11 @@ protected:
         ASSERT_TRUE(qtest::PumpUntil([&] { return preview->GetMaxPage() > 1; }, 30.0));
         EXPECT_TRUE(preview->SetCurrentPage(page > 0 ? page : preview->GetMaxPage()));
         qtest::PumpEvents();
+        // The preview's window lays out its controls at their full size.
+        EXPECT_TRUE(qtest::PumpUntil([&] { return frame->GetControlBar()->IsShownOnScreen(); }, 30.0));
+        qtest::PumpEvents();
+        for (const std::string& message : messages.Collected())
+            EXPECT_EQ(message.find("Negative content"), std::string::npos) << message;
         frame->Destroy();
         qtest::PumpEvents();
     }
