@@ -242,7 +242,7 @@ void CQuilletPrintout::Paginate() {
             // stands for the document, and the commands say why instead.
             const bool tookText = m_end <= m_start ? m_textHeight > 0 : next > m_pageStarts.front();
             m_textFits = tookText && m_textArea.GetWidth() >= LeastRowWidth(*dc);
-            if (!m_textFits) break;
+            if (!m_textFits || m_firstPageOnly) break;
         }
         if (next >= m_end) break;
         const int nextLine = m_text->LineFromPosition(next);
@@ -333,7 +333,8 @@ int CQuilletPrintout::LeastRowWidth(wxDC& dc) {
     };
     int width = widthIn(wxSTC_STYLE_DEFAULT, "W");
     for (uptr_t margin = 0; margin < 5; ++margin) {
-        if (m_text->Call(SCI_GETMARGINTYPEN, margin) == wxSTC_MARGIN_NUMBER && m_text->Call(SCI_GETMARGINWIDTHN, margin) > 0) {
+        if (m_text->Call(SCI_GETMARGINTYPEN, margin) == wxSTC_MARGIN_NUMBER &&
+            m_text->Call(SCI_GETMARGINWIDTHN, margin) > 0) {
             width += widthIn(wxSTC_STYLE_LINENUMBER, "99999 ");
             break;
         }
@@ -544,6 +545,7 @@ bool TextFitsOnPaper(CScintillaCtrl& ctrl, const wxString& title, const wxString
     printout.SetPPIPrinter(72, 72);
     printout.SetPageSizePixels(width, height);
     printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+    printout.LayOutFirstPageOnly();
     printout.OnPreparePrinting();
     return printout.TextFits();
 }
@@ -716,7 +718,8 @@ wxString RefuseMargins(const wxPageSetupDialogData& data) {
         screen = std::make_unique<wxMemoryDC>();
         dc = screen.get();
     }
-    const wxRect page(0, 0, static_cast<int>(widthPt * kLogicalDpi / 72), static_cast<int>(heightPt * kLogicalDpi / 72));
+    const wxRect page(0, 0, static_cast<int>(widthPt * kLogicalDpi / 72),
+                      static_cast<int>(heightPt * kLogicalDpi / 72));
     auto device = [](int millimetres) { return MarginToDevice(MillimetresToThousandths(millimetres), kLogicalDpi); };
     dc->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
     const wxSize row = dc->GetTextExtent(settings.showLineNumber ? "99999 W" : "W");

@@ -31,6 +31,7 @@ public:
     // the selected text is printed; a printer may also ask for it (SetPrinter).
     CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath,
                      bool selectionOnly = false);
+    ~CQuilletPrintout() override;
 
     // The printer whose dialog's choices (e.g. "Selection") this printout follows.
     void SetPrinter(const wxPrinterBase* printer) { m_printer = printer; }
@@ -40,11 +41,11 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
 
-    ~CQuilletPrintout() override;
-
     // Whether the margins leave room for a row of text on the page (known once
     // the pages are laid out); when not, the one page laid out holds no text.
     bool TextFits() const { return m_textFits; }
+    // Lays out the first page only: enough to tell whether the text fits.
+    void LayOutFirstPageOnly() { m_firstPageOnly = true; }
 
     const std::vector<int>& GetPageStarts() const { return m_pageStarts; }
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
@@ -69,6 +70,7 @@ private:
     CScintillaCtrl* m_text = &m_ctrl;
     std::unique_ptr<SelectionCopy> m_copy;
     bool m_textFits = true;
+    bool m_firstPageOnly = false;
     wxString m_fullPath;
     bool m_selectionOnly;
     const wxPrinterBase* m_printer = nullptr;
@@ -84,10 +86,12 @@ private:
 };
 
 // Command "&Print...": the print dialog (offering "Selection" when text is
-// selected), then the pages. Failures other than a cancel are reported.
+// selected), then the pages. Failures other than a cancel are reported, and so
+// are margins that leave no room for a line of text (no dialog is shown then).
 void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent);
 
-// Command "Print Pre&view": the preview frame over `parent`.
+// Command "Print Pre&view": the preview frame over `parent`, whose print button
+// prints as the command "&Print..." does.
 void RunPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullPath, wxWindow* parent);
 
 // Prints the document to a PDF file with pages of the given size (points), as the

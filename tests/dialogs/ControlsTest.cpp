@@ -339,7 +339,7 @@ TEST_F(ControlsTest, PageSetupShowsThePaperAndRefusesMarginsWithNoRoomForText)
         });
         const bool confirmed = editor::RunPageSetup(m_frame);
         CTovPageSetupDialog::SetModalRunner({});
-        EXPECT_EQ(paper, "A4 sheet, 210 x 297 mm");
+        EXPECT_EQ(paper.ToStdString(), "A4 sheet, 210 x 297 mm");
         if (*row.why) {
             EXPECT_TRUE(stayedOpen);
             EXPECT_FALSE(confirmed);

@@ -72,7 +72,9 @@ void PressPreviewPrintButton(wxPreviewFrame* frame) {
 // toolbar's button run it too) and the printer button of the print preview.
 enum class PrintRoad { Command, Preview };
 
-const char* RoadName(PrintRoad road) { return road == PrintRoad::Command ? "File > Print" : "the preview's print button"; }
+const char* RoadName(PrintRoad road) {
+    return road == PrintRoad::Command ? "File > Print" : "the preview's print button";
+}
 
 }  // namespace
 
