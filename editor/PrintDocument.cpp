@@ -584,6 +584,8 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     PreparePrintJob prepare(printout, HasSelection(ctrl));
     if (printer.Print(parent, &printout, true)) {
         ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
+        // A paper chosen in the dialog may be too small for the margins.
+        if (!printout.TextFits()) GetMessageBox().Report(kNoRoomForText, wxICON_WARNING);
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetMessageBox().Report("The document could not be printed.", wxICON_ERROR);
     }
