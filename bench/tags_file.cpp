@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
             editor.App().OpenDocumentFile(wxString::FromUTF8(doc.string()));
             bench::UntilIdle();
         });
-        editor.App().GetDocumentManager()->CloseDocuments(true);
+        editor.App().GetDocManager()->CloseDocuments(true);
         bench::UntilIdle();
         return s;
     };

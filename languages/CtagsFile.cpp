@@ -265,13 +265,15 @@ bool CtagsFile::Load() {
         std::shared_ptr<TagsFileSearch> search = TagsFileSearch::Open(platform::PathBytes(name.RawValue()));
         if (!search) return false;
         if (search->Size() >= s_inPlaceBytes) {
+            // Indexed at once, so that the first lookup is likely to find the
+            // index ready.
+            search->StartIndexing();
             ClearEntries();
             text.reset();
             SetSearch(std::move(search));
             m_entriesRead = false;
             return true;
         }
-        search->Cancel();
         if (!search->ReadAll(bytes)) return false;
     } else if (!ReadArchiveEntry(archive.RawValue(), inside.RawValue(), bytes)) {
         return false;

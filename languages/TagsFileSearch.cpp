@@ -84,10 +84,13 @@ std::shared_ptr<TagsFileSearch> TagsFileSearch::Open(const std::string& pathByte
     std::string head(static_cast<size_t>(std::min<uint64_t>(kHeaderBytes, search->Size())), '\0');
     head.resize(search->m_file.ReadAt(0, &head[0], head.size()));
     search->m_sorted = HeaderSaysSorted(head);
-    if (!search->m_sorted) {
-        std::thread([search] { search->BuildIndex(); }).detach();
-    }
     return search;
+}
+
+void TagsFileSearch::StartIndexing() {
+    if (m_sorted || m_indexStarted) return;
+    m_indexStarted = true;
+    std::thread([self = shared_from_this()] { self->BuildIndex(); }).detach();
 }
 
 bool TagsFileSearch::ReadLine(uint64_t start, Line& line) const {
@@ -136,13 +139,22 @@ uint64_t TagsFileSearch::LineStartFrom(uint64_t offset) const {
     return std::min(limit, Size());
 }
 
+// The name of the line at `start`: its bytes up to the first TAB, NUL or line
+// end (what KeyOfLine gives of the whole line, without reading all of it).
 std::string TagsFileSearch::KeyAt(uint64_t start) const {
-    Line line;
-    ReadLine(start, line);
-    return KeyOfLine(line.text);
+    std::string key;
+    char buffer[256];
+    for (uint64_t at = start; key.size() < kMaxLineBytes;) {
+        const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
+        const char* end = std::find_if(buffer, buffer + n, [](char c) { return c == '\t' || c == 0 || EndsLine(c); });
+        key.append(buffer, std::min(static_cast<size_t>(end - buffer), kMaxLineBytes - key.size()));
+        if (end < buffer + n || n < sizeof buffer) break;
+        at += n;
+    }
+    return key;
 }
 
-TagsAnswer TagsFileSearch::FindLines(const std::string& name, std::vector<std::string>& lines) const {
+TagsAnswer TagsFileSearch::FindLines(const std::string& name, std::vector<std::string>& lines) {
     uint64_t start;
     size_t indexAt = 0;
     if (m_sorted) {
@@ -158,7 +170,10 @@ TagsAnswer TagsFileSearch::FindLines(const std::string& name, std::vector<std::s
         }
         start = LineStartFrom(lo);
     } else {
-        if (!m_indexReady.load(std::memory_order_acquire)) return TagsAnswer::kPreparing;
+        if (!m_indexReady.load(std::memory_order_acquire)) {
+            StartIndexing();
+            return TagsAnswer::kPreparing;
+        }
         const auto it = std::lower_bound(m_index.begin(), m_index.end(), name,
                                          [this](uint64_t at, const std::string& n) { return KeyAt(at) < n; });
         indexAt = static_cast<size_t>(it - m_index.begin());

@@ -38,16 +38,18 @@ public:
     static constexpr size_t kMaxLineBytes = 1 << 20;
     static constexpr size_t kMaxMatches = 100000;
 
-    // Null when the path names no regular file that can be opened. An unsorted
-    // file starts being indexed at once.
+    // Null when the path names no regular file that can be opened.
     static std::shared_ptr<TagsFileSearch> Open(const std::string& pathBytes);
+    // Starts indexing a file that is not sorted (once; the first lookup starts
+    // it too).
+    void StartIndexing();
 
     uint64_t Size() const { return m_file.Size(); }
     bool IsSorted() const { return m_sorted; }
     bool IsIndexed() const { return m_sorted || m_indexReady.load(std::memory_order_acquire); }
 
     // The lines (without their line ends) that name `name`, in file order.
-    TagsAnswer FindLines(const std::string& name, std::vector<std::string>& lines) const;
+    TagsAnswer FindLines(const std::string& name, std::vector<std::string>& lines);
     // The suggestion list of every name of the file (see JoinSuggestionNames);
     // the first ask starts building it.
     TagsAnswer NameList(char separator, std::string& list);
@@ -77,6 +79,7 @@ private:
     std::atomic<bool> m_cancel{false};
 
     std::vector<uint64_t> m_index;  // written by the indexer before m_indexReady
+    bool m_indexStarted = false;
     std::atomic<bool> m_indexReady{false};
 
     std::mutex m_namesLock;
