@@ -6,9 +6,11 @@
 // The large files keep their disk use small with holes: a sorted file whose
 // 2,000 padding lines hold holes of 950 KB (searched where it lies), and a
 // hole of 1.9 GB followed by the lines (no sorted header: indexed by a worker
-// thread, which this benchmark does not wait for). Goals: a document opens in
-// at most 1.2x the time without a tags file, a lookup in the large sorted file
-// takes at most 50 ms, and the peak memory stays far below the file's size.
+// thread, which starts as the document opens and is not waited for). Goals: a
+// document opens in at most 1.2x the time without a tags file (the sorted
+// file; the unsorted one's open includes starting its index), a lookup in the
+// large sorted file takes at most 50 ms, and the peak memory stays far below
+// the file's size.
 //   QUILLET_BENCH_RUNS   runs per side (default 9)
 #include "BenchSupport.h"
 
@@ -26,11 +28,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A real ctags run over the editor's languages folder: the small file.
+// A real ctags run over generated C sources (200 files of 50 functions and a
+// structure each, some names defined in several files): the small file.
 std::string SmallTags(const fs::path& sandbox) {
+    const fs::path sources = sandbox / "sources";
+    fs::create_directories(sources);
+    for (int f = 0; f < 200; ++f) {
+        std::ofstream out(sources / ("file" + std::to_string(f) + ".c"));
+        out << "struct record_" << f << " { int size; int count; };\n";
+        for (int i = 0; i < 50; ++i)
+            out << "static int helper_" << (f * 50 + i) % 7000 << "(int a) { return a + " << i << "; }\n";
+    }
     const fs::path tags = sandbox / "small-tags";
-    const std::string command = "ctags -R --fields=+n -f '" + tags.string() + "' '" +
-                                (fs::path(__FILE__).parent_path().parent_path() / "languages").string() + "'";
+    const std::string command = "ctags -R --fields=+n -f '" + tags.string() + "' '" + sources.string() + "'";
     if (std::system(command.c_str()) != 0) return std::string();
     std::ifstream in(tags, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -104,7 +114,8 @@ int main(int argc, char** argv) {
         std::printf("Opening a document, tags file of 1.9 GB (%s) against none, %d alternating runs\n", name, runs);
         std::printf("  with      min %.1f  median %.1f  max %.1f ms\n", sa.min * 1000, sa.median * 1000, sa.max * 1000);
         std::printf("  without   min %.1f  median %.1f  max %.1f ms\n", sb.min * 1000, sb.median * 1000, sb.max * 1000);
-        std::printf("  ratio of pairs: min %.2f median %.2f max %.2f (goal <= 1.2)\n", sr.min, sr.median, sr.max);
+        std::printf("  ratio of pairs: min %.2f median %.2f max %.2f%s\n", sr.min, sr.median, sr.max,
+                    tags == &sortedLarge ? " (goal <= 1.2)" : "");
     }
 
     // Go To Definition's lookup of every name of the small file, in the large

@@ -12,6 +12,16 @@ constexpr size_t kScanBlock = 1 << 20;
 
 bool EndsLine(char c) { return c == '\r' || c == '\n'; }
 
+// The first of the bytes `a`, `b` and `c` in [p, end), or end.
+const char* FindFirstOf(const char* p, const char* end, char a, char b, char c = '\n') {
+    const char* found = end;
+    for (const char x : {a, b, c})
+        if (const void* at = std::memchr(p, x, static_cast<size_t>(found - p))) found = static_cast<const char*>(at);
+    return found;
+}
+
+const char* FindLineEnd(const char* p, const char* end) { return FindFirstOf(p, end, '\r', '\n'); }
+
 // The folding of the component's case-insensitive list search: ASCII lower-case
 // letters become upper case, and bytes compare as the component's (signed) chars.
 int FoldUpper(char c) {
@@ -100,7 +110,7 @@ bool TagsFileSearch::ReadLine(uint64_t start, Line& line) const {
     uint64_t at = start;
     for (;;) {
         const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
-        const char* end = std::find_if(buffer, buffer + n, EndsLine);
+        const char* end = FindLineEnd(buffer, buffer + n);
         const size_t take = std::min(static_cast<size_t>(end - buffer), kMaxLineBytes - line.text.size());
         line.text.append(buffer, take);
         at += take;
@@ -132,7 +142,7 @@ uint64_t TagsFileSearch::LineStartFrom(uint64_t offset) const {
     while (at < limit) {
         const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
         if (n == 0) return Size();
-        const char* end = std::find_if(buffer, buffer + n, EndsLine);
+        const char* end = FindLineEnd(buffer, buffer + n);
         if (end < buffer + n) return SkipLineEnds(at + static_cast<uint64_t>(end - buffer));
         at += n;
     }
@@ -205,27 +215,40 @@ bool TagsFileSearch::ForEachName(const std::function<void(uint64_t, const std::s
         if (m_cancel.load(std::memory_order_relaxed)) return false;
         const size_t n = m_file.ReadAt(offset, block.data(), block.size());
         if (n == 0) break;
-        for (size_t i = 0; i < n; ++i) {
-            const char c = block[i];
-            if (EndsLine(c)) {
-                if (inLine && named) onName(lineStart, name);
-                inLine = false;
-                continue;
-            }
+        const char* const begin = block.data();
+        const char* const end = begin + n;
+        const char* p = begin;
+        while (p < end) {
             if (!inLine) {
+                while (p < end && EndsLine(*p)) ++p;
+                if (p == end) break;
                 inLine = true;
-                lineStart = offset + i;
+                lineStart = offset + static_cast<uint64_t>(p - begin);
                 tabSeen = named = nameEnded = false;
                 name.clear();
             }
-            if (tabSeen) continue;
-            if (c == '\t') {
-                tabSeen = true;
-                named = offset + i > lineStart;
-            } else if (c == 0) {
-                nameEnded = true;
-            } else if (!nameEnded && name.size() < kMaxLineBytes) {
-                name.push_back(c);
+            if (!tabSeen) {
+                // The name runs to the first TAB; past a NUL in it (or past
+                // the bound) nothing more of it is kept.
+                const char* stop = FindFirstOf(p, end, '\t', '\r');
+                if (!nameEnded) {
+                    const char* nul = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(stop - p)));
+                    const char* keep = nul ? nul : stop;
+                    name.append(p, std::min(static_cast<size_t>(keep - p), kMaxLineBytes - name.size()));
+                    nameEnded = nul != nullptr || name.size() >= kMaxLineBytes;
+                }
+                p = stop;
+                if (p == end) break;
+                if (*p == '\t') {
+                    tabSeen = true;
+                    named = offset + static_cast<uint64_t>(p - begin) > lineStart;
+                    ++p;
+                }
+            }
+            if (tabSeen) p = FindLineEnd(p, end);
+            if (p < end) {  // at a line end
+                if (named) onName(lineStart, name);
+                inLine = false;
             }
         }
         offset += n;
