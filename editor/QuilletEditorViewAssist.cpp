@@ -154,13 +154,21 @@ std::string CQuilletEditorView::GetWordBeforeCaret(bool wholeWord, const wxStyle
 
 namespace {
 
+// A large tags file is indexed, and its list of names built, while the window
+// goes on answering.
+const char* const kTagsFileBeingRead = "The tags file is still being read. Please try again in a moment.";
+
 void GotoDefinitionOf(CQuilletEditorView& view, const std::string& word) {
     if (word.empty()) return;
     ProjectTags& project = GetProjectTags();
     if (!project.ref.file) CQuilletEditorDoc::LoadGlobalTags();
     std::vector<TagDefinition*> found;
-    FindDefinitions(project, word, found);
+    const bool ready = FindDefinitions(project, word, found);
     std::vector<std::unique_ptr<TagDefinition>> owner(found.begin(), found.end());
+    if (!ready) {
+        TovView::ShowStatusText(kTagsFileBeingRead);
+        return;
+    }
     if (found.empty()) return;
     int k = 0;
     if (found.size() > 1) {
@@ -222,7 +230,13 @@ void CQuilletEditorView::ShowObjectSuggestion() {
     Send(SCI_AUTOCSETSEPARATOR, kMemberListSeparator);
     ProjectTags& project = GetProjectTags();
     if (!project.ref.file) CQuilletEditorDoc::LoadGlobalTags();
-    const std::string list = CollectScopeMembers(project, word, static_cast<char>(kMemberListSeparator));
+    bool preparing = false;
+    const std::string list =
+        CollectScopeMembers(project, word, static_cast<char>(kMemberListSeparator), &preparing);
+    if (preparing) {
+        ShowStatusText(kTagsFileBeingRead);
+        return;
+    }
     if (list.empty()) {
         ShowStatusText("The suggestion list is empty.");
         return;

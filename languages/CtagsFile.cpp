@@ -1,7 +1,6 @@
 #include "languages/CtagsFile.h"
 
 #include "platform/FileNames.h"
-#include "platform/FileScan.h"
 
 #include <wx/filefn.h>
 
@@ -224,35 +223,78 @@ bool IncludeFile::RefreshFileStamp(uint32_t tick) {
     return lastLoadResult;
 }
 
+uint64_t CtagsFile::s_inPlaceBytes = 4 * 1024 * 1024;
+
 CtagsFile::CtagsFile(const NullableString& fileName) : IncludeFile(fileName) {}
-CtagsFile::~CtagsFile() { ClearEntries(); }
+CtagsFile::~CtagsFile() {
+    SetSearch(nullptr);
+    ClearEntries();
+}
 
 void CtagsFile::ClearEntries() {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) it->fields.reset();
     entries.clear();
 }
 
-namespace {
-
-// The tags file whole. Nothing but a regular file is read: a folder or a FIFO
-// put in its place fails at once instead of being opened.
-bool ReadTagsBytes(const wxString& path, std::string& bytes) {
-    platform::FileIdentity identity;
-    int error = 0;
-    return platform::ReadRegularFile(platform::PathBytes(path), bytes, identity, error);
+void CtagsFile::SetSearch(std::shared_ptr<TagsFileSearch> search) {
+    if (m_search) m_search->Cancel();
+    m_search = std::move(search);
 }
 
-}  // namespace
+bool MakeTagEntry(char* line, size_t length, TagEntry& entry) {
+    // The name runs to the first TAB; a line without one names nothing.
+    char* tab = static_cast<char*>(std::memchr(line, '\t', length));
+    if (!tab || tab == line) return false;
+    *tab = 0;
+    char* rest = tab + 1;
+    while (*rest == '\t') ++rest;
+    entry.name = line;
+    entry.rest = *rest ? rest : nullptr;
+    entry.fields.reset();
+    return true;
+}
 
 bool CtagsFile::Load() {
     if (name.IsNull()) return false;
     NullableString archive = name;
     const NullableString inside = GetJarArchivePath(archive);
     std::string bytes;
-    const bool read = inside.RawValue().empty() ? ReadTagsBytes(name.RawValue(), bytes)
-                                                : ReadArchiveEntry(archive.RawValue(), inside.RawValue(), bytes);
-    if (!read) return false;
+    if (inside.RawValue().empty()) {
+        // Nothing but a regular file is read: a folder or a FIFO put in its
+        // place fails at once instead of being opened.
+        std::shared_ptr<TagsFileSearch> search = TagsFileSearch::Open(platform::PathBytes(name.RawValue()));
+        if (!search) return false;
+        if (search->Size() >= s_inPlaceBytes) {
+            // Indexed at once, so that the first lookup is likely to find the
+            // index ready.
+            search->StartIndexing();
+            ClearEntries();
+            text.reset();
+            SetSearch(std::move(search));
+            m_entriesRead = false;
+            return true;
+        }
+        if (!search->ReadAll(bytes)) return false;
+    } else if (!ReadArchiveEntry(archive.RawValue(), inside.RawValue(), bytes)) {
+        return false;
+    }
+    SetSearch(nullptr);
+    BuildEntries(bytes);
+    m_entriesRead = true;
+    return true;
+}
 
+std::vector<TagEntry>& CtagsFile::Entries() {
+    if (!m_entriesRead && m_search) {
+        std::string bytes;
+        m_search->ReadAll(bytes);
+        BuildEntries(bytes);
+        m_entriesRead = true;
+    }
+    return entries;
+}
+
+void CtagsFile::BuildEntries(const std::string& bytes) {
     // Read as text: a CR LF pair counts as one LF.
     std::unique_ptr<char[]> buffer(new char[bytes.size() + 1]);
     size_t n = 0;
@@ -271,19 +313,9 @@ bool CtagsFile::Load() {
         while (lineEnd < end && !IsLineEnd(*lineEnd)) ++lineEnd;
         char* next = lineEnd < end ? lineEnd + 1 : end;
         *lineEnd = 0;
-        // The name runs to the first TAB; a line without one names nothing.
-        char* tab = static_cast<char*>(std::memchr(p, '\t', static_cast<size_t>(lineEnd - p)));
-        if (tab && tab > p) {
-            *tab = 0;
-            char* rest = tab + 1;
-            while (*rest == '\t') ++rest;
-            TagEntry entry;
-            entry.name = p;
-            entry.rest = *rest ? rest : nullptr;
-            entries.push_back(std::move(entry));
-        }
+        TagEntry entry;
+        if (MakeTagEntry(p, static_cast<size_t>(lineEnd - p), entry)) entries.push_back(std::move(entry));
         p = next;
     }
     text = std::move(buffer);
-    return true;
 }

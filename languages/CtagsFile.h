@@ -8,6 +8,7 @@
 #pragma once
 
 #include "languages/FileTimeProbe.h"
+#include "languages/TagsFileSearch.h"
 
 #include <wx/string.h>
 
@@ -63,6 +64,11 @@ struct TagEntry {
     bool GetFields(TagLineFields& out);
 };
 
+// The entry of one line of `length` bytes (NUL-terminated, without its line
+// end): false when the line names nothing (no TAB, or a TAB first). Writes a NUL
+// over the TAB behind the name.
+bool MakeTagEntry(char* line, size_t length, TagEntry& entry);
+
 // Splits the rest of a line (file, ex-command, extension fields), writing NULs
 // into the text; `cursor` ends behind the line.
 bool ParseTagLine(TagLineFields& fields, char*& cursor);
@@ -99,23 +105,41 @@ public:
     uint64_t loadCount = 0;            // successful loads so far
 };
 
+// A file at or above `CtagsFile::InPlaceBytes()` is not read whole: it is
+// searched where it lies (TagsFileSearch), and its entries are read only when
+// somebody walks them. A smaller one, and one inside an archive, is held whole.
 class CtagsFile : public IncludeFile {
 public:
     explicit CtagsFile(const NullableString& name);
     ~CtagsFile() override;
 
     // Reads the whole file (or the archive entry a ".jar/..." name points at) and
-    // rebuilds the entries; false (contents kept) when it cannot be read.
+    // rebuilds the entries, or opens a large file for searching in place; false
+    // (contents kept) when it cannot be read.
     bool Load() override;
     void ClearEntries();
 
-    std::vector<TagEntry>& Entries() { return entries; }
-    size_t GetCount() const { return entries.size(); }
-    std::vector<TagEntry>::iterator begin() { return entries.begin(); }
-    std::vector<TagEntry>::iterator end() { return entries.end(); }
+    // The entries in file order; a file searched in place is read whole on the
+    // first walk after each load.
+    std::vector<TagEntry>& Entries();
+    size_t GetCount() { return Entries().size(); }
+    std::vector<TagEntry>::iterator begin() { return Entries().begin(); }
+    std::vector<TagEntry>::iterator end() { return Entries().end(); }
+
+    // The search over a file held in place; null for a file held whole.
+    TagsFileSearch* InPlace() const { return m_search.get(); }
+
+    static uint64_t InPlaceBytes() { return s_inPlaceBytes; }
+    // For tests and the fuzz target: which files are searched in place.
+    static void SetInPlaceBytes(uint64_t bytes) { s_inPlaceBytes = bytes; }
 
 private:
+    void BuildEntries(const std::string& bytes);
+    void SetSearch(std::shared_ptr<TagsFileSearch> search);
+
     std::unique_ptr<char[]> text;
     std::vector<TagEntry> entries;
+    std::shared_ptr<TagsFileSearch> m_search;
+    bool m_entriesRead = true;
+    static uint64_t s_inPlaceBytes;
 };
-

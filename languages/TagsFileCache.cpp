@@ -14,13 +14,6 @@ namespace {
 constexpr uint32_t kProbeInterval = 2000;
 constexpr uint32_t kSweepAge = 60000;
 
-// The folding of the component's case-insensitive list search: ASCII lower-case
-// letters become upper case, and bytes compare as the component's (signed) chars.
-int FoldUpper(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return static_cast<signed char>(c);
-}
-
 std::string PatternOf(const char* exCommand) {
     std::string pattern(exCommand);
     if (pattern.size() >= 4 && pattern.front() == '/' && pattern.back() == '/')
@@ -165,59 +158,66 @@ bool ProjectTags::CheckChanged() {
     return false;
 }
 
-int CompareCompletionNames(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int ca = FoldUpper(*a);
-        const int cb = FoldUpper(*b);
-        if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
-    }
+namespace {
+
+void AppendDefinition(TagEntry& entry, std::vector<TagDefinition*>& out) {
+    TagLineFields fields;
+    if (!entry.GetFields(fields)) return;
+    auto definition = std::make_unique<TagDefinition>();
+    definition->path = ResolveDefinitionPath(fields.file);
+    definition->pattern = PatternOf(fields.exCommand);
+    definition->kindDescription = TagKindName(fields.kind);
+    definition->kindLetter = fields.kind ? std::string(1, fields.kind) : std::string();
+    definition->line = std::to_string(fields.line);
+    out.push_back(definition.release());
 }
 
-void FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out) {
-    if (!project.ref.file) return;
+}  // namespace
+
+bool FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out) {
+    if (!project.ref.file) return true;
     project.CheckChanged();
     auto* tags = dynamic_cast<CtagsFile*>(project.ref.file);
-    if (!tags) return;
+    if (!tags) return true;
+    if (TagsFileSearch* search = tags->InPlace()) {
+        std::vector<std::string> lines;
+        if (search->FindLines(name, lines) == TagsAnswer::kPreparing) return false;
+        for (std::string& line : lines) {
+            TagEntry entry;
+            if (MakeTagEntry(&line[0], line.size(), entry)) AppendDefinition(entry, out);
+        }
+        return true;
+    }
     std::vector<TagEntry>& entries = tags->Entries();
     // The global tags file is sorted by name in byte order (ctags' default).
     auto it = std::lower_bound(entries.begin(), entries.end(), name, [](const TagEntry& e, const std::string& n) {
         return std::strcmp(e.name, n.c_str()) < 0;
     });
-    for (; it != entries.end() && name == it->name; ++it) {
-        TagLineFields fields;
-        if (!it->GetFields(fields)) continue;
-        auto definition = std::make_unique<TagDefinition>();
-        definition->path = ResolveDefinitionPath(fields.file);
-        definition->pattern = PatternOf(fields.exCommand);
-        definition->kindDescription = TagKindName(fields.kind);
-        definition->kindLetter = fields.kind ? std::string(1, fields.kind) : std::string();
-        definition->line = std::to_string(fields.line);
-        out.push_back(definition.release());
-    }
+    for (; it != entries.end() && name == it->name; ++it) AppendDefinition(*it, out);
+    return true;
 }
 
-std::string CollectScopeMembers(ProjectTags& project, const std::string&, char separator) {
-    if (!project.CheckChanged() && !project.nameList.empty()) return project.nameList;
+std::string CollectScopeMembers(ProjectTags& project, const std::string&, char separator, bool* preparing) {
+    if (preparing) *preparing = false;
+    if (project.CheckChanged())
+        project.nameList.clear();
+    else if (!project.nameList.empty())
+        return project.nameList;
     auto* tags = project.ref.file ? dynamic_cast<CtagsFile*>(project.ref.file) : nullptr;
-    if (!tags || tags->GetCount() == 0) return std::string();
+    if (!tags) return std::string();
+    if (TagsFileSearch* search = tags->InPlace()) {
+        std::string list;
+        if (search->NameList(separator, list) == TagsAnswer::kPreparing) {
+            if (preparing) *preparing = true;
+            return std::string();
+        }
+        project.nameList = list;
+        return list;
+    }
+    if (tags->GetCount() == 0) return std::string();
     std::vector<const char*> names;
     names.reserve(tags->GetCount());
     for (const TagEntry& e : *tags) names.push_back(e.name);
-    // Names equal but for case keep one fixed order, so exact duplicates end up
-    // side by side and are dropped.
-    std::stable_sort(names.begin(), names.end(), [](const char* a, const char* b) {
-        const int c = CompareCompletionNames(a, b);
-        return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
-    });
-    std::string result;
-    const char* last = nullptr;
-    for (const char* n : names) {
-        if (n[0] == '!' || (last && std::strcmp(n, last) == 0)) continue;
-        if (last) result += separator;
-        result += n;
-        last = n;
-    }
-    project.nameList = result;
-    return result;
+    project.nameList = JoinSuggestionNames(names, separator);
+    return project.nameList;
 }

@@ -72,11 +72,12 @@ void DestroyProjectTagsRef();
 // Every definition of `name` in the project's tags file, in file order. Paths
 // in the file that are absolute stay as they are; relative ones are resolved
 // against the ctags source folder (or the program's folder when none is set).
-void FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out);
+// False (nothing found) while a large file is still being indexed.
+bool FindDefinitions(ProjectTags& project, const std::string& name, std::vector<TagDefinition*>& out);
 // Every tag name of the project's tags file, each once, joined by `separator`,
 // in the order the editing component's case-insensitive completion searches
 // (ASCII letters folded to upper case; names equal but for case in byte order).
-// The word is not used.
-std::string CollectScopeMembers(ProjectTags& project, const std::string& word, char separator);
-// The order of that list: < 0, 0 or > 0.
-int CompareCompletionNames(const char* a, const char* b);
+// The word is not used. Empty, with `preparing` set, while the list of a large
+// file is still being built.
+std::string CollectScopeMembers(ProjectTags& project, const std::string& word, char separator,
+                                bool* preparing = nullptr);

@@ -12,6 +12,9 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace assisttest {
@@ -289,6 +292,118 @@ TEST_F(DefinitionTest, MemberSuggestionListsTheClassMembersForTheTypedPart) {
     Send(use, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current));
     EXPECT_STREQ(current, "height");
     Send(use, SCI_AUTOCCANCEL);
+}
+
+// What the kernel counts as this process's memory, in MB: the peak since the
+// last reset (VmHWM) or now (VmRSS).
+long MemoryMb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1) / 1024;
+    return -1;
+}
+
+// A tags file of about 1.9 GB put where the editor reads it, in the middle of
+// the session: the window goes on answering, the memory does not grow with the
+// file, and once it is ready Go To Definition and the suggestion list answer as
+// with the small file. Holes keep the files' disk use small: a sorted file whose
+// lines are padded with holes (searched where it lies), and a hole of 1.9 GB
+// before the lines (no sorted header: indexed by a worker).
+TEST_F(DefinitionTest, ALargeTagsFilePutInPlaceKeepsTheWindowAnswering) {
+    namespace fs = std::filesystem;
+    constexpr std::streamoff kPad = 950 * 1024;
+    constexpr int kFillers = 2000;
+    std::string small;
+    {
+        std::ifstream in(GetTagsFilePath().utf8_string(), std::ios::binary);
+        small.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(small.find("!_TAG_FILE_SORTED\t1"), std::string::npos);
+    const struct {
+        const char* name;
+        bool sorted;
+    } rows[] = {{"sorted, searched in place", true}, {"unsorted, indexed", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CQuilletEditorView* use = Open(m_use);
+        ASSERT_NE(use, nullptr);
+        const std::string big = Path("big-tags");
+        {
+            std::ofstream out(big, std::ios::binary | std::ios::trunc);
+            if (row.sorted) {
+                out << small;
+                char name[32];
+                for (int i = 0; i < kFillers; ++i) {
+                    std::snprintf(name, sizeof name, "zz_filler_%05d", i);
+                    out << name << "\tnone.c\t1;\"\tv\tpad:";
+                    out.seekp(kPad, std::ios::cur);
+                    out << "\n";
+                }
+            } else {
+                out.seekp(std::streamoff(1900) * 1024 * 1024);
+                out << "\n" << small;
+            }
+        }
+        ASSERT_GT(fs::file_size(big), 1800u * 1024 * 1024);
+        fs::rename(big, GetTagsFilePath().utf8_string());
+        // Some seconds later: the next look at the tags file reads it.
+        if (IncludeFile* file = GetProjectTags().ref.file) file->lastCheckTick -= 2000;
+
+        std::ofstream("/proc/self/clear_refs") << "5";   // restarts VmHWM
+        const long before = MemoryMb("VmRSS:");
+        m_status.clear();
+        CaretAt(use, "Shape", 2);
+        bool answered = false;
+        CMainFrame* frame = GetMainFrame();
+        frame->CallAfter([use] { Command(use, cmd::ID_GOTO_DEFINITION); });
+        frame->CallAfter([&answered] { answered = true; });
+        ASSERT_TRUE(qtest::PumpUntil([&] { return answered; }));
+        // A sorted file answers at once; the other says it is being read until
+        // its index is ready.
+        if (row.sorted) {
+            EXPECT_NE(ActiveView(), use);
+        }
+        ASSERT_TRUE(qtest::PumpUntil(
+            [&] {
+                if (ActiveView() != use) return true;
+                EXPECT_FALSE(m_status.empty());
+                if (!m_status.empty()) {
+                    EXPECT_EQ(m_status.back(), "The tags file is still being read. Please try again in a moment.");
+                }
+                use->GotoDefinition();
+                return ActiveView() != use;
+            },
+            300));
+        CQuilletEditorView* target = ActiveView();
+        EXPECT_EQ(target->GetDocument()->GetFilename(), wxString::FromUTF8(m_shape));
+        EXPECT_EQ(CaretLine(target), 1);
+
+        wxDynamicCast(use->GetFrame(), wxAuiMDIChildFrame)->Activate();
+        qtest::PumpEvents();
+        CaretAt(use, "area_x", 2);
+        ASSERT_TRUE(qtest::PumpUntil(
+            [&] {
+                Command(use, cmd::ID_CTAGS_SUGGESTION);
+                return Send(use, SCI_AUTOCACTIVE) == 1;
+            },
+            300))
+            << (m_status.empty() ? wxString() : m_status.back());
+        char current[64] = {};
+        Send(use, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(current));
+        EXPECT_STREQ(current, "area");
+        Send(use, SCI_AUTOCCANCEL);
+
+        const long grown = MemoryMb("VmHWM:") - before;
+        EXPECT_LT(grown, 300) << "MB more at the peak, for a file of 1.9 GB";
+
+        // Back to the small file for the next row.
+        wxRemoveFile(GetTagsFilePath());
+        std::ofstream(GetTagsFilePath().utf8_string(), std::ios::binary) << small;
+        if (IncludeFile* file = GetProjectTags().ref.file) file->lastCheckTick -= 2000;
+        wxDynamicCast(use->GetFrame(), wxAuiMDIChildFrame)->Activate();
+        qtest::PumpEvents();
+    }
 }
 
 TEST_F(DefinitionTest, WithoutTagsFileTheStatusBarAsksToGenerateIt) {

@@ -4,6 +4,7 @@
 #include "languages/CtagsFile.h"
 #include "languages/FileTimeProbe.h"
 #include "languages/TagsFileCache.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
 
 #include <wx/arrstr.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -330,6 +332,95 @@ TEST_F(TagsFileTest, DefinitionsAndNamesOfARealCtagsRun) {
     for (const wxString& n : names) EXPECT_FALSE(n.StartsWith("!"));
     EXPECT_LT(names.Index("helper"), names.Index("LIMIT"));
     EXPECT_LT(names.Index("LIMIT"), names.Index("Shape"));
+}
+
+// A tags file searched where it lies (what a large one is) answers as the same
+// file read whole: every name of a real ctags run over the editor's own
+// sources, and a few that are absent, gives the same definitions, and the
+// suggestion list is the same. Sorted files are searched over their bytes;
+// unsorted and case-folded ones through the worker's index, ready after a while.
+TEST_F(TagsFileTest, ALargeFileSearchedInPlaceAnswersAsTheFileReadWhole) {
+    const std::string sources = std::string(qtest::SourceDir()) + "/languages";
+    const struct {
+        const char* name;
+        const char* sort;
+        bool crlf;
+        bool searchedOverBytes;
+    } rows[] = {
+        {"sorted", "--sort=yes", false, true},
+        {"sorted, CR LF", "--sort=yes", true, true},
+        {"unsorted", "--sort=no", false, false},
+        {"case folded", "--sort=foldcase", false, false},
+    };
+    const uint64_t defaultBytes = CtagsFile::InPlaceBytes();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = std::string("differ/") + row.name;
+        const wxString generated = wxString::FromUTF8(Path(folder + "/generated"));
+        wxFileName::Mkdir(wxString::FromUTF8(Path(folder)), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        RunProgram({"ctags", "-R", "--fields=+n", row.sort, "-f", generated, wxString::FromUTF8(sources)});
+        std::string bytes;
+        {
+            std::ifstream in(generated.utf8_string(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(bytes.size(), 10000u);
+        if (row.crlf) {
+            std::string crlf;
+            for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            bytes = crlf;
+        }
+
+        ProjectTags whole, inPlace;
+        CtagsFile::SetInPlaceBytes(uint64_t(1) << 40);
+        ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(WriteFile(folder + "/whole", bytes)), whole.ref));
+        CtagsFile::SetInPlaceBytes(0);
+        ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(WriteFile(folder + "/in-place", bytes)), inPlace.ref));
+        CtagsFile::SetInPlaceBytes(defaultBytes);
+        auto* wholeFile = static_cast<CtagsFile*>(whole.ref.file);
+        TagsFileSearch* search = static_cast<CtagsFile*>(inPlace.ref.file)->InPlace();
+        ASSERT_EQ(wholeFile->InPlace(), nullptr);
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->IsSorted(), row.searchedOverBytes);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return search->IsIndexed(); }, 300));
+
+        std::vector<std::string> names{"", "absent_name", "!_TAG_FILE_SORTED", "~"};
+        for (TagEntry& e : *wholeFile) names.push_back(e.name);
+        const auto rowsOf = [](ProjectTags& project, const std::string& name) {
+            std::vector<TagDefinition*> found;
+            EXPECT_TRUE(FindDefinitions(project, name, found));
+            std::string text;
+            for (TagDefinition* d : found) {
+                text += d->path + "|" + d->pattern + "|" + d->kindDescription + "|" + d->kindLetter + "|" + d->line + "\n";
+                delete d;
+            }
+            return text;
+        };
+        size_t found = 0;
+        for (const std::string& name : names) {
+            const std::string expected = rowsOf(whole, name);
+            found += !expected.empty();
+            ASSERT_EQ(rowsOf(inPlace, name), expected) << name;
+        }
+        // A sorted file finds every name; the others the runs a binary search
+        // over their order happens to land on, the same ones either way.
+        EXPECT_GT(found, row.searchedOverBytes ? 100u : 0u);
+
+        bool preparing = true;
+        std::string list;
+        ASSERT_TRUE(qtest::PumpUntil(
+            [&] {
+                list = CollectScopeMembers(inPlace, "", '\n', &preparing);
+                return !preparing;
+            },
+            300));
+        EXPECT_EQ(list, CollectScopeMembers(whole, "", '\n'));
+        EXPECT_GT(list.size(), 1000u);
+        // The entries of the file searched in place are read when walked.
+        EXPECT_EQ(static_cast<CtagsFile*>(inPlace.ref.file)->GetCount(), wholeFile->GetCount());
+        whole.ref.Release();
+        inPlace.ref.Release();
+    }
 }
 
 TEST_F(TagsFileTest, TheSuggestionListIsInTheOrderTheComponentSearches) {

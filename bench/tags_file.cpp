@@ -1,0 +1,154 @@
+// The global tags file at its largest: opening a document (which looks at the
+// tags file) and Go To Definition's lookup with a tags file of about 1.9 GB,
+// against no tags file and a small one, measured in the same run inside the
+// editor's own application and main window.
+//
+// The large files keep their disk use small with holes: a sorted file whose
+// 2,000 padding lines hold holes of 950 KB (searched where it lies), and a
+// hole of 1.9 GB followed by the lines (no sorted header: indexed by a worker
+// thread, which starts as the document opens and is not waited for). Goals: a
+// document opens in at most 1.2x the time without a tags file (the sorted
+// file; the unsorted one's open includes starting its index), a lookup in the
+// large sorted file takes at most 50 ms, and the peak memory stays far below
+// the file's size.
+//   QUILLET_BENCH_RUNS   runs per side (default 9)
+#include "BenchSupport.h"
+
+#include "core/Paths.h"
+#include "languages/TagsFileCache.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A real ctags run over generated C sources (200 files of 50 functions and a
+// structure each, some names defined in several files): the small file.
+std::string SmallTags(const fs::path& sandbox) {
+    const fs::path sources = sandbox / "sources";
+    fs::create_directories(sources);
+    for (int f = 0; f < 200; ++f) {
+        std::ofstream out(sources / ("file" + std::to_string(f) + ".c"));
+        out << "struct record_" << f << " { int size; int count; };\n";
+        for (int i = 0; i < 50; ++i)
+            out << "static int helper_" << (f * 50 + i) % 7000 << "(int a) { return a + " << i << "; }\n";
+    }
+    const fs::path tags = sandbox / "small-tags";
+    const std::string command = "ctags -R --fields=+n -f '" + tags.string() + "' '" + sources.string() + "'";
+    if (std::system(command.c_str()) != 0) return std::string();
+    std::ifstream in(tags, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteLarge(const fs::path& path, const std::string& small, bool sorted) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (sorted) {
+        out << small;
+        char name[32];
+        for (int i = 0; i < 2000; ++i) {
+            std::snprintf(name, sizeof name, "zz_filler_%05d", i);
+            out << name << "\tnone.c\t1;\"\tv\tpad:";
+            out.seekp(950 * 1024, std::ios::cur);
+            out << "\n";
+        }
+    } else {
+        out.seekp(std::streamoff(1900) * 1024 * 1024);
+        out << "\n" << small;
+    }
+}
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path sandbox = bench::Sandbox("tags-file", "<?xml version=\"1.0\"?><options openblankdoc=\"0\"/>");
+    if (!bench::StartWx(argc, argv)) return 1;
+    const int runs = static_cast<int>(bench::EnvCount("QUILLET_BENCH_RUNS", 9));
+    const std::string small = SmallTags(sandbox);
+    if (small.empty()) {
+        std::fprintf(stderr, "ctags wrote no tags file\n");
+        return 1;
+    }
+    const fs::path doc = sandbox / "doc.c";
+    std::ofstream(doc) << "int main(void) { return 0; }\n";
+    const fs::path sortedLarge = sandbox / "sorted-large", unsortedLarge = sandbox / "unsorted-large";
+    const fs::path smallPath = sandbox / "small";
+    WriteLarge(sortedLarge, small, true);
+    WriteLarge(unsortedLarge, small, false);
+    std::ofstream(smallPath, std::ios::binary) << small;
+
+    bench::RunningEditor editor;
+    if (!editor.Start()) return 1;
+    GetAppDataFolder(true);
+    const std::string tagsPath = GetTagsFilePath().utf8_string();
+
+    // Opening the document with the tags file in place (each open sees it anew).
+    auto openWith = [&](const fs::path* tags) {
+        fs::remove(tagsPath);
+        if (tags) fs::create_symlink(*tags, tagsPath);
+        DestroyProjectTagsRef();
+        TagsFileCache::Instance().Clear();
+        const double s = Seconds([&] {
+            editor.App().OpenDocumentFile(wxString::FromUTF8(doc.string()));
+            bench::UntilIdle();
+        });
+        editor.App().GetDocManager()->CloseDocuments(true);
+        bench::UntilIdle();
+        return s;
+    };
+    for (const auto& [name, tags] : {std::pair<const char*, const fs::path*>{"sorted", &sortedLarge},
+                                     {"unsorted", &unsortedLarge}}) {
+        const bench::Paired p = bench::Alternate(runs, [&] { return openWith(tags); }, [&] { return openWith(nullptr); });
+        const bench::Spread sa = bench::Stats(p.a), sb = bench::Stats(p.b), sr = bench::Stats(p.ratio);
+        std::printf("Opening a document, tags file of 1.9 GB (%s) against none, %d alternating runs\n", name, runs);
+        std::printf("  with      min %.1f  median %.1f  max %.1f ms\n", sa.min * 1000, sa.median * 1000, sa.max * 1000);
+        std::printf("  without   min %.1f  median %.1f  max %.1f ms\n", sb.min * 1000, sb.median * 1000, sb.max * 1000);
+        std::printf("  ratio of pairs: min %.2f median %.2f max %.2f%s\n", sr.min, sr.median, sr.max,
+                    tags == &sortedLarge ? " (goal <= 1.2)" : "");
+    }
+
+    // Go To Definition's lookup of every name of the small file, in the large
+    // sorted file and in the small one.
+    std::vector<std::string> names;
+    for (size_t p = 0; p < small.size();) {
+        const size_t end = small.find('\n', p);
+        const std::string line = small.substr(p, end - p);
+        if (!line.empty() && line[0] != '!') names.push_back(line.substr(0, line.find('\t')));
+        p = end == std::string::npos ? small.size() : end + 1;
+    }
+    auto lookups = [&](const fs::path& tags) {
+        ProjectTags& project = GetProjectTags();
+        OpenTagsFile(wxString::FromUTF8(tags.string()), project.ref);
+        std::vector<double> each;
+        for (const std::string& name : names) {
+            std::vector<TagDefinition*> found;
+            each.push_back(Seconds([&] { FindDefinitions(project, name, found); }));
+            for (TagDefinition* d : found) delete d;
+        }
+        DestroyProjectTagsRef();
+        return bench::Stats(each);
+    };
+    const bench::Spread large = lookups(sortedLarge), little = lookups(smallPath);
+    std::printf("Lookup of each of %zu names\n", names.size());
+    std::printf("  sorted 1.9 GB  min %.3f  median %.3f  max %.3f ms (goal max <= 50)\n", large.min * 1000,
+                large.median * 1000, large.max * 1000);
+    std::printf("  small, whole   min %.3f  median %.3f  max %.3f ms\n", little.min * 1000, little.median * 1000,
+                little.max * 1000);
+
+    editor.Stop();
+    std::error_code ec;
+    fs::remove_all(sandbox, ec);
+    bench::PrintPeakMemory();
+    return 0;
+}

@@ -1,0 +1,307 @@
+#include "languages/TagsFileSearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr size_t kHeaderBytes = 64 * 1024;
+constexpr size_t kChunk = 16 * 1024;
+constexpr size_t kScanBlock = 1 << 20;
+
+bool EndsLine(char c) { return c == '\r' || c == '\n'; }
+
+// The first of the bytes `a`, `b` and `c` in [p, end), or end.
+const char* FindFirstOf(const char* p, const char* end, char a, char b, char c = '\n') {
+    const char* found = end;
+    for (const char x : {a, b, c})
+        if (const void* at = std::memchr(p, x, static_cast<size_t>(found - p))) found = static_cast<const char*>(at);
+    return found;
+}
+
+const char* FindLineEnd(const char* p, const char* end) { return FindFirstOf(p, end, '\r', '\n'); }
+
+// The folding of the component's case-insensitive list search: ASCII lower-case
+// letters become upper case, and bytes compare as the component's (signed) chars.
+int FoldUpper(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return static_cast<signed char>(c);
+}
+
+int CompareFolded(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int ca = FoldUpper(*a);
+        const int cb = FoldUpper(*b);
+        if (ca != cb) return ca - cb;
+        if (ca == 0) return 0;
+    }
+}
+
+// The name a line gives: the bytes before its first TAB, up to a NUL among
+// them; a line without a TAB keys the search with its whole text.
+std::string KeyOfLine(const std::string& text, bool* named = nullptr) {
+    const size_t tab = text.find('\t');
+    if (named) *named = tab != std::string::npos && tab > 0;
+    std::string key = text.substr(0, tab);
+    const size_t nul = key.find('\0');
+    if (nul != std::string::npos) key.resize(nul);
+    return key;
+}
+
+// True when the header lines (those at the top beginning with '!') hold
+// "!_TAG_FILE_SORTED<TAB>1".
+bool HeaderSaysSorted(const std::string& head) {
+    static const char kSorted[] = "!_TAG_FILE_SORTED\t1";
+    const size_t length = sizeof kSorted - 1;
+    size_t p = 0;
+    while (p < head.size()) {
+        while (p < head.size() && EndsLine(head[p])) ++p;
+        if (p >= head.size() || head[p] != '!') return false;
+        size_t end = p;
+        while (end < head.size() && !EndsLine(head[end])) ++end;
+        if (end - p >= length && head.compare(p, length, kSorted) == 0 &&
+            (end - p == length || head[p + length] == '\t'))
+            return true;
+        p = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string JoinSuggestionNames(std::vector<const char*>& names, char separator) {
+    // Names equal but for case keep one fixed order, so exact duplicates end up
+    // side by side and are dropped.
+    std::sort(names.begin(), names.end(), [](const char* a, const char* b) {
+        const int c = CompareFolded(a, b);
+        return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
+    });
+    std::string result;
+    const char* last = nullptr;
+    for (const char* n : names) {
+        if (n[0] == '!' || (last && std::strcmp(n, last) == 0)) continue;
+        if (last) result += separator;
+        result += n;
+        last = n;
+    }
+    return result;
+}
+
+std::shared_ptr<TagsFileSearch> TagsFileSearch::Open(const std::string& pathBytes) {
+    std::shared_ptr<TagsFileSearch> search(new TagsFileSearch);
+    if (!search->m_file.Open(pathBytes)) return nullptr;
+    std::string head(static_cast<size_t>(std::min<uint64_t>(kHeaderBytes, search->Size())), '\0');
+    head.resize(search->m_file.ReadAt(0, &head[0], head.size()));
+    search->m_sorted = HeaderSaysSorted(head);
+    return search;
+}
+
+void TagsFileSearch::StartIndexing() {
+    if (m_sorted || m_indexStarted) return;
+    m_indexStarted = true;
+    std::thread([self = shared_from_this()] { self->BuildIndex(); }).detach();
+}
+
+bool TagsFileSearch::ReadLine(uint64_t start, Line& line) const {
+    line.text.clear();
+    if (start >= Size()) return false;
+    char buffer[kChunk];
+    uint64_t at = start;
+    for (;;) {
+        const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
+        const char* end = FindLineEnd(buffer, buffer + n);
+        const size_t take = std::min(static_cast<size_t>(end - buffer), kMaxLineBytes - line.text.size());
+        line.text.append(buffer, take);
+        at += take;
+        if (end < buffer + n || n < sizeof buffer || line.text.size() >= kMaxLineBytes) break;
+    }
+    // A line longer than the bound goes on as the next line.
+    line.next = SkipLineEnds(at);
+    return true;
+}
+
+uint64_t TagsFileSearch::SkipLineEnds(uint64_t offset) const {
+    char buffer[256];
+    for (;;) {
+        const size_t n = m_file.ReadAt(offset, buffer, sizeof buffer);
+        size_t i = 0;
+        while (i < n && EndsLine(buffer[i])) ++i;
+        offset += i;
+        if (i < n || n < sizeof buffer) return offset;
+    }
+}
+
+// The first line that begins at `offset` or after it: one that begins behind a
+// line end at offset - 1 or later.
+uint64_t TagsFileSearch::LineStartFrom(uint64_t offset) const {
+    if (offset == 0) return SkipLineEnds(0);
+    uint64_t at = offset - 1;
+    const uint64_t limit = at + kMaxLineBytes;
+    char buffer[kChunk];
+    while (at < limit) {
+        const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
+        if (n == 0) return Size();
+        const char* end = FindLineEnd(buffer, buffer + n);
+        if (end < buffer + n) return SkipLineEnds(at + static_cast<uint64_t>(end - buffer));
+        at += n;
+    }
+    return std::min(limit, Size());
+}
+
+// The name of the line at `start`: its bytes up to the first TAB, NUL or line
+// end (what KeyOfLine gives of the whole line, without reading all of it).
+std::string TagsFileSearch::KeyAt(uint64_t start) const {
+    std::string key;
+    char buffer[256];
+    for (uint64_t at = start; key.size() < kMaxLineBytes;) {
+        const size_t n = m_file.ReadAt(at, buffer, sizeof buffer);
+        const char* end = std::find_if(buffer, buffer + n, [](char c) { return c == '\t' || c == 0 || EndsLine(c); });
+        key.append(buffer, std::min(static_cast<size_t>(end - buffer), kMaxLineBytes - key.size()));
+        if (end < buffer + n || n < sizeof buffer) break;
+        at += n;
+    }
+    return key;
+}
+
+TagsAnswer TagsFileSearch::FindLines(const std::string& name, std::vector<std::string>& lines) {
+    uint64_t start;
+    size_t indexAt = 0;
+    if (m_sorted) {
+        // The smallest offset whose next line names `name` or more.
+        uint64_t lo = 0, hi = Size();
+        while (lo < hi) {
+            const uint64_t mid = lo + (hi - lo) / 2;
+            const uint64_t s = LineStartFrom(mid);
+            if (s >= Size() || KeyAt(s) >= name)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        start = LineStartFrom(lo);
+    } else {
+        if (!m_indexReady.load(std::memory_order_acquire)) {
+            StartIndexing();
+            return TagsAnswer::kPreparing;
+        }
+        const auto it = std::lower_bound(m_index.begin(), m_index.end(), name,
+                                         [this](uint64_t at, const std::string& n) { return KeyAt(at) < n; });
+        indexAt = static_cast<size_t>(it - m_index.begin());
+        if (it == m_index.end()) return TagsAnswer::kReady;
+        start = *it;
+    }
+    Line line;
+    while (lines.size() < kMaxMatches && ReadLine(start, line)) {
+        bool named = false;
+        if (KeyOfLine(line.text, &named) != name) break;
+        if (named) lines.push_back(line.text);
+        if (m_sorted) {
+            start = line.next;
+        } else {
+            if (++indexAt >= m_index.size()) break;
+            start = m_index[indexAt];
+        }
+    }
+    return TagsAnswer::kReady;
+}
+
+bool TagsFileSearch::ForEachName(const std::function<void(uint64_t, const std::string&)>& onName) const {
+    std::vector<char> block(kScanBlock);
+    uint64_t offset = 0;
+    uint64_t lineStart = 0;
+    bool inLine = false, tabSeen = false, named = false, nameEnded = false;
+    std::string name;
+    while (offset < Size()) {
+        if (m_cancel.load(std::memory_order_relaxed)) return false;
+        const size_t n = m_file.ReadAt(offset, block.data(), block.size());
+        if (n == 0) break;
+        const char* const begin = block.data();
+        const char* const end = begin + n;
+        const char* p = begin;
+        while (p < end) {
+            if (!inLine) {
+                while (p < end && EndsLine(*p)) ++p;
+                if (p == end) break;
+                inLine = true;
+                lineStart = offset + static_cast<uint64_t>(p - begin);
+                tabSeen = named = nameEnded = false;
+                name.clear();
+            }
+            if (!tabSeen) {
+                // The name runs to the first TAB; past a NUL in it (or past
+                // the bound) nothing more of it is kept.
+                const char* stop = FindFirstOf(p, end, '\t', '\r');
+                if (!nameEnded) {
+                    const char* nul = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(stop - p)));
+                    const char* keep = nul ? nul : stop;
+                    name.append(p, std::min(static_cast<size_t>(keep - p), kMaxLineBytes - name.size()));
+                    nameEnded = nul != nullptr || name.size() >= kMaxLineBytes;
+                }
+                p = stop;
+                if (p == end) break;
+                if (*p == '\t') {
+                    tabSeen = true;
+                    named = offset + static_cast<uint64_t>(p - begin) > lineStart;
+                    ++p;
+                }
+            }
+            if (tabSeen) p = FindLineEnd(p, end);
+            if (p < end) {  // at a line end
+                if (named) onName(lineStart, name);
+                inLine = false;
+            }
+        }
+        offset += n;
+    }
+    if (inLine && named) onName(lineStart, name);
+    return true;
+}
+
+void TagsFileSearch::BuildIndex() {
+    std::vector<uint64_t> index;
+    if (!ForEachName([&](uint64_t start, const std::string&) { index.push_back(start); })) return;
+    index.shrink_to_fit();
+    m_index = std::move(index);
+    m_indexReady.store(true, std::memory_order_release);
+}
+
+TagsAnswer TagsFileSearch::NameList(char separator, std::string& list) {
+    std::lock_guard<std::mutex> hold(m_namesLock);
+    if (m_namesReady && m_namesSeparator == separator) {
+        list = m_names;
+        return TagsAnswer::kReady;
+    }
+    if (!m_namesStarted || (m_namesReady && m_namesSeparator != separator)) {
+        m_namesStarted = true;
+        m_namesReady = false;
+        m_namesSeparator = separator;
+        std::thread([self = shared_from_this(), separator] { self->BuildNames(separator); }).detach();
+    }
+    return TagsAnswer::kPreparing;
+}
+
+void TagsFileSearch::BuildNames(char separator) {
+    std::string arena;
+    std::vector<size_t> offsets;
+    if (!ForEachName([&](uint64_t, const std::string& name) {
+            offsets.push_back(arena.size());
+            arena.append(name);
+            arena.push_back('\0');
+        }))
+        return;
+    std::vector<const char*> names;
+    names.reserve(offsets.size());
+    for (size_t at : offsets) names.push_back(arena.data() + at);
+    offsets = std::vector<size_t>();
+    std::string list = JoinSuggestionNames(names, separator);
+    std::lock_guard<std::mutex> hold(m_namesLock);
+    m_names = std::move(list);
+    m_namesReady = true;
+}
+
+bool TagsFileSearch::ReadAll(std::string& bytes) const {
+    bytes.assign(static_cast<size_t>(Size()), '\0');
+    const size_t n = bytes.empty() ? 0 : m_file.ReadAt(0, &bytes[0], bytes.size());
+    bytes.resize(n);
+    return true;
+}
