@@ -181,16 +181,6 @@ bool HasInputFocus(wxWindow* window)
     return inside;
 }
 
-void MoveInputFocus(wxWindow* window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    XSetInputFocus(display, window ? TopXWindow(window) : None, RevertToParent, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
 bool WindowManagerRuns()
 {
     Display* display = XOpenDisplay(nullptr);

@@ -33,10 +33,6 @@ std::string WindowManagerTitle(wxWindow* window);
 // the pointer is in it.
 bool HasInputFocus(wxWindow* window);
 
-// Gives the X input focus to the top-level window that holds `window`, or to
-// no window at all for nullptr, as a window manager does.
-void MoveInputFocus(wxWindow* window);
-
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();
 
