@@ -214,9 +214,22 @@ void CScintillaView::BindNotifications() {
         e.Skip();
     });
     stc->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        if (m_live)
-            OnSciKillFocus();
         e.Skip();
+        if (!m_live)
+            return;
+        // Gone to another window of ours: lost now. Gone from the window as a
+        // whole, it may be back at once: the window system reports a loss and
+        // a return together when it moves the keyboard from following the
+        // pointer onto the window, and keys typed before may be handled first.
+        // Lost only when it is not back once the events at hand are handled.
+        if (e.GetWindow()) {
+            OnSciKillFocus();
+            return;
+        }
+        CallAfter([this] {
+            if (m_live && GetStc() && wxWindow::FindFocus() != GetStc())
+                OnSciKillFocus();
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 // open file found again under another name, the Open File pane's rows, the
 // document tabs' measured widths.
 #include "tests/mainframe/AppFixture.h"
+#include "tests/mainframe/XServerWindows.h"
 
 #include "app/SingleInstance.h"
 #include "core/CommandIds.h"
@@ -20,6 +21,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/listctrl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -81,6 +83,30 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the front tab " << index << " of " << bar->GetPageCount()
                                              << " is out of view (the first in view: " << bar->GetTabOffset() << ")";
+    }
+    // Waits until the main window has the X input focus and has drawn nothing
+    // for a while: an activation that comes late brings the theme's own
+    // animations, and what earlier changes left to draw is drawn by then.
+    ::testing::AssertionResult WindowIsQuiet()
+    {
+        if (!qtest::PumpUntil([&] { return xwin::HasInputFocus(Frame()) && Frame()->IsActive(); }, 30))
+            return ::testing::AssertionFailure() << "the window never had the input focus";
+        using Clock = std::chrono::steady_clock;
+        size_t drawn = platform::CountFramesDrawn(Frame());
+        Clock::time_point since = Clock::now();
+        const bool quiet = qtest::PumpUntil(
+            [&] {
+                const size_t now = platform::CountFramesDrawn(Frame());
+                if (now != drawn) {
+                    drawn = now;
+                    since = Clock::now();
+                }
+                return Clock::now() - since >= std::chrono::milliseconds(300);
+            },
+            30);
+        if (quiet)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window went on drawing";
     }
     size_t TabMeasures() const
     {
@@ -410,8 +436,7 @@ TEST_F(ManyDocumentsTest, ASwitchChangesTwoPagesAndDrawsOnce)
     // and a few more (the caret), not one for every step of an animation
     // (the window must be active for the theme to animate: this part counts
     // in the run under a window manager).
-    for (int i = 0; i < 3; ++i)
-        qtest::PumpEvents();
+    ASSERT_TRUE(WindowIsQuiet());
     const size_t frames = platform::CountFramesDrawn(Frame());
     PressInDocument(WXK_F6, wxMOD_CONTROL);
     const wxLongLong start = wxGetLocalTimeMillis();

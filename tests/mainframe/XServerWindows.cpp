@@ -1,6 +1,7 @@
 #include "tests/mainframe/XServerWindows.h"
 #include "tests/support/EditorProcess.h"
 
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -134,6 +135,50 @@ std::string WindowManagerTitle(wxWindow* window)
         XFree(data);
     XCloseDisplay(display);
     return title;
+}
+
+namespace {
+
+::Window TopXWindow(wxWindow* window)
+{
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    GdkWindow* gdkWindow = top && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    return gdkWindow && GDK_IS_X11_WINDOW(gdkWindow) ? gdk_x11_window_get_xid(gdkWindow) : 0;
+}
+
+}  // namespace
+
+bool HasInputFocus(wxWindow* window)
+{
+    const ::Window top = TopXWindow(window);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // Keys that follow the pointer go to the window it is in.
+    if (focus == PointerRoot) {
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        focus = child;
+    }
+    // The toolkit may give the focus to a window of its own inside the top-level one.
+    bool inside = false;
+    for (::Window w = focus; top && w > PointerRoot && !inside;) {
+        inside = w == top;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        w = parent == root ? 0 : parent;
+    }
+    XCloseDisplay(display);
+    return inside;
 }
 
 bool WindowManagerRuns()

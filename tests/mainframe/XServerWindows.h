@@ -28,6 +28,11 @@ int StackingPlace(const std::string& title);
 // _NET_WM_NAME property, bytes meant to be UTF-8. Empty when it has none.
 std::string WindowManagerTitle(wxWindow* window);
 
+// Whether the X server sends the keys to the top-level window that holds
+// `window` now: it has the input focus, or the keys follow the pointer and
+// the pointer is in it.
+bool HasInputFocus(wxWindow* window);
+
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();
 

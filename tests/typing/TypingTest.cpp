@@ -10,12 +10,16 @@
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace assisttest {
@@ -50,10 +54,37 @@ public:
             if (k) XTestFakeKeyEvent(m_display, k, False, 0);
         XFlush(m_display);
     }
+    // The window that has the X input focus now (PointerRoot while the keys
+    // follow the pointer).
+    ::Window FocusWindow() {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        return focus;
+    }
+    // The keys go to `window`, as a window manager or the toolkit puts them there.
+    void FocusOn(::Window window) {
+        XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    // The keys go to whatever window the pointer is in, and the pointer is put
+    // in `window`.
+    void FollowPointerInto(::Window window) {
+        XWarpPointer(m_display, None, window, 0, 0, 0, 0, 20, 20);
+        XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(m_display, False);
+    }
 
 private:
     Display* m_display;
 };
+
+// The X window of the top-level window that holds `window`.
+::Window TopXWindow(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    GdkWindow* gdk = top ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    return gdk ? GDK_WINDOW_XID(gdk) : 0;
+}
 
 class TypingTest : public AssistTest {
 protected:
@@ -61,12 +92,20 @@ protected:
         AssistTest::SetUp();
         ASSERT_TRUE(keyboard.Ok());
     }
-    // Gives the view the keyboard focus, as a click on its tab and text would.
+    // Gives the view the keyboard focus, as a click on its tab and text would,
+    // and waits until the X server sends the keys to its window and the
+    // toolkit has heard so: a change of the input focus reported after the
+    // first keys would come between them.
     bool Focus(CQuilletEditorView* v) {
         wxWindow* stc = v->GetStc();
-        if (auto* top = wxDynamicCast(wxGetTopLevelParent(stc), wxTopLevelWindow)) top->Raise();
+        auto* top = wxDynamicCast(wxGetTopLevelParent(stc), wxTopLevelWindow);
+        if (!top) return false;
+        top->Raise();
         stc->SetFocus();
-        return PumpUntil([&] { return wxWindow::FindFocus() == stc; });
+        if (!PumpUntil([&] { return keyboard.FocusWindow() == TopXWindow(stc); })) return false;
+        // What the server reported before is in the toolkit's queue after a round trip.
+        gdk_display_sync(gdk_display_get_default());
+        return PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == stc; });
     }
     template <class Predicate> static bool PumpUntil(Predicate done) {
         return qtest::PumpUntil(done, 30);
@@ -140,6 +179,47 @@ TEST_F(TypingTest, ReturnAfterAClosedBraceOnlyIndentsTheNewLine) {
     ASSERT_TRUE(TypedUntil(w, "{\n\t\n}")) << Text(w);
     Send(w, SCI_UNDO);
     EXPECT_EQ(Text(w), "{\n}");
+}
+
+// The X server may move the keyboard focus onto the window only after the
+// first keys went to it (they followed the pointer until then): the window
+// hears of a loss and a return of the focus between two keys. The closer
+// typed after them still steps over the automatic one.
+TEST_F(TypingTest, AFocusTakenBackBetweenTwoKeysKeepsThePendingCloser) {
+    CQuilletEditorView* v = Open(WriteFile("late.c", ""));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Focus(v));
+    wxWindow* stc = v->GetStc();
+    auto focusIns = std::make_shared<int>(0);
+    stc->Bind(wxEVT_SET_FOCUS, [focusIns](wxFocusEvent& event) {
+        event.Skip();
+        ++*focusIns;
+    });
+    keyboard.FollowPointerInto(TopXWindow(stc));
+    gdk_display_sync(gdk_display_get_default());
+    qtest::PumpEvents();
+    ASSERT_EQ(keyboard.FocusWindow(), static_cast<::Window>(PointerRoot));
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == stc; }));
+    Keys("if (");
+    ASSERT_TRUE(TypedUntil(v, "if ()")) << Text(v);
+    const int before = *focusIns;
+    keyboard.FocusOn(TopXWindow(stc));
+    ASSERT_TRUE(PumpUntil([&] { return *focusIns > before; }));
+    Keys("x) {}\ny();");
+    EXPECT_TRUE(TypedUntil(v, "if (x) {}\ny();")) << Text(v);
+
+    // The focus gone from the window for a while: the closer is forgotten,
+    // the one typed on coming back is a second one.
+    Keys("(");
+    ASSERT_TRUE(TypedUntil(v, "if (x) {}\ny();()")) << Text(v);
+    keyboard.FocusOn(None);
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == nullptr; }));
+    qtest::PumpEvents();
+    const int away = *focusIns;
+    keyboard.FocusOn(TopXWindow(stc));
+    ASSERT_TRUE(PumpUntil([&] { return *focusIns > away; }));
+    Keys(")");
+    EXPECT_TRUE(TypedUntil(v, "if (x) {}\ny();())")) << Text(v);
 }
 
 // Snippet Suggestion offers the snippets that start with the word before the
