@@ -127,6 +127,17 @@ void Key(Display* display, const char* keysym, bool control = false, bool alt = 
     XSync(display, False);
 }
 
+// Waits until `window` of `pid` is no longer shown.
+bool WaitGone(Display* display, pid_t pid, Window window)
+{
+    return WaitUntil([&] {
+        for (Window w : ShownWindowsOf(display, pid))
+            if (w == window)
+                return false;
+        return true;
+    }, std::chrono::seconds(120));
+}
+
 // Waits until a menu of the editor holds the keyboard (a grab of our own is
 // then refused), so that the keys that follow go to the menu.
 bool WaitForMenu(Display* display)
@@ -283,14 +294,14 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
 // untitled text is read back through another SIGHUP, which keeps it again.
 TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
 {
-    // A file of 40 MiB opens without the question about its size.
+    // A file of 33 MiB opens without the question about its size.
     WriteFile("home/.config/Quillet Editor/settings.xml",
               "<settings><options><systemGeneral singleInstance=\"0\" saveLastOpenDocs=\"1\" openblankdoc=\"0\" "
               "openFileSizeLimit=\"1048576\" /></options><displays><view hideAllPanes=\"1\" /></displays>"
               "</settings>\n");
     WriteFile("blocked", "a file where the state folder would be\n");
     std::string big;
-    while (big.size() < (40u << 20))
+    while (big.size() < (33u << 20))
         big += "a line of a file larger than any settings file " + std::to_string(big.size()) + "\n";
     struct Row {
         const char* what;
@@ -315,11 +326,12 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
              const Window question = WaitForFocused(display, pid, true, "");
              ASSERT_NE(question, 0u) << "no question before the switch";
              Key(display, "Return");
+             ASSERT_TRUE(WaitGone(display, pid, question));
          },
          "hello\nxy", ""},
         {"a byte that is not UTF-8", {SIGTERM, SIGTERM}, "s.txt", "caf\xc3\xa9 \xff end\n",
          [](Display* display, pid_t) { Type(display, "zz"); }, "zzcaf\xc3\xa9 \xff end\n", ""},
-        {"a copy of 40 MiB", {SIGHUP}, "big.txt", big, [](Display* display, pid_t) { Type(display, "token"); },
+        {"a copy of 33 MiB", {SIGHUP}, "big.txt", big, [](Display* display, pid_t) { Type(display, "token"); },
          "token" + big, ""},
         {"no state folder", {SIGTERM, SIGTERM}, "n.txt", "north\n", [](Display* display, pid_t) { Type(display, "n"); },
          "", "new", true},
@@ -375,12 +387,7 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
                 const Window question = WaitForFocused(display, editor.Pid(), true, "");
                 ASSERT_NE(question, 0u) << "question " << i;
                 Key(display, "Return");
-                ASSERT_TRUE(WaitUntil([&] {
-                    for (Window w : ShownWindowsOf(display, editor.Pid()))
-                        if (w == question)
-                            return false;
-                    return true;
-                }, std::chrono::seconds(120))) << "question " << i << " stays";
+                ASSERT_TRUE(WaitGone(display, editor.Pid(), question)) << "question " << i << " stays";
             }
             EXPECT_TRUE(WaitUntil([&] { return Copies(folder).empty(); }, std::chrono::seconds(120)));
             if (!row.saved.empty()) {

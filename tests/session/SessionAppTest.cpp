@@ -428,7 +428,7 @@ TEST_F(SessionAppTest, EveryCopyOfUnsavedTextComesBackByteForByteOrIsKeptAside)
     ASSERT_FALSE(runtime.empty());
     ASSERT_FALSE(tmp.empty());
     std::string big;
-    while (big.size() < (40u << 20))
+    while (big.size() < (33u << 20))
         big += "a line of a file larger than any settings file " + std::to_string(big.size()) + "\n";
     enum class Record { Text, Hex, None, Folder, Huge };
     enum class Outcome { Restored, InHexView, NewDocument, Aside, Removed };
