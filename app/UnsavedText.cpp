@@ -35,9 +35,11 @@ int WriteUnsavedCopiesOfOpenDocuments()
         const wxString path = doc->IsRemote() ? wxString() : doc->GetFilename();
         // The control's bytes as they are (its text may hold zero bytes, and
         // bytes that are no UTF-8 as a file's open gave them).
-        const std::string text = hexBytes ? std::string() : view->GetCtrl().GetTextBytes();
-        if (!WriteUnsavedCopy(path, doc->GetUserReadableName(), hexBytes ? doc->GetRawBytes() : text, nullptr,
-                              std::string(), hexBytes))
+        std::string text;
+        if (!hexBytes)
+            text = view->GetCtrl().GetTextBytes();
+        const std::string& bytes = hexBytes ? doc->GetRawBytes() : text;
+        if (!WriteUnsavedCopy(path, doc->GetUserReadableName(), bytes, nullptr, std::string(), hexBytes))
             ++failed;
     }
     return failed;

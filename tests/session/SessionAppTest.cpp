@@ -414,7 +414,8 @@ TEST_F(SessionAppTest, UnsavedTextComesBackIntoItsFileWhateverItsName)
 // Each copy left by an end comes back at the next start as it was written, and
 // File > Save then writes what the document held: the bytes a file's open gave
 // the editing component (a byte that is no UTF-8, a character cut short), the
-// bytes of the hex view (back in the hex view), a copy larger than any settings
+// bytes of the hex view (back in the hex view, whether the file opens in it or
+// as text), a copy larger than any settings
 // file, a text whose record was lost (as a new document), a copy kept outside
 // the state folder (named in the question). Only a copy whose record cannot be
 // read goes aside with its text, named in the one message, and no document is
@@ -447,6 +448,8 @@ TEST_F(SessionAppTest, EveryCopyOfUnsavedTextComesBackByteForByteOrIsKeptAside)
         {"unsaved-Zeroes", state, "zero.txt", "second on disk\n", std::string("kept\0text\n", 10), Record::Text,
          Outcome::Restored},
         {"unsaved-HexVew", state, "h.txt", "hello\nx", "hello\nxy", Record::Hex, Outcome::InHexView},
+        {"unsaved-Binary", state, "b.dat", std::string("\0\1\2 binary", 10), std::string("\0\1\3 binary!", 11),
+         Record::Hex, Outcome::InHexView},
         {"unsaved-LargeT", state, "large.txt", big, "token" + big, Record::Text, Outcome::Restored},
         {"unsaved-NoRcrd", state, "", "", "text whose record was lost\n", Record::None, Outcome::NewDocument},
         {"unsaved-EmptyN", state, "", "", "", Record::None, Outcome::Removed},
