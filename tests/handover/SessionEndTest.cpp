@@ -15,6 +15,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -138,18 +139,36 @@ bool WaitGone(Display* display, pid_t pid, Window window)
     }, std::chrono::seconds(120));
 }
 
-// Waits until a menu of the editor holds the keyboard (a grab of our own is
-// then refused), so that the keys that follow go to the menu.
-bool WaitForMenu(Display* display)
+// The shown pop-up windows (menus) on the screen.
+std::vector<Window> ShownPopups(Display* display)
 {
+    std::vector<Window> popups;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return popups;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            popups.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return popups;
+}
+
+// Opens a menu of the menu bar with Alt and `mnemonic` and waits until it is
+// shown (and so holds the keyboard), so that the keys that follow go to it.
+bool OpenMenu(Display* display, const char* mnemonic)
+{
+    const std::vector<Window> before = ShownPopups(display);
+    Key(display, mnemonic, false, true);
     return WaitUntil([&] {
-        const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
-                                         CurrentTime);
-        if (result == GrabSuccess) {
-            XUngrabKeyboard(display, CurrentTime);
-            XSync(display, False);
-        }
-        return result == AlreadyGrabbed;
+        for (Window w : ShownPopups(display))
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return true;
+        return false;
     }, std::chrono::seconds(60));
 }
 
@@ -319,8 +338,7 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
              Key(display, "End", true);
              Type(display, "y");
              // View > Switch to Hex View, the menu's last item; Continue.
-             Key(display, "v", false, true);
-             ASSERT_TRUE(WaitForMenu(display)) << "the View menu did not open";
+             ASSERT_TRUE(OpenMenu(display, "v")) << "the View menu did not open";
              Key(display, "Up");
              Key(display, "Return");
              const Window question = WaitForFocused(display, pid, true, "");
