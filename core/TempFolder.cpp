@@ -1,5 +1,6 @@
 #include "core/TempFolder.h"
 
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include <cstdint>
@@ -97,8 +98,18 @@ wxString GetRuntimeFolder()
             runtime.RemoveLast();
         folder = runtime + "/quillet-editor";
     } else {
-        folder = TempBase() + "/quillet-editor-" + wxString(platform::CurrentUserId());
+        return GetUserTempFolder();
     }
+    if (!platform::EnsurePrivateFolder(Utf8(folder)))
+        return wxString();
+    return folder;
+}
+
+wxString GetUserTempFolder(bool create)
+{
+    const wxString folder = TempBase() + "/quillet-editor-" + wxString(platform::CurrentUserId());
+    if (!create && !wxDirExists(folder))
+        return wxString();
     if (!platform::EnsurePrivateFolder(Utf8(folder)))
         return wxString();
     return folder;

@@ -24,6 +24,10 @@ bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxS
 // $XDG_RUNTIME_DIR/quillet-editor, or a per-user folder below the temporary base.
 // Empty when none can be had safely.
 wxString GetRuntimeFolder();
+// The per-user folder below the temporary base ($TMPDIR or /tmp) that stands in
+// for the runtime folder: "quillet-editor-<user id>". Made private when `create`;
+// empty when it cannot be had safely (or, without `create`, is not there).
+wxString GetUserTempFolder(bool create = true);
 
 // Every running instance registers at start-up; at exit the temporary folder is
 // emptied only by the last instance that still runs.

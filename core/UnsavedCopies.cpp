@@ -1,5 +1,6 @@
 #include "core/UnsavedCopies.h"
 
+#include "core/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,71 +79,30 @@ bool IsCopyName(const std::string& name)
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-std::string FolderOrState(const std::string& folder)
-{
-    return folder.empty() ? platform::StateFolder() : folder;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// True when the file holds UTF-8 characters only, which a document takes back
-// byte for byte. Read in blocks: a copy may be as large as its document.
-bool HoldsUtf8Text(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    std::string block;
-    size_t carried = 0;
-    bool good = true;
-    for (;;) {
-        block.resize(carried + (1 << 16));
-        const ssize_t n = ::read(fd, block.data() + carried, block.size() - carried);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            good = false;
-            break;
-        }
-        const size_t size = carried + static_cast<size_t>(n);
-        size_t i = 0;
-        while (i < size) {
-            const size_t length = platform::Utf8CharacterLength(block.data() + i, size - i);
-            if (length == 0)
-                break;
-            i += length;
-        }
-        carried = size - i;
-        // What is left is a character cut by the block's end, or no character.
-        if (carried >= 4 || (carried > 0 && n == 0)) {
-            good = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        block.erase(0, i);
-    }
-    ::close(fd);
-    return good;
-}
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 }  // namespace
 
-std::string FormatUnsavedRecord(const wxString& path, const wxString& title)
+std::string FormatUnsavedRecord(const wxString& path, const wxString& title, bool hexBytes)
 {
-    return std::string(kHeader) + "path=" + Escape(path) + "\ntitle=" + Escape(title) + "\n";
+    return std::string(kHeader) + "path=" + Escape(path) + "\ntitle=" + Escape(title) + "\n" +
+           (hexBytes ? "view=hex\n" : "");
 }
 
-bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title)
+bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title, bool* hexBytes)
 {
     const size_t header = std::strlen(kHeader);
     if (bytes.size() > kMaxRecord || bytes.compare(0, header, kHeader) != 0 || bytes.back() != '\n')
         return false;
-    bool hasPath = false, hasTitle = false;
+    bool hasPath = false, hasTitle = false, hasView = false;
+    if (hexBytes)
+        *hexBytes = false;
     size_t at = header;
     while (at < bytes.size()) {
         const size_t end = bytes.find('\n', at);
@@ -159,6 +120,10 @@ bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& titl
             hasTitle = Unescape(value, title);
             if (!hasTitle)
                 return false;
+        } else if (key == "view" && !hasView && value == "hex") {
+            hasView = true;
+            if (hexBytes)
+                *hexBytes = true;
         } else {
             return false;
         }
@@ -166,15 +131,24 @@ bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& titl
     return hasPath && hasTitle;
 }
 
-bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::string& text, std::string* error,
-                      const std::string& given)
+std::vector<std::string> UnsavedCopyFolders(bool create)
 {
-    const std::string folder = FolderOrState(given);
-    if (folder.empty()) {
-        if (error)
-            *error = "No private state folder for the copy";
-        return false;
-    }
+    std::vector<std::string> folders;
+    auto add = [&folders](const std::string& folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    add(platform::StateFolder());
+    add(Utf8(GetRuntimeFolder()));
+    add(Utf8(GetUserTempFolder(create)));
+    return folders;
+}
+
+namespace {
+
+bool WriteCopyInto(const std::string& folder, const wxString& path, const wxString& title, const std::string& text,
+                   bool hexBytes, std::string* error, std::string* writtenTo)
+{
     std::string name = folder + "/" + kPrefix + "XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
@@ -183,23 +157,45 @@ bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::st
         return false;
     }
     ::close(fd);
-    // The record comes last: a copy without one was not written whole.
+    // The text comes whole (renamed over the empty file that holds its name),
+    // then the record: a text without one is whole, an empty one may not be.
     if (!platform::WriteFileAtomicWithMode(name, text, 0600, error) ||
-        !platform::WriteFileAtomicWithMode(name + kRecordSuffix, FormatUnsavedRecord(path, title), 0600, error)) {
+        !platform::WriteFileAtomicWithMode(name + kRecordSuffix, FormatUnsavedRecord(path, title, hexBytes), 0600,
+                                           error)) {
         std::remove(name.c_str());
         return false;
     }
+    if (writtenTo)
+        *writtenTo = name;
     return true;
 }
 
-std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& given,
-                                           std::vector<std::string>* keptAside)
+}  // namespace
+
+bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::string& text, std::string* error,
+                      const std::string& given, bool hexBytes, std::string* writtenTo)
 {
-    std::vector<UnsavedCopy> found;
-    const std::string folder = FolderOrState(given);
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    const std::vector<std::string> folders = given.empty() ? UnsavedCopyFolders() : std::vector<std::string>{given};
+    if (folders.empty()) {
+        if (error)
+            *error = "No private folder for the copy";
+        return false;
+    }
+    // A folder that cannot take it (a full disk, no rights) leaves the next one.
+    for (const std::string& folder : folders)
+        if (WriteCopyInto(folder, path, title, text, hexBytes, error, writtenTo))
+            return true;
+    return false;
+}
+
+namespace {
+
+void FindCopiesIn(const std::string& folder, bool includeKept, std::vector<UnsavedCopy>& found,
+                  std::vector<std::string>* keptAside)
+{
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir)
-        return found;
+        return;
     std::vector<std::pair<long long, std::string>> names;
     std::vector<std::string> records;
     while (dirent* entry = ::readdir(dir)) {
@@ -228,16 +224,24 @@ std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& 
             copy.kept = present;
         }
         if (!present) {
-            // The writer was stopped before the copy was whole: there is nothing to offer.
-            std::remove(copy.textFile.c_str());
+            // The writer was stopped before the record: the text was renamed
+            // into place whole, unless it is the empty file that held its name.
+            struct stat st;
+            if (::lstat(copy.textFile.c_str(), &st) == 0 && st.st_size == 0) {
+                std::remove(copy.textFile.c_str());
+                continue;
+            }
+            copy.recordFile = copy.textFile + kRecordSuffix;
+            copy.recordLost = true;
+            found.push_back(copy);
             continue;
         }
-        // A record that cannot be read or names nothing to open the text in,
-        // and a text a document cannot take back as it is: the text goes aside
-        // (first, so that it is never a copy without a record, which is
-        // removed), then its record, and neither is offered again.
+        // A record that cannot be read or names nothing to open the text in:
+        // the text goes aside (first, so that it is never a text without a
+        // record, which is offered as untitled), then its record, and neither
+        // is offered again.
         if (!platform::ReadWholeFile(copy.recordFile, record) ||
-            !ParseUnsavedRecord(record, copy.path, copy.title) || !HoldsUtf8Text(copy.textFile)) {
+            !ParseUnsavedRecord(record, copy.path, copy.title, &copy.hexBytes)) {
             std::string textAside;
             if (platform::KeepAside(copy.textFile, ".bad", &textAside)) {
                 platform::KeepAside(copy.recordFile, ".bad");
@@ -256,12 +260,23 @@ std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& 
             std::remove((folder + "/" + name + kKeptSuffix).c_str());
         }
     }
+}
+
+}  // namespace
+
+std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept, const std::string& given,
+                                           std::vector<std::string>* keptAside)
+{
+    std::vector<UnsavedCopy> found;
+    for (const std::string& folder : given.empty() ? UnsavedCopyFolders(false) : std::vector<std::string>{given})
+        FindCopiesIn(folder, includeKept, found, keptAside);
     return found;
 }
 
 bool ReadUnsavedText(const UnsavedCopy& copy, std::string& text, std::string* error)
 {
-    return platform::ReadWholeFile(copy.textFile, text, error);
+    // The editing component holds at most INT_MAX bytes.
+    return platform::ReadWholeFile(copy.textFile, text, error, static_cast<size_t>(INT_MAX));
 }
 
 void RemoveUnsavedCopy(const UnsavedCopy& copy)
@@ -274,5 +289,9 @@ bool KeepUnsavedCopy(const UnsavedCopy& copy)
 {
     if (copy.kept)
         return true;
-    return std::rename(copy.recordFile.c_str(), (copy.textFile + kKeptSuffix).c_str()) == 0;
+    const std::string kept = copy.textFile + kKeptSuffix;
+    // A text whose record was lost is kept as the untitled document it is offered as.
+    if (copy.recordLost)
+        return platform::WriteFileAtomicWithMode(kept, FormatUnsavedRecord(wxString(), wxString()), 0600);
+    return std::rename(copy.recordFile.c_str(), kept.c_str()) == 0;
 }

@@ -1,13 +1,17 @@
 // Copies of unsaved text, written when the editor has to end and nobody can
 // answer its save questions (the desktop session ends, its display is gone), and
 // offered at the next start. They live in the user's state folder
-// (platform::StateFolder), each as two files:
+// (platform::StateFolder), or, when that cannot take them, in the runtime folder
+// and then in a private folder below $TMPDIR; each is two files:
 //
-//   unsaved-XXXXXX        the document's text, UTF-8
+//   unsaved-XXXXXX        the document's bytes as the editing component holds
+//                         them (UTF-8 text, or any bytes a file's open gave it),
+//                         or as the hex view shows them
 //   unsaved-XXXXXX.doc    what it belongs to, written once the text is whole:
 //                           quillet-unsaved 1
 //                           path=<the document's file, empty when untitled>
 //                           title=<the document's title>
+//                           view=hex   (only for the bytes of the hex view)
 //
 // Values are UTF-8, with "\\" written as "\\\\" and a line break as "\\n".
 #pragma once
@@ -23,27 +27,38 @@ struct UnsavedCopy {
     wxString path;          // the document's file (empty for an untitled one)
     wxString title;
     bool kept = false;      // the user chose to keep it without opening it
+    bool hexBytes = false;  // the bytes the hex view showed, not the component's text
+    bool recordLost = false; // whole text without its record: an untitled document
 };
 
 // The record's text for a document, and the reverse; ParseUnsavedRecord is false
 // for anything that is not such a record.
-std::string FormatUnsavedRecord(const wxString& path, const wxString& title);
-bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title);
+std::string FormatUnsavedRecord(const wxString& path, const wxString& title, bool hexBytes = false);
+bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title, bool* hexBytes = nullptr);
 
-// Writes a copy of `text` (UTF-8) for the document of `path` and `title` into
-// `folder` (by default the state folder). False with the cause in `error`.
+// The folders a copy may be written to, in the order they are tried: the state
+// folder, the runtime folder, a private folder below $TMPDIR. Those that cannot
+// be had are left out; without `create`, so is the last one when it is missing.
+std::vector<std::string> UnsavedCopyFolders(bool create = true);
+
+// Writes a copy of `text` for the document of `path` and `title` into `folder`,
+// by default into the first of UnsavedCopyFolders that takes it whole. False
+// with the cause in `error`; `writtenTo` receives the copy's file.
 bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::string& text,
-                      std::string* error = nullptr, const std::string& folder = std::string());
+                      std::string* error = nullptr, const std::string& folder = std::string(),
+                      bool hexBytes = false, std::string* writtenTo = nullptr);
 
-// The copies in `folder` (by default the state folder), oldest first; with
-// `includeKept`, those the user chose to keep too. Text files without a whole
-// record (the writer was stopped) and records without their text are removed.
-// A copy that cannot be put back as it was written (its record is there but
-// cannot be read or is damaged, or its text is not UTF-8) is kept aside, its
-// text as "unsaved-XXXXXX.bad" and its record with ".bad" added, and the text's
-// new name is added to `keptAside`.
+// The copies in `folder` (by default in every one of UnsavedCopyFolders),
+// oldest first; with `includeKept`, those the user chose to keep too. Records
+// without their text are removed, and so is an empty text without a record
+// (the writer was stopped before the text was in). A text that is there
+// without its record was written whole (the record comes after it): it is
+// offered as an untitled document. A copy whose record is there but cannot be
+// read or is damaged is kept aside, its text as "unsaved-XXXXXX.bad" and its
+// record with ".bad" added, and the text's new name is added to `keptAside`.
 std::vector<UnsavedCopy> FindUnsavedCopies(bool includeKept = false, const std::string& folder = std::string(),
                                            std::vector<std::string>* keptAside = nullptr);
+// Reads the copy's bytes, however large: as large as a document may be.
 bool ReadUnsavedText(const UnsavedCopy& copy, std::string& text, std::string* error = nullptr);
 // Removes the copy (once its text is back in a document).
 void RemoveUnsavedCopy(const UnsavedCopy& copy);

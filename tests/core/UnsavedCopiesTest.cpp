@@ -3,8 +3,12 @@
 // be read is kept aside with its text instead of being offered or lost.
 #include "core/UnsavedCopies.h"
 #include "platform/FileNames.h"
+#include "platform/FileSystem.h"
 #include "tests/support/TestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 class UnsavedCopiesTest : public qtest::SandboxTest {};
@@ -73,4 +77,74 @@ TEST_F(UnsavedCopiesTest, ADamagedRecordIsKeptAsideAndTheOthersAreStillFound)
     EXPECT_EQ(FindUnsavedCopies(false, folder, &aside).size(), 2u);
     EXPECT_TRUE(aside.empty());
     EXPECT_EQ(ReadFile(folder + "/unsaved-Bad001.bad"), "damaged text");
+}
+
+// A copy goes to the state folder, and when that cannot take it (it cannot be
+// made, its disk is full) to the runtime folder, then to the user's folder below
+// $TMPDIR; wherever it went, the next start finds it whole.
+TEST_F(UnsavedCopiesTest, ACopyGoesToTheFirstFolderThatTakesItWhole)
+{
+    WriteFile("blocked", "a file where folders would be\n");
+    const std::string text(256 * 1024, 'k');
+    // A state folder on a disk that is full (a small file system of its own).
+    const std::string full = Path("full");
+    std::filesystem::create_directories(full);
+    const bool mounted = std::system(("mount -t tmpfs -o size=128k tmpfs '" + full + "' 2>/dev/null").c_str()) == 0;
+    struct Row {
+        const char* what;
+        std::string state, runtime;  // XDG_STATE_HOME, XDG_RUNTIME_DIR
+        std::string expected;        // the folder the copy goes to
+    };
+    std::vector<Row> rows = {
+        {"the state folder", Path("home/.local/state"), Path("run"), Path("home/.local/state/quillet-editor")},
+        {"no state folder", Path("blocked/state"), Path("run"), Path("run/quillet-editor")},
+        {"no state nor runtime folder", Path("blocked/state"), Path("blocked/run"),
+         Path("tmp/quillet-editor-") + platform::CurrentUserId()},
+    };
+    if (mounted)
+        rows.push_back({"a full state folder", full, Path("run"), Path("run/quillet-editor")});
+    else
+        std::printf("No file system could be mounted: the full disk is not tried.\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::setenv("XDG_STATE_HOME", row.state.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", row.runtime.c_str(), 1);
+        std::string written, error;
+        ASSERT_TRUE(WriteUnsavedCopy("/w/a.txt", "a.txt", text, &error, std::string(), false, &written)) << error;
+        EXPECT_EQ(written.substr(0, written.rfind('/')), row.expected);
+        const std::vector<UnsavedCopy> found = FindUnsavedCopies();
+        ASSERT_EQ(found.size(), 1u);
+        std::string read;
+        ASSERT_TRUE(ReadUnsavedText(found[0], read));
+        EXPECT_TRUE(read == text);
+        RemoveUnsavedCopy(found[0]);
+        // Nothing is left behind where the copy could not be written whole.
+        if (row.state == full)
+            EXPECT_TRUE(std::filesystem::is_empty(full + "/quillet-editor"));
+    }
+    if (mounted)
+        std::system(("umount '" + full + "'").c_str());
+}
+
+// A text whose record is missing was written whole (the record comes after it):
+// it is offered as an untitled document, and kept as one when the user keeps it.
+// An empty one is what a writer stopped before the text leaves: it is removed.
+TEST_F(UnsavedCopiesTest, ATextWithoutItsRecordIsOfferedAsUntitled)
+{
+    const std::string folder = Path("state");
+    WriteFile("state/unsaved-Lost01", "whole text");
+    WriteFile("state/unsaved-Empty1", "");
+    std::vector<std::string> aside;
+    std::vector<UnsavedCopy> found = FindUnsavedCopies(false, folder, &aside);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].recordLost);
+    EXPECT_TRUE(found[0].path.empty());
+    EXPECT_TRUE(aside.empty());
+    EXPECT_FALSE(Exists(folder + "/unsaved-Empty1"));
+    ASSERT_TRUE(KeepUnsavedCopy(found[0]));
+    EXPECT_TRUE(FindUnsavedCopies(false, folder).empty());
+    found = FindUnsavedCopies(true, folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].kept && found[0].path.empty());
+    EXPECT_EQ(ReadFile(found[0].textFile), "whole text");
 }

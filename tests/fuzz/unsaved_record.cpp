@@ -1,7 +1,7 @@
 // The record of a copy of unsaved text, as the next start reads it from the state
-// folder: any bytes are refused or read, what is read writes back the same, and
-// a copy whose record is refused is kept aside with its text, and so is one whose
-// text is not UTF-8.
+// folder: any bytes are refused or read, what is read writes back the same, a
+// copy whose record is refused is kept aside with its text, and any bytes as the
+// text of a copy with a whole record are offered as they are.
 #include "core/UnsavedCopies.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::StartWx();
     const std::string bytes = fuzz::Bytes(data, size);
     wxString path, title;
-    if (ParseUnsavedRecord(bytes, path, title)) {
+    bool hex = false;
+    if (ParseUnsavedRecord(bytes, path, title, &hex)) {
         wxString again, againTitle;
-        FUZZ_CHECK(ParseUnsavedRecord(FormatUnsavedRecord(path, title), again, againTitle));
-        FUZZ_CHECK(again == path && againTitle == title);
+        bool againHex = !hex;
+        FUZZ_CHECK(ParseUnsavedRecord(FormatUnsavedRecord(path, title, hex), again, againTitle, &againHex));
+        FUZZ_CHECK(again == path && againTitle == title && againHex == hex);
     }
     // The same bytes as a record beside a copy in the folder the start reads.
     const std::string folder = fuzz::Sandbox() + "/state";
@@ -33,20 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string kept;
     FUZZ_CHECK(aside.empty() || (platform::ReadWholeFile(aside[0], kept) && kept == "text"));
 
-    // The same bytes as the text of a copy with a whole record: offered when
-    // they are UTF-8 throughout, else kept aside as they are.
+    // The same bytes as the text of a copy with a whole record: offered, and
+    // read back as they are.
     std::filesystem::remove_all(folder);
     fuzz::WriteSandboxFile("state/unsaved-Ef34Gh", bytes);
     fuzz::WriteSandboxFile("state/unsaved-Ef34Gh.doc", FormatUnsavedRecord("/w/a.txt", "a.txt"));
     aside.clear();
-    const size_t offered = FindUnsavedCopies(true, folder, &aside).size();
-    bool utf8 = true;
-    for (size_t i = 0; i < bytes.size() && utf8;) {
-        const size_t length = platform::Utf8CharacterLength(bytes.data() + i, bytes.size() - i);
-        utf8 = length > 0;
-        i += length;
-    }
-    FUZZ_CHECK(offered == (utf8 ? 1u : 0u) && aside.size() == (utf8 ? 0u : 1u));
-    FUZZ_CHECK(aside.empty() || (platform::ReadWholeFile(aside[0], kept) && kept == bytes));
+    const std::vector<UnsavedCopy> offered = FindUnsavedCopies(true, folder, &aside);
+    FUZZ_CHECK(offered.size() == 1 && aside.empty());
+    FUZZ_CHECK(offered.empty() || (ReadUnsavedText(offered[0], kept) && kept == bytes));
     return 0;
 }

@@ -15,9 +15,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,17 +110,66 @@ Window WaitForFocused(Display* display, pid_t pid, bool question, const std::str
     return found;
 }
 
-void Key(Display* display, const char* keysym, bool control = false)
+void Key(Display* display, const char* keysym, bool control = false, bool alt = false)
 {
     const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode altCode = XKeysymToKeycode(display, XK_Alt_L);
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
     if (control)
         XTestFakeKeyEvent(display, ctrl, True, 0);
+    if (alt)
+        XTestFakeKeyEvent(display, altCode, True, 0);
     XTestFakeKeyEvent(display, code, True, 0);
     XTestFakeKeyEvent(display, code, False, 0);
+    if (alt)
+        XTestFakeKeyEvent(display, altCode, False, 0);
     if (control)
         XTestFakeKeyEvent(display, ctrl, False, 0);
     XSync(display, False);
+}
+
+// Waits until `window` of `pid` is no longer shown.
+bool WaitGone(Display* display, pid_t pid, Window window)
+{
+    return WaitUntil([&] {
+        for (Window w : ShownWindowsOf(display, pid))
+            if (w == window)
+                return false;
+        return true;
+    }, std::chrono::seconds(120));
+}
+
+// The shown pop-up windows (menus) on the screen.
+std::vector<Window> ShownPopups(Display* display)
+{
+    std::vector<Window> popups;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return popups;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            popups.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return popups;
+}
+
+// Opens a menu of the menu bar with Alt and `mnemonic` and waits until it is
+// shown (and so holds the keyboard), so that the keys that follow go to it.
+bool OpenMenu(Display* display, const char* mnemonic)
+{
+    const std::vector<Window> before = ShownPopups(display);
+    Key(display, mnemonic, false, true);
+    return WaitUntil([&] {
+        for (Window w : ShownPopups(display))
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return true;
+        return false;
+    }, std::chrono::seconds(60));
 }
 
 void Type(Display* display, const std::string& text)
@@ -139,11 +190,14 @@ protected:
                   "openblankdoc=\"0\" /></options><displays><view hideAllPanes=\"1\" /></displays></settings>\n");
     }
 
-    // What the copies in the state folder hold: text by path ("" for untitled).
-    std::map<std::string, std::string> Copies()
+    // What the copies in `folder` (the state folder by default) hold: text by
+    // path ("" for untitled).
+    std::map<std::string, std::string> Copies(std::string folder = std::string())
     {
+        if (folder.empty())
+            folder = Path("home/.local/state/quillet-editor");
         std::map<std::string, std::string> texts;
-        for (const UnsavedCopy& copy : FindUnsavedCopies(false, Path("home/.local/state/quillet-editor"))) {
+        for (const UnsavedCopy& copy : FindUnsavedCopies(false, folder)) {
             std::string text;
             ReadUnsavedText(copy, text);
             texts[copy.path.utf8_string()] += text;
@@ -247,6 +301,132 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
         EXPECT_EQ(ReadFile(b), "beta\n");
         // The next case starts clean: no copies, no session.
         for (const UnsavedCopy& copy : FindUnsavedCopies(false, Path("home/.local/state/quillet-editor")))
+            RemoveUnsavedCopy(copy);
+        std::remove(Path("home/.config/Quillet Editor/history.xml").c_str());
+    }
+    XCloseDisplay(display);
+}
+
+// Each kind of unsaved text comes back byte for byte through the real end and
+// the real start: the end (a SIGHUP, or SIGTERM twice) writes the copy, the next
+// start offers it, Return restores it and Ctrl+S writes it to its file. An
+// untitled text is read back through another SIGHUP, which keeps it again.
+TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
+{
+    // A file of 33 MiB opens without the question about its size.
+    WriteFile("home/.config/Quillet Editor/settings.xml",
+              "<settings><options><systemGeneral singleInstance=\"0\" saveLastOpenDocs=\"1\" openblankdoc=\"0\" "
+              "openFileSizeLimit=\"1048576\" /></options><displays><view hideAllPanes=\"1\" /></displays>"
+              "</settings>\n");
+    WriteFile("blocked", "a file where the state folder would be\n");
+    std::string big;
+    while (big.size() < (33u << 20))
+        big += "a line of a file larger than any settings file " + std::to_string(big.size()) + "\n";
+    struct Row {
+        const char* what;
+        std::vector<int> signals;
+        std::string file, onDisk;
+        std::function<void(Display*, pid_t)> edit;
+        std::string saved;        // the file after Restore and Ctrl+S; empty: not saved
+        std::string untitled;     // typed into a new document too
+        bool noStateFolder = false;
+        bool loseRecord = false;  // the records are gone before the next start
+    };
+    const std::vector<Row> rows = {
+        {"a document in the hex view", {SIGHUP}, "h.txt", "hello\nx",
+         [](Display* display, pid_t pid) {
+             Key(display, "End", true);
+             Type(display, "y");
+             // View > Switch to Hex View, the menu's last item; Continue.
+             ASSERT_TRUE(OpenMenu(display, "v")) << "the View menu did not open";
+             Key(display, "Up");
+             Key(display, "Return");
+             const Window question = WaitForFocused(display, pid, true, "");
+             ASSERT_NE(question, 0u) << "no question before the switch";
+             Key(display, "Return");
+             ASSERT_TRUE(WaitGone(display, pid, question));
+         },
+         "hello\nxy", ""},
+        {"a byte that is not UTF-8", {SIGTERM, SIGTERM}, "s.txt", "caf\xc3\xa9 \xff end\n",
+         [](Display* display, pid_t) { Type(display, "zz"); }, "zzcaf\xc3\xa9 \xff end\n", ""},
+        {"a copy of 33 MiB", {SIGHUP}, "big.txt", big, [](Display* display, pid_t) { Type(display, "token"); },
+         "token" + big, ""},
+        {"no state folder", {SIGTERM, SIGTERM}, "n.txt", "north\n", [](Display* display, pid_t) { Type(display, "n"); },
+         "", "new", true},
+        {"a lost record", {SIGTERM, SIGTERM}, "", "", nullptr, "", "lost text", false, true},
+    };
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::setenv("XDG_STATE_HOME", Path(row.noStateFolder ? "blocked/state" : "home/.local/state").c_str(), 1);
+        const std::string folder = Path(row.noStateFolder ? "run/quillet-editor" : "home/.local/state/quillet-editor");
+        const std::string file = row.file.empty() ? std::string() : WriteFile("work/" + row.file, row.onDisk);
+        std::map<std::string, std::string> expected;
+        if (!file.empty())
+            expected[file] = row.saved.empty() ? "n" + row.onDisk : row.saved;
+        if (!row.untitled.empty())
+            expected[""] = row.untitled;
+        {
+            qtest::EditorProcess editor(Root(), file.empty() ? std::vector<std::string>{} : std::vector<std::string>{file},
+                                        std::string(), privateDisplay.Name());
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor" + (file.empty() ? "" : " - " + row.file)),
+                      0u);
+            if (row.edit)
+                row.edit(display, editor.Pid());
+            int next = 1;
+            if (!row.untitled.empty()) {
+                Key(display, "n", true);
+                ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled" + std::to_string(next++)), 0u);
+                Type(display, row.untitled);
+            }
+            // A new document, left empty, shows that the keys before it arrived.
+            Key(display, "n", true);
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled" + std::to_string(next)), 0u);
+            ::kill(editor.Pid(), row.signals[0]);
+            if (row.signals.size() > 1) {
+                ASSERT_NE(WaitForFocused(display, editor.Pid(), true, ""), 0u) << "no save question";
+                ::kill(editor.Pid(), row.signals[1]);
+            }
+            EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))),
+                      "ended by signal " + std::to_string(row.signals.back()));
+        }
+        EXPECT_TRUE(Copies(folder) == expected) << "the copies as written";
+        if (row.loseRecord)
+            for (const UnsavedCopy& copy : FindUnsavedCopies(false, folder))
+                std::remove(copy.recordFile.c_str());
+
+        {
+            qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const Window question = WaitForFocused(display, editor.Pid(), true, "");
+                ASSERT_NE(question, 0u) << "question " << i;
+                Key(display, "Return");
+                ASSERT_TRUE(WaitGone(display, editor.Pid(), question)) << "question " << i << " stays";
+            }
+            EXPECT_TRUE(WaitUntil([&] { return Copies(folder).empty(); }, std::chrono::seconds(120)));
+            if (!row.saved.empty()) {
+                ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - " + row.file), 0u);
+                Key(display, "s", true);
+                EXPECT_TRUE(WaitUntil([&] { return ReadFile(file) == row.saved; }, std::chrono::seconds(120)))
+                    << "not saved as it was";
+            } else {
+                ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - Untitled"), 0u);
+            }
+            ::kill(editor.Pid(), SIGHUP);
+            EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), "ended by signal " + std::to_string(SIGHUP));
+        }
+        // What was not saved is kept again as it came back.
+        if (!row.saved.empty())
+            expected.erase(file);
+        EXPECT_TRUE(Copies(folder) == expected) << "the copies after the restore";
+        if (!file.empty()) {
+            EXPECT_TRUE(ReadFile(file) == (row.saved.empty() ? row.onDisk : row.saved));
+        }
+        for (const UnsavedCopy& copy : FindUnsavedCopies(false, folder))
             RemoveUnsavedCopy(copy);
         std::remove(Path("home/.config/Quillet Editor/history.xml").c_str());
     }

@@ -9,7 +9,9 @@
 #include "app/SessionHistory.h"
 #include "app/UnsavedText.h"
 #include "core/CommandIds.h"
+#include "core/TempFolder.h"
 #include "core/UnsavedCopies.h"
+#include "editor/HexView.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 #include "editor/RemoteDocumentInfo.h"
@@ -409,77 +411,156 @@ TEST_F(SessionAppTest, UnsavedTextComesBackIntoItsFileWhateverItsName)
 }
 
 
-// A copy that cannot be put back byte for byte is never put back in part nor
-// removed: it goes aside with its text, named in the one message, and no
-// document is opened for it; the file it belongs to stays as it is on disk.
-TEST_F(SessionAppTest, DamagedCopiesOfUnsavedTextAreKeptAsideWithTheirBytes)
+// Each copy left by an end comes back at the next start as it was written, and
+// File > Save then writes what the document held: the bytes a file's open gave
+// the editing component (a byte that is no UTF-8, a character cut short), the
+// bytes of the hex view (back in the hex view, whether the file opens in it or
+// as text), a copy larger than any settings
+// file, a text whose record was lost (as a new document), a copy kept outside
+// the state folder (named in the question). Only a copy whose record cannot be
+// read goes aside with its text, named in the one message, and no document is
+// opened for it; nothing is told again at the next start.
+TEST_F(SessionAppTest, EveryCopyOfUnsavedTextComesBackByteForByteOrIsKeptAside)
 {
-    const std::string onDisk = WriteFile("docs/on-disk.txt", "on disk\n");
     const std::string state = platform::StateFolder();
     ASSERT_FALSE(state.empty());
-    const std::string stateRel = state.substr(Root().size() + 1);
-    const std::string goodRecord = FormatUnsavedRecord(platform::PathFromBytes(onDisk), "on-disk.txt");
-    const std::string untitledRecord = FormatUnsavedRecord(wxString(), "Untitled1");
-    enum class Record { Good, Untitled, Folder, Huge };
-    const struct {
+    const std::string runtime = platform::PathBytes(GetRuntimeFolder());
+    const std::string tmp = platform::PathBytes(GetUserTempFolder());
+    ASSERT_FALSE(runtime.empty());
+    ASSERT_FALSE(tmp.empty());
+    std::string big;
+    while (big.size() < (33u << 20))
+        big += "a line of a file larger than any settings file " + std::to_string(big.size()) + "\n";
+    enum class Record { Text, Hex, None, Folder, Huge };
+    enum class Outcome { Restored, InHexView, NewDocument, Aside, Removed };
+    const struct Row {
         const char* name;
-        std::string text;
+        std::string folder;   // where the copy is
+        const char* file;     // the document's file under docs/, empty for untitled
+        std::string onDisk;
+        std::string copy;
         Record record;
-    } damaged[] = {
-        {"unsaved-NoUtf8", "kept \xff text\n", Record::Good},
-        {"unsaved-CutChr", "price 5 \xe2\x82", Record::Untitled},
-        {"unsaved-Folder", "text beside a folder\n", Record::Folder},
-        {"unsaved-HugeRc", "text beside a huge record\n", Record::Huge},
+        Outcome outcome;
+    } rows[] = {
+        {"unsaved-StrayF", state, "stray.txt", "caf\xc3\xa9 \xff end\n", "ZZcaf\xc3\xa9 \xff end\n", Record::Text,
+         Outcome::Restored},
+        {"unsaved-CutChr", state, "", "", "price 5 \xe2\x82", Record::Text, Outcome::NewDocument},
+        {"unsaved-Zeroes", state, "zero.txt", "second on disk\n", std::string("kept\0text\n", 10), Record::Text,
+         Outcome::Restored},
+        {"unsaved-HexVew", state, "h.txt", "hello\nx", "hello\nxy", Record::Hex, Outcome::InHexView},
+        {"unsaved-Binary", state, "b.dat", std::string("\0\1\2 binary", 10), std::string("\0\1\3 binary!", 11),
+         Record::Hex, Outcome::InHexView},
+        {"unsaved-LargeT", state, "large.txt", big, "token" + big, Record::Text, Outcome::Restored},
+        {"unsaved-NoRcrd", state, "", "", "text whose record was lost\n", Record::None, Outcome::NewDocument},
+        {"unsaved-EmptyN", state, "", "", "", Record::None, Outcome::Removed},
+        {"unsaved-RunDir", runtime, "run.txt", "run on disk\n", "run kept\n", Record::Text, Outcome::Restored},
+        {"unsaved-TmpDir", tmp, "tmp.txt", "tmp on disk\n", "tmp kept\n", Record::Text, Outcome::Restored},
+        {"unsaved-Folder", state, "", "", "text beside a folder\n", Record::Folder, Outcome::Aside},
+        {"unsaved-HugeRc", state, "", "", "text beside a huge record\n", Record::Huge, Outcome::Aside},
     };
-    for (const auto& c : damaged) {
-        WriteFile(stateRel + "/" + c.name, c.text);
-        const std::string record = stateRel + "/" + c.name + ".doc";
-        if (c.record == Record::Good)
-            WriteFile(record, goodRecord);
-        else if (c.record == Record::Untitled)
-            WriteFile(record, untitledRecord);
-        else if (c.record == Record::Folder)
-            std::filesystem::create_directories(Path(record));
-        else
-            WriteFile(record, untitledRecord + std::string(33u << 20, 'x') + "\n");
+    for (const Row& row : rows) {
+        const std::string path = *row.file ? WriteFile(std::string("docs/") + row.file, row.onDisk) : std::string();
+        const std::string text = row.folder + "/" + row.name, record = text + ".doc";
+        const std::string format = FormatUnsavedRecord(platform::PathFromBytes(path), row.file, row.record == Record::Hex);
+        WriteFile(text.substr(Root().size() + 1), row.copy);
+        if (row.record == Record::Text || row.record == Record::Hex)
+            WriteFile(record.substr(Root().size() + 1), format);
+        else if (row.record == Record::Folder)
+            std::filesystem::create_directories(record);
+        else if (row.record == Record::Huge)
+            WriteFile(record.substr(Root().size() + 1), format + std::string(33u << 20, 'x') + "\n");
     }
-    // Beside them a whole copy holding a zero byte comes back whole.
-    const std::string whole("kept\0text\n", 10);
-    const std::string second = WriteFile("docs/second.txt", "second on disk\n");
-    ASSERT_TRUE(WriteUnsavedCopy(platform::PathFromBytes(second), "second.txt", whole));
 
-    m_box.answers.assign(2, 0);  // the report, then Restore
+    m_box.answers.assign(20, 0);  // the report, Restore for each copy, Yes to open the large file
     Start();
     std::vector<wxString> reports, offers;
     for (const auto& asked : m_box.asked)
-        (asked.text.Contains("Open that text again?") ? offers : reports).push_back(asked.text);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(offers.size(), 1u);
-    for (const auto& c : damaged) {
-        SCOPED_TRACE(c.name);
-        const std::string aside = state + "/" + c.name + ".bad";
-        EXPECT_TRUE(reports[0].Contains(wxString::FromUTF8(aside))) << reports[0];
-        EXPECT_TRUE(ReadFile(aside) == c.text);
-        EXPECT_TRUE(Exists(state + "/" + c.name + ".doc.bad"));
-        EXPECT_FALSE(Exists(state + "/" + c.name));
-    }
-    EXPECT_EQ(ReadFile(onDisk), "on disk\n");
-    EXPECT_EQ(OpenPaths(), std::vector<std::string>{second});
+        if (asked.text.Contains("Open that text again?"))
+            offers.push_back(asked.text);
+        else if (!asked.text.Contains("file size is larger"))
+            reports.push_back(asked.text);
+    ASSERT_EQ(reports.size(), 1u) << reports.back();
     std::vector<wxDocument*> docs;
     GetAllDocuments(docs);
-    ASSERT_EQ(docs.size(), 1u);
-    EXPECT_TRUE(ViewOf(docs[0])->GetCtrl().GetTextBytes() == whole);
-    EXPECT_TRUE(docs[0]->IsModified());
+    std::vector<wxDocument*> untitled;
+    for (wxDocument* doc : docs)
+        if (doc->GetFilename().empty())
+            untitled.push_back(doc);
+    size_t restored = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string text = row.folder + "/" + row.name;
+        wxString offer;
+        for (const wxString& o : offers)
+            if (o.Contains(wxString::FromUTF8(text + "\"")))
+                offer = o;
+        EXPECT_EQ(reports[0].Contains(wxString::FromUTF8(text + ".bad")), row.outcome == Outcome::Aside) << reports[0];
+        if (row.outcome == Outcome::Aside) {
+            EXPECT_TRUE(offer.empty());
+            EXPECT_TRUE(ReadFile(text + ".bad") == row.copy);
+            EXPECT_TRUE(Exists(text + ".doc.bad"));
+            EXPECT_FALSE(Exists(text));
+            continue;
+        }
+        EXPECT_FALSE(Exists(text));
+        EXPECT_FALSE(Exists(text + ".doc"));
+        if (row.outcome == Outcome::Removed) {
+            EXPECT_TRUE(offer.empty());
+            continue;
+        }
+        ASSERT_FALSE(offer.empty()) << "not offered";
+        // Kept outside the state folder: the question says where and why.
+        EXPECT_EQ(offer.Contains("could not take it"), row.folder != state) << offer;
+        EXPECT_EQ(offer.Contains("opened as a new document"), row.record == Record::None) << offer;
+        wxDocument* doc = nullptr;
+        if (row.outcome == Outcome::NewDocument) {
+            ASSERT_LT(restored, untitled.size());
+            doc = untitled[restored++];
+        } else {
+            for (wxDocument* d : docs)
+                if (platform::PathBytes(d->GetFilename()) == Path(std::string("docs/") + row.file))
+                    doc = d;
+        }
+        ASSERT_NE(doc, nullptr) << "no document for the copy";
+        EXPECT_TRUE(doc->IsModified());
+        auto* tov = wxDynamicCast(doc, TovDoc);
+        ASSERT_NE(tov, nullptr);
+        if (row.outcome == Outcome::InHexView) {
+            EXPECT_TRUE(wxDynamicCast(doc->GetFirstView(), CHexView));
+            EXPECT_TRUE(tov->GetRawBytes() == row.copy);
+        } else {
+            ASSERT_NE(ViewOf(doc), nullptr);
+            EXPECT_TRUE(ViewOf(doc)->GetCtrl().GetTextBytes() == row.copy);
+        }
+        if (row.outcome == Outcome::NewDocument)
+            continue;
+        // File > Save writes the bytes the document holds.
+        ActivateDocumentFrame(doc);
+        qtest::PumpEvents();
+        wxCommandEvent save(wxEVT_MENU, CommandToWxId(cmd::ID_FILE_SAVE));
+        m_app->GetMainFrame()->ProcessWindowEvent(save);
+        qtest::PumpEvents();
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(ReadFile(Path(std::string("docs/") + row.file)) == row.copy) << "saved";
+    }
+    EXPECT_EQ(restored, untitled.size());
     EXPECT_TRUE(FindUnsavedCopies(true).empty());
 
     // Nothing is told again at the next start, and nothing kept aside is lost.
+    for (wxDocument* doc : untitled)
+        doc->Modify(false);
     Stop();
+    // Reopened, it would ask again whether to open a file of that size.
+    std::filesystem::remove(Path("docs/large.txt"));
     m_box.asked.clear();
     m_box.answers.clear();
     Start();
-    EXPECT_TRUE(m_box.asked.empty());
-    for (const auto& c : damaged)
-        EXPECT_TRUE(ReadFile(state + "/" + c.name + ".bad") == c.text) << c.name;
+    EXPECT_TRUE(m_box.asked.empty()) << m_box.asked[0].text;
+    for (const Row& row : rows) {
+        if (row.outcome == Outcome::Aside) {
+            EXPECT_TRUE(ReadFile(row.folder + "/" + row.name + ".bad") == row.copy) << row.name;
+        }
+    }
 }
 
 // The copy written when the editor has to end holds every byte of its document,
