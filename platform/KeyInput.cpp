@@ -159,8 +159,39 @@ void FocusWithinWindow(wxWindow* window)
         gtk_widget_grab_focus(widget);
 }
 
+namespace {
+
+gboolean OnKeyWithoutFocus(GtkWidget* widget, GdkEvent* event, gpointer data)
+{
+    // Only while no widget of the window has the focus; otherwise the key goes
+    // its usual way, to the focused control.
+    if (gtk_window_get_focus(GTK_WINDOW(widget)))
+        return FALSE;
+    auto* client = static_cast<GtkWidget*>(data);
+    if (!gtk_widget_get_realized(client))
+        return FALSE;
+    // The window's own area stands in for the focused control: the toolkit's
+    // key handling there runs the window's key hooks and shortcuts. A key it
+    // leaves goes on to the window's menu accelerators.
+    return gtk_widget_event(client, event);
+}
+
+}  // namespace
+
+void TakeKeysWithoutFocus(wxWindow* window)
+{
+    GtkWidget* top = window ? window->GetHandle() : nullptr;
+    GtkWidget* client = window ? window->m_wxwindow : nullptr;
+    if (!top || !client || !GTK_IS_WINDOW(top))
+        return;
+    // Disconnected with the widget; the client area dies with it.
+    g_signal_connect(top, "key-press-event", G_CALLBACK(OnKeyWithoutFocus), client);
+    g_signal_connect(top, "key-release-event", G_CALLBACK(OnKeyWithoutFocus), client);
+}
+
 #else
 
+void TakeKeysWithoutFocus(wxWindow*) {}
 bool SendKeyPress(wxWindow*, int, int) { return false; }
 bool SendText(wxWindow*, const wxString&) { return false; }
 void FocusWithinWindow(wxWindow* window)
