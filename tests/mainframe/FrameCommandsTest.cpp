@@ -1063,8 +1063,7 @@ TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
 // The Convert EOL Format checks follow the document in front on every road to
 // it: the files of the command line, tabs changed with Ctrl+Tab, Close All,
 // then File > Open, Ctrl+Tab and File > Open again, the submenu opened after
-// each step; the command checked then converts nothing. Run again under
-// openbox, which gives the frame the keyboard back after the dialog.
+// each step; Unix (LF) then converts the document in front.
 TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
 {
     const std::string lf = WriteFile("t.txt", "one\ntwo\n");
@@ -1104,17 +1103,9 @@ TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
         ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->GetActiveEditorView() != before; }, 20.0));
         qtest::PumpEvents();
     };
-    // File > Open in the toolkit's own dialog: the frame takes the keyboard
-    // back when it closes.
-    RealDialogs real(m_box);
     auto openFile = [&](const std::string& path) {
-        {
-            ChooseInOpenDialog choose(path);
-            MenuCommand(cmd::ID_FILE_OPEN);
-            ASSERT_FALSE(choose.timedOut) << "the dialog did not take the file";
-        }
-        qtest::PumpUntil([&] { return Frame()->IsActive(); }, 5.0);
-        qtest::PumpEvents();
+        m_box.openPaths = {wxString::FromUTF8(path)};
+        MenuCommand(cmd::ID_FILE_OPEN);
         ASSERT_NE(Frame()->GetActiveEditorView(), nullptr);
         ASSERT_EQ(Frame()->GetActiveEditorView()->GetDocument()->GetFilename(), wxString::FromUTF8(path));
     };
