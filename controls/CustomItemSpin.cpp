@@ -124,6 +124,22 @@ public:
             wxPGTextCtrlEditor::CreateControls(grid, property, pos, wxSize(size.x - width, size.y));
         controls.SetSecondary(
             new CCustomItemSpinInplaceButton(grid->GetPanel(), wxPoint(pos.x + size.x - width, pos.y), wxSize(width, size.y)));
+        // The arrow keys in the edit step as the button's arrows do, at every
+        // press: the key is used up here, so that the toolkit does not also
+        // move the keyboard focus out of the edit (the next press would then
+        // move the grid's selection instead).
+        auto* item = dynamic_cast<CCustomItemSpin*>(property);
+        if (wxWindow* edit = controls.GetPrimary(); edit && item) {
+            edit->Bind(wxEVT_KEY_DOWN, [item](wxKeyEvent& event) {
+                const int key = event.GetKeyCode();
+                const bool up = key == WXK_UP || key == WXK_NUMPAD_UP;
+                if ((up || key == WXK_DOWN || key == WXK_NUMPAD_DOWN) && !event.HasAnyModifiers()) {
+                    item->Step(up ? 1 : -1);
+                    return;
+                }
+                event.Skip();
+            });
+        }
         return controls;
     }
     bool OnEvent(wxPropertyGrid* grid, wxPGProperty* property, wxWindow* window, wxEvent& event) const override
@@ -134,20 +150,14 @@ public:
             item->Step(type == wxEVT_SPIN_UP ? 1 : -1);
             return true;
         }
-        // The arrow keys in the edit step as the button's arrows do; the
-        // spin editor of the grid would take the button for its own.
+        // The arrow keys are the edit's own (see CreateControls); the spin
+        // editor of the grid would take the button for its own.
         if (type == wxEVT_KEY_DOWN) {
             switch (static_cast<wxKeyEvent&>(event).GetKeyCode()) {
             case WXK_UP:
             case WXK_NUMPAD_UP:
             case WXK_DOWN:
-            case WXK_NUMPAD_DOWN: {
-                const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
-                if (!item)
-                    return false;
-                item->Step(key == WXK_UP || key == WXK_NUMPAD_UP ? 1 : -1);
-                return true;
-            }
+            case WXK_NUMPAD_DOWN:
             case WXK_PAGEUP:
             case WXK_PAGEDOWN:
             case WXK_NUMPAD_PAGEUP:

@@ -78,7 +78,8 @@ void DlgInputBox::OnTextChanged()
         return;
     const wxString text = m_edit->GetValue();
     const wxString trimmed = wxString(text).Trim(true).Trim(false);
-    m_ok->Enable(!trimmed.empty() && text != m_initial);
+    // Blanks typed around the text do not make it a new one.
+    m_ok->Enable(!trimmed.empty() && trimmed != m_initial);
 }
 
 bool DlgInputBox::Confirm()

@@ -358,6 +358,12 @@ wxString DesktopAssociations::MimeTypeFor(const wxString& extension, bool create
     return Wide(type);
 }
 
+wxString DesktopAssociations::AssociationName(const wxString& extension)
+{
+    const wxString type = MimeTypeFor(extension, false);
+    return type.empty() ? extension : type;
+}
+
 bool DesktopAssociations::IsAssociated(const wxString& extension, const wxString& verb)
 {
     (void)verb;

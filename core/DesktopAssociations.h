@@ -37,6 +37,8 @@ public:
     bool IsAssociated(const wxString& extension, const wxString& verb) override;
     bool Associate(const wxString& extension, const wxString& verb, bool backup) override;
     bool Unassociate(const wxString& extension) override;
+    // The extension's MIME type; the extension itself when it has none yet.
+    wxString AssociationName(const wxString& extension) override;
     // Without messages (reading the settings brings the entry in line this way).
     bool RegisterShellOpenWith(bool on) override { return RegisterShellOpenWith(on, false); }
     // With `showErrors`, a failure is also shown in a message box.

@@ -20,6 +20,10 @@ public:
     virtual bool Associate(const wxString& extension, const wxString& verb, bool backup) = 0;
     // Removes what Associate wrote, putting back the previous handler.
     virtual bool Unassociate(const wxString& extension) = 0;
+    // The name the store keeps the extension's association under. Extensions of
+    // one name are associated and unassociated together (".cc", ".cpp" and ".cxx"
+    // are one file type on the desktop); here each extension is its own.
+    virtual wxString AssociationName(const wxString& extension) { return extension; }
 
     // The file manager's entry that opens any file with the editor: created (on) or
     // removed (off); true on success. The do-nothing manager has no such entry.

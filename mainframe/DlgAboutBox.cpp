@@ -87,7 +87,7 @@ wxString GetSystemInformationText(const wxString& version)
 {
     wxString text;
     text << LoadResString(IDS_ABOUT_BUILD) << ":\t\t\t" << version << "\r\n";
-    text << LoadResString(IDS_ABOUT_OS) << "\t\t\t" << wxGetOsDescription() << "\r\n";
+    text << LoadResString(IDS_ABOUT_OS) << "\t\t\t" << wxString::FromUTF8(platform::OsDescription().c_str()) << "\r\n";
     text << LoadResString(IDS_ABOUT_ENV_PATH) << "\t" << wxString::FromUTF8(platform::SystemFolder().c_str()) << "\r\n";
     text << LoadResString(IDS_ABOUT_INSTALL_PATH) << "\t" << GetProgramFolder() << "\r\n";
     text << LoadResString(IDS_ABOUT_LOCALE) << "\t\t" << SystemLocaleName();

@@ -1,4 +1,5 @@
 #include "mainframe/MainFrame.h"
+#include "platform/KeyInput.h"
 #include "platform/Memory.h"
 #include "platform/MenuBar.h"
 #include "platform/PaintArea.h"
@@ -463,6 +464,10 @@ bool CMainFrame::OnCreate()
         client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_DOWN, &CMainFrame::OnTabMouse, this);
         client->Bind(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, &CMainFrame::OnTabMouse, this);
     }
+    // With no control to type in (the last document closed, no pane shown),
+    // the keys still reach the hook below and the shortcuts: Escape leaves
+    // full screen mode, Ctrl+N makes a document.
+    platform::TakeKeysWithoutFocus(this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         // The keys that open a menu (Alt with a title's letter, F10) reach this
         // hook before the toolkit opens the menu.

@@ -13,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <map>
 #include <set>
 
 DlgOptionsFileAssociation::DlgOptionsFileAssociation()
@@ -276,37 +277,77 @@ void DlgOptionsFileAssociation::ApplySettings()
 {
     CAppSettings* settings = GetAppSettings();
     FileAssociationManager* manager = GetFileAssociationManager();
+    if (!manager)
+        return;
 
-    // Types that left the working copy lose the association they had.
+    // The store may keep several extensions under one name (one MIME type for
+    // ".cc", ".cpp" and ".cxx"): a name stays associated while any checked row
+    // asks for it, whatever the order of the rows.
+    std::map<wxString, wxString> names;
+    auto nameOf = [&](const wxString& extension) -> const wxString& {
+        auto at = names.find(extension);
+        if (at == names.end())
+            at = names.emplace(extension, manager->AssociationName(extension)).first;
+        return at->second;
+    };
+    std::set<wxString> wanted;
     std::set<std::pair<wxString, wxString>> kept;
     for (const auto& group : m_groups) {
-        for (const auto& type : group->types)
-            kept.insert({type->extension, type->action});
-    }
-    for (const auto& group : settings->fileAssoGroups) {
         for (const auto& type : group->types) {
-            if (!kept.count({type->extension, type->action}) && manager &&
-                manager->IsAssociated(type->extension, type->action))
-                manager->Unassociate(type->extension);
+            kept.insert({type->extension, type->action});
+            if (type->enable)
+                wanted.insert(nameOf(type->extension));
         }
     }
+    auto release = [&](const TalFileType& type) {
+        if (!wanted.count(nameOf(type.extension)) && manager->IsAssociated(type.extension, type.action))
+            manager->Unassociate(type.extension);
+    };
 
+    // Types that left the working copy lose the association they had.
+    for (const auto& group : settings->fileAssoGroups) {
+        for (const auto& type : group->types) {
+            if (!kept.count({type->extension, type->action}))
+                release(*type);
+        }
+    }
     std::vector<std::unique_ptr<TalFileAssoGroup>> groups;
     for (const auto& group : m_groups) {
         auto copy = std::make_unique<TalFileAssoGroup>();
         copy->CopyFrom(*group);
         for (const auto& type : copy->types) {
-            if (!manager)
-                continue;
-            const bool associated = manager->IsAssociated(type->extension, type->action);
-            if (type->enable && !associated)
-                type->enable = manager->Associate(type->extension, type->action, false);
-            else if (!type->enable && associated)
-                type->enable = !manager->Unassociate(type->extension);
+            if (!type->enable)
+                release(*type);
         }
         groups.push_back(std::move(copy));
     }
+    // Unchecked rows first, so that none takes back what a checked row made.
+    for (const auto& group : groups) {
+        for (const auto& type : group->types) {
+            if (type->enable && !manager->IsAssociated(type->extension, type->action))
+                manager->Associate(type->extension, type->action, false);
+        }
+    }
+    // The settings and the page show what the store now holds: a row whose
+    // type another row associated is on too, a failed one is off.
+    for (const auto& group : groups) {
+        for (const auto& type : group->types)
+            type->enable = manager->IsAssociated(type->extension, type->action);
+    }
+    for (size_t g = 0; g < groups.size() && g < m_groups.size(); ++g) {
+        for (size_t t = 0; t < groups[g]->types.size() && t < m_groups[g]->types.size(); ++t)
+            m_groups[g]->types[t]->enable = groups[g]->types[t]->enable;
+    }
     settings->fileAssoGroups = std::move(groups);
+    if (m_list) {
+        m_ready = false;
+        for (int row = 0; row < m_list->GetItemCount(); ++row) {
+            if (auto* type = reinterpret_cast<TalFileType*>(m_list->GetItemData(row)); type &&
+                m_list->IsItemChecked(row) != type->enable)
+                m_list->CheckItem(row, type->enable);
+        }
+        m_ready = true;
+    }
 }
 
 bool DlgOptionsFileAssociation::SaveToXml(TiXmlElement& options)

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace platform {
@@ -244,6 +245,22 @@ std::string CurrentUserId()
 std::string SystemFolder()
 {
     return "/usr";
+}
+
+std::string OsDescription()
+{
+    std::string kernel;
+    struct utsname names {};
+    if (::uname(&names) == 0)
+        kernel = std::string(names.sysname) + " " + names.release + " " + names.machine;
+    std::string distribution;
+    if (gchar* pretty = g_get_os_info(G_OS_INFO_KEY_PRETTY_NAME)) {
+        distribution = pretty;
+        g_free(pretty);
+    }
+    if (distribution.empty())
+        return kernel;
+    return kernel.empty() ? distribution : distribution + ", " + kernel;
 }
 
 bool ReadFileState(const std::string& path, FileState& state)

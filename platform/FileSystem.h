@@ -74,6 +74,12 @@ std::string CurrentUserId();
 // Windows, the system prefix "/usr" elsewhere.
 std::string SystemFolder();
 
+// The operating system as the About box names it: the distribution's name and
+// release (from its os-release file), then the kernel's name, release and
+// machine ("Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64 x86_64"); the
+// kernel alone when the distribution does not say.
+std::string OsDescription();
+
 // Modification time (seconds since 1970 and nanoseconds) and size of a file
 // (links followed); false when its status cannot be read or it is a folder.
 bool GetFileTimeAndSize(const std::string& path, long long& seconds, long long& nanoseconds, long long& size);

@@ -1,6 +1,7 @@
 #include "platform/KeyInput.h"
 
 #include <wx/defs.h>
+#include <wx/event.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -159,8 +160,60 @@ void FocusWithinWindow(wxWindow* window)
         gtk_widget_grab_focus(widget);
 }
 
+namespace {
+
+// The wx key code of a key the display sent (the reverse of KeyvalOf).
+int WxKeyOf(guint keyval)
+{
+    for (const NamedKey& key : kNamedKeys) {
+        if (key.keyval == keyval)
+            return key.wxKey;
+    }
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
+        return WXK_F1 + static_cast<int>(keyval - GDK_KEY_F1);
+    const guint32 ch = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
+    return ch ? static_cast<int>(ch) : WXK_NONE;
+}
+
+gboolean OnKeyWithoutFocus(GtkWidget* widget, GdkEvent* any, gpointer data)
+{
+    // Only while no widget of the window has the focus; otherwise the key goes
+    // its usual way, to the focused control and on up to the window's hook.
+    if (any->type != GDK_KEY_PRESS || gtk_window_get_focus(GTK_WINDOW(widget)))
+        return FALSE;
+    const GdkEventKey* key = &any->key;
+    const int code = WxKeyOf(key->keyval);
+    if (code == WXK_NONE)
+        return FALSE;
+    auto* window = static_cast<wxWindow*>(data);
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = code;
+    event.m_uniChar = static_cast<wxChar>(gdk_keyval_to_unicode(key->keyval));
+    event.m_rawCode = key->keyval;
+    event.m_rawFlags = key->hardware_keycode;
+    event.SetControlDown((key->state & GDK_CONTROL_MASK) != 0);
+    event.SetShiftDown((key->state & GDK_SHIFT_MASK) != 0);
+    event.SetAltDown((key->state & GDK_MOD1_MASK) != 0);
+    event.SetEventObject(window);
+    // A key the window's hook leaves goes on to its menu accelerators.
+    return window->HandleWindowEvent(event) && !event.GetSkipped();
+}
+
+}  // namespace
+
+void TakeKeysWithoutFocus(wxWindow* window)
+{
+    GtkWidget* top = window ? window->GetHandle() : nullptr;
+    if (!top || !GTK_IS_WINDOW(top))
+        return;
+    // Ahead of the toolkit's own key handling of the window, which has nowhere
+    // to send such a key. Disconnected when the widget goes, with its window.
+    g_signal_connect(top, "event", G_CALLBACK(OnKeyWithoutFocus), window);
+}
+
 #else
 
+void TakeKeysWithoutFocus(wxWindow*) {}
 bool SendKeyPress(wxWindow*, int, int) { return false; }
 bool SendText(wxWindow*, const wxString&) { return false; }
 void FocusWithinWindow(wxWindow* window)

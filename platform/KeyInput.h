@@ -32,4 +32,11 @@ void FocusWithinWindow(wxWindow* window);
 // focus inside its own top-level window, which is not brought to the front.
 void GiveFocus(wxWindow* window);
 
+// Keys typed on the top-level window `window` while none of its controls has
+// the keyboard focus (the last document closed and nothing else focusable
+// shown) reach `window` itself: its key hooks and shortcut table see them as
+// they see a key typed in one of its controls. The display hands such a key to
+// the top-level window only, where the toolkit finds no control to give it to.
+void TakeKeysWithoutFocus(wxWindow* window);
+
 }  // namespace platform

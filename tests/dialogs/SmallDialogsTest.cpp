@@ -31,7 +31,8 @@ TEST_F(SmallDialogsTest, InputBoxWithRequireChangeEnablesOkOnlyForANewText)
         const char* typed;
         bool enabled;
     };
-    const Case cases[] = {{"   ", false}, {"/www/a", false}, {"", false}, {" /www/b ", true}, {"/www/a", false}};
+    const Case cases[] = {{"   ", false}, {"/www/a", false}, {"", false}, {" /www/b ", true}, {"/www/a", false},
+                          {"/www/a ", false}, {"\t /www/a", false}};
     for (const Case& c : cases) {
         dialog.GetEdit()->SetValue(c.typed);  // sends the change notification
         EXPECT_EQ(dialog.GetOkButton()->IsEnabled(), c.enabled) << "'" << c.typed << "'";

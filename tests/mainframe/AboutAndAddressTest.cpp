@@ -10,6 +10,8 @@
 #include <wx/clipbrd.h>
 #include <wx/hyperlink.h>
 #include <wx/statbmp.h>
+
+#include <sstream>
 #include <wx/textctrl.h>
 
 namespace {
@@ -86,7 +88,21 @@ TEST_F(FrameDialogsTest, AboutBoxShowsFiveSystemLinesAndCopiesThem)
     ASSERT_EQ(lines.size(), 5u) << shown;
     EXPECT_TRUE(lines[0] == "Build:\t\t\t2.5.2") << lines[0];
     EXPECT_TRUE(lines[1].StartsWith("OS:\t\t\t")) << lines[1];
-    EXPECT_TRUE(lines[1].Contains(wxGetOsDescription()));
+    // The distribution's own name for itself, then the kernel.
+    std::string pretty;
+    for (const char* release : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::istringstream in(ReadFile(release));
+        for (std::string line; pretty.empty() && std::getline(in, line);) {
+            if (line.rfind("PRETTY_NAME=", 0) == 0)
+                pretty = line.substr(12);
+        }
+        if (!pretty.empty())
+            break;
+    }
+    if (pretty.size() >= 2 && (pretty[0] == '"' || pretty[0] == '\''))
+        pretty = pretty.substr(1, pretty.size() - 2);
+    ASSERT_FALSE(pretty.empty()) << "no os-release file";
+    EXPECT_EQ(lines[1], "OS:\t\t\t" + wxString::FromUTF8(pretty) + ", " + wxGetOsDescription());
     EXPECT_EQ(lines[2], "Environment Path:\t/usr");
     EXPECT_EQ(lines[3], "Installation Path:\t" + GetProgramFolder());
     EXPECT_TRUE(lines[4].StartsWith("System locale:\t\t")) << lines[4];

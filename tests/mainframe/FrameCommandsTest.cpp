@@ -11,6 +11,8 @@
 #include "editor/TovView.h"
 #include "core/CommandIds.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "mainframe/PanFiles.h"
+#include "mainframe/PanExplorer.h"
 #include "platform/FileNames.h"
 #include "platform/KeyInput.h"
 #include "controls/SmallDialogs.h"
@@ -32,12 +34,14 @@
 #include <wx/timer.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <gtk/gtk.h>
@@ -328,9 +332,27 @@ bool IsUtf8(const std::string& bytes)
 // opens it) each becomes a tab whose name, and the title the window manager
 // gets, show the replacement character for each byte that is no text; Save
 // writes that same file; closed, the recent list shows it. Chosen all together
-// with Open, every one opens again.
+// with Open, every one opens again. The dialog adds what it opens to the
+// desktop's list of recently used files, without a warning; a file opened
+// another way is not added.
 TEST_F(FrameCommandTest, OpenDialogOpensNamesThatAreNotUtf8AsTheCommandLineDoes)
 {
+    // The desktop's list lives in the user's data folder as the toolkit read
+    // it first in this process: there while the test runs.
+    ProcessTrash dataFolder(Root());
+    gchar* recentFile = nullptr;
+    g_object_get(gtk_recent_manager_get_default(), "filename", &recentFile, nullptr);
+    ASSERT_NE(recentFile, nullptr);
+    const std::string recentList = recentFile;
+    g_free(recentFile);
+    std::error_code gone;
+    fs::remove(recentList, gone);
+    const auto inRecentList = [&](const std::string& file) {
+        gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+        const bool listed = uri && ReadFile(recentList).find("href=\"" + std::string(uri) + "\"") != std::string::npos;
+        g_free(uri);
+        return listed;
+    };
     const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
     std::vector<std::string> files;
     for (const auto& n : names)
@@ -361,6 +383,9 @@ TEST_F(FrameCommandTest, OpenDialogOpensNamesThatAreNotUtf8AsTheCommandLineDoes)
             EXPECT_EQ(choose.dialogs, 1);
             ASSERT_FALSE(choose.timedOut) << "the dialog did not take the file";
         }
+        EXPECT_TRUE(qtest::PumpUntil([&] { return inRecentList(files[i]); }, 60.0)) << ReadFile(recentList);
+        // Written in order: a file of the command line would be there by now.
+        EXPECT_FALSE(inRecentList(plain));
         ASSERT_EQ(Documents().size(), 2u) << "no tab";
         wxDocument* doc = opened(files[i]);
         ASSERT_NE(doc, nullptr) << "another file opened: " << Documents()[1]->GetFilename();
@@ -394,9 +419,12 @@ TEST_F(FrameCommandTest, OpenDialogOpensNamesThatAreNotUtf8AsTheCommandLineDoes)
     {
         std::set<std::string> all(files.begin(), files.end());
         all.insert(plain);
+        qtest::ToolkitMessages messages;
         ChooseInOpenDialog choose(files[0], all);
         Command(cmd::ID_FILE_OPEN);
         ASSERT_FALSE(choose.timedOut) << "the dialog did not take the files";
+        EXPECT_TRUE(qtest::PumpUntil([&] { return inRecentList(plain); }, 60.0)) << ReadFile(recentList);
+        EXPECT_EQ(messages.Collected(), std::vector<std::string>());
     }
     // The one open already is not opened again.
     EXPECT_EQ(Documents().size(), files.size() + 1);
@@ -967,6 +995,48 @@ TEST_F(FrameCommandTest, FullScreenFromAMaximisedWindowComesBackNormal)
     EXPECT_EQ(serverSize(), normal);
 }
 
+// Escape leaves full screen mode whatever has the keyboard focus: the
+// document, a pane's list, or nothing at all once the last document is gone
+// (closed with Ctrl+F4 in full screen, or Close All before it). The keys are
+// typed on the window as the display hands them to it; run again under openbox.
+TEST_F(FrameCommandTest, EscapeLeavesFullScreenWithOrWithoutADocument)
+{
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsShownOnScreen(); }, 20.0));
+    enum class Road { kDocument, kPaneList, kCtrlF4InFullScreen, kCloseAllBefore };
+    for (const Road road : {Road::kDocument, Road::kPaneList, Road::kCtrlF4InFullScreen, Road::kCloseAllBefore}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        Command(CommandToWxId(cmd::ID_FILE_NEW));
+        ASSERT_EQ(Documents().size(), 1u);
+        wxWindow* stc = wxDynamicCast(Documents()[0], TovDoc)->GetTovView()->GetStc();
+        stc->SetFocus();
+        if (road == Road::kPaneList) {
+            Frame()->ShowPane(cmd::ID_PANE_ID_EXPLORER);
+            qtest::PumpEvents();
+            ASSERT_NE(Frame()->m_panExplorer, nullptr);
+            Frame()->m_panExplorer->GetFiles()->GetListCtrl()->SetFocus();
+        }
+        if (road == Road::kCloseAllBefore) {
+            Command(CommandToWxId(cmd::ID_FILE_CLOSE_ALL));
+            ASSERT_TRUE(Documents().empty());
+        }
+        Command(CommandToWxId(cmd::ID_FULL_SCREEN));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsFullScreen(); }, 20.0));
+        if (road == Road::kCtrlF4InFullScreen) {
+            ASSERT_TRUE(platform::SendKeyPress(Frame(), WXK_F4, wxMOD_CONTROL));
+            ASSERT_TRUE(qtest::PumpUntil([&] { return Documents().empty(); }, 20.0));
+        }
+        ASSERT_TRUE(platform::SendKeyPress(Frame(), WXK_ESCAPE));
+        EXPECT_TRUE(qtest::PumpUntil([&] { return !Frame()->IsFullScreen(); }, 20.0));
+        EXPECT_FALSE(Frame()->m_fullScreen);
+        // Out, for the next road, whatever Escape did.
+        Command(CommandToWxId(cmd::ID_LEAVE_FULL_SCREEN));
+        Command(CommandToWxId(cmd::ID_FILE_CLOSE_ALL));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return !Frame()->IsFullScreen() && Documents().empty(); }, 20.0));
+    }
+}
+
 TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
 {
     const std::string path = WriteFile("tab.txt", "t");
@@ -988,6 +1058,78 @@ TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
     EXPECT_FALSE(Frame()->IsPaneClosed(cmd::ID_PANE_ID_EXPLORER));
     EXPECT_EQ(Frame()->GetAddressCombo()->GetValue(), wxString::FromUTF8(path));
     EXPECT_EQ(Documents().size(), 1u);
+}
+
+// The Convert EOL Format checks follow the document in front on every road to
+// it: the files of the command line, tabs changed with Ctrl+Tab, Close All,
+// then File > Open, Ctrl+Tab and File > Open again, the submenu opened after
+// each step; Unix (LF) then converts the document in front.
+TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
+{
+    const std::string lf = WriteFile("t.txt", "one\ntwo\n");
+    const std::string crlf = WriteFile("crlf16.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14));
+    const std::string cr = WriteFile("mac.txt", "one\rtwo\r");
+    WriteSettings("hideAllPanes=\"1\"", "openblankdoc=\"0\"");
+    ASSERT_TRUE(Start({wxString::FromUTF8(lf), wxString::FromUTF8(crlf), wxString::FromUTF8(cr)}));
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->IsShownOnScreen(); }, 20.0));
+    const std::map<std::string, int> eolOf = {{lf, cmd::ID_EOL_UNIX}, {crlf, cmd::ID_EOL_DOS}, {cr, cmd::ID_EOL_MAC}};
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    wxMenu* eolMenu = nullptr;
+    ASSERT_NE(bar->FindItem(CommandToWxId(cmd::ID_EOL_DOS), &eolMenu), nullptr);
+    ASSERT_NE(eolMenu, nullptr);
+    // The submenu as the user opens it: the item of the front document's line
+    // ends, and only that one, is checked.
+    auto expectChecks = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        TovView* view = Frame()->GetActiveEditorView();
+        ASSERT_NE(view, nullptr);
+        const std::string path = view->GetDocument()->GetFilename().utf8_string();
+        ASSERT_TRUE(eolOf.count(path)) << path;
+        wxMenuEvent open(wxEVT_MENU_OPEN, 0, eolMenu);
+        open.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(open);
+        for (int id : {cmd::ID_EOL_DOS, cmd::ID_EOL_UNIX, cmd::ID_EOL_MAC})
+            EXPECT_EQ(eolMenu->IsChecked(CommandToWxId(id)), id == eolOf.at(path)) << path << " " << id;
+    };
+    // Ctrl+Tab typed in the document in front.
+    auto nextTab = [&] {
+        TovView* view = Frame()->GetActiveEditorView();
+        ASSERT_NE(view, nullptr);
+        view->GetStc()->SetFocus();
+        wxView* before = view;
+        ASSERT_TRUE(platform::SendKeyPress(Frame(), WXK_TAB, wxMOD_CONTROL));
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->GetActiveEditorView() != before; }, 20.0));
+        qtest::PumpEvents();
+    };
+    auto openFile = [&](const std::string& path) {
+        m_box.openPaths = {wxString::FromUTF8(path)};
+        MenuCommand(cmd::ID_FILE_OPEN);
+        ASSERT_NE(Frame()->GetActiveEditorView(), nullptr);
+        ASSERT_EQ(Frame()->GetActiveEditorView()->GetDocument()->GetFilename(), wxString::FromUTF8(path));
+    };
+    ASSERT_EQ(Documents().size(), 3u);
+    for (int tab = 0; tab < 3; ++tab) {
+        expectChecks("start, tab " + std::to_string(tab));
+        nextTab();
+    }
+    MenuCommand(cmd::ID_FILE_CLOSE_ALL);
+    ASSERT_TRUE(Documents().empty());
+    openFile(lf);
+    expectChecks("t.txt opened");
+    openFile(crlf);
+    expectChecks("crlf16.txt opened");
+    nextTab();
+    expectChecks("Ctrl+Tab");
+    openFile(cr);
+    expectChecks("mac.txt opened");
+    // Unix (LF) converts the document in front, and no other.
+    MenuCommand(cmd::ID_EOL_UNIX);
+    EXPECT_EQ(Frame()->GetActiveEditorView()->GetCtrl().GetTextBytes(), "one\ntwo\n");
+    for (wxDocument* doc : Documents())
+        EXPECT_EQ(doc->IsModified(), doc->GetFilename() == wxString::FromUTF8(cr)) << doc->GetFilename();
+    Exit();
 }
 
 // Nothing makes the documents folder the design names for the editor: file

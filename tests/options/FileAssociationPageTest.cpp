@@ -3,6 +3,7 @@
 // and Cancel change the working copy alone); the System page's file-manager entry.
 #include "tests/options/OptionsFixture.h"
 
+#include "core/DesktopAssociations.h"
 #include "core/FileAssociationManager.h"
 #include "controls/DlgNewFileAssociation.h"
 #include "options/DlgOptionsFileAssociation.h"
@@ -12,6 +13,8 @@
 #include <wx/listctrl.h>
 
 #include <deque>
+#include <map>
+#include <sstream>
 #include <set>
 
 // Named, not anonymous: the fixture below holds one and is itself shared with
@@ -241,4 +244,115 @@ TEST_F(FileAssociationTest, TheShellEntrySwitchShowsWhatTheDesktopHolds)
         PressId(&dialog, wxID_CANCEL);
         return dialog.GetReturnCode();
     });
+}
+
+// On the desktop one MIME type stands for several extensions (".cc", ".cpp" and
+// ".cxx" are all C++ source): a type is associated while any checked row asks
+// for it, whichever rows come after it, and the page and settings.xml then show
+// every row the type covers as associated. Driven through the real desktop
+// store and the installed MIME database, each case after the one before.
+TEST_F(OptionsTest, RowsThatShareAMimeTypeAreAssociatedWhileAnyOfThemIsChecked)
+{
+    auto store = std::make_unique<DesktopAssociations>();
+    DesktopAssociations* desktop = store.get();
+    std::unique_ptr<FileAssociationManager> previous = SetFileAssociationManager(std::move(store));
+    const wxString cpp = desktop->MimeTypeFor(".cpp", false);
+    ASSERT_FALSE(cpp.empty()) << "no MIME database";
+    ASSERT_EQ(desktop->MimeTypeFor(".cxx", false), cpp);
+    ASSERT_EQ(desktop->MimeTypeFor(".hpp", false), desktop->MimeTypeFor(".hxx", false));
+
+    // The types mimeapps.list names the editor's entry the default of.
+    auto defaults = [&] {
+        std::set<wxString> types;
+        std::istringstream in(ReadFile(DesktopAssociations::MimeAppsListPath().utf8_string()));
+        bool inDefaults = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '[')
+                inDefaults = line == "[Default Applications]";
+            else if (inDefaults && line.find("=quillet_editor.desktop") != std::string::npos)
+                types.insert(wxString::FromUTF8(line.substr(0, line.find('='))));
+        }
+        return types;
+    };
+    // The types the desktop entry offers to open.
+    auto offered = [&] {
+        std::set<wxString> types;
+        std::istringstream in(ReadFile(DesktopAssociations::DesktopEntryPath().utf8_string()));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("MimeType=", 0) == 0) {
+                for (const wxString& type : wxSplit(wxString::FromUTF8(line.substr(9)), ';'))
+                    if (!type.empty() && type != "application/octet-stream")
+                        types.insert(type);
+            }
+        }
+        return types;
+    };
+    // The `enable` attribute settings.xml holds for each extension of Programming.
+    auto stored = [&] {
+        std::map<wxString, bool> enabled;
+        TiXmlDocument doc;
+        if (!LoadSettingsDocument(doc))
+            return enabled;
+        TiXmlHandle options = TiXmlHandle(&doc).FirstChildElement("settings").FirstChildElement("options");
+        for (const TiXmlElement* group = options.FirstChildElement("fileAssociation").FirstChildElement(
+                 "fileAssoGroup").ToElement();
+             group; group = group->NextSiblingElement("fileAssoGroup")) {
+            if (std::string(group->Attribute("name")) != "Programming")
+                continue;
+            for (const TiXmlElement* type = group->FirstChildElement("talFileType"); type;
+                 type = type->NextSiblingElement("talFileType"))
+                enabled[wxString::FromUTF8(type->Attribute("extension"))] = std::string(type->Attribute("enable")) == "1";
+        }
+        return enabled;
+    };
+
+    struct Case {
+        std::vector<wxString> checked;
+        std::vector<wxString> associated;  // the extensions whose types come out associated
+    };
+    const Case cases[] = {
+        {{".cpp"}, {".cpp"}},
+        {{".hpp"}, {".hpp"}},
+        {{".h"}, {".h"}},
+        {{".hxx"}, {".hxx"}},
+        {{".cc", ".cpp", ".cxx"}, {".cpp"}},
+        {{".cxx", ".hpp"}, {".cpp", ".hpp"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::set<wxString> types;
+        for (const wxString& extension : c.associated)
+            types.insert(desktop->MimeTypeFor(extension, false));
+        std::string name;
+        for (const wxString& extension : c.checked)
+            name += extension.utf8_string() + " ";
+        SCOPED_TRACE("checked: " + name);
+        WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+            auto* page = dynamic_cast<DlgOptionsFileAssociation*>(dialog.FindPage("File Association"));
+            if (!page) {
+                ADD_FAILURE() << "no File Association page";
+                return wxID_CANCEL;
+            }
+            page->SelectGroup("Programming");
+            page->CheckAll(false);
+            for (const wxString& extension : c.checked)
+                page->SetRowChecked(page->FindRow(extension), true);
+            Press(&dialog, dialog.GetApplyButton());
+            EXPECT_EQ(defaults(), types);
+            EXPECT_EQ(offered(), types);
+            // Every row shows whether its type is now the editor's.
+            for (int row = 0; row < page->GetExtensionList()->GetItemCount(); ++row) {
+                const wxString extension = page->GetExtensionList()->GetItemText(row);
+                EXPECT_EQ(page->GetExtensionList()->IsItemChecked(row),
+                          types.count(desktop->MimeTypeFor(extension, false)) > 0)
+                    << extension;
+            }
+            PressId(&dialog, wxID_OK);
+            return dialog.GetReturnCode();
+        });
+        EXPECT_EQ(defaults(), types);
+        for (const auto& [extension, enabled] : stored())
+            EXPECT_EQ(enabled, types.count(desktop->MimeTypeFor(extension, false)) > 0) << extension;
+    }
+    SetFileAssociationManager(std::move(previous));
 }

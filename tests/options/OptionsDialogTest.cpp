@@ -349,24 +349,29 @@ TEST_F(OptionsTest, ASpinRowClickedOpensItsEditorWithoutToolkitWarnings)
         qtest::PumpEvents();
 
         qtest::ToolkitMessages messages;
-        // A press and release on the row's value, given to the grid as the pointer gives them.
-        const wxRect row = grid->GetPropertyRect(item->property, item->property);
-        const wxPoint at = grid->CalcScrolledPosition(
-            wxPoint(grid->GetSplitterPosition() + 12, row.y + row.height / 2));
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent click(type);
-            click.SetPosition(at);
-            click.m_leftDown = type == wxEVT_LEFT_DOWN;
-            click.SetEventObject(grid);
-            grid->GetEventHandler()->ProcessEvent(click);
-        }
-        wxWindow* editor = nullptr;
-        EXPECT_TRUE(qtest::PumpUntil(
-            [&] {
-                editor = grid->GetEditorControl();
-                return grid->GetSelection() == item->property && editor && editor->IsShownOnScreen();
-            },
-            20.0));
+        // A press and release on the row's value, given to the grid as the
+        // pointer gives them; answers the row's edit once it is open.
+        auto clickRow = [&](OptionItem* row) -> wxWindow* {
+            const wxRect rect = grid->GetPropertyRect(row->property, row->property);
+            const wxPoint at = grid->CalcScrolledPosition(
+                wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2));
+            for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                wxMouseEvent click(type);
+                click.SetPosition(at);
+                click.m_leftDown = type == wxEVT_LEFT_DOWN;
+                click.SetEventObject(grid);
+                grid->GetEventHandler()->ProcessEvent(click);
+            }
+            wxWindow* edit = nullptr;
+            EXPECT_TRUE(qtest::PumpUntil(
+                [&] {
+                    edit = grid->GetEditorControl();
+                    return grid->GetSelection() == row->property && edit && edit->IsShownOnScreen();
+                },
+                20.0));
+            return edit;
+        };
+        wxWindow* editor = clickRow(item);
         // Drawn in its row.
         qtest::PumpEvents();
         EXPECT_EQ(messages.Collected(), std::vector<std::string>());
@@ -395,6 +400,34 @@ TEST_F(OptionsTest, ASpinRowClickedOpensItsEditorWithoutToolkitWarnings)
         platform::SendKeyPress(editor, WXK_UP);
         qtest::PumpEvents();
         EXPECT_EQ(page->GetItemValue(*item).number, 16);
+
+        // Up and Down step the value at every press while the edit is open, in
+        // this row and in the next spin row; the selection stays on the row.
+        struct Keys {
+            const char* row;
+            int key;
+        };
+        for (const Keys keys : {Keys{"Recent History Num", WXK_DOWN}, Keys{"Show Prompt for Large File", WXK_UP}}) {
+            SCOPED_TRACE(keys.row);
+            OptionItem* row = page->FindItem(keys.row);
+            if (!row) {
+                ADD_FAILURE() << "no row";
+                continue;
+            }
+            wxWindow* edit = clickRow(row);
+            if (!edit)
+                continue;
+            edit->SetFocus();
+            qtest::PumpEvents();
+            const int start = page->GetItemValue(*row).number;
+            for (int press = 1; press <= 3; ++press) {
+                platform::SendKeyPress(edit, keys.key);
+                qtest::PumpEvents();
+                EXPECT_EQ(page->GetItemValue(*row).number, start + (keys.key == WXK_UP ? press : -press))
+                    << "press " << press;
+                EXPECT_EQ(grid->GetSelection(), row->property) << "press " << press;
+            }
+        }
         EXPECT_EQ(messages.Collected(), std::vector<std::string>());
         dialog.Hide();
         return wxID_CANCEL;
