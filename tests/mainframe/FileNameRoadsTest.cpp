@@ -10,6 +10,8 @@
 #include "tests/support/ToolkitMessages.h"
 
 #include "editor/DocEnumeration.h"
+#include "languages/DlgGenerateCtags.h"
+#include "languages/TagsFileCache.h"
 #include "platform/FileNames.h"
 
 #include <wx/button.h>
@@ -226,6 +228,49 @@ TEST_F(FileNameRoadsTest, ExportWritesIntoTheFolderChosenInTheDialog)
     EXPECT_NE(ReadFile(folder + "/page.html").find("exported text"), std::string::npos);
     EXPECT_EQ(m_box.questions, std::vector<wxString>());
     EXPECT_EQ(Complaints(messages), std::vector<std::string>());
+}
+
+// Generate Ctags File over a folder chosen with its "..." button in the
+// folder dialog: ctags runs there, and each definition names its file as the
+// system does.
+TEST_F(FileNameRoadsTest, GenerateCtagsRunsInTheFolderChosenInTheDialog)
+{
+    const std::string file = WriteFile("d\xE9ir/caf\xE9.cpp", "int first() { return 1; }\n");
+    wxString output;
+    bool ran = false;
+    DlgGenerateCtags::SetModalRunner([&](DlgGenerateCtags& dialog) {
+        ran = true;
+        FileChooserScript choose({FileChooserScript::Shown(), FileChooserScript::Pick(Path("d\xE9ir")),
+                                  FileChooserScript::Accept()});
+        wxWindow* browse = dialog.FindWindow(DlgGenerateCtags::IDC_BROWSE);
+        EXPECT_NE(browse, nullptr);
+        if (browse) {
+            wxCommandEvent click(wxEVT_BUTTON, browse->GetId());
+            click.SetEventObject(browse);
+            browse->ProcessWindowEvent(click);
+        }
+        EXPECT_FALSE(choose.timedOut);
+        EXPECT_EQ(platform::PathBytes(dialog.GetSourceCombo()->GetValue()), Path("d\xE9ir"));
+        dialog.GetProgramEdit()->SetValue("/usr/bin/ctags");
+        dialog.GetArgumentEdit()->SetValue("-R --fields=+n");
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        dialog.ProcessWindowEvent(press);
+        output = dialog.GetOutputBox()->GetValue();
+        return static_cast<int>(wxID_CANCEL);
+    });
+    Command(cmd::ID_GENERATE_CTAGS);
+    DlgGenerateCtags::SetModalRunner(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(output.EndsWith("Ctags file generated.\n\n")) << output;
+    // A document of the folder takes the tags.
+    ASSERT_NE(m_app->OpenDocumentFile(platform::PathFromBytes(file)), nullptr);
+    qtest::PumpEvents();
+    std::vector<TagDefinition*> rows;
+    FindDefinitions(GetProjectTags(), "first", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->path, file);
+    for (TagDefinition* row : rows)
+        delete row;
 }
 
 class FileNameSettingsTest : public OptionsTest {};
