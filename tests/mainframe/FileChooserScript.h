@@ -71,10 +71,16 @@ public:
     // is the selection.
     static Step Pick(const std::string& path)
     {
+        // Asked again while it does not take: a folder the chooser is still
+        // reading when it is asked may drop the pick once read.
+        using Clock = std::chrono::steady_clock;
         auto asked = std::make_shared<bool>(false);
-        return [path, asked](GtkFileChooser* chooser, wxDialog*) {
-            if (!*asked)
+        auto last = std::make_shared<Clock::time_point>();
+        return [path, asked, last](GtkFileChooser* chooser, wxDialog*) {
+            if (!*asked || Clock::now() - *last > std::chrono::seconds(2)) {
                 *asked = gtk_file_chooser_select_filename(chooser, path.c_str()) != 0;
+                *last = Clock::now();
+            }
             const std::set<std::string> selected = Selected(chooser);
             // A Save dialog gives the name in its name box, which shows the
             // picked file's name as the desktop shows it.
