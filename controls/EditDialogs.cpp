@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -105,7 +106,7 @@ void DlgEditFavorite::OnAddFolder()
     wxDirDialog dialog(this, "Select Folder", GetNearestExistingFolder(GetMyDocumentsAppFolder()),
                        wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() == wxID_OK)
-        m_list->Append(dialog.GetPath());
+        m_list->Append(platform::ChosenFolderPath(dialog));
 }
 
 void DlgEditFavorite::OnAddFile()
@@ -114,9 +115,7 @@ void DlgEditFavorite::OnAddFile()
                         "(*.*)|*", wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    for (const wxString& path : paths)
+    for (const wxString& path : platform::ChosenFilePaths(dialog))
         m_list->Append(path);
 }
 

@@ -126,6 +126,24 @@ public:
 
 }  // namespace
 
+wxString ChooseSavePath(wxFileDialog& dialog)
+{
+    for (;;) {
+        if (dialog.ShowModal() != wxID_OK)
+            return wxString();
+        bool byShownName = false;
+        const wxString path = platform::ChosenFilePath(dialog, &byShownName);
+        if (!byShownName || !dialog.HasFlag(wxFD_OVERWRITE_PROMPT))
+            return path;
+        const wxString question = "\"" + platform::DisplayPath(GetPathFileName(path)) +
+                                  "\" already exists.\nDo you want to replace it?";
+        if (GetMessageBox().Ask(question, "Confirm Save As", wxICON_WARNING, {"&Yes", "&No"}) == 0)
+            return path;
+        // No: the dialog comes back where the user left it.
+        dialog.SetPath(path);
+    }
+}
+
 void InstallMessageBoxDialogs()
 {
     static RealMessageBox real;

@@ -8,6 +8,8 @@
 // accepted its input (a refusal keeps it open).
 #pragma once
 
+class wxFileDialog;
+
 #include "controls/TovDialog.h"
 
 #include <wx/timer.h>
@@ -88,6 +90,13 @@ private:
 // Asks for a new name of `fullPath` with DlgRename; false when cancelled, else
 // `newFullPath` is the folder joined with the entered name.
 bool RunRenameDialog(wxWindow* parent, const wxString& fullPath, bool remote, wxString& newFullPath);
+
+// Shows the Save dialog `dialog` (made with wxFD_SAVE) until a file is
+// chosen: its path as the system names it (platform::ChosenFilePath), empty
+// when the dialog is cancelled. A file chosen by a name the dialog did not
+// know for its own (a name that is not text) is replaced only when the user
+// says so; No shows the dialog again.
+wxString ChooseSavePath(wxFileDialog& dialog);
 
 // Makes the program's own message box (button boxes, DlgRename, the Save Files
 // and Open dialogs) the default one.

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "res/ResStrings.h"
+#include "platform/FileNames.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -255,7 +256,7 @@ void TovListBox::OnAdd()
     wxDirDialog dialog(wxGetTopLevelParent(this), LoadResString(IDS_SELECT_FOLDER), GetExecutableFolder(),
                        wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() == wxID_OK)
-        Append(dialog.GetPath());
+        Append(platform::ChosenFolderPath(dialog));
 }
 
 void TovListBox::OnNew()

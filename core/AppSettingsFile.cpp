@@ -24,6 +24,7 @@
 #include "core/TextConvert.h"
 #include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 #include "res/ResStrings.h"
 
 #include <tinyxml.h>
@@ -48,14 +49,14 @@ LoadStatus LoadSettingsDocument(const std::string& path, TiXmlDocument& doc, boo
 {
     if (hadBom)
         *hadBom = false;
-    if (!FileExists(wxString::FromUTF8(path.c_str())))
+    if (!FileExists(platform::PathFromBytes(path)))
         return LoadStatus::Missing;
     std::string bytes;
     bool usable = platform::ReadWholeFile(path, bytes, &error);
     if (usable && hadBom)
         *hadBom = app::HasUtf8Bom(bytes);
     if (usable && !app::ParseXmlText(bytes, doc, &error)) {
-        error = "\"" + path + "\" cannot be read: " + error;
+        error = "\"" + platform::DisplayPath(platform::PathFromBytes(path)).utf8_string() + "\" cannot be read: " + error;
         usable = false;
     }
     if (usable)
@@ -305,7 +306,7 @@ std::unique_ptr<TiXmlElement> BuildMargins(CAppSettings& s)
 // the file once.
 bool SaveSettingsElements(const std::vector<const TiXmlElement*>& elements, wxString* error)
 {
-    std::string path = ToUtf8(GetSettingsFilePath());
+    std::string path = platform::PathBytes(GetSettingsFilePath());
     TiXmlDocument doc;
     std::string why;
     // An unreadable file is kept aside as ".bad" before it could be overwritten.
@@ -371,7 +372,7 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
     if (!s)
         s = GetAppSettings();
     const bool userFile = path.empty();
-    std::string filePath = ToUtf8(userFile ? GetSettingsFilePath() : path);
+    std::string filePath = platform::PathBytes(userFile ? GetSettingsFilePath() : path);
 
     TiXmlDocument doc;
     std::string why, keptAs;
@@ -383,8 +384,8 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
     const TiXmlElement* root = status == LoadStatus::Loaded ? doc.FirstChildElement("settings") : nullptr;
     if (status == LoadStatus::Unreadable) {
         result.keptAsBad = !keptAs.empty();
-        wxString shown = wxString::FromUTF8(filePath.c_str());
-        result.message = FormatSettingsUnreadableMessage(shown, wxString::FromUTF8(keptAs.c_str()),
+        const wxString shown = platform::DisplayPath(platform::PathFromBytes(filePath));
+        result.message = FormatSettingsUnreadableMessage(shown, platform::DisplayPath(platform::PathFromBytes(keptAs)),
                                                          wxString::FromUTF8(why.c_str()));
     }
 

@@ -8,17 +8,19 @@
 #include <system_error>
 
 #include "core/TextConvert.h"
+#include "platform/FileNames.h"
 
 namespace {
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+// A path or argument as the system gets it: file names in it keep their bytes.
+std::string SystemText(const wxString& s) { return platform::PathBytes(s); }
 
 bool IsControlByte(unsigned char c) { return c <= 8 || (c >= 14 && c <= 31); }
 
 // Scans the file from `skip` on; -1 when it cannot be opened.
 int ScanForControlBytes(const wxString& path, bool handleMarks)
 {
-    FILE* f = std::fopen(Utf8(path).c_str(), "rb");
+    FILE* f = std::fopen(SystemText(path).c_str(), "rb");
     if (!f)
         return -1;
     unsigned char block[4096];
@@ -57,7 +59,7 @@ platform::ProcessResult RunProgram(const std::vector<wxString>& args, const plat
     std::vector<std::string> argv;
     argv.reserve(args.size());
     for (const wxString& a : args)
-        argv.push_back(Utf8(a));
+        argv.push_back(SystemText(a));
     return platform::RunProcess(argv, options);
 }
 

@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ wxString TempBase()
     return base == "/" ? wxString() : base;
 }
 
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+// A path or argument as the system gets it: file names in it keep their bytes.
+std::string SystemText(const wxString& s) { return platform::PathBytes(s); }
 
 // Each distinct failure is reported once per run; the folder is asked for often.
 void ReportOnce(const wxString& text)
@@ -53,7 +55,7 @@ wxString GetTagsTempFolder()
 {
     wxString folder = TempFolderPath();
     std::string error;
-    if (!platform::EnsurePrivateFolder(Utf8(folder), &error)) {
+    if (!platform::EnsurePrivateFolder(SystemText(folder), &error)) {
         ReportOnce("Cannot use the temporary folder: " + wxString::FromUTF8(error.c_str()));
         return wxString();
     }
@@ -83,7 +85,7 @@ wxString GetTempCopyPath(const wxString& documentPath)
 bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxString* error)
 {
     std::string text;
-    bool ok = platform::CreateFileExclusive(Utf8(path), bytes, &text);
+    bool ok = platform::CreateFileExclusive(SystemText(path), bytes, &text);
     if (!ok && error)
         *error = wxString::FromUTF8(text.c_str());
     return ok;
@@ -100,7 +102,7 @@ wxString GetRuntimeFolder()
     } else {
         return GetUserTempFolder();
     }
-    if (!platform::EnsurePrivateFolder(Utf8(folder)))
+    if (!platform::EnsurePrivateFolder(SystemText(folder)))
         return wxString();
     return folder;
 }
@@ -121,7 +123,7 @@ void RegisterRunningInstance()
     if (runtime.empty())
         return;
     auto lock = std::make_unique<platform::InstanceLock>();
-    if (lock->Acquire(Utf8(runtime + "/instances.lock")))
+    if (lock->Acquire(SystemText(runtime + "/instances.lock")))
         InstanceLockSlot() = std::move(lock);
 }
 
@@ -135,7 +137,7 @@ bool EmptyTempFolderIfLastInstance()
     wxString folder = GetTagsTempFolder();
     // The copies kept by in-place saves that never completed are the only copy of
     // what those files held: they stay until the user has had them back.
-    bool emptied = !folder.empty() && platform::RemoveFolderContents(Utf8(folder), platform::IsInPlaceBackupName);
+    bool emptied = !folder.empty() && platform::RemoveFolderContents(SystemText(folder), platform::IsInPlaceBackupName);
     lock.reset();
     return emptied;
 }
@@ -149,7 +151,7 @@ void OfferInterruptedWrites()
         writes = platform::FindInterruptedWrites(state);
     }
     // Only a folder that is there already and ours can hold older copies.
-    const std::string legacy = Utf8(TempFolderPath());
+    const std::string legacy = SystemText(TempFolderPath());
     if (platform::IsOwnPrivateFolder(legacy)) {
         for (platform::InterruptedWrite& write : platform::FindInterruptedWrites(legacy))
             writes.push_back(std::move(write));

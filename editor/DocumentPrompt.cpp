@@ -1,5 +1,6 @@
 #include "editor/DocumentPrompt.h"
 
+#include "controls/SmallDialogs.h"
 #include "core/MessageBoxes.h"
 
 #include <wx/app.h>
@@ -38,7 +39,7 @@ public:
     wxString AskSavePath(const wxString& title, const wxString& folder, const wxString& fileName) override {
         wxFileDialog dialog(GetDialogParent(), title, folder, fileName, "(*.*)|*",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+        return ChooseSavePath(dialog);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "component/ScintillaCtrl.h"
 #include "editor/DocEnumeration.h"
 #include "editor/LongOperation.h"
+#include "platform/FileNames.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -46,9 +47,9 @@ void RunExportCommand(CScintillaCtrl& ctrl, ExportFormat format, const wxString&
     for (;;) {
         wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, proposed, info.filter, wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK) return;
-        path = CompleteExportPath(dialog.GetPath(), format);
+        path = CompleteExportPath(platform::ChosenFilePath(dialog), format);
         if (!wxFileName::Exists(path)) break;
-        const wxString question = "\"" + wxFileName(path).GetFullName() + "\" already exists.\nDo you want to replace it?";
+        const wxString question = "\"" + platform::DisplayPath(wxFileName(path).GetFullName()) + "\" already exists.\nDo you want to replace it?";
         if (GetMessageBox().Ask(question, "Confirm Save As", wxICON_WARNING, {"&Yes", "&No"}) == 0) break;
         // No: the dialog comes back with the completed name, as the user left it.
         folder = wxFileName(path).GetPath();
@@ -64,10 +65,10 @@ wxString CompleteExportPath(const wxString& path, ExportFormat format) {
 
 bool ExportAndReport(CScintillaCtrl& ctrl, ExportFormat format, const wxString& path) {
     std::string error;
-    LongOperation progress(wxString::Format("Exporting %s...", wxFileName(path).GetFullName()), true);
+    LongOperation progress(wxString::Format("Exporting %s...", platform::DisplayPath(wxFileName(path).GetFullName())), true);
     exporter::ExportRun run;
     run.progress = [&progress](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); };
-    if (exporter::ExportToFile(ctrl, format, path.utf8_string(), &error, &run)) return true;
+    if (exporter::ExportToFile(ctrl, format, platform::PathBytes(path), &error, &run)) return true;
     // A cancelled export leaves the old file; there is nothing to report.
     if (run.stopped) return false;
     wxString text = GetExportCommandInfo(format).failureText;

@@ -16,6 +16,7 @@
 #include "core/CommandIds.h"
 #include "editor/FrameHost.h"
 #include "core/SearchOptions.h"
+#include "platform/FileNames.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
@@ -177,7 +178,7 @@ void GotoDefinitionOf(CQuilletEditorView& view, const std::string& word) {
     }
     const TagDefinition& row = *found[static_cast<size_t>(k)];
     const int occurrence = OccurrenceOf(found, static_cast<size_t>(k));
-    wxDocument* doc = OpenDefinitionDocument(wxString::FromUTF8(row.path));
+    wxDocument* doc = OpenDefinitionDocument(platform::PathFromBytes(row.path));
     if (!doc) return;
     auto* target = wxDynamicCast(doc->GetFirstView(), CQuilletEditorView);
     if (!target) return;

@@ -7,6 +7,7 @@
 #include "core/XmlFile.h"
 #include "languages/TagsFileCache.h"
 #include "platform/FileSystem.h"
+#include "platform/FileNames.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -97,7 +98,7 @@ void DlgGenerateCtags::AppendOutput(const wxString& text) {
 void DlgGenerateCtags::OnBrowse(wxCommandEvent&) {
     wxDirDialog dialog(this, "Select Location", GetNearestExistingFolder(GetMyDocumentsAppFolder()),
                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
-    if (dialog.ShowModal() == wxID_OK) m_source->SetValue(dialog.GetPath());
+    if (dialog.ShowModal() == wxID_OK) m_source->SetValue(platform::ChosenFolderPath(dialog));
 }
 
 void DlgGenerateCtags::OnOK(wxCommandEvent&) {
@@ -126,7 +127,7 @@ void DlgGenerateCtags::OnOK(wxCommandEvent&) {
     }
     CAppSettings* settings = GetAppSettings();
     platform::ProcessOptions options;
-    options.workingFolder = Utf8(folder);
+    options.workingFolder = platform::PathBytes(folder);
     options.mergeErrors = true;
     options.timeoutMs = kGenerateTimeLimitMs;
     const platform::ProcessResult run =
@@ -138,7 +139,7 @@ void DlgGenerateCtags::OnOK(wxCommandEvent&) {
     bool replaced = false;
     if (run.started && !run.timedOut && run.exitCode == 0 && wxFileExists(partPath)) {
         std::string error;
-        replaced = platform::RenamePath(Utf8(partPath), Utf8(tagsPath), true, nullptr, &error);
+        replaced = platform::RenamePath(platform::PathBytes(partPath), platform::PathBytes(tagsPath), true, nullptr, &error);
         if (!replaced) AppendOutput(wxString::FromUTF8(error.c_str()) + "\n");
     }
     if (!replaced) {
@@ -185,7 +186,7 @@ bool DlgGenerateCtags::SaveCtagsSettings() {
         m_source->SetValue(folder);
     }
 
-    const std::string path = Utf8(GetSettingsFilePath());
+    const std::string path = platform::PathBytes(GetSettingsFilePath());
     auto load = [&](TiXmlDocument& doc) -> TiXmlElement* {
         if (app::LoadXmlFile(path, doc) != app::XmlLoadResult::Loaded) return nullptr;
         TiXmlElement* root = doc.FirstChildElement("settings");

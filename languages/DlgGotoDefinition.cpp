@@ -1,4 +1,5 @@
 #include "languages/DlgGotoDefinition.h"
+#include "platform/FileNames.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -22,7 +23,7 @@ DlgGotoDefinition::DlgGotoDefinition(wxWindow* parent, const std::vector<TagDefi
     m_list->AppendColumn("Line", wxLIST_FORMAT_LEFT, 40);
     for (size_t i = 0; i < m_definitions.size(); ++i) {
         const TagDefinition& d = *m_definitions[i];
-        const long row = m_list->InsertItem(static_cast<long>(i), wxString::FromUTF8(d.path));
+        const long row = m_list->InsertItem(static_cast<long>(i), platform::DisplayPath(platform::PathFromBytes(d.path)));
         m_list->SetItem(row, 1, wxString::FromUTF8(d.pattern));
         m_list->SetItem(row, 2, wxString::FromUTF8(d.line));
     }

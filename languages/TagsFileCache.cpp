@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "platform/FileNames.h"
 
 #include <wx/filename.h>
 
@@ -23,12 +24,12 @@ std::string PatternOf(const char* exCommand) {
 }
 
 std::string ResolveDefinitionPath(const char* file) {
-    const wxString path = wxString::FromUTF8(file);
+    const wxString path = platform::PathFromBytes(file);
     if (wxFileName(path).IsAbsolute()) return file;
     wxString base;
     if (CAppSettings* settings = GetAppSettings()) base = settings->GetCtagsSourceDir();
     if (base.empty()) base = GetExecutableFolder();
-    return ResolveRelativePath(path, base).ToStdString(wxConvUTF8);
+    return platform::PathBytes(ResolveRelativePath(path, base));
 }
 
 }  // namespace

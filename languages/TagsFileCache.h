@@ -48,7 +48,8 @@ bool OpenTagsFile(const wxString& path, IncludeFileRef& ref);
 bool ReloadTagsFile(const wxString& path, IncludeFileRef& ref);
 
 // One definition found: file path, search pattern (or line number), kind
-// description, kind letter, line number; UTF-8.
+// description, kind letter, line number; UTF-8 but the path, which is the
+// file name's bytes (platform::PathFromBytes gives the path).
 struct TagDefinition {
     std::string path;
     std::string pattern;

@@ -1745,7 +1745,7 @@ void CMainFrame::GoToAddress()
 {
     if (!m_addressCombo)
         return;
-    const wxString text = m_addressCombo->GetValue();
+    const wxString text = m_addressCombo->GetAddress();
     if (text.empty())
         return;
     const wxString path = CAddressComboBox::NormalizeAddress(text);
@@ -1773,10 +1773,11 @@ void CMainFrame::GoToAddress()
     m_addressCombo->SetInvalidPath(false);
     int row = m_addressCombo->FindExact(path);
     if (row < 0) {
-        m_addressCombo->Insert(path, 0);
+        m_addressCombo->InsertPath(path, 0);
         row = 0;
     }
     m_addressCombo->SetSelection(row);
+    m_addressCombo->ShowPath(path);
 }
 
 void CMainFrame::ShowProgress(const wxString& text)

@@ -152,9 +152,9 @@ void CMainFrame::FillFavoriteItems(wxMenu* menu)
     for (size_t i = 0; i < favorites.size() && cmd::ID_FAVORITE_FIRST + static_cast<int>(i) <= cmd::ID_FAVORITE_LAST;
          ++i) {
         const int id = CommandToWxId(cmd::ID_FAVORITE_FIRST + static_cast<int>(i));
-        wxMenuItem* item = i == 0 ? first : owner->Append(id, MenuCaption(favorites[i]), favorites[i]);
+        wxMenuItem* item = i == 0 ? first : owner->Append(id, MenuCaption(favorites[i]), platform::DisplayPath(favorites[i]));
         item->SetItemLabel(MenuCaption(favorites[i]));
-        item->SetHelp(favorites[i]);
+        item->SetHelp(platform::DisplayPath(favorites[i]));
         owner->Enable(id, true);
     }
 }
@@ -230,7 +230,7 @@ void CMainFrame::GoToAddress(const wxString& address)
         return;
     }
     // The address goes through the address box, as if typed there.
-    m_addressCombo->ChangeValue(address);
+    m_addressCombo->ShowPath(address);
     GoToAddress();
 }
 

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/CommandIds.h"
 #include "core/FilePaste.h"
+#include "mainframe/AddressComboBox.h"
 #include "mainframe/PanFiles.h"
 #include "platform/FileNames.h"
 #include "platform/ShellItems.h"
@@ -257,18 +258,11 @@ void TovShellTreeCtrl::SelectionChanged(const wxTreeItemId& item)
         return;
     if (syncAddressCombo && item.IsOk() && m_addressCombo) {
         const wxString path = GetItemPath(item);
-        int found = wxNOT_FOUND;
-        for (unsigned i = 0; i < m_addressCombo->GetCount(); ++i) {
-            // Folder names differ by case: the list compares them exactly.
-        if (m_addressCombo->GetString(i) == path) {
-                found = static_cast<int>(i);
-                break;
-            }
-        }
+        // Folder names differ by case: the list compares them exactly.
+        const int found = m_addressCombo->FindExact(path);
         if (found != wxNOT_FOUND)
             m_addressCombo->SetSelection(found);
-        else
-            m_addressCombo->ChangeValue(path);
+        m_addressCombo->ShowPath(path);
     }
     host->OnFolderSelected(item);
 }
@@ -284,19 +278,14 @@ void TovShellTreeCtrl::AddSelectionToAddressList()
     const wxString path = GetItemPath(GetSelection());
     if (path.empty() || !m_addressCombo)
         return;
-    int found = wxNOT_FOUND;
-    for (unsigned i = 0; i < m_addressCombo->GetCount(); ++i) {
-        // Folder names differ by case: the list compares them exactly.
-        if (m_addressCombo->GetString(i) == path) {
-            found = static_cast<int>(i);
-            break;
-        }
-    }
+    // Folder names differ by case: the list compares them exactly.
+    int found = m_addressCombo->FindExact(path);
     if (found == wxNOT_FOUND) {
-        m_addressCombo->Insert(path, 0);
+        m_addressCombo->InsertPath(path, 0);
         found = 0;
     }
     m_addressCombo->SetSelection(found);
+    m_addressCombo->ShowPath(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,7 +436,7 @@ PanExplorer::PanExplorer(wxWindow* parent, wxWindowID id)
 
 void PanExplorer::SetFocus() { m_directory->GetTree()->SetFocus(); }
 
-void PanExplorer::SetAddressCombo(wxComboBox* combo) { m_directory->GetTree()->SetAddressCombo(combo); }
+void PanExplorer::SetAddressCombo(CAddressComboBox* combo) { m_directory->GetTree()->SetAddressCombo(combo); }
 
 void PanExplorer::OnCommand(wxCommandEvent& event)
 {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CAddressComboBox;
 class PanFiles;
 class PanDirectory;
 class wxComboBox;
@@ -31,7 +32,7 @@ public:
     bool TunnelToPath(const wxString& folder);
 
     // The combo box that shows the selected folder (the main window's address combo).
-    void SetAddressCombo(wxComboBox* combo) { m_addressCombo = combo; }
+    void SetAddressCombo(CAddressComboBox* combo) { m_addressCombo = combo; }
     // While true, a selection change also shows the folder in the address combo.
     bool syncAddressCombo = true;
 
@@ -44,7 +45,7 @@ private:
     void SelectionChanged(const wxTreeItemId& item);
     void AddSelectionToAddressList();
 
-    wxComboBox* m_addressCombo = nullptr;
+    CAddressComboBox* m_addressCombo = nullptr;
     bool m_showHidden = false;
     bool m_tunnelling = false;
 };
@@ -87,7 +88,7 @@ public:
     // in the list after the tree moved to its folder. Paths that do not exist are
     // ignored.
     void ShowPath(const wxString& path);
-    void SetAddressCombo(wxComboBox* combo);
+    void SetAddressCombo(CAddressComboBox* combo);
     // The pane activated takes the focus to its folder tree: the filter box,
     // first in the pane, would select its whole text on taking it.
     void SetFocus() override;

@@ -1,6 +1,7 @@
 #include "options/DlgOptions.h"
 #include "options/OptionsDialogEntry.h"
 
+#include "controls/SmallDialogs.h"
 #include "core/AppSettings.h"
 #include "core/FileAssociationManager.h"
 #include "core/MessageBoxes.h"
@@ -16,6 +17,7 @@
 #include "options/DlgOptionsPrintHeaderFooter.h"
 #include "options/DlgOptionsSystem.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -39,10 +41,10 @@ wxString ChooseFile(wxWindow* parent, bool save, const wxString& folder)
     if (save) {
         wxFileDialog dialog(parent, "Export", folder, "settings.xml", "XML document(*.xml)|*.xml",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+        return ChooseSavePath(dialog);
     }
     wxFileDialog dialog(parent, "Import", folder, "settings.xml", "(*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    return dialog.ShowModal() == wxID_OK ? platform::ChosenFilePath(dialog) : wxString();
 }
 
 }  // namespace
@@ -288,9 +290,9 @@ void DlgOptions::OnExport()
         return;
     std::string bytes;
     std::string error;
-    const std::string source = (GetAppDataFolder(false) + "/settings.xml").utf8_string();
+    const std::string source = platform::PathBytes(GetAppDataFolder(false) + "/settings.xml");
     if (!platform::ReadWholeFile(source, bytes, &error) ||
-        !platform::WriteFileAtomic(target.utf8_string(), bytes, &error)) {
+        !platform::WriteFileAtomic(platform::PathBytes(target), bytes, &error)) {
         GetMessageBox().Report(wxString::Format("The settings could not be exported.\n%s",
                                                 wxString::FromUTF8(error.c_str())),
                                wxICON_ERROR);

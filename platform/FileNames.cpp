@@ -1,10 +1,13 @@
 #include "platform/FileNames.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/module.h>
 #include <wx/strconv.h>
 
+#include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -296,21 +299,98 @@ wxArrayString RestoreDroppedArguments(const wxArrayString& kept)
     return result;
 }
 
+namespace {
+
+// The native chooser of a file or folder dialog, or null when it has none.
+GtkFileChooser* NativeChooser(const wxWindow& dialog)
+{
+    GtkWidget* widget = dialog.GetHandle();
+    return widget && GTK_IS_FILE_CHOOSER(widget) ? GTK_FILE_CHOOSER(widget) : nullptr;
+}
+
+// The file of the folder of `chosen` whose shown name is the name `chosen`
+// ends in, when `chosen` names nothing and exactly one file is shown so: a
+// Save dialog fills its name box with a file's shown name when the file is
+// picked in the list, and gives back a path built of that text.
+std::string FileShownAs(const std::string& chosen)
+{
+    struct stat st;
+    if (chosen.empty() || ::lstat(chosen.c_str(), &st) == 0)
+        return chosen;
+    const size_t slash = chosen.rfind('/');
+    if (slash == std::string::npos)
+        return chosen;
+    const std::string shown = chosen.substr(slash + 1);
+    GFile* folder = g_file_new_for_path(slash == 0 ? "/" : chosen.substr(0, slash).c_str());
+    GFileEnumerator* entries =
+        g_file_enumerate_children(folder, G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                                  G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+    std::string found;
+    int matches = 0;
+    while (entries) {
+        GFileInfo* info = g_file_enumerator_next_file(entries, nullptr, nullptr);
+        if (!info)
+            break;
+        const char* name = g_file_info_get_name(info);
+        const char* display = g_file_info_get_display_name(info);
+        if (name && display && shown == display && shown != name) {
+            found = name;
+            ++matches;
+        }
+        g_object_unref(info);
+    }
+    if (entries)
+        g_object_unref(entries);
+    g_object_unref(folder);
+    return matches == 1 ? chosen.substr(0, slash + 1) + found : chosen;
+}
+
+}  // namespace
+
 wxArrayString ChosenFilePaths(const wxFileDialog& dialog)
 {
     wxArrayString paths;
-    GtkWidget* widget = dialog.GetHandle();
-    if (!widget || !GTK_IS_FILE_CHOOSER(widget)) {
+    GtkFileChooser* chooser = NativeChooser(dialog);
+    if (!chooser) {
         dialog.GetPaths(paths);
         return paths;
     }
-    GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(widget));
+    GSList* names = gtk_file_chooser_get_filenames(chooser);
     for (GSList* name = names; name; name = name->next) {
         paths.push_back(PathFromBytes(static_cast<const char*>(name->data)));
         g_free(name->data);
     }
     g_slist_free(names);
     return paths;
+}
+
+wxString ChosenFilePath(const wxFileDialog& dialog, bool* byShownName)
+{
+    if (byShownName)
+        *byShownName = false;
+    GtkFileChooser* chooser = NativeChooser(dialog);
+    if (!chooser)
+        return dialog.GetPath();
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    const std::string given = name ? name : "";
+    g_free(name);
+    std::string chosen = given;
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE)
+        chosen = FileShownAs(given);
+    if (byShownName)
+        *byShownName = chosen != given;
+    return PathFromBytes(chosen);
+}
+
+wxString ChosenFolderPath(const wxDirDialog& dialog)
+{
+    GtkFileChooser* chooser = NativeChooser(dialog);
+    if (!chooser)
+        return dialog.GetPath();
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    const wxString path = name ? PathFromBytes(name) : wxString();
+    g_free(name);
+    return path;
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+class wxDirDialog;
 class wxFileDialog;
 
 namespace platform {
@@ -45,5 +46,15 @@ wxArrayString RestoreDroppedArguments(const wxArrayString& kept);
 // an empty string, or a name it cannot give back to the system, for every
 // name that is not UTF-8; these are read from the native chooser itself.
 wxArrayString ChosenFilePaths(const wxFileDialog& dialog);
+// The one file chosen in `dialog` (an Open or Save dialog without multiple
+// choice), as ChosenFilePaths gives it; empty when there is none. A Save
+// dialog's name box holds the name a file of the list is shown as: a file
+// chosen there whose name is not text is that file, not a new one named as
+// it is shown. The dialog took that for a new name and asked nothing about
+// replacing it: `byShownName` is set true then.
+wxString ChosenFilePath(const wxFileDialog& dialog, bool* byShownName = nullptr);
+// The folder chosen in the folder dialog `dialog` once it has closed with OK,
+// as the system names it.
+wxString ChosenFolderPath(const wxDirDialog& dialog);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "core/TextConvert.h"
 #include "editor/DocumentModification.h"
+#include "platform/FileNames.h"
 #include "search/FolderWalk.h"
 #include "search/SearchDocument.h"
 #include "search/SearchTxtUtil.h"
@@ -51,14 +52,14 @@ bool FindInFilesRun::Listed(const std::string& path) {
 
 void FindInFilesRun::ListFiles() {
     for (const wxString& file : m_setup.files)
-        if (!Listed(file.utf8_string())) break;
+        if (!Listed(platform::PathBytes(file))) break;
     if (!m_setup.folder.empty() && !m_cancel) {
         const wxString& types = m_setup.options.fileTypes;
         const bool everyType = types.Find("*.*;") != wxNOT_FOUND;
-        FolderWalk(m_setup.folder.utf8_string(), m_setup.includeSubfolders != 0).Run([&](const std::string& path) {
+        FolderWalk(platform::PathBytes(m_setup.folder), m_setup.includeSubfolders != 0).Run([&](const std::string& path) {
             if (m_cancel) return false;
             if (!m_setup.skip.empty() && m_setup.skip.count(path)) return true;
-            if (!everyType && !SearchTxtUtil::PassesFileTypes(wxString::FromUTF8(path), types)) return true;
+            if (!everyType && !SearchTxtUtil::PassesFileTypes(platform::PathFromBytes(path), types)) return true;
             return Listed(path);
         });
     }
@@ -84,7 +85,7 @@ void FindInFilesRun::Search() {
             index = m_nextToSearch++;
             path = m_paths[index];
         }
-        const wxString file = wxString::FromUTF8(path);
+        const wxString file = platform::PathFromBytes(path);
         PrepareTemporaryDocument(document, file, options.tabWidth, &m_budget, &m_cancel);
         const uint32_t tick = DocumentModification::Now();
         scratch.text.clear();

@@ -2,6 +2,7 @@
 
 #include "editor/TextFile.h"
 #include "editor/TovView.h"
+#include "platform/FileNames.h"
 
 #include <wx/log.h>
 
@@ -312,7 +313,7 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path, Rea
     document.m_encoding = kEncodingAnsi;
     document.m_oddByte = -1;
     document.m_identity = platform::FileIdentity();
-    const std::string file(path.utf8_str());
+    const std::string file(platform::PathBytes(path));
     std::string bytes;
     bytes.swap(SpareBuffer());
     struct ReturnBuffer {
@@ -337,7 +338,7 @@ void LoadFileIntoDocument(TemporaryDocument& document, const wxString& path, Rea
     };
     bool whole = true;
     if (!platform::ReadRegularFile(file, bytes, document.m_identity, err, kFirstBlockSize, look, &whole)) {
-        wxLogDebug("%s(%s): %s", "Cannot open file", path, platform::ErrorText(err));
+        wxLogDebug("%s(%s): %s", "Cannot open file", platform::DisplayPath(path), platform::ErrorText(err));
         document.m_readOnly = true;
         return;
     }
@@ -408,19 +409,19 @@ void PrepareTemporaryDocument(TemporaryDocument& document, const wxString& path,
 }
 
 bool WriteDocumentToFile(TemporaryDocument& document, const wxString& path, wxString* error) {
-    const std::string file(path.utf8_str());
+    const std::string file(platform::PathBytes(path));
     if (!document.m_read || !document.m_isText) {
-        if (error) *error = "\"" + path + "\" was not read";
+        if (error) *error = "\"" + platform::DisplayPath(path) + "\" was not read";
         return false;
     }
     platform::FileIdentity now;
     int err = 0;
     if (!platform::GetFileIdentity(file, now, &err)) {
-        if (error) *error = "\"" + path + "\": " + wxString::FromUTF8(platform::ErrorText(err));
+        if (error) *error = "\"" + platform::DisplayPath(path) + "\": " + wxString::FromUTF8(platform::ErrorText(err));
         return false;
     }
     if (now != document.m_identity) {
-        if (error) *error = "\"" + path + "\" was changed on disk after it was searched";
+        if (error) *error = "\"" + platform::DisplayPath(path) + "\" was changed on disk after it was searched";
         return false;
     }
     const TextSaveResult r =
@@ -428,7 +429,7 @@ bool WriteDocumentToFile(TemporaryDocument& document, const wxString& path, wxSt
     if (!r.ok) {
         if (error) {
             if (r.unencodable)
-                *error = "\"" + path + "\": the replacement holds a character its encoding cannot store";
+                *error = "\"" + platform::DisplayPath(path) + "\": the replacement holds a character its encoding cannot store";
             else
                 *error = wxString::FromUTF8(r.error);
         }

@@ -1,6 +1,7 @@
 #include "search/SearchResultsOutput.h"
 
 #include "core/TextConvert.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -22,5 +23,5 @@ wxString EscapeControlCharacters(const wxString& path) {
 
 wxString FormatSearchHitRow(const SearchFileHits& file, const SearchHit& hit) {
     const wxString text = MultiByteBufferToCString(65001, file.text.data() + hit.textOffset, hit.textLength);
-    return wxString::Format("\"%s\"(%d,%d):", EscapeControlCharacters(file.path), hit.line + 1, hit.column + 1) + text;
+    return wxString::Format("\"%s\"(%d,%d):", EscapeControlCharacters(platform::DisplayPath(file.path)), hit.line + 1, hit.column + 1) + text;
 }

@@ -5,6 +5,7 @@
 #include "editor/DocumentModification.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovView.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "search/FindInFilesRun.h"
 #include "search/FolderWalk.h"
@@ -177,8 +178,8 @@ void SearchTxtUtil::AddFileTarget(const wxString& path) {
 }
 
 void SearchTxtUtil::CollectFolderFiles(const wxString& folder, bool includeSubfolders) {
-    FolderWalk(folder.utf8_string(), includeSubfolders).Run([this](const std::string& path) {
-        const wxString file = wxString::FromUTF8(path);
+    FolderWalk(platform::PathBytes(folder), includeSubfolders).Run([this](const std::string& path) {
+        const wxString file = platform::PathFromBytes(path);
         if (PassesFileTypes(file)) AddFileTarget(file);
         return true;
     });
@@ -695,8 +696,8 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
         // run as root, access() allows any file, also one its owner made
         // read-only.
         platform::FileState state;
-        if (platform::ReadFileState(path.utf8_string(), state) && !state.writable)
-            error = "\"" + path + "\" is read-only";
+        if (platform::ReadFileState(platform::PathBytes(path), state) && !state.writable)
+            error = "\"" + platform::DisplayPath(path) + "\" is read-only";
         else if (WriteDocumentToFile(document, path, &error))
             count += replaced;
         if (!error.empty()) notWritten += "\n" + error;
@@ -838,12 +839,12 @@ void SearchTxtUtil::StartFindInFiles() {
             wxDocument* doc = view->GetDocument();
             if (!doc || doc->GetFilename().empty()) continue;
             const wxString path = doc->GetFilename();
-            openPaths.insert(path.utf8_string());
+            openPaths.insert(platform::PathBytes(path));
             if (!path.StartsWith(root)) continue;
             const wxString inside = path.Mid(root.length());
             if (inside.empty() || (!m_pendingFolder->includeSubfolders && inside.Find('/') != wxNOT_FOUND)) continue;
             platform::FileState state;
-            if (!platform::ReadFileState(path.utf8_string(), state) || !PassesFileTypes(path)) continue;
+            if (!platform::ReadFileState(platform::PathBytes(path), state) || !PassesFileTypes(path)) continue;
             views.push_back(view);
         }
     }
@@ -940,7 +941,7 @@ void SearchTxtUtil::EndFindInFiles(bool cancelled) {
         // On the summary's own line: the rows above stay one per hit.
         wxString names;
         for (size_t i = 0; i < m_runStoppedEarly.size() && i < 10; ++i)
-            names += (i ? ", \"" : " \"") + m_runStoppedEarly[i] + "\"";
+            names += (i ? ", \"" : " \"") + platform::DisplayPath(m_runStoppedEarly[i]) + "\"";
         if (m_runStoppedEarly.size() > 10) names += wxString::Format(" and %zu more", m_runStoppedEarly.size() - 10);
         summary += ". " + m_runStopReason + " Stopped early in:" + names + ".";
     }

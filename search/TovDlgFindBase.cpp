@@ -10,6 +10,7 @@
 #include "search/SearchHost.h"
 #include "core/SearchOptions.h"
 #include "search/SearchTxtUtil.h"
+#include "platform/FileNames.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -109,7 +110,7 @@ void TovDlgFindPage::CreateCommonControls(int lookInTop, int optionTop)
         wxDirDialog dialog(GetFindDialogHost() ? GetFindDialogHost()->GetSearchWindow() : this, "Select Scope", start,
                            wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
         if (dialog.ShowModal() == wxID_OK)
-            TakeBrowsedPath(dialog.GetPath());
+            TakeBrowsedPath(platform::ChosenFolderPath(dialog));
     });
     m_includeSub = new wxCheckBox(this, wxID_ANY, "&Include sub-directory");
     Place(m_includeSub, 60, lookInTop + 14, 230, lookInTop + 28);

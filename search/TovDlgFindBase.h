@@ -65,6 +65,7 @@ public:
     wxComboBox* LookInBox() const { return m_lookIn; }
     wxComboBox* FileTypesBox() const { return m_fileTypes; }
     wxCheckBox* IncludeSubfoldersBox() const { return m_includeSub; }
+    wxButton* BrowseButton() const { return m_browse; }
     wxCheckBox* WholeWordBox() const { return m_wholeWord; }
     wxCheckBox* MatchCaseBox() const { return m_matchCase; }
     wxCheckBox* RegularExpressionBox() const { return m_regex; }

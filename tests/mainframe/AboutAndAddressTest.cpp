@@ -1,11 +1,14 @@
 // The About command and the address box, through the main frame.
 #include "mainframe/DlgAboutBox.h"
 #include "controls/SmallDialogs.h"
+#include "core/AppSettings.h"
 #include "core/CommandIds.h"
 #include "core/Paths.h"
 #include "mainframe/AddressComboBox.h"
 #include "mainframe/TovStatusBar.h"
+#include "platform/FileNames.h"
 #include "tests/mainframe/AppFixture.h"
+#include "tests/support/ToolkitMessages.h"
 
 #include <wx/clipbrd.h>
 #include <wx/hyperlink.h>
@@ -153,6 +156,51 @@ TEST_F(FrameDialogsTest, AddressBoxGoesToFoldersAndFilesAndMarksUnknownPaths)
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0]->GetFilename(), folder + "/main.c");
     EXPECT_EQ(Frame()->GetAddressCombo()->GetSelection(), 0);
+}
+
+// Favourites whose names are not UTF-8 go through the address box: it shows
+// each path with U+FFFD for each byte that is no text, and Enter or a row
+// picked from its list goes to the path itself.
+TEST_F(FrameDialogsTest, AddressBoxShowsAndGoesToNamesThatAreNotUtf8)
+{
+    const std::string R = "\xEF\xBF\xBD";
+    const std::string folder = Path("d\xE9ir");
+    const std::string file = WriteFile("d\xE9ir/caf\xE9.txt", "text\n");
+    GetAppSettings()->favorites = {platform::PathFromBytes(folder), platform::PathFromBytes(file)};
+    const wxString shownFolder = wxString::FromUTF8(Path("d" + R + "ir"));
+    const wxString shownFile = wxString::FromUTF8(Path("d" + R + "ir/caf" + R + ".txt"));
+    CAddressComboBox* combo = Frame()->GetAddressCombo();
+    qtest::ToolkitMessages messages;
+
+    Command(cmd::ID_FAVORITE_FIRST);
+    EXPECT_FALSE(combo->IsInvalidPath());
+    EXPECT_EQ(combo->GetValue(), shownFolder);
+    EXPECT_EQ(Rows(), std::vector<wxString>{shownFolder});
+    Command(cmd::ID_FAVORITE_FIRST + 1);
+    EXPECT_FALSE(combo->IsInvalidPath());
+    EXPECT_EQ(combo->GetValue(), shownFile);
+    EXPECT_EQ(Rows(), (std::vector<wxString>{shownFile, shownFolder}));
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(platform::PathBytes(Documents()[0]->GetFilename()), file);
+
+    // Enter on the text as shown goes to the path it shows.
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
+    enter.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(enter);
+    qtest::PumpEvents();
+    EXPECT_FALSE(combo->IsInvalidPath());
+    EXPECT_EQ(Rows().size(), 2u);
+    // So does a row picked from the list.
+    combo->SetSelection(1);
+    wxCommandEvent pick(wxEVT_COMBOBOX, combo->GetId());
+    pick.SetEventObject(combo);
+    pick.SetInt(1);
+    combo->GetEventHandler()->ProcessEvent(pick);
+    qtest::PumpEvents();
+    EXPECT_FALSE(combo->IsInvalidPath());
+    EXPECT_EQ(platform::PathBytes(combo->GetAddress()), folder);
+    EXPECT_EQ(MessagePane(), "");
+    EXPECT_EQ(messages.Collected(), std::vector<std::string>());
 }
 
 TEST_F(AppTest, SplashShowsAtStartUpWhenSetAndAPressOnlyClosesIt)
