@@ -28,8 +28,6 @@ constexpr size_t kMaxTagName = 30;
 
 bool IsTagStyle(int style) { return style == kHTag || style == kHTagUnknown || style == kHTagEnd; }
 
-bool IsInTagStyle(int style) { return (style >= 1 && style <= 8) || style == kHTagEnd || style == 14 || style == 19; }
-
 // Name of the tag starting at pos, lower-cased; at most kMaxTagName bytes are kept.
 std::string TagName(Accessor& styler, int pos, int endPos, bool stopAtSlash) {
     std::string name;
@@ -67,14 +65,47 @@ void OpenTagFlags(Accessor& styler, int i, int length, bool isXml, TagFlags& f) 
         f.noFold = IsVoidElement(TagName(styler, i + 1, length, true));
 }
 
-// A run may begin inside a tag that started on an earlier line: find where it began.
+// The tag flags as a walk over the whole text leaves them before startPos. They
+// change only at the '<' and '>' of tags; a '>' that ends an opening tag (no
+// closing tag open before it, no "/>") leaves them all clear. The walk back
+// stops at the last such '>' and the flags are followed on from there.
 TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
+    const auto isTagMark = [&styler](int p) {
+        const char c = styler.CharAt(p);
+        return (c == '<' || c == '>') && IsTagStyle(styler.StyleAt(p));
+    };
+    int from = 0;
+    int clearing = -1;  // a '>' after which all are clear, if the closing-tag flag was
+    for (int p = startPos - 1; p >= 0; --p) {
+        if (!isTagMark(p)) continue;
+        const bool close = styler.CharAt(p) == '>';
+        if (!close && styler.SafeGetCharAt(p + 1) != '/') continue;  // an opening '<' leaves that flag
+        if (clearing >= 0) {
+            if (close) break;  // the flag was clear at the '>' found before
+            clearing = -1;
+        }
+        if (close && (p == 0 || styler.CharAt(p - 1) != '/')) clearing = p;
+    }
+    if (clearing >= 0) from = clearing + 1;
+
     TagFlags f;
-    for (int j = startPos - 1; j >= 0 && IsInTagStyle(styler.StyleAt(j)); --j) {
-        const char c = styler.CharAt(j);
-        if (IsTagStyle(styler.StyleAt(j)) && (c == '<' || c == '>')) {
-            if (c == '<') OpenTagFlags(styler, j, styler.Length(), isXml, f);
-            break;
+    for (int p = from; p < startPos; ++p) {
+        if (!isTagMark(p)) continue;
+        if (styler.CharAt(p) == '>') {
+            f.inTag = false;
+            if (f.closingTag)
+                f.closingTag = false;
+            else if (p > 0 && styler.CharAt(p - 1) == '/') {
+            } else
+                f.noFold = false;
+        } else if (styler.SafeGetCharAt(p + 1) == '/') {
+            f.inTag = true;
+            f.closingTag = true;
+        } else {
+            const bool keepNoFold = f.noFold;
+            f.noFold = false;
+            OpenTagFlags(styler, p, styler.Length(), isXml, f);
+            if (isXml && IsAnAlpha(static_cast<unsigned char>(styler.SafeGetCharAt(p + 1)))) f.noFold = keepNoFold;
         }
     }
     return f;

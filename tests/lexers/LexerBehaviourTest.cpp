@@ -353,23 +353,25 @@ void ExpectSameFolds(CScintillaCtrl& ctrl, CScintillaCtrl& fresh) {
     }
 }
 
-// Java in a real control: after an edit on a later line, which restyles from
-// there, colours, line states, levels and fold data are those of a fresh control
-// styling the whole text (where the class names of the text are known, as they
-// are in the edited one).
-TEST(JavaLexer, RestylingFromAnEditedLineGivesWhatTheWholeTextGives) {
+// Our lexers in a real control: after an edit on a later line, which restyles
+// from there, colours, line states, levels and fold data are those of a fresh
+// control styling the whole text (where the class names of a Java text are
+// known, as they are in the edited one).
+TEST(StcLexerHost, RestylingFromAnEditedLineGivesWhatTheWholeTextGives) {
     struct Case {
         const char* what;
+        int languageId;
         std::string text;
         int line;  // where the edit is
     };
     const Case cases[] = {
-        {"a '/' after a string that ends in an operator character", "s = \"(\"\n/ b;\n", 1},
-        {"a name declared on the line after \"class\"", "class\nPoint {\n}\nPoint p;\n", 1},
-        {"a doc-comment keyword at a line start", "/**\n@return x\n */\nint y;\n", 1},
-        {"a word joined over a line end", "x = ab\\\nint;\n", 1},
-        {"a doc-comment keyword joined over a line end", "/** @ret\\\nurn x */\n", 1},
-        {"an import run with no ';'", "package p;\nimport a\nimport b\nimport c\n\nclass D {}\n", 3},
+        {"Java: a '/' after a string that ends in an operator character", 89, "s = \"(\"\n/ b;\n", 1},
+        {"Java: a name declared on the line after \"class\"", 89, "class\nPoint {\n}\nPoint p;\n", 1},
+        {"Java: a doc-comment keyword at a line start", 89, "/**\n@return x\n */\nint y;\n", 1},
+        {"Java: a word joined over a line end", 89, "x = ab\\\nint;\n", 1},
+        {"Java: a doc-comment keyword joined over a line end", 89, "/** @ret\\\nurn x */\n", 1},
+        {"Java: an import run with no ';'", 89, "package p;\nimport a\nimport b\nimport c\n\nclass D {}\n", 3},
+        {"XML: a tag after an empty one whose name starts with no letter", 5, "<r>\n<_a/>\n<b>\n</b>\n</r>\n", 3},
     };
     // Each case on its own: a failed one does not hide the next.
     auto check = [](const Case& c) {
@@ -382,7 +384,7 @@ TEST(JavaLexer, RestylingFromAnEditedLineGivesWhatTheWholeTextGives) {
         wxStyledTextCtrl& ref = *fresh.GetControl();
         lexers::StcLexerHost* host = nullptr;
         for (wxStyledTextCtrl* control : {&ref, &stc}) {
-            host = lexers::AttachLexer(*control, 89);
+            host = lexers::AttachLexer(*control, c.languageId);
             ASSERT_NE(host, nullptr);
             host->SetKeyWords(0, "import class int package");
             host->SetKeyWords(2, "return");
