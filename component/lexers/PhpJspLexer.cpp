@@ -217,6 +217,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     // line before; one inside a PHP string goes back to the line where the
     // string began, where a here-document's delimiter can be read.
     int lineCurrent = styler.GetLine(startPos);
+    const int firstLine = lineCurrent;
     length += startPos - styler.LineStart(lineCurrent);
     startPos = styler.LineStart(lineCurrent);
     auto savedState = [&](int line) { return (styler.GetLineState(line) >> 20) & 0x7F; };
@@ -229,7 +230,9 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     }
     styler.StartAt(startPos);
 
-    int state = lineCurrent > 0 ? savedState(lineCurrent) : initStyle;
+    // The text begins in markup: the style before the run's first position
+    // holds only when the run still starts there.
+    int state = lineCurrent > 0 ? savedState(lineCurrent) : lineCurrent == firstLine ? initStyle : 0;
     int lineState;
     if (lineCurrent > 0) {
         lineState = styler.GetLineState(lineCurrent);

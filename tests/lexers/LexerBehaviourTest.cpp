@@ -371,6 +371,7 @@ TEST(StcLexerHost, RestylingFromAnEditedLineGivesWhatTheWholeTextGives) {
         {"Java: a word joined over a line end", 89, "x = ab\\\nint;\n", 1},
         {"Java: a doc-comment keyword joined over a line end", 89, "/** @ret\\\nurn x */\n", 1},
         {"Java: an import run with no ';'", 89, "package p;\nimport a\nimport b\nimport c\n\nclass D {}\n", 3},
+        {"PHP: a string that runs on from the first line", 30, "<?php $a = \"x\ny\";\n?>\n", 1},
         {"XML: a tag after an empty one whose name starts with no letter", 5, "<r>\n<_a/>\n<b>\n</b>\n</r>\n", 3},
     };
     // Each case on its own: a failed one does not hide the next.
