@@ -65,19 +65,50 @@ void OpenTagFlags(Accessor& styler, int i, int length, bool isXml, TagFlags& f) 
         f.noFold = IsVoidElement(TagName(styler, i + 1, length, true));
 }
 
+// What a '<' or '>' of a tag does, besides the flags it changes.
+enum class TagMark { Other, OpeningTagEnd, ClosingTagStart };
+
+// Follows the flags over the '<' or '>' of a tag at p; chPrev is the character
+// before it.
+TagMark FollowTagMark(Accessor& styler, int p, char chPrev, bool isXml, TagFlags& f) {
+    if (styler.CharAt(p) == '>') {
+        f.inTag = false;
+        if (f.closingTag) {
+            f.closingTag = false;
+        } else if (chPrev == '/') {
+            // an empty element
+        } else if (f.noFold) {
+            f.noFold = false;
+        } else {
+            return TagMark::OpeningTagEnd;
+        }
+        return TagMark::Other;
+    }
+    if (styler.SafeGetCharAt(p + 1) == '/') {
+        f.inTag = true;
+        f.closingTag = true;
+        return TagMark::ClosingTagStart;
+    }
+    const bool keepNoFold = f.noFold;
+    f.noFold = false;
+    OpenTagFlags(styler, p, styler.Length(), isXml, f);
+    if (isXml && IsAnAlpha(static_cast<unsigned char>(styler.SafeGetCharAt(p + 1)))) f.noFold = keepNoFold;
+    return TagMark::Other;
+}
+
+bool IsTagMark(Accessor& styler, int p) {
+    const char c = styler.CharAt(p);
+    return (c == '<' || c == '>') && IsTagStyle(styler.StyleAt(p));
+}
+
 // The tag flags as a walk over the whole text leaves them before startPos. They
 // change only at the '<' and '>' of tags; a '>' that ends an opening tag (no
 // closing tag open before it, no "/>") leaves them all clear. The walk back
 // stops at the last such '>' and the flags are followed on from there.
 TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
-    const auto isTagMark = [&styler](int p) {
-        const char c = styler.CharAt(p);
-        return (c == '<' || c == '>') && IsTagStyle(styler.StyleAt(p));
-    };
-    int from = 0;
     int clearing = -1;  // a '>' after which all are clear, if the closing-tag flag was
     for (int p = startPos - 1; p >= 0; --p) {
-        if (!isTagMark(p)) continue;
+        if (!IsTagMark(styler, p)) continue;
         const bool close = styler.CharAt(p) == '>';
         if (!close && styler.SafeGetCharAt(p + 1) != '/') continue;  // an opening '<' leaves that flag
         if (clearing >= 0) {
@@ -86,28 +117,9 @@ TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
         }
         if (close && (p == 0 || styler.CharAt(p - 1) != '/')) clearing = p;
     }
-    if (clearing >= 0) from = clearing + 1;
-
     TagFlags f;
-    for (int p = from; p < startPos; ++p) {
-        if (!isTagMark(p)) continue;
-        if (styler.CharAt(p) == '>') {
-            f.inTag = false;
-            if (f.closingTag)
-                f.closingTag = false;
-            else if (p > 0 && styler.CharAt(p - 1) == '/') {
-            } else
-                f.noFold = false;
-        } else if (styler.SafeGetCharAt(p + 1) == '/') {
-            f.inTag = true;
-            f.closingTag = true;
-        } else {
-            const bool keepNoFold = f.noFold;
-            f.noFold = false;
-            OpenTagFlags(styler, p, styler.Length(), isXml, f);
-            if (isXml && IsAnAlpha(static_cast<unsigned char>(styler.SafeGetCharAt(p + 1)))) f.noFold = keepNoFold;
-        }
-    }
+    for (int p = clearing + 1; p < startPos; ++p)
+        if (IsTagMark(styler, p)) FollowTagMark(styler, p, p > 0 ? styler.CharAt(p - 1) : ' ', isXml, f);
     return f;
 }
 
@@ -158,27 +170,11 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
 
         if (ch == '<' || ch == '>') {
             if (IsTagStyle(style)) {
-                if (ch == '>') {
-                    tag.inTag = false;
-                    if (tag.closingTag) {
-                        tag.closingTag = false;
-                    } else if (chPrev == '/') {
-                        // an empty element
-                    } else if (tag.noFold) {
-                        tag.noFold = false;
-                    } else if (style != kHTagEnd) {
-                        open(i + 1, true);
-                    }
-                } else if (chNext == '/') {
-                    tag.inTag = true;
-                    tag.closingTag = true;
-                    const bool folds = isXml || !IsVoidElement(TagName(styler, i + 2, docLength, false));
-                    if (folds) close(i);
-                } else {
-                    const bool keepNoFold = tag.noFold;
-                    tag.noFold = false;
-                    OpenTagFlags(styler, i, docLength, isXml, tag);
-                    if (isXml && IsAnAlpha(static_cast<unsigned char>(chNext))) tag.noFold = keepNoFold;
+                const TagMark mark = FollowTagMark(styler, i, chPrev, isXml, tag);
+                if (mark == TagMark::OpeningTagEnd && style != kHTagEnd) {
+                    open(i + 1, true);
+                } else if (mark == TagMark::ClosingTagStart) {
+                    if (isXml || !IsVoidElement(TagName(styler, i + 2, docLength, false))) close(i);
                 }
                 kind = kFoldKindDefault;
             } else if (!tag.inTag && (style == kHComment || style == kHAsp || style == kHQuestion ||
