@@ -99,6 +99,16 @@ bool GroupPath(std::string_view name, std::string& path)
     return true;
 }
 
+// The toolkit's reader finds groups and keys by name whatever their case
+// ("[a]" and "[A]" are one group): the name as it compares them. It decodes
+// the file as UTF-8, or as Latin-1 when the file is not valid UTF-8.
+std::string CaseKey(const std::string& name, bool utf8)
+{
+    const wxString text =
+        utf8 ? wxString::FromUTF8(name.data(), name.size()) : wxString(name.data(), wxConvISO8859_1, name.size());
+    return text.Lower().utf8_string();
+}
+
 }  // namespace
 
 void RegistryProblems::Add(const wxString& cause)
@@ -128,7 +138,8 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
     // what it skips with a message: a group name without its "]" or with text
     // after it or above the top, a key without "=", a key given twice in its
     // group; and what it does not expect at all: a group begun twice, a value
-    // without a key, a zero byte (which it takes for the line's end).
+    // without a key, a zero byte (which it takes for the line's end). Names
+    // are compared whatever their case, as that reader finds them.
     std::unordered_map<std::string, size_t> keys;    // "group\nkey" -> its line
     std::unordered_map<std::string, size_t> groups;  // group -> its header's line
     std::string group;
@@ -140,6 +151,7 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
         return;
     }
     const size_t start = bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    const bool utf8 = wxConvUTF8.ToWChar(nullptr, 0, bytes.data() + start, bytes.size() - start) != wxCONV_FAILED;
     for (size_t at = start; at < bytes.size();) {
         size_t end = bytes.find_first_of("\r\n", at);
         if (end == std::string::npos)
@@ -173,7 +185,7 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
             // The toolkit's reader does not expect a group twice: it is
             // written once, with all its keys.
             if (!group.empty()) {
-                const auto known = groups.emplace(group, number);
+                const auto known = groups.emplace(CaseKey(group, utf8), number);
                 if (!known.second) {
                     problems.Add(wxString::Format("Line %zu: the group was begun before, on line %zu.", number,
                                                   known.first->second));
@@ -204,9 +216,9 @@ void RegistryFile::CheckText(const std::string& bytes, RegistryProblems& problem
             problems.Add(wxString::Format("Line %zu: a value without its key.", number));
             continue;
         }
-        std::string key(group);
+        std::string key = CaseKey(group, utf8);
         key += '\n';
-        key += name;
+        key += CaseKey(name, utf8);
         const auto known = keys.emplace(std::move(key), number);
         if (!known.second)
             problems.Add(wxString::Format("Line %zu: the key was given before in its group, on line %zu.", number,

@@ -123,11 +123,15 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
                     kind = kFoldKindImports;
                 }
             }
-            // The run's last line closes the block at its last ';'.
+            // The run's last line closes the block at its last ';'. The search goes
+            // back no further than the run's first line, wherever this walk began.
             if (styler.GetLineState(line + 1) != kJavaImportLine || line + 1 >= styler.LineCount()) {
                 levelNext = kFoldLevelBase;
-                int e = startPos;
-                for (int q = i; q > startPos; --q) {
+                int first = line;
+                while (first > 0 && styler.GetLineState(first - 1) == kJavaImportLine) --first;
+                const int runStart = styler.LineStart(first);
+                int e = runStart;
+                for (int q = i; q >= runStart; --q) {
                     if (styler.CharAt(q) == ';' && ActiveTwin(styler.StyleAt(q)) == kCOperator) {
                         e = q;
                         break;

@@ -63,15 +63,60 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
         continuationLine = lineEndChar == '\\';
     }
 
-    // The operator before the range decides whether a '/' may start a regular expression.
-    if (startPos > 0) {
-        int back = startPos;
-        while (--back > 0 && IsSpaceEquiv(styler.StyleAt(back))) {
+    // Styling may start at any line: what the text before it left behind is
+    // read back from its styles, so that the result is that of one pass.
+    //
+    // A word or a doc-comment keyword runs on over a backslash at the line end:
+    // its start lies on an earlier line, and its whole text counts.
+    std::string carried;
+    int tokenStart = startPos;
+    // Such a part is styled as its whole was classified: it is read again.
+    const bool inWord = initStyle == kCIdentifier || initStyle == kCWord;
+    const bool inDocKeyword = initStyle == kCCommentDocKeyword || initStyle == kCCommentDocKeywordError;
+    if (startPos > 0 && (inWord || inDocKeyword)) {
+        while (tokenStart > 0 && styler.StyleAt(tokenStart - 1) == initStyle) {
+            --tokenStart;
+            // An '@' only ever begins a word: the one before it is another word.
+            if (inWord && styler.CharAt(tokenStart) == '@') break;
         }
-        if (styler.StyleAt(back) == kCOperator) chPrevNonWhite = static_cast<unsigned char>(styler.CharAt(back));
+        for (int p = tokenStart; p < startPos && carried.size() < kMaxIdentifier; ++p) carried += styler.CharAt(p);
+        if (inDocKeyword && tokenStart > 0) styleBeforeDCKeyword = styler.StyleAt(tokenStart - 1);
+    }
+    // The word before: a name that follows "class" is declared, not used.
+    for (int back = tokenStart - 1; back >= 0; --back) {
+        const int style = styler.StyleAt(back);
+        if (style != kCIdentifier && style != kCWord) continue;
+        int begin = back;
+        while (begin > 0 && styler.StyleAt(begin - 1) == style && styler.CharAt(begin) != '@') --begin;
+        std::string word;
+        for (int p = begin; p <= back && word.size() < 6; ++p) word += styler.CharAt(p);
+        previousWasClass = word == "class";
+        break;
+    }
+    // The last visible character before decides whether a '/' may start a
+    // regular expression: only an operator lets it. A backslash that joins two
+    // lines counts as no character.
+    for (int back = startPos - 1; back >= 0; --back) {
+        const char ch = styler.CharAt(back);
+        const char next = styler.SafeGetCharAt(back + 1, ' ');
+        if (IsASpace(static_cast<unsigned char>(ch)) || IsSpaceEquiv(styler.StyleAt(back)) ||
+            (ch == '\\' && (next == '\n' || next == '\r')))
+            continue;
+        if (styler.StyleAt(back) == kCOperator) chPrevNonWhite = static_cast<unsigned char>(ch);
+        break;
     }
 
-    StyleContext sc(startPos, length, initStyle, styler);
+    int startState = initStyle;
+    if (tokenStart < startPos) startState = inWord ? kCIdentifier : kCCommentDocKeyword;
+    StyleContext sc(startPos, length, startState, styler);
+    if (startPos > 0) sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1, ' '));
+    // The text of the word or keyword in progress, with its part on earlier lines.
+    auto current = [&](size_t maxLen) {
+        std::string s = carried + sc.GetCurrent(maxLen);
+        carried.clear();
+        if (s.size() > maxLen) s.resize(maxLen);
+        return s;
+    };
     for (; sc.More(); sc.Forward()) {
         if (sc.atLineStart) {
             line = styler.GetLine(sc.currentPos);
@@ -97,7 +142,7 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                 break;
             case kCIdentifier:
                 if (!IsWordChar(sc.ch) || sc.ch == '.') {
-                    const std::string s = sc.GetCurrent(kMaxIdentifier);
+                    const std::string s = current(kMaxIdentifier);
                     if (keywords.InList(s)) {
                         lastWordWasUUID = s == "uuid";
                         sc.ChangeState(kCWord);
@@ -161,7 +206,7 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                     sc.Forward();
                     sc.ForwardSetState(kCDefault);
                 } else if (!IsDocKeywordChar(sc.ch)) {
-                    const std::string s = sc.GetCurrent(99);
+                    const std::string s = current(99);
                     if (!IsASpace(sc.ch) || s.size() < 2 || !docKeywords.InList(s.c_str() + 1))
                         sc.ChangeState(kCCommentDocKeywordError);
                     sc.SetState(styleBeforeDCKeyword);
@@ -234,6 +279,7 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
                 sc.SetState(kCCharacter);
             } else if (sc.ch == '#' && visibleChars == 0) {
                 sc.SetState(kCPreprocessor);
+                chPrevNonWhite = 0;
                 do {
                     sc.Forward();
                 } while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
@@ -244,7 +290,9 @@ void ColouriseJava(int startPos, int length, int initStyle, KeywordSets& keyword
         }
 
         if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
-            chPrevNonWhite = sc.ch;
+            // Only an operator lets a '/' start a regular expression; other
+            // characters count as one that does not.
+            chPrevNonWhite = sc.state == kCOperator ? sc.ch : 0;
             ++visibleChars;
         }
         continuationLine = false;

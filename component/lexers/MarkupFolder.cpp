@@ -28,8 +28,6 @@ constexpr size_t kMaxTagName = 30;
 
 bool IsTagStyle(int style) { return style == kHTag || style == kHTagUnknown || style == kHTagEnd; }
 
-bool IsInTagStyle(int style) { return (style >= 1 && style <= 8) || style == kHTagEnd || style == 14 || style == 19; }
-
 // Name of the tag starting at pos, lower-cased; at most kMaxTagName bytes are kept.
 std::string TagName(Accessor& styler, int pos, int endPos, bool stopAtSlash) {
     std::string name;
@@ -67,16 +65,61 @@ void OpenTagFlags(Accessor& styler, int i, int length, bool isXml, TagFlags& f) 
         f.noFold = IsVoidElement(TagName(styler, i + 1, length, true));
 }
 
-// A run may begin inside a tag that started on an earlier line: find where it began.
-TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
-    TagFlags f;
-    for (int j = startPos - 1; j >= 0 && IsInTagStyle(styler.StyleAt(j)); --j) {
-        const char c = styler.CharAt(j);
-        if (IsTagStyle(styler.StyleAt(j)) && (c == '<' || c == '>')) {
-            if (c == '<') OpenTagFlags(styler, j, styler.Length(), isXml, f);
-            break;
+// What a '<' or '>' of a tag does, besides the flags it changes.
+enum class TagMark { Other, OpeningTagEnd, ClosingTagStart };
+
+// Follows the flags over the '<' or '>' of a tag at p; chPrev is the character
+// before it.
+TagMark FollowTagMark(Accessor& styler, int p, char chPrev, bool isXml, TagFlags& f) {
+    if (styler.CharAt(p) == '>') {
+        f.inTag = false;
+        if (f.closingTag) {
+            f.closingTag = false;
+        } else if (chPrev == '/') {
+            // an empty element
+        } else if (f.noFold) {
+            f.noFold = false;
+        } else {
+            return TagMark::OpeningTagEnd;
         }
+        return TagMark::Other;
     }
+    if (styler.SafeGetCharAt(p + 1) == '/') {
+        f.inTag = true;
+        f.closingTag = true;
+        return TagMark::ClosingTagStart;
+    }
+    const bool keepNoFold = f.noFold;
+    f.noFold = false;
+    OpenTagFlags(styler, p, styler.Length(), isXml, f);
+    if (isXml && IsAnAlpha(static_cast<unsigned char>(styler.SafeGetCharAt(p + 1)))) f.noFold = keepNoFold;
+    return TagMark::Other;
+}
+
+bool IsTagMark(Accessor& styler, int p) {
+    const char c = styler.CharAt(p);
+    return (c == '<' || c == '>') && IsTagStyle(styler.StyleAt(p));
+}
+
+// The tag flags as a walk over the whole text leaves them before startPos. They
+// change only at the '<' and '>' of tags; a '>' that ends an opening tag (no
+// closing tag open before it, no "/>") leaves them all clear. The walk back
+// stops at the last such '>' and the flags are followed on from there.
+TagFlags FlagsBefore(Accessor& styler, int startPos, bool isXml) {
+    int clearing = -1;  // a '>' after which all are clear, if the closing-tag flag was
+    for (int p = startPos - 1; p >= 0; --p) {
+        if (!IsTagMark(styler, p)) continue;
+        const bool close = styler.CharAt(p) == '>';
+        if (!close && styler.SafeGetCharAt(p + 1) != '/') continue;  // an opening '<' leaves that flag
+        if (clearing >= 0) {
+            if (close) break;  // the flag was clear at the '>' found before
+            clearing = -1;
+        }
+        if (close && (p == 0 || styler.CharAt(p - 1) != '/')) clearing = p;
+    }
+    TagFlags f;
+    for (int p = clearing + 1; p < startPos; ++p)
+        if (IsTagMark(styler, p)) FollowTagMark(styler, p, p > 0 ? styler.CharAt(p - 1) : ' ', isXml, f);
     return f;
 }
 
@@ -127,27 +170,11 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
 
         if (ch == '<' || ch == '>') {
             if (IsTagStyle(style)) {
-                if (ch == '>') {
-                    tag.inTag = false;
-                    if (tag.closingTag) {
-                        tag.closingTag = false;
-                    } else if (chPrev == '/') {
-                        // an empty element
-                    } else if (tag.noFold) {
-                        tag.noFold = false;
-                    } else if (style != kHTagEnd) {
-                        open(i + 1, true);
-                    }
-                } else if (chNext == '/') {
-                    tag.inTag = true;
-                    tag.closingTag = true;
-                    const bool folds = isXml || !IsVoidElement(TagName(styler, i + 2, docLength, false));
-                    if (folds) close(i);
-                } else {
-                    const bool keepNoFold = tag.noFold;
-                    tag.noFold = false;
-                    OpenTagFlags(styler, i, docLength, isXml, tag);
-                    if (isXml && IsAnAlpha(static_cast<unsigned char>(chNext))) tag.noFold = keepNoFold;
+                const TagMark mark = FollowTagMark(styler, i, chPrev, isXml, tag);
+                if (mark == TagMark::OpeningTagEnd && style != kHTagEnd) {
+                    open(i + 1, true);
+                } else if (mark == TagMark::ClosingTagStart) {
+                    if (isXml || !IsVoidElement(TagName(styler, i + 2, docLength, false))) close(i);
                 }
                 kind = kFoldKindDefault;
             } else if (!tag.inTag && (style == kHComment || style == kHAsp || style == kHQuestion ||

@@ -15,6 +15,7 @@
 
 #include "component/lexers/StyleContext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -212,25 +213,26 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     static WordList emptyList;
     WordList& keywords = !keywordSets.empty() && keywordSets[0] ? *keywordSets[0] : emptyList;
 
-    int state = initStyle;
-    // A run that starts inside a tag restarts at the tag; one inside a PHP string at
-    // the string's start, where a here-document's delimiter can be read.
-    auto inTag = [](int s) { return (s >= 1 && s <= 8) || s == 14; };
-    if (inTag(state)) {
-        while (startPos > 0 && inTag(styler.StyleAt(startPos - 1))) {
-            --startPos;
-            ++length;
-        }
-        state = kHDefault;
-    }
-    while (startPos > 0 && (state == kPhpHString || state == kPhpHStringVariable || state == kPhpComplexVariable)) {
-        --startPos;
-        ++length;
-        state = styler.StyleAt(startPos);
+    // A run starts at a line start with what the line's state holds of the
+    // line before; one inside a PHP string goes back to the line where the
+    // string began, where a here-document's delimiter can be read.
+    int lineCurrent = styler.GetLine(startPos);
+    const int firstLine = lineCurrent;
+    length += startPos - styler.LineStart(lineCurrent);
+    startPos = styler.LineStart(lineCurrent);
+    auto savedState = [&](int line) { return (styler.GetLineState(line) >> 20) & 0x7F; };
+    while (lineCurrent > 0 && (savedState(lineCurrent) == kPhpHString ||
+                               savedState(lineCurrent) == kPhpHStringVariable ||
+                               savedState(lineCurrent) == kPhpComplexVariable)) {
+        --lineCurrent;
+        length += startPos - styler.LineStart(lineCurrent);
+        startPos = styler.LineStart(lineCurrent);
     }
     styler.StartAt(startPos);
 
-    int lineCurrent = styler.GetLine(startPos);
+    // The text begins in markup: the style before the run's first position
+    // holds only when the run still starts there.
+    int state = lineCurrent > 0 ? savedState(lineCurrent) : lineCurrent == firstLine ? initStyle : 0;
     int lineState;
     if (lineCurrent > 0) {
         lineState = styler.GetLineState(lineCurrent);
@@ -244,22 +246,52 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     int aspScript = (lineState >> 4) & 0x0F;
     int clientScript = (lineState >> 8) & 0x0F;
     int beforePreProc = (lineState >> 12) & 0xFF;
-    int scriptLanguage = ScriptOfState(state);
+    int scriptLanguage = lineCurrent > 0 ? (lineState >> 27) & 0x0F : ScriptOfState(state);
 
     const bool foldHtml = styler.GetPropertyInt("fold.html", 0) != 0;
     const bool fold = foldHtml && styler.GetPropertyInt("fold", 0) != 0;
     const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
 
-    int levelPrev = styler.LevelAt(lineCurrent) & kFoldLevelNumberMask;
+    // Levels stay within what the component takes: a brace or a dedent that
+    // closes nothing leaves the level at the base.
+    auto bounded = [](int level) {
+        return std::clamp(level, static_cast<int>(kFoldLevelBase), static_cast<int>(kFoldLevelNumberMask));
+    };
+    int levelPrev = lineCurrent > 0 ? bounded((styler.LevelAt(lineCurrent - 1) >> 16) & kFoldLevelNumberMask)
+                                    : kFoldLevelBase;
     int levelCurrent = levelPrev;
     int visibleChars = 0;
     std::string phpStringDelimiter = "\"";
 
-    char chPrev = ' ';
-    char ch = ' ';
+    char chPrev = styler.SafeGetCharAt(startPos - 2);
+    char ch = styler.SafeGetCharAt(startPos - 1);
     int commentOpenedAt = -2;  // position of the '/' that opened the current block comment
     const int lengthDoc = startPos + length;
+    // A line is finished once the walk has passed its end characters (a rule
+    // may step over them): its level word is written, and the next line's
+    // state holds all the walk needs to resume there.
+    int nextLineStart = lineCurrent + 1 < styler.LineCount() ? styler.LineStart(lineCurrent + 1) : lengthDoc + 1;
+    auto finishLines = [&](int pos) {
+        while (pos >= nextLineStart) {
+            if (fold) {
+                levelCurrent = bounded(levelCurrent);
+                int lev = levelPrev | (levelCurrent << 16);
+                if (visibleChars == 0) lev |= kFoldLevelWhiteFlag;
+                if (levelPrev < levelCurrent && visibleChars > 0) lev |= kFoldLevelHeaderFlag;
+                styler.SetLevel(lineCurrent, lev);
+                visibleChars = 0;
+                levelPrev = levelCurrent;
+            }
+            ++lineCurrent;
+            styler.SetLineState(lineCurrent, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) |
+                                                 ((tagClosing ? 1 : 0) << 3) | ((aspScript & 0x0F) << 4) |
+                                                 ((clientScript & 0x0F) << 8) | ((beforePreProc & 0xFF) << 12) |
+                                                 ((state & 0x7F) << 20) | ((scriptLanguage & 0x0F) << 27));
+            nextLineStart = lineCurrent + 1 < styler.LineCount() ? styler.LineStart(lineCurrent + 1) : lengthDoc + 1;
+        }
+    };
     for (int i = startPos; i < lengthDoc; ++i) {
+        finishLines(i);
         const char chPrev2 = chPrev;
         chPrev = ch;
         ch = styler.SafeGetCharAt(i);
@@ -314,21 +346,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                 default:
                     break;
             }
-        }
-
-        if ((ch == '\r' && chNext != '\n') || ch == '\n') {
-            if (fold) {
-                int lev = levelPrev | (levelCurrent << 16);
-                if (visibleChars == 0) lev |= kFoldLevelWhiteFlag;
-                if (levelPrev < levelCurrent && visibleChars > 0) lev |= kFoldLevelHeaderFlag;
-                styler.SetLevel(lineCurrent, lev);
-                visibleChars = 0;
-                levelPrev = levelCurrent;
-            }
-            ++lineCurrent;
-            styler.SetLineState(lineCurrent, (inScriptType & 0x03) | ((tagOpened ? 1 : 0) << 2) |
-                                                 ((tagClosing ? 1 : 0) << 3) | ((aspScript & 0x0F) << 4) |
-                                                 ((clientScript & 0x0F) << 8) | ((beforePreProc & 0xFF) << 12));
+            levelCurrent = bounded(levelCurrent);
         }
 
         // End of client script: only a script mode carried over in a line state.
@@ -769,7 +787,9 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
         }
     }
     styler.ColourTo(lengthDoc - 1, PrintState(state, inScriptType));
+    finishLines(lengthDoc);
     if (fold) {
+        levelCurrent = bounded(levelCurrent);
         if (lengthDoc >= styler.Length()) {
             // The last line ends with the document: its whole word is known.
             int lev = levelPrev | (levelCurrent << 16);

@@ -25,6 +25,12 @@ TEST_F(RegistryFileTest, TheLinesRefusedAreThoseTheToolkitsReaderWouldSkip)
         {"[a\nk=1\n", 1},
         {"[a] tail\nk=1\n", 1},
         {"[a]\nk=1\nk=2\n", 1},
+        // The toolkit's reader finds names whatever their case.
+        {"[a]\n[A]\n", 1},
+        {"[a/b]\n[A/./B/]\n", 1},
+        {"[a]\nk=1\nK=2\n", 1},
+        {"K=1\n[a]\nk=1\n[/]\nk=2\n", 1},
+        {"[a]\nk=1\n[a/k]\nk=1\n", 0},
         {"[a]\nk=1\n[/a/]\n", 1},
         {"[a]\n[b]\n[./a]\n", 1},
         {"[a/..]\nk=1\n", 0},

@@ -331,6 +331,90 @@ TEST(StcLexerHost, FoldDataGoesToTheWrapperStore) {
     lexers::DetachLexer(stc);
 }
 
+// Levels and fold data of two controls holding the same text, line by line.
+void ExpectSameFolds(CScintillaCtrl& ctrl, CScintillaCtrl& fresh) {
+    wxStyledTextCtrl& stc = *ctrl.GetControl();
+    wxStyledTextCtrl& ref = *fresh.GetControl();
+    ASSERT_EQ(stc.GetLineCount(), ref.GetLineCount());
+    const component::LineFoldData& got = ctrl.FoldData();
+    const component::LineFoldData& want = fresh.FoldData();
+    for (int line = 0; line < stc.GetLineCount(); ++line) {
+        ASSERT_EQ(stc.GetFoldLevel(line), ref.GetFoldLevel(line)) << "line " << line;
+        ASSERT_EQ(got.GetFoldStartPos(line), want.GetFoldStartPos(line)) << "line " << line;
+        ASSERT_EQ(got.GetFoldKind(line), want.GetFoldKind(line)) << "line " << line;
+        const auto* a = got.GetFoldEnds(line);
+        std::vector<std::pair<int, int>> ends;
+        if (a)
+            for (const auto& n : *a) ends.emplace_back(n.key, n.value);
+        std::vector<std::pair<int, int>> wanted;
+        if (const auto* b = want.GetFoldEnds(line))
+            for (const auto& n : *b) wanted.emplace_back(n.key, n.value);
+        ASSERT_EQ(ends, wanted) << "line " << line;
+    }
+}
+
+// Our lexers in a real control: after an edit on a later line, which restyles
+// from there, colours, line states, levels and fold data are those of a fresh
+// control styling the whole text (where the class names of a Java text are
+// known, as they are in the edited one).
+TEST(StcLexerHost, RestylingFromAnEditedLineGivesWhatTheWholeTextGives) {
+    struct Case {
+        const char* what;
+        int languageId;
+        std::string text;
+        int line;  // where the edit is
+    };
+    const Case cases[] = {
+        {"Java: a '/' after a string that ends in an operator character", 89, "s = \"(\"\n/ b;\n", 1},
+        {"Java: a name declared on the line after \"class\"", 89, "class\nPoint {\n}\nPoint p;\n", 1},
+        {"Java: a doc-comment keyword at a line start", 89, "/**\n@return x\n */\nint y;\n", 1},
+        {"Java: a word joined over a line end", 89, "x = ab\\\nint;\n", 1},
+        {"Java: a doc-comment keyword joined over a line end", 89, "/** @ret\\\nurn x */\n", 1},
+        {"Java: an import run with no ';'", 89, "package p;\nimport a\nimport b\nimport c\n\nclass D {}\n", 3},
+        {"PHP: a string that runs on from the first line", 30, "<?php $a = \"x\ny\";\n?>\n", 1},
+        {"XML: a tag after an empty one whose name starts with no letter", 5, "<r>\n<_a/>\n<b>\n</b>\n</r>\n", 3},
+    };
+    // Each case on its own: a failed one does not hide the next.
+    auto check = [](const Case& c) {
+        SCOPED_TRACE(c.what);
+        qtest::HiddenStc hidden;
+        CScintillaCtrl ctrl, fresh;
+        ASSERT_TRUE(ctrl.Create(hidden.Frame()));
+        ASSERT_TRUE(fresh.Create(hidden.Frame()));
+        wxStyledTextCtrl& stc = *ctrl.GetControl();
+        wxStyledTextCtrl& ref = *fresh.GetControl();
+        lexers::StcLexerHost* host = nullptr;
+        for (wxStyledTextCtrl* control : {&ref, &stc}) {
+            host = lexers::AttachLexer(*control, c.languageId);
+            ASSERT_NE(host, nullptr);
+            host->SetKeyWords(0, "import class int package");
+            host->SetKeyWords(2, "return");
+            for (const char* name : {"fold", "fold.comment", "fold.import", "fold.innerclass", "fold.method"})
+                control->SetProperty(name, "1");
+            // Twice: the second styling knows the class names the first found.
+            for (int pass = 0; pass < 2; ++pass) {
+                control->SetText(c.text);
+                host->StyleTo(-1);
+            }
+        }
+        // host is the edited control's.
+        const int at = stc.PositionFromLine(c.line);
+        stc.InsertText(at, " ");
+        host->StyleTo(-1);
+        stc.DeleteRange(at, 1);
+        host->StyleTo(-1);
+        ASSERT_EQ(stc.GetText(), ref.GetText());
+        for (int pos = 0; pos < stc.GetLength(); ++pos)
+            ASSERT_EQ(stc.GetStyleAt(pos), ref.GetStyleAt(pos)) << "position " << pos;
+        for (int line = 0; line < stc.GetLineCount(); ++line)
+            ASSERT_EQ(stc.GetLineState(line), ref.GetLineState(line)) << "line " << line;
+        ExpectSameFolds(ctrl, fresh);
+        lexers::DetachLexer(stc);
+        lexers::DetachLexer(ref);
+    };
+    for (const Case& c : cases) check(c);
+}
+
 // The fold data of a C file in a real control through a table of edits (lines
 // inserted and removed, lines joined, a paste of many lines, undo and redo):
 // once the file is folded again after each edit, every line holds what a fresh
@@ -360,22 +444,7 @@ TEST(StcLexerHost, FoldDataAfterEditsMatchesAFreshFold) {
         SCOPED_TRACE(what);
         ref.SetText(stc.GetText());
         refHost->StyleTo(-1);
-        ASSERT_EQ(stc.GetLineCount(), ref.GetLineCount());
-        const component::LineFoldData& got = ctrl.FoldData();
-        const component::LineFoldData& want = fresh.FoldData();
-        for (int line = 0; line < stc.GetLineCount(); ++line) {
-            ASSERT_EQ(stc.GetFoldLevel(line), ref.GetFoldLevel(line)) << "line " << line;
-            ASSERT_EQ(got.GetFoldStartPos(line), want.GetFoldStartPos(line)) << "line " << line;
-            ASSERT_EQ(got.GetFoldKind(line), want.GetFoldKind(line)) << "line " << line;
-            const auto* a = got.GetFoldEnds(line);
-            std::vector<std::pair<int, int>> ends;
-            if (a)
-                for (const auto& n : *a) ends.emplace_back(n.key, n.value);
-            std::vector<std::pair<int, int>> wanted;
-            if (const auto* b = want.GetFoldEnds(line))
-                for (const auto& n : *b) wanted.emplace_back(n.key, n.value);
-            ASSERT_EQ(ends, wanted) << "line " << line;
-        }
+        ExpectSameFolds(ctrl, fresh);
     };
     compare("as loaded");
     struct Edit {

@@ -128,6 +128,19 @@ TEST_F(AppTest, UnreadableRegistryFileIsKeptAsideAndTold)
     EXPECT_EQ(m_box.parents[0], Frame());
 }
 
+// The toolkit's reader takes the two groups for one and would stop at its
+// assertion (or read on without a word): the file is kept aside as well.
+TEST_F(AppTest, RegistryFileWithAGroupTwiceInDifferentCaseIsKeptAsideAndTold)
+{
+    WriteSettings("hideAllPanes=\"1\"");
+    const std::string text = "[My Recent Files]\nFile1=/a.txt\n[my recent files]\nFile2=/b.txt\n";
+    WriteFile(UserFile("Ortolan.conf"), text);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_box.questions.size(), 1u);
+    EXPECT_TRUE(Contains(m_box.questions[0], "Ortolan.conf.bad")) << m_box.questions[0];
+    EXPECT_EQ(ReadFile(UserFile("Ortolan.conf.bad")), text);
+}
+
 TEST_F(AppTest, UnwritableUserFolderIsToldOnceAtStartAndOnceAtExit)
 {
     // Every write fails (as in a read-only folder, which does not stop root).
