@@ -112,7 +112,7 @@ wxString GetUserTempFolder(bool create)
     const wxString folder = TempBase() + "/quillet-editor-" + wxString(platform::CurrentUserId());
     if (!create && !wxDirExists(folder))
         return wxString();
-    if (!platform::EnsurePrivateFolder(Utf8(folder)))
+    if (!platform::EnsurePrivateFolder(SystemText(folder)))
         return wxString();
     return folder;
 }

@@ -50,9 +50,10 @@ TEST_F(RegistryFileTest, TheLinesRefusedAreThoseTheToolkitsReaderWouldSkip)
         RegistryFile::CheckText(c.text, problems);
         EXPECT_EQ(problems.count, c.problems) << problems.Text();
         EXPECT_LE(problems.shown.size(), RegistryProblems::kShown);
-        if (c.problems > RegistryProblems::kShown)
+        if (c.problems > RegistryProblems::kShown) {
             EXPECT_TRUE(problems.Text().EndsWith(wxString::Format("... and %zu more.", c.problems - 5)))
                 << problems.Text();
+        }
         if (c.problems != 0)
             continue;
         // What passes is read by the toolkit's reader without a word.

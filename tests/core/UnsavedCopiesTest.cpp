@@ -119,8 +119,9 @@ TEST_F(UnsavedCopiesTest, ACopyGoesToTheFirstFolderThatTakesItWhole)
         EXPECT_TRUE(read == text);
         RemoveUnsavedCopy(found[0]);
         // Nothing is left behind where the copy could not be written whole.
-        if (row.state == full)
+        if (row.state == full) {
             EXPECT_TRUE(std::filesystem::is_empty(full + "/quillet-editor"));
+        }
     }
     if (mounted)
         std::system(("umount '" + full + "'").c_str());
