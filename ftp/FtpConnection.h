@@ -127,6 +127,22 @@ wxString CutUploadMessage(const wxString& path, const wxString& response);
 // not be written.
 wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes);
 
+// A server's reply as it comes on the control connection, which RFC 959 makes
+// a Telnet stream: a byte 0xFF is sent doubled (IAC IAC), and a server that
+// reads the stream as Telnet answers option requests (IAC DO, DONT, WILL, WONT
+// and an option byte) with option bytes of its own, written in front of its
+// reply. Those are left out; the text of the reply is kept as it came (a
+// server may echo a name with its bytes 0xFF single).
+struct FtpReplyScan {
+    std::string reply;     // the reply's lines, joined by "\n"
+    bool complete = false; // the final line of the reply is there
+    bool telnet = false;   // Telnet sequences were met in front of a line
+};
+FtpReplyScan ScanFtpReply(const std::string& bytes);
+// `line` without the Telnet sequences in front of it; `met` tells whether
+// there were any.
+std::string SkipTelnetPrefix(const std::string& line, bool* met = nullptr);
+
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
 
@@ -306,7 +322,18 @@ private:
     enum class Sink { None, Buffer, File };
     bool BeginRequest(const wxString& url);
     bool Perform();
-    bool CheckLink();
+    // Before a request: the link is still there. `carried`, the name or
+    // command the request sends, decides whether the server's way of reading
+    // a byte 0xFF must be known first (see LearnTelnet).
+    bool CheckLink(const wxString& carried = wxString());
+    // Whether the server reads the control connection as Telnet, so that a
+    // byte 0xFF in a name must go doubled: asked once per login, before the
+    // first name that holds one, with a NOOP that carries a Telnet option
+    // request. A server that reads Telnet refuses the option in front of its
+    // reply; one that does not takes the bytes as text.
+    bool LearnTelnet();
+    // The bytes of a command or a path as they go on the wire.
+    std::string OnWire(const std::string& bytes) const;
     bool RunTransfer(bool untilData);
     void FinishTransfer();
     bool Fail(int code, const wxString& message);
@@ -351,6 +378,8 @@ private:
     std::atomic<std::uint64_t> m_transferred{0};
     std::atomic<std::int64_t> m_expected{-1};
     bool m_tooLarge = false;  // a download passed FtpLimits::fileBytes
+    bool m_telnet = false;       // the server reads Telnet: 0xFF goes doubled
+    bool m_telnetKnown = false;  // asked (or seen) since the login
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
