@@ -67,6 +67,24 @@ wxString ReplyGist(const wxString& response)
     return Utf8ToCString(first.c_str());
 }
 
+// Whether a refused upload is refused for want of room: 452 and 552 say so,
+// and a 451 (a local error of the server's) only when its words do. A cut data
+// connection is answered with 451 too ("Error during read from data
+// connection").
+bool SaysNoRoom(long code, const wxString& response)
+{
+    if (code == 452 || code == 552)
+        return true;
+    if (code != 451)
+        return false;
+    const wxString gist = ReplyGist(response).Lower();
+    for (const char* word : {"space", "full", "quota", "storage", "room", "write to file", "writing to local file"}) {
+        if (gist.Contains(word))
+            return true;
+    }
+    return false;
+}
+
 std::string TrimLineEnd(std::string text)
 {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
@@ -1460,13 +1478,11 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     }
     if (ok && m_impl->uploadOffset != bytes.size())
         return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
-    // 451 (a local error, which for a write is in practice a full disk), 452 and
-    // 552: the server has no room for the data.
     const long refusal = m_error.replyCode;
-    if (!ok && m_error.code != ftperr::kCancelled && (refusal == 451 || refusal == 452 || refusal == 552)) {
+    if (!ok && m_error.code != ftperr::kCancelled && SaysNoRoom(refusal, m_error.response)) {
         m_error.code = ftperr::kExtendedError;
         m_error.message = NoRoomMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
-    } else if (!ok && m_error.code == ftperr::kTransferCut) {
+    } else if (!ok && (m_error.code == ftperr::kTransferCut || refusal == 451 || refusal == 426)) {
         m_error.message = CutUploadMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
     }
     return ok;
@@ -1834,10 +1850,10 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     if (!stored) {
         FtpError refusal = m_error;
         // The user knows the file, not its temporary.
-        const bool noRoom = refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552;
-        if (refusal.code != ftperr::kCancelled && noRoom)
+        const long code = refusal.replyCode;
+        if (refusal.code != ftperr::kCancelled && SaysNoRoom(code, refusal.response))
             refusal.message = NoRoomMessage(target, refusal.response);
-        else if (refusal.code == ftperr::kTransferCut)
+        else if (refusal.code == ftperr::kTransferCut || code == 451 || code == 426)
             refusal.message = CutUploadMessage(target, refusal.response);
         const bool began = StoreBegan();
         DropTemporary(folder, temporary, began);

@@ -74,6 +74,19 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         {"the same under a folder that takes no temporary", {"--stor-fail", "451:4096", "--stor-fail-early"}, true,
          false, "old", {"no room left for \"/pub/box/w.txt\"", "put back"},
          {"seconds", "connection", "whole of", "\n451"}},
+        // A cut data connection is no full disk, though Pure-FTPd answers
+        // it with 451 too: the message names the file and quotes the server.
+        {"a cut data connection, where a temporary may be made",
+         {"--stor-fail", "451:4096", "--stor-fail-early", "--stor-fail-says", "Error during read from data connection"},
+         false, false, "old",
+         {"The FTP server did not take the whole of \"/pub/box/w.txt\" (it answered \"Error during read from data "
+          "connection\").",
+          "kept as it was"},
+         {"no room", ".part", "seconds", "\n451"}},
+        {"a cut data connection under a folder that takes no temporary",
+         {"--stor-fail", "451:4096", "--stor-fail-early", "--stor-fail-says", "Error during read from data connection"},
+         true, false, "old", {"did not take the whole of \"/pub/box/w.txt\"", "put back"},
+         {"no room", "seconds", "\n451"}},
         {"the file fits", {}, true, true, "new", {}, {}},
     };
     for (const Case& c : cases) {

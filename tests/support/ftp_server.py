@@ -35,6 +35,9 @@ the files and folders whose names begin with "hostile"):
                     is answered with lines of the server's own, the last one
                     its timings ("451-Error during write to file", "451-Transfer
                     aborted", "451 0.004 seconds ..."), as Pure-FTPd does
+  --stor-fail-says TEXT  the first of those lines says TEXT instead ("Error
+                    during read from data connection": the data connection
+                    was cut, and Pure-FTPd answers 451 all the same)
   --die-after-stor-fail  the server ends right after such a failure (a
                     server that died during a save)
   --die-during-stor N  the server ends the moment a STOR has brought N bytes
@@ -194,6 +197,7 @@ def main():
     parser.add_argument("--stor-fail", default="")
     parser.add_argument("--die-after-stor-fail", action="store_true")
     parser.add_argument("--stor-fail-early", action="store_true")
+    parser.add_argument("--stor-fail-says", default="Error during write to file")
     parser.add_argument("--refuse-links", action="store_true")
     parser.add_argument("--die-during-stor", type=int, default=0)
     parser.add_argument("--complete-aborted", action="store_true")
@@ -458,9 +462,9 @@ def main():
                     text = {451: "Failure writing to local file.", 452: "Insufficient storage space.",
                             552: "Exceeded storage allocation."}.get(stor_fail_code, "Failed.")
                     if options.stor_fail_early:
-                        text = ("%d-Error during write to file\r\n%d-Transfer aborted\r\n"
+                        text = ("%d-%s\r\n%d-Transfer aborted\r\n"
                                 "%d 0.004 seconds (measured here), 1.02 Mbytes per second"
-                                % (stor_fail_code, stor_fail_code, stor_fail_code))
+                                % (stor_fail_code, options.stor_fail_says, stor_fail_code, stor_fail_code))
                         self._resp = (text, logger.debug)
                     else:
                         self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
