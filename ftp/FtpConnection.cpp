@@ -1,6 +1,7 @@
 #include "ftp/FtpConnection.h"
 
 #include "core/TextConvert.h"
+#include "ftp/FtpLeftTemporaries.h"
 #include "ftp/FtpListReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/SocketPeek.h"
@@ -1170,7 +1171,36 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     static std::atomic<std::uint64_t> lastId{0};
     m_id = ++lastId;
     m_loggedIn = true;
+    RemoveLeftTemporaries();
     return true;
+}
+
+void FtpConnection::RemoveLeftTemporaries()
+{
+    std::vector<FtpLeftTemporary> left = LeftTemporariesOf(m_host, m_port, m_user);
+    if (left.empty())
+        return;
+    std::vector<FtpLeftTemporary> gone;
+    for (const FtpLeftTemporary& temporary : left) {
+        const wxString folder = temporary.path.BeforeLast('/').empty() ? wxString("/") : temporary.path.BeforeLast('/');
+        const wxString name = temporary.path.AfterLast('/');
+        if (SendCommands({"DELE " + name}, folder)) {
+            gone.push_back(temporary);
+            continue;
+        }
+        if (m_error.code != ftperr::kExtendedError)
+            break;  // the link failed: the rest waits for another login
+        // Refused: gone already, or kept by a server that still writes it.
+        std::uint64_t size = 0;
+        const bool answered = SendCommands({"SIZE " + name}, folder);
+        if (!answered && m_error.code != ftperr::kExtendedError)
+            break;
+        if (!answered || m_replies.empty() || !ParseSizeReply(m_replies.back(), size))
+            gone.push_back(temporary);
+    }
+    ForgetLeftTemporaries(gone);
+    m_error.Clear();
+    m_replies.clear();
 }
 
 bool FtpConnection::SetCurrentDirectory(const wxString& folder)
@@ -1579,11 +1609,12 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
             return !m_replies.empty() && ParseSizeReply(m_replies.back(), size) ? Seen::There : Seen::Away;
         return m_error.code == ftperr::kExtendedError ? Seen::Away : Seen::Unknown;
     };
+    bool gone = false;
     if (!began) {
         // Refused before any data: nothing should be there; a plain deletion
         // covers a server that made the file all the same.
         if (IsOpen())
-            SendCommands({"DELE " + temporary}, folder);
+            gone = SendCommands({"DELE " + temporary}, folder) || m_error.code == ftperr::kExtendedError;
     } else {
         // A server may still be taking the data of the broken upload (what was
         // on its way when it broke), or write it under the name only at its end:
@@ -1626,11 +1657,16 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
-            if (std::chrono::steady_clock::now() - away >= settle)
+            if (std::chrono::steady_clock::now() - away >= settle) {
+                gone = true;
                 break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
+    // A server that could not be reached gets the deletion at the next login.
+    if (!gone)
+        RememberLeftTemporary({m_host, m_port, m_user, ResolveRemotePath(temporary, folder)});
     m_abort = abort;
     m_error = error;
     m_replies = replies;

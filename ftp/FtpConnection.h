@@ -344,7 +344,11 @@ private:
     // Logs in again with the login's own data when the link was lost (no abort
     // flag then: what needs it is a clean-up that must not be stopped).
     bool Relogin();
+    // Deletes the temporaries of uploads an earlier login could not delete
+    // (see FtpLeftTemporaries.h).
+    void RemoveLeftTemporaries();
     // Deletes a temporary of a failed or cancelled upload; see PutFileReplacing.
+    // One that cannot be deleted now is noted for the next login.
     void DropTemporary(const wxString& folder, const wxString& temporary, bool began);
     // Whether the server began to take the data of the last STOR (a 1xx reply).
     bool StoreBegan() const;

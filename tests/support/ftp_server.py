@@ -7,6 +7,7 @@ terminated. Options make it behave like the servers the editor must cope with:
   --empty-450       answers LIST of an empty folder with "450 No files found"
   --drop-on CMD     answers the command CMD with "421 Timeout." and closes the link
   --log FILE        appends every command line received (passwords masked)
+  --port N          listens on port N (a server started again where it was)
 Hostile behaviours, for the client's bounds and its Cancel ("hostile" entries are
 the files and folders whose names begin with "hostile"):
   --trickle         sends LIST and RETR of hostile entries at a few bytes a second
@@ -180,6 +181,7 @@ def main():
     parser.add_argument("--empty-450", action="store_true")
     parser.add_argument("--drop-on", default="")
     parser.add_argument("--log", default="")
+    parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--trickle", action="store_true")
     parser.add_argument("--no-list-sizes", action="store_true")
     parser.add_argument("--no-size", action="store_true")
@@ -477,7 +479,7 @@ def main():
     TestHandler.auth_failed_timeout = 0.05
     TestHandler.passive_ports = None
     TestHandler.permit_foreign_addresses = False
-    server = FTPServer(("127.0.0.1", 0), TestHandler)
+    server = FTPServer(("127.0.0.1", options.port), TestHandler)
     sys.stdout.write("%d\n" % server.address[1])
     sys.stdout.flush()
     server.serve_forever(timeout=0.05)
