@@ -426,6 +426,27 @@ wxString CutUploadMessage(const wxString& path, const wxString& response)
            (gist.empty() ? wxString(".") : " (it answered \"" + gist + "\").");
 }
 
+wxString DescribeFtpFailure(const wxString& text, const wxString& subject, const FtpError& error)
+{
+    wxString why;
+    const std::string response = CStringToUtf8(error.response);
+    const std::string first = response.substr(0, response.find_first_of("\r\n"));
+    if (error.message.empty() || error.message == error.response) {
+        // The server's own refusal: its first line, as it came.
+        if (!first.empty())
+            why = "The server answered \"" + Utf8ToCString(first.c_str()) + "\"" +
+                  (first.find_last_of(".!?") == first.size() - 1 ? "" : ".");
+    } else {
+        why = error.message;
+    }
+    const wxString quoted = "\"" + RemoteDisplayName(subject) + "\"";
+    if (!subject.empty() && !text.Contains(quoted) && !why.Contains(quoted))
+        why = why.empty() ? quoted : quoted + ": " + why;
+    if (text.empty() || why.empty())
+        return text.empty() ? why : text;
+    return text + "\n" + why;
+}
+
 wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes)
 {
     std::string folder = platform::StateFolder();
@@ -1033,14 +1054,27 @@ bool FtpConnection::FailFromCurl(int curlCode)
     m_error.replyCode = m_replies.empty() ? 0 : ReplyCode(m_replies.back());
     wxString curlText = m_impl->errorText[0] ? Utf8ToCString(m_impl->errorText)
                                              : Utf8ToCString(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    const bool dataRefused = m_loggedIn && !m_replies.empty() &&
+                             (ReplyCode(m_replies.back()) == 227 || ReplyCode(m_replies.back()) == 229);
     int code;
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
         code = ftperr::kNameNotResolved;
         break;
     case CURLE_COULDNT_CONNECT:
-        // The server went after the login (the next request logs in again).
-        code = m_loggedIn ? ftperr::kConnectionReset : ftperr::kCannotConnect;
+        // After a reply that named a data port (227, 229) it is that port
+        // which refused: the login itself is fine. Otherwise the server went
+        // after the login (the next request logs in again).
+        if (dataRefused)
+            code = ftperr::kNoDataConnection;
+        else
+            code = m_loggedIn ? ftperr::kConnectionReset : ftperr::kCannotConnect;
+        break;
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PORT_FAILED:
+        // Active mode: the server did not reach the editor's data port.
+        code = ftperr::kNoDataConnection;
         break;
     case CURLE_OPERATION_TIMEDOUT:
         code = ftperr::kTimeout;
@@ -1101,6 +1135,12 @@ bool FtpConnection::FailFromCurl(int curlCode)
             break;
         case ftperr::kConnectionReset:
             m_error.message = "The connection to the FTP server was lost.";
+            break;
+        case ftperr::kNoDataConnection:
+            m_error.message = m_passive ? "The data connection to the FTP server could not be made: the port "
+                                          "it named for the data refused the connection."
+                                        : "The data connection could not be made: the FTP server did not "
+                                          "connect back to the editor.";
             break;
         default:
             // No reply explains it: the link itself failed.
@@ -1523,7 +1563,8 @@ bool FtpConnection::ForEachEntry(const wxString& folder, const std::function<voi
     FtpListReader reader(this);
     reader.SetAskLongListing(false);
     if (!reader.StartList("*", true, folder) &&
-        (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled || !reader.StartList("*", false, folder)))
+        (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled ||
+         m_error.code == ftperr::kNoDataConnection || !reader.StartList("*", false, folder)))
         return m_error.code == ftperr::kNoMoreFiles;
     while (reader.ParseListLine())
         each(reader);
@@ -1730,8 +1771,9 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     wxString folder;
     wxString name;
     split(target, folder, name);
+    // Without a data connection nothing can be listed, read or written.
     auto stopped = [](const FtpError& error) {
-        return IsConnectionLost(error) || error.code == ftperr::kCancelled;
+        return IsConnectionLost(error) || error.code == ftperr::kCancelled || error.code == ftperr::kNoDataConnection;
     };
 
     // The file replaced, as the listing shows it: its mode, owner and group, and

@@ -40,6 +40,7 @@ constexpr int kLimitReached = 1816;         // more than the editor takes from a
 constexpr int kTransferCut = 12152;         // fewer bytes arrived than the file holds, or the
                                             // length could not be confirmed
 constexpr int kChangedOnServer = 12153;     // the file is not the one last read or written
+constexpr int kNoDataConnection = 12154;    // the data connection could not be made (the login is fine)
 }  // namespace ftperr
 
 // What the editor takes from a server at most. A hostile or broken server
@@ -121,6 +122,12 @@ struct FtpSaveReport {
 wxString NoRoomMessage(const wxString& path, const wxString& response);
 // What the user is told when the server did not take all of an upload.
 wxString CutUploadMessage(const wxString& path, const wxString& response);
+
+// What the user is told of a failed operation on `subject` (a remote path or
+// name; empty: none): `text`, the operation, and on the next line why: the
+// first line of the server's refusal as it came, or the editor's own words,
+// after the quoted name where neither names it.
+wxString DescribeFtpFailure(const wxString& text, const wxString& subject, const FtpError& error);
 
 // Keeps `bytes`, the text a server's file held, in a local file of the user's
 // state folder named after the remote file; its path, or empty when it could

@@ -58,12 +58,15 @@ the files and folders whose names begin with "hostile"):
                     file deleted meanwhile is back)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
+"SITE QNODATA" makes the server name, in its replies to PASV and EPSV, a port where
+nothing listens (a data port a firewall refuses); "SITE QDATA" ends that.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
 "421 Connection timed out", as a server does with an idle client.
 """
 import argparse
 import os
 import re
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -229,9 +232,12 @@ def main():
         proto_cmds = dict(FTPHandler.proto_cmds)
         proto_cmds["SITE QDROP"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDROP")
         proto_cmds["SITE QREFUSE"] = dict(perm=None, auth=True, arg=True, help="Syntax: SITE QREFUSE CMD")
+        proto_cmds["SITE QNODATA"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QNODATA")
+        proto_cmds["SITE QDATA"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDATA")
         if options.no_size:
             del proto_cmds["SIZE"]
         refused = set()
+        no_data = False  # SITE QNODATA
         dying = False
         uploading = set()  # files whose upload runs (--complete-aborted)
         unicode_errors = "surrogateescape"
@@ -425,6 +431,27 @@ def main():
             TestHandler.refused.clear()
             TestHandler.refused.add(line.strip().upper())
             self.respond("200 Refusing %s." % line.strip().upper())
+
+        def ftp_SITE_QNODATA(self, line):
+            TestHandler.no_data = True
+            self.respond("200 Data ports refused.")
+
+        def ftp_SITE_QDATA(self, line):
+            TestHandler.no_data = False
+            self.respond("200 Data ports open.")
+
+        def _make_epasv(self, extmode=False):
+            if not TestHandler.no_data:
+                return FTPHandler._make_epasv(self, extmode)
+            # A port that was free a moment ago: nothing listens there.
+            probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+            probe.close()
+            if extmode:
+                self.respond("229 Entering extended passive mode (|||%d|)." % port)
+            else:
+                self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port >> 8, port & 255))
 
         def ftp_SITE_QDROP(self, line):
             self.respond("200 Dropping soon.")
