@@ -48,9 +48,9 @@ protected:
     // `small` (a folder under the served one), the server runs in a mount
     // namespace of its own where that folder is a tmpfs of 256 KB: a full
     // disk that goes with the server.
-    void Start(const std::string& throttle, const std::string& small = std::string())
+    void Start(const std::string& throttle, const std::string& small = std::string(), int port = 0)
     {
-        m_port = FreePort();
+        m_port = port ? port : FreePort();
         const std::string binary = m_folder + "/usr/sbin/pure-ftpd";
         // Foreground, loopback only, virtual users only, no name look-ups of
         // clients (they would hold the greeting), transfers slowed so that a
@@ -93,6 +93,21 @@ protected:
     std::string ServedBytes(const std::string& relative) const
     {
         return ReadFile("/proc/" + std::to_string(m_pid) + "/root" + m_root + "/" + relative);
+    }
+
+    // Stops the server and the sessions it runs at once, as a crash would.
+    void KillServerAndSessions()
+    {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, name, state;
+            int parent = 0;
+            if (stat >> pid >> name >> state >> parent && parent == m_pid)
+                ::kill(std::atoi(pid.c_str()), SIGKILL);
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
     }
 
     std::vector<std::string> PartFiles() const
@@ -229,6 +244,44 @@ TEST_F(FtpPureFtpdTest, AFullDiskIsCalledSoAndNamesTheUsersFileOnly)
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"f.txt"});
     }
+}
+
+// Pure-FTPd stopped, listener and session, in the middle of a save and
+// started again: the temporary the upload went to goes at the next login.
+TEST_F(FtpPureFtpdTest, ATemporaryLeftByAServerStoppedMidSaveGoesAtTheNextLogin)
+{
+    Start("800:800");
+    ::chown(m_root.c_str(), 65534, 65534);
+    ::chown((m_root + "/pub").c_str(), 65534, 65534);
+    const std::string before = "old\n";
+    Served("pub/big.txt", before);
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    const std::string typed(4 << 20, 'y');
+    std::thread killer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto arrived = [&] {
+            std::error_code error;
+            for (const std::string& name : PartFiles()) {
+                if (fs::file_size(m_root + "/pub/" + name, error) > (1u << 20))
+                    return true;
+            }
+            return false;
+        };
+        while (!arrived() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        KillServerAndSessions();
+    });
+    EXPECT_FALSE(ftp.PutFileReplacing("/pub/big.txt", typed));
+    killer.join();
+    ASSERT_EQ(PartFiles().size(), 1u);
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
+
+    Start("800:800", std::string(), m_port);
+    FtpConnection again;
+    ASSERT_TRUE(again.Connect("127.0.0.1", "tester", "secret", m_port, true)) << again.LastError().message;
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
 }
 
 }  // namespace
