@@ -10,9 +10,11 @@ PACKAGES = cmake ninja-build g++ pkg-config ccache \
   xvfb xauth openbox xdotool python3 python3-pyftpdlib poppler-utils libxml2-utils ripgrep \
   clang libclang-rt-14-dev lld \
   $(PEER_LIBRARIES)
-# The libraries of the FTP server the tests unpack from its Debian package
-# (apt-get download does not bring what the package depends on).
-PEER_LIBRARIES = libsodium23 libcap2 libssl3 libpam0g libcrypt1
+# The libraries of the FTP servers the tests unpack from their Debian packages
+# (apt-get download does not bring what a package depends on): Pure-FTPd's,
+# then ProFTPD's.
+PEER_LIBRARIES = libsodium23 libcap2 libssl3 libpam0g libcrypt1 \
+  libmemcached11 libmemcachedutil2 libhiredis0.14 libacl1 libpcre2-posix3 libaudit1 libcap-ng0
 # What `make bench` needs besides: the peer the many-documents benchmark is
 # timed against.
 BENCH_PACKAGES = geany

@@ -1,6 +1,7 @@
 #include "ftp/FtpConnection.h"
 
 #include "core/TextConvert.h"
+#include "ftp/FtpLeftTemporaries.h"
 #include "ftp/FtpListReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/SocketPeek.h"
@@ -67,6 +68,24 @@ wxString ReplyGist(const wxString& response)
     return Utf8ToCString(first.c_str());
 }
 
+// Whether a refused upload is refused for want of room: 452 and 552 say so,
+// and a 451 (a local error of the server's) only when its words do. A cut data
+// connection is answered with 451 too ("Error during read from data
+// connection").
+bool SaysNoRoom(long code, const wxString& response)
+{
+    if (code == 452 || code == 552)
+        return true;
+    if (code != 451)
+        return false;
+    const wxString gist = ReplyGist(response).Lower();
+    for (const char* word : {"space", "full", "quota", "storage", "room", "write to file", "writing to local file"}) {
+        if (gist.Contains(word))
+            return true;
+    }
+    return false;
+}
+
 std::string TrimLineEnd(std::string text)
 {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
@@ -118,7 +137,70 @@ size_t DecodeUtf8At(const std::string& bytes, size_t i, wxUniChar::value_type& c
     return length;
 }
 
+// True when a name or command holds a byte 0xFF, which a server that reads
+// Telnet takes only doubled.
+bool CarriesIac(const wxString& text)
+{
+    for (wxUniChar c : text) {
+        if (c.GetValue() == kRawByteBase + 0xFF)
+            return true;
+    }
+    return false;
+}
+
+// What a NOOP with a Telnet option request brings back: a server that reads
+// Telnet refuses the option (IAC WONT) in front of its reply.
+const char kTelnetProbe[] = "NOOP \xff\xfd" "A\r\n";
+
 }  // namespace
+
+std::string SkipTelnetPrefix(const std::string& line, bool* met)
+{
+    constexpr unsigned char kIac = 0xFF, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+    size_t i = 0;
+    bool seen = false;
+    while (i + 1 < line.size() && static_cast<unsigned char>(line[i]) == kIac) {
+        const unsigned char command = static_cast<unsigned char>(line[i + 1]);
+        if (command == kIac)
+            break;  // a byte 0xFF of the text
+        seen = true;
+        if (command >= kWill && command <= kDont) {
+            i = std::min(line.size(), i + 3);
+        } else if (command == kSb) {
+            size_t end = i + 2;
+            while (end + 1 < line.size() &&
+                   !(static_cast<unsigned char>(line[end]) == kIac && static_cast<unsigned char>(line[end + 1]) == kSe))
+                ++end;
+            i = std::min(line.size(), end + 2);
+        } else {
+            i += 2;
+        }
+    }
+    if (met)
+        *met = seen;
+    return line.substr(i);
+}
+
+FtpReplyScan ScanFtpReply(const std::string& bytes)
+{
+    FtpReplyScan scan;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            break;  // a line not whole yet
+        bool met = false;
+        const std::string line = TrimLineEnd(SkipTelnetPrefix(bytes.substr(start, end - start), &met));
+        scan.telnet = scan.telnet || met;
+        scan.reply += (scan.reply.empty() ? "" : "\n") + line;
+        start = end + 1;
+        if (FinalReplyCode(line) != 0) {
+            scan.complete = true;
+            break;
+        }
+    }
+    return scan;
+}
 
 FtpTimeOuts& GetFtpTimeOuts()
 {
@@ -344,6 +426,27 @@ wxString CutUploadMessage(const wxString& path, const wxString& response)
            (gist.empty() ? wxString(".") : " (it answered \"" + gist + "\").");
 }
 
+wxString DescribeFtpFailure(const wxString& text, const wxString& subject, const FtpError& error)
+{
+    wxString why;
+    const std::string response = CStringToUtf8(error.response);
+    const std::string first = response.substr(0, response.find_first_of("\r\n"));
+    if (error.message.empty() || error.message == error.response) {
+        // The server's own refusal: its first line, as it came.
+        if (!first.empty())
+            why = "The server answered \"" + Utf8ToCString(first.c_str()) + "\"" +
+                  (first.find_last_of(".!?") == first.size() - 1 ? "" : ".");
+    } else {
+        why = error.message;
+    }
+    const wxString quoted = "\"" + RemoteDisplayName(subject) + "\"";
+    if (!subject.empty() && !text.Contains(quoted) && !why.Contains(quoted))
+        why = why.empty() ? quoted : quoted + ": " + why;
+    if (text.empty() || why.empty())
+        return text.empty() ? why : text;
+    return text + "\n" + why;
+}
+
 wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes)
 {
     std::string folder = platform::StateFolder();
@@ -537,7 +640,7 @@ wxString FtpConnection::UrlFor(const wxString& absolutePath, bool asFolder) cons
     // segment is percent-encoded so blanks, "#", "?" and "%" reach the server as
     // they are.
     std::string url = m_impl->baseUrl + "%2F";
-    std::string path = RemoteNameToBytes(absolutePath);
+    std::string path = OnWire(RemoteNameToBytes(absolutePath));
     size_t start = 1;
     bool first = true;
     while (start < path.size()) {
@@ -563,13 +666,25 @@ wxString FtpConnection::UrlFor(const wxString& absolutePath, bool asFolder) cons
 size_t FtpConnection::OnHeader(char* data, size_t size, size_t count, void* self)
 {
     auto* connection = static_cast<FtpConnection*>(self);
-    std::string line = TrimLineEnd(std::string(data, size * count));
+    const std::string raw = TrimLineEnd(std::string(data, size * count));
+    bool telnet = false;
+    const std::string line = SkipTelnetPrefix(raw, &telnet);
     connection->m_partialReply += line;
     if (FinalReplyCode(line) != 0) {
         connection->m_replies.push_back(connection->m_partialReply);
         connection->m_partialReply.clear();
     } else {
         connection->m_partialReply += "\n";
+    }
+    if (telnet) {
+        // The server reads Telnet and met a byte 0xFF sent single: what it
+        // answered is whole, though curl, which knows no Telnet, would wait
+        // for more until its time-out. The request ends here with that
+        // answer, and from now on 0xFF goes doubled.
+        connection->m_telnet = true;
+        connection->m_telnetKnown = true;
+        if (FinalReplyCode(raw) == 0 && FinalReplyCode(line) != 0)
+            return 0;
     }
     return size * count;
 }
@@ -671,7 +786,7 @@ int FtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
             const size_t end = pending.find('\n', start);
             if (end == std::string::npos)
                 break;
-            const std::string line = TrimLineEnd(pending.substr(start, end - start));
+            const std::string line = TrimLineEnd(SkipTelnetPrefix(pending.substr(start, end - start)));
             reply += (reply.empty() ? "" : "\n") + line;
             start = end + 1;
             if (FinalReplyCode(line) >= 400) {
@@ -716,8 +831,9 @@ void FtpConnection::ResetDataConnection()
 
 // Before anything is sent: a link the server has closed (or on which it sent an
 // unasked "421 ...") is reported as dropped instead of being silently re-opened.
-bool FtpConnection::CheckLink()
+bool FtpConnection::CheckLink(const wxString& carried)
 {
+    const bool learn = !m_telnetKnown && CarriesIac(carried);
     m_error.Clear();
     m_replies.clear();
     m_partialReply.clear();
@@ -731,14 +847,14 @@ bool FtpConnection::CheckLink()
         return Fail(ftperr::kTransferInProgress, "The FTP connection is busy with another transfer.");
     curl_socket_t socket = m_impl->controlSocket;
     if (socket == CURL_SOCKET_BAD)
-        return true;  // no cached link (curl closed it after an error): the next request logs in again
+        return learn ? LearnTelnet() : true;  // no cached link (curl closed it after an error): the next request logs in again
     std::string pending;
     switch (platform::PeekSocket(static_cast<long long>(socket), &pending)) {
     case platform::SocketState::Idle:
-        return true;
+        return learn ? LearnTelnet() : true;
     case platform::SocketState::Pending: {
         m_lost = true;
-        std::string reply = TrimLineEnd(pending);
+        std::string reply = ScanFtpReply(pending + "\n").reply;
         m_error.response = Utf8ToCString(reply.c_str());
         m_error.replyCode = ReplyCode(reply);
         return Fail(reply.compare(0, 3, "421") == 0 ? ftperr::kExtendedError : ftperr::kFtpDropped,
@@ -750,6 +866,55 @@ bool FtpConnection::CheckLink()
         return Fail(ftperr::kFtpDropped, "The connection to the FTP server was closed.");
     }
     return true;
+}
+
+bool FtpConnection::LearnTelnet()
+{
+    m_telnet = false;
+    if (m_impl->controlSocket == CURL_SOCKET_BAD) {
+        // No link kept: a request that only logs in makes one.
+        BeginRequest(wxString::FromUTF8(m_impl->baseUrl));
+        curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
+        if (!Perform())
+            return false;
+        m_replies.clear();
+        if (m_impl->controlSocket == CURL_SOCKET_BAD)
+            return true;  // nothing to ask on: 0xFF goes as it is
+    }
+    std::string received;
+    const long long socket = static_cast<long long>(m_impl->controlSocket);
+    const bool answered = platform::ExchangeOnSocket(
+        socket, kTelnetProbe, static_cast<int>(m_timeOuts.responseSeconds * 1000), [this] { return AbortRequested(); },
+        [](const std::string& bytes) { return ScanFtpReply(bytes).complete; }, received);
+    if (!answered) {
+        // The link is out of step with what curl expects on it: it is given up,
+        // and the next request logs in again.
+        platform::ShutdownSocket(socket);
+        if (AbortRequested())
+            return Fail(ftperr::kCancelled, "The transfer was cancelled.");
+        if (received.empty() && platform::PeekSocket(socket) == platform::SocketState::Closed) {
+            m_lost = true;
+            return Fail(ftperr::kFtpDropped, "The connection to the FTP server was closed.");
+        }
+        return Fail(ftperr::kTimeout, "The FTP server did not answer in time.");
+    }
+    m_telnet = ScanFtpReply(received).telnet;
+    m_telnetKnown = true;
+    return true;
+}
+
+std::string FtpConnection::OnWire(const std::string& bytes) const
+{
+    if (!m_telnet || bytes.find('\xff') == std::string::npos)
+        return bytes;
+    std::string doubled;
+    doubled.reserve(bytes.size() + 8);
+    for (char c : bytes) {
+        doubled += c;
+        if (c == '\xff')
+            doubled += c;
+    }
+    return doubled;
 }
 
 bool FtpConnection::BeginRequest(const wxString& url)
@@ -889,14 +1054,27 @@ bool FtpConnection::FailFromCurl(int curlCode)
     m_error.replyCode = m_replies.empty() ? 0 : ReplyCode(m_replies.back());
     wxString curlText = m_impl->errorText[0] ? Utf8ToCString(m_impl->errorText)
                                              : Utf8ToCString(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    const bool dataRefused = m_loggedIn && !m_replies.empty() &&
+                             (ReplyCode(m_replies.back()) == 227 || ReplyCode(m_replies.back()) == 229);
     int code;
     switch (curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
         code = ftperr::kNameNotResolved;
         break;
     case CURLE_COULDNT_CONNECT:
-        // The server went after the login (the next request logs in again).
-        code = m_loggedIn ? ftperr::kConnectionReset : ftperr::kCannotConnect;
+        // After a reply that named a data port (227, 229) it is that port
+        // which refused: the login itself is fine. Otherwise the server went
+        // after the login (the next request logs in again).
+        if (dataRefused)
+            code = ftperr::kNoDataConnection;
+        else
+            code = m_loggedIn ? ftperr::kConnectionReset : ftperr::kCannotConnect;
+        break;
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PORT_FAILED:
+        // Active mode: the server did not reach the editor's data port.
+        code = ftperr::kNoDataConnection;
         break;
     case CURLE_OPERATION_TIMEDOUT:
         code = ftperr::kTimeout;
@@ -921,6 +1099,12 @@ bool FtpConnection::FailFromCurl(int curlCode)
     }
     if (m_impl->fileFailed)
         return Fail(ftperr::kExtendedError, "The local file could not be written.");
+    if (curlCode == CURLE_WRITE_ERROR && !m_tooLarge && !m_replies.empty()) {
+        // Ended on an answer curl could not read (see OnHeader): it stands.
+        m_error.code = ftperr::kExtendedError;
+        m_error.message = m_error.response;
+        return false;
+    }
     if (curlCode == CURLE_ABORTED_BY_CALLBACK || AbortRequested())
         return Fail(ftperr::kCancelled, "The transfer was cancelled.");
     if (m_tooLarge)
@@ -952,6 +1136,12 @@ bool FtpConnection::FailFromCurl(int curlCode)
         case ftperr::kConnectionReset:
             m_error.message = "The connection to the FTP server was lost.";
             break;
+        case ftperr::kNoDataConnection:
+            m_error.message = m_passive ? "The data connection to the FTP server could not be made: the port "
+                                          "it named for the data refused the connection."
+                                        : "The data connection could not be made: the FTP server did not "
+                                          "connect back to the editor.";
+            break;
         default:
             // No reply explains it: the link itself failed.
             if (m_loggedIn) {
@@ -975,6 +1165,8 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     m_error.Clear();
     m_lost = false;
     m_loggedIn = false;
+    m_telnet = false;
+    m_telnetKnown = false;
     if (HasUnsafeCommandChars(host) || HasUnsafeCommandChars(user) || HasUnsafeCommandChars(password))
         return CheckName(host + user + password);
     // The host goes into the URL: only a name or an address, nothing that would
@@ -1019,12 +1211,41 @@ bool FtpConnection::Connect(const wxString& host, const wxString& user, const wx
     static std::atomic<std::uint64_t> lastId{0};
     m_id = ++lastId;
     m_loggedIn = true;
+    RemoveLeftTemporaries();
     return true;
+}
+
+void FtpConnection::RemoveLeftTemporaries()
+{
+    std::vector<FtpLeftTemporary> left = LeftTemporariesOf(m_host, m_port, m_user);
+    if (left.empty())
+        return;
+    std::vector<FtpLeftTemporary> gone;
+    for (const FtpLeftTemporary& temporary : left) {
+        const wxString folder = temporary.path.BeforeLast('/').empty() ? wxString("/") : temporary.path.BeforeLast('/');
+        const wxString name = temporary.path.AfterLast('/');
+        if (SendCommands({"DELE " + name}, folder)) {
+            gone.push_back(temporary);
+            continue;
+        }
+        if (m_error.code != ftperr::kExtendedError)
+            break;  // the link failed: the rest waits for another login
+        // Refused: gone already, or kept by a server that still writes it.
+        std::uint64_t size = 0;
+        const bool answered = SendCommands({"SIZE " + name}, folder);
+        if (!answered && m_error.code != ftperr::kExtendedError)
+            break;
+        if (!answered || m_replies.empty() || !ParseSizeReply(m_replies.back(), size))
+            gone.push_back(temporary);
+    }
+    ForgetLeftTemporaries(gone);
+    m_error.Clear();
+    m_replies.clear();
 }
 
 bool FtpConnection::SetCurrentDirectory(const wxString& folder)
 {
-    if (!CheckName(folder) || !CheckLink())
+    if (!CheckName(folder) || !CheckLink(folder + m_currentFolder))
         return false;
     wxString target = ResolveRemotePath(folder, m_currentFolder);
     // Entering the folder for a request proves it exists; PWD makes sure a round
@@ -1043,7 +1264,7 @@ bool FtpConnection::SetCurrentDirectory(const wxString& folder)
 
 bool FtpConnection::IsAlive()
 {
-    if (!CheckLink())
+    if (!CheckLink(m_currentFolder))
         return false;
     BeginRequest(UrlFor(m_currentFolder, true));
     curl_easy_setopt(m_impl->easy, CURLOPT_NOBODY, 1L);
@@ -1056,11 +1277,13 @@ bool FtpConnection::IsAlive()
 
 bool FtpConnection::SendCommands(const std::vector<wxString>& commands, const wxString& folder)
 {
+    wxString carried = folder + m_currentFolder;
     for (const wxString& command : commands) {
         if (!CheckName(command))
             return false;
+        carried += command;
     }
-    if (!CheckLink())
+    if (!CheckLink(carried))
         return false;
     wxString target = folder.empty() ? m_currentFolder : ResolveRemotePath(folder, m_currentFolder);
     BeginRequest(UrlFor(target, true));
@@ -1069,7 +1292,7 @@ bool FtpConnection::SendCommands(const std::vector<wxString>& commands, const wx
     // checked here, one per command, in order.
     curl_slist* quote = nullptr;
     for (const wxString& command : commands)
-        quote = curl_slist_append(quote, ("*" + RemoteNameToBytes(command)).c_str());
+        quote = curl_slist_append(quote, ("*" + OnWire(RemoteNameToBytes(command))).c_str());
     curl_easy_setopt(m_impl->easy, CURLOPT_POSTQUOTE, quote);
     bool ok = Perform();
     curl_slist_free_all(quote);
@@ -1121,7 +1344,7 @@ bool FtpConnection::Chmod(const wxString& octalMode, const wxString& path)
 
 std::unique_ptr<FtpDataStream> FtpConnection::OpenList(bool hidden, const wxString& folder, const wxString& pattern)
 {
-    if (!CheckName(folder) || !CheckName(pattern) || !CheckLink())
+    if (!CheckName(folder) || !CheckName(pattern) || !CheckLink(folder + pattern + m_currentFolder))
         return nullptr;
     wxString target = folder.empty() ? m_currentFolder : ResolveRemotePath(folder, m_currentFolder);
     std::string command = "LIST";
@@ -1129,6 +1352,7 @@ std::unique_ptr<FtpDataStream> FtpConnection::OpenList(bool hidden, const wxStri
         command += " " + RemoteNameToBytes(pattern);
     else if (hidden)
         command += " -a";
+    command = OnWire(command);
     BeginRequest(UrlFor(target, true));
     curl_easy_setopt(m_impl->easy, CURLOPT_CUSTOMREQUEST, command.c_str());
     m_impl->sink = Sink::Buffer;
@@ -1240,7 +1464,7 @@ bool FtpConnection::ReadFile(const wxString& path, std::string& bytes, bool* con
     bytes.clear();
     if (confirmed)
         *confirmed = false;
-    if (!CheckName(path) || !CheckLink())
+    if (!CheckName(path) || !CheckLink(path + m_currentFolder))
         return false;
     wxString target = ResolveRemotePath(path, m_currentFolder);
     BeginRequest(UrlFor(target, false));
@@ -1264,7 +1488,7 @@ bool FtpConnection::ReadFile(const wxString& path, std::string& bytes, bool* con
 
 bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
 {
-    if (!CheckName(path) || !CheckLink())
+    if (!CheckName(path) || !CheckLink(path + m_currentFolder))
         return false;
     platform::AtomicFileWriter writer;
     std::string why;
@@ -1295,7 +1519,7 @@ bool FtpConnection::GetFile(const wxString& path, const wxString& localPath)
 
 bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
 {
-    if (!CheckName(path) || !CheckLink())
+    if (!CheckName(path) || !CheckLink(path + m_currentFolder))
         return false;
     BeginRequest(UrlFor(ResolveRemotePath(path, m_currentFolder), false));
     curl_easy_setopt(m_impl->easy, CURLOPT_UPLOAD, 1L);
@@ -1324,13 +1548,11 @@ bool FtpConnection::PutFile(const wxString& path, const std::string& bytes)
     }
     if (ok && m_impl->uploadOffset != bytes.size())
         return Fail(ftperr::kConnectionAborted, "The upload ended before all data was sent.");
-    // 451 (a local error, which for a write is in practice a full disk), 452 and
-    // 552: the server has no room for the data.
     const long refusal = m_error.replyCode;
-    if (!ok && m_error.code != ftperr::kCancelled && (refusal == 451 || refusal == 452 || refusal == 552)) {
+    if (!ok && m_error.code != ftperr::kCancelled && SaysNoRoom(refusal, m_error.response)) {
         m_error.code = ftperr::kExtendedError;
         m_error.message = NoRoomMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
-    } else if (!ok && m_error.code == ftperr::kTransferCut) {
+    } else if (!ok && (m_error.code == ftperr::kTransferCut || refusal == 451 || refusal == 426)) {
         m_error.message = CutUploadMessage(ResolveRemotePath(path, m_currentFolder), m_error.response);
     }
     return ok;
@@ -1341,7 +1563,8 @@ bool FtpConnection::ForEachEntry(const wxString& folder, const std::function<voi
     FtpListReader reader(this);
     reader.SetAskLongListing(false);
     if (!reader.StartList("*", true, folder) &&
-        (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled || !reader.StartList("*", false, folder)))
+        (IsConnectionLost(m_error) || m_error.code == ftperr::kCancelled ||
+         m_error.code == ftperr::kNoDataConnection || !reader.StartList("*", false, folder)))
         return m_error.code == ftperr::kNoMoreFiles;
     while (reader.ParseListLine())
         each(reader);
@@ -1427,11 +1650,12 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
             return !m_replies.empty() && ParseSizeReply(m_replies.back(), size) ? Seen::There : Seen::Away;
         return m_error.code == ftperr::kExtendedError ? Seen::Away : Seen::Unknown;
     };
+    bool gone = false;
     if (!began) {
         // Refused before any data: nothing should be there; a plain deletion
         // covers a server that made the file all the same.
         if (IsOpen())
-            SendCommands({"DELE " + temporary}, folder);
+            gone = SendCommands({"DELE " + temporary}, folder) || m_error.code == ftperr::kExtendedError;
     } else {
         // A server may still be taking the data of the broken upload (what was
         // on its way when it broke), or write it under the name only at its end:
@@ -1474,11 +1698,16 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
-            if (std::chrono::steady_clock::now() - away >= settle)
+            if (std::chrono::steady_clock::now() - away >= settle) {
+                gone = true;
                 break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
+    // A server that could not be reached gets the deletion at the next login.
+    if (!gone)
+        RememberLeftTemporary({m_host, m_port, m_user, ResolveRemotePath(temporary, folder)});
     m_abort = abort;
     m_error = error;
     m_replies = replies;
@@ -1542,8 +1771,9 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     wxString folder;
     wxString name;
     split(target, folder, name);
+    // Without a data connection nothing can be listed, read or written.
     auto stopped = [](const FtpError& error) {
-        return IsConnectionLost(error) || error.code == ftperr::kCancelled;
+        return IsConnectionLost(error) || error.code == ftperr::kCancelled || error.code == ftperr::kNoDataConnection;
     };
 
     // The file replaced, as the listing shows it: its mode, owner and group, and
@@ -1698,10 +1928,10 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
     if (!stored) {
         FtpError refusal = m_error;
         // The user knows the file, not its temporary.
-        const bool noRoom = refusal.replyCode == 451 || refusal.replyCode == 452 || refusal.replyCode == 552;
-        if (refusal.code != ftperr::kCancelled && noRoom)
+        const long code = refusal.replyCode;
+        if (refusal.code != ftperr::kCancelled && SaysNoRoom(code, refusal.response))
             refusal.message = NoRoomMessage(target, refusal.response);
-        else if (refusal.code == ftperr::kTransferCut)
+        else if (refusal.code == ftperr::kTransferCut || code == 451 || code == 426)
             refusal.message = CutUploadMessage(target, refusal.response);
         const bool began = StoreBegan();
         DropTemporary(folder, temporary, began);

@@ -40,6 +40,7 @@ constexpr int kLimitReached = 1816;         // more than the editor takes from a
 constexpr int kTransferCut = 12152;         // fewer bytes arrived than the file holds, or the
                                             // length could not be confirmed
 constexpr int kChangedOnServer = 12153;     // the file is not the one last read or written
+constexpr int kNoDataConnection = 12154;    // the data connection could not be made (the login is fine)
 }  // namespace ftperr
 
 // What the editor takes from a server at most. A hostile or broken server
@@ -122,10 +123,32 @@ wxString NoRoomMessage(const wxString& path, const wxString& response);
 // What the user is told when the server did not take all of an upload.
 wxString CutUploadMessage(const wxString& path, const wxString& response);
 
+// What the user is told of a failed operation on `subject` (a remote path or
+// name; empty: none): `text`, the operation, and on the next line why: the
+// first line of the server's refusal as it came, or the editor's own words,
+// after the quoted name where neither names it.
+wxString DescribeFtpFailure(const wxString& text, const wxString& subject, const FtpError& error);
+
 // Keeps `bytes`, the text a server's file held, in a local file of the user's
 // state folder named after the remote file; its path, or empty when it could
 // not be written.
 wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes);
+
+// A server's reply as it comes on the control connection, which RFC 959 makes
+// a Telnet stream: a byte 0xFF is sent doubled (IAC IAC), and a server that
+// reads the stream as Telnet answers option requests (IAC DO, DONT, WILL, WONT
+// and an option byte) with option bytes of its own, written in front of its
+// reply. Those are left out; the text of the reply is kept as it came (a
+// server may echo a name with its bytes 0xFF single).
+struct FtpReplyScan {
+    std::string reply;     // the reply's lines, joined by "\n"
+    bool complete = false; // the final line of the reply is there
+    bool telnet = false;   // Telnet sequences were met in front of a line
+};
+FtpReplyScan ScanFtpReply(const std::string& bytes);
+// `line` without the Telnet sequences in front of it; `met` tells whether
+// there were any.
+std::string SkipTelnetPrefix(const std::string& line, bool* met = nullptr);
 
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
@@ -306,7 +329,18 @@ private:
     enum class Sink { None, Buffer, File };
     bool BeginRequest(const wxString& url);
     bool Perform();
-    bool CheckLink();
+    // Before a request: the link is still there. `carried`, the name or
+    // command the request sends, decides whether the server's way of reading
+    // a byte 0xFF must be known first (see LearnTelnet).
+    bool CheckLink(const wxString& carried = wxString());
+    // Whether the server reads the control connection as Telnet, so that a
+    // byte 0xFF in a name must go doubled: asked once per login, before the
+    // first name that holds one, with a NOOP that carries a Telnet option
+    // request. A server that reads Telnet refuses the option in front of its
+    // reply; one that does not takes the bytes as text.
+    bool LearnTelnet();
+    // The bytes of a command or a path as they go on the wire.
+    std::string OnWire(const std::string& bytes) const;
     bool RunTransfer(bool untilData);
     void FinishTransfer();
     bool Fail(int code, const wxString& message);
@@ -317,7 +351,11 @@ private:
     // Logs in again with the login's own data when the link was lost (no abort
     // flag then: what needs it is a clean-up that must not be stopped).
     bool Relogin();
+    // Deletes the temporaries of uploads an earlier login could not delete
+    // (see FtpLeftTemporaries.h).
+    void RemoveLeftTemporaries();
     // Deletes a temporary of a failed or cancelled upload; see PutFileReplacing.
+    // One that cannot be deleted now is noted for the next login.
     void DropTemporary(const wxString& folder, const wxString& temporary, bool began);
     // Whether the server began to take the data of the last STOR (a 1xx reply).
     bool StoreBegan() const;
@@ -351,6 +389,8 @@ private:
     std::atomic<std::uint64_t> m_transferred{0};
     std::atomic<std::int64_t> m_expected{-1};
     bool m_tooLarge = false;  // a download passed FtpLimits::fileBytes
+    bool m_telnet = false;       // the server reads Telnet: 0xFF goes doubled
+    bool m_telnetKnown = false;  // asked (or seen) since the login
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);

@@ -553,6 +553,7 @@ bool PanFTP::ListRemoteDirectory(const wxString& folder, bool noAutoReconnect)
         }
     }
 
+    const wxString listed = GetConnection()->GetCurrentDirectory();
     Listing listing;
     const bool showHidden = m_showHidden;
     const bool plainFailed = m_plainListingFailed;
@@ -576,9 +577,9 @@ bool PanFTP::ListRemoteDirectory(const wxString& folder, bool noAutoReconnect)
         if (listing.error.code == ftperr::kCancelled)
             Host().SetStatusText("Listing cancelled.");
         else if (!listing.started)
-            ShowFtpError(session, "FindFile()");
+            ShowFtpError(session, "FindFile()", listed, "List directory failed.");
         else
-            ReportFtpFailure(session, "List directory failed.", &listing.error);
+            ReportFtpFailure(session, "List directory failed.", &listing.error, listed);
         return false;
     }
     FillList(listing.entries);
@@ -1274,21 +1275,25 @@ bool ReconnectFtp(PanFTP* pane, bool changeBack)
     return ReconnectFtp(pane->GetSession(), changeBack);
 }
 
-void ShowFtpError(FtpSession& session, const wxString& text)
+void ShowFtpError(FtpSession& session, const wxString& text, const wxString& subject, const wxString& boxText)
 {
-    wxString message = text;
+    const wxString what = boxText.empty() ? text : boxText;
+    wxString message = DescribeFtpFailure(what, subject, FtpError());
     if (FtpConnection* connection = session.GetConnection()) {
         const FtpError& error = connection->LastError();
         if (error.code == ftperr::kCancelled) {
             session.Host().SetStatusText(text + " (cancelled)");
             return;
         }
-        if (error.code == ftperr::kExtendedError && !error.response.empty())
-            message = error.response;
-        else if (!session.GetAutoReconnect() && IsConnectionLost(error.code, wxString()))
+        if (error.code == ftperr::kExtendedError && !error.response.empty()) {
+            FtpError refusal = error;
+            refusal.message.clear();
+            message = DescribeFtpFailure(what, subject, refusal);
+        } else if (!session.GetAutoReconnect() && IsConnectionLost(error.code, wxString())) {
             message = "Connection timeout.";
-        else if (error.Failed() && !error.message.empty())
-            message = error.message;
+        } else if (error.Failed() && !error.message.empty()) {
+            message = DescribeFtpFailure(what, subject, error);
+        }
     }
     session.Host().SetStatusText(text);
     session.SetErrorShown(true);
@@ -1297,15 +1302,15 @@ void ShowFtpError(FtpSession& session, const wxString& text)
         ForgetLostConnection(session);
 }
 
-void ShowFtpError(PanFTP* pane, const wxString& text)
+void ShowFtpError(PanFTP* pane, const wxString& text, const wxString& subject)
 {
-    ShowFtpError(pane->GetSession(), text);
+    ShowFtpError(pane->GetSession(), text, subject);
 }
 
-void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error)
+void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error, const wxString& subject)
 {
     if (!error || !error->Failed()) {
-        ShowFtpError(session, text);
+        ShowFtpError(session, text, subject);
         return;
     }
     if (error->code == ftperr::kCancelled) {
@@ -1314,15 +1319,12 @@ void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError*
     }
     session.Host().SetStatusText(text);
     session.SetErrorShown(true);
-    wxString message = !error->message.empty() ? error->message : error->response;
-    if (message.empty())
-        message = text;
-    GetMessageBox().Report(message, wxICON_ERROR);
+    GetMessageBox().Report(DescribeFtpFailure(text, subject, *error), wxICON_ERROR);
     if (!session.GetAutoReconnect())
         ForgetLostConnection(session);
 }
 
-void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error)
+void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error, const wxString& subject)
 {
-    ReportFtpFailure(pane->GetSession(), text, error);
+    ReportFtpFailure(pane->GetSession(), text, error, subject);
 }

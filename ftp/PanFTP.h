@@ -207,12 +207,17 @@ bool IsConnectionAlive(PanFTP* pane);
 bool EnsureFtpConnection(FtpSession& session);
 bool EnsureFtpConnection(PanFTP* pane);
 
-// Error reports: the status bar says `text`; the message box says what went
-// wrong. A call the user cancelled is only noted in the status bar.
-void ShowFtpError(FtpSession& session, const wxString& text);
-void ShowFtpError(PanFTP* pane, const wxString& text);
-void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error);
-void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error);
+// Error reports: the status bar says `text`; the message box says `text`,
+// naming `subject` (the remote file or folder) when the text does not, and what
+// went wrong (see DescribeFtpFailure). A call the user cancelled is only noted
+// in the status bar.
+// `boxText`, when given, stands for `text` in the box.
+void ShowFtpError(FtpSession& session, const wxString& text, const wxString& subject = wxString(),
+                  const wxString& boxText = wxString());
+void ShowFtpError(PanFTP* pane, const wxString& text, const wxString& subject = wxString());
+void ReportFtpFailure(FtpSession& session, const wxString& text, const FtpError* error,
+                      const wxString& subject = wxString());
+void ReportFtpFailure(PanFTP* pane, const wxString& text, const FtpError* error, const wxString& subject = wxString());
 
 // ---- Entries ------------------------------------------------------------------------
 

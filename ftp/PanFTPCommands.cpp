@@ -317,7 +317,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
                               });
         if (!ok) {
             FtpError error = pane->GetConnection()->LastError();
-            ReportFtpFailure(pane, folderRow ? "Create directory failed." : "Create file failed.", &error);
+            ReportFtpFailure(pane, folderRow ? "Create directory failed." : "Create file failed.", &error, path);
             dropCreated();
             return false;
         }
@@ -328,7 +328,7 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
     if (!session.Run("Renaming " + RemoteDisplayName(oldName), [oldName, newName, folder](FtpConnection& connection) {
             return connection.SendCommands({"RNFR " + oldName, "RNTO " + newName}, folder);
         })) {
-        ShowFtpError(pane, "Rename failed.");
+        ShowFtpError(pane, "Rename failed.", JoinRemotePath(oldName, folder));
         return false;
     }
     list->SetItemText(row, RemoteDisplayName(newName));
@@ -444,12 +444,12 @@ void PanFTP::OnMove(wxCommandEvent&)
         GetMessageBox().Report("No change.", wxICON_INFORMATION);
         return;
     }
-    auto fail = [&](const wxString& reply) {
-        GetMessageBox().Report(reply.empty() ? wxString("Move file failed.") : "Move file failed.\n" + reply,
-                               wxICON_ERROR);
+    // Why the entry could not be moved, naming it.
+    auto fail = [&](const FtpError& failure, const wxString& subject) {
+        GetMessageBox().Report(DescribeFtpFailure("Move file failed.", subject, failure), wxICON_ERROR);
     };
     if (!EnsureFtpConnection(this)) {
-        fail(wxString());
+        fail(FtpError(), wxString());
         return;
     }
     FtpSession& session = *m_session;
@@ -470,7 +470,7 @@ void PanFTP::OnMove(wxCommandEvent&)
         wxString to = destination + name;
         // A folder may not go into itself or below itself.
         if (folder && (destination + "/").StartsWith(from + "/")) {
-            fail(wxString());
+            fail(FtpError(), from);
             break;
         }
         const RemoteEntry* existingEntry = FindEntry(existing, name);
@@ -480,7 +480,7 @@ void PanFTP::OnMove(wxCommandEvent&)
         if (exists) {
             // Moving a folder onto one that holds the current folder would delete it.
             if (folder && source.StartsWith(to + "/")) {
-                fail(wxString());
+                fail(FtpError(), from);
                 return;
             }
             if (!yesToAll) {
@@ -501,39 +501,38 @@ void PanFTP::OnMove(wxCommandEvent&)
             }
         }
         if (!EnsureFtpConnection(this)) {
-            fail(wxString());
+            fail(FtpError(), wxString());
             return;
         }
         // An existing target is put aside, not deleted, until the move succeeded.
         wxString aside = exists ? destination + "." + name + ".replaced" : wxString();
-        wxString reply;
+        FtpError failure;
         bool asideLeft = false;
-        bool moved = session.Run("Moving " + shown, [=, &reply, &asideLeft](FtpConnection& connection) {
+        bool moved = session.Run("Moving " + shown, [=, &failure, &asideLeft](FtpConnection& connection) {
             if (!aside.empty() && !connection.Rename(to, aside)) {
-                reply = connection.LastError().response;
+                failure = connection.LastError();
                 return false;
             }
             if (!connection.Rename(from, to)) {
-                reply = connection.LastError().response;
+                failure = connection.LastError();
                 if (!aside.empty())
                     connection.Rename(aside, to);
                 return false;
             }
             if (!aside.empty() && !(asideFolder ? DeleteTree(connection, aside) : connection.Remove(aside))) {
                 asideLeft = true;
-                reply = connection.LastError().response.empty() ? connection.LastError().message
-                                                                : connection.LastError().response;
+                failure = connection.LastError();
             }
             return true;
         });
         if (!moved) {
             if (!session.WasCancelled())
-                fail(reply);
+                fail(failure, from);
             RefreshCurrentFolder(true);
             return;
         }
         if (asideLeft)
-            fail(reply);
+            fail(failure, aside);
         if (!folder) {
             if (auto* doc = wxDynamicCast(Host().FindRemoteDocument(GetCurrentProfile(), from, false), TovDoc)) {
                 if (doc->IsRemote())
@@ -615,7 +614,7 @@ void PanFTP::OnChangePermissions(wxCommandEvent&)
             return connection.SendCommands({"SITE chmod " + mode + " " + name}, folder);
         })) {
         FtpError error = GetConnection()->LastError();
-        ReportFtpFailure(this, "Change file permissions failed.", &error);
+        ReportFtpFailure(this, "Change file permissions failed.", &error, JoinRemotePath(name, m_currentFolder));
         return;
     }
     m_list->SetItem(row, 3, changed);

@@ -24,7 +24,7 @@ wxString DescribeFailedSave(const wxString& remotePath, const FtpError& failure,
     else if (failure.code == ftperr::kCancelled)
         text = wxString();
     else
-        text = failure.message;
+        text = DescribeFtpFailure(wxString(), wxString(), failure);
     wxString copy;
     switch (report.serverCopy) {
     case FtpSaveReport::ServerCopy::Untouched:
@@ -114,7 +114,8 @@ bool RealRemoteDocumentInfo::ReadRemoteFile(const wxString& remotePath, std::str
                           return true;
                       })) {
         m_cancelled = session->WasCancelled();
-        error = session->GetConnection()->LastError().message;
+        error = DescribeFtpFailure("The file \"" + RemoteDisplayName(remotePath) + "\" could not be opened.",
+                                   remotePath, session->GetConnection()->LastError());
         return false;
     }
     if (!confirmed) {

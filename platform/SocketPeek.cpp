@@ -90,4 +90,59 @@ void SayLastWordsAndShut(long long fd, const std::string& bytes, int waitMs, con
     ::shutdown(s, SHUT_RDWR);
 }
 
+bool ExchangeOnSocket(long long fd, const std::string& bytes, int waitMs, const std::function<bool()>& stop,
+                      const std::function<bool(const std::string&)>& complete, std::string& received)
+{
+    received.clear();
+    if (fd < 0)
+        return false;
+    const int s = static_cast<int>(fd);
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    // Waits until the socket is ready for `events`; false when the time is up,
+    // the caller stops it or the socket failed.
+    auto wait = [&](short events) {
+        for (;;) {
+            if (stop && stop())
+                return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd p{};
+            p.fd = s;
+            p.events = events;
+            const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 20)));
+            if (ready > 0)
+                return (p.revents & (POLLERR | POLLNVAL)) == 0 || (p.revents & POLLIN);
+            if (ready < 0 && errno != EINTR)
+                return false;
+        }
+    };
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (!wait(POLLOUT))
+            return false;
+        const ssize_t n = ::send(s, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        if (n > 0)
+            sent += static_cast<size_t>(n);
+    }
+    char buffer[4096];
+    while (!complete(received)) {
+        if (!wait(POLLIN))
+            return false;
+        const ssize_t n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0)
+            return false;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return false;
+        }
+        received.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace platform

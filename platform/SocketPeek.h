@@ -38,4 +38,12 @@ void ResetOnClose(long long fd);
 // itself stays open for its owner to close.
 void SayLastWordsAndShut(long long fd, const std::string& bytes, int waitMs, const std::function<bool()>& stop);
 
+// One exchange on the connected socket `fd`, which nobody else reads meanwhile:
+// sends `bytes`, then takes what comes until `complete` says it is whole, the
+// peer closes, `waitMs` pass or `stop` (may be empty) says so (the peer is to
+// send nothing past the answer). True when `complete` said yes; `received`
+// holds what came either way.
+bool ExchangeOnSocket(long long fd, const std::string& bytes, int waitMs, const std::function<bool()>& stop,
+                      const std::function<bool(const std::string&)>& complete, std::string& received);
+
 }  // namespace platform

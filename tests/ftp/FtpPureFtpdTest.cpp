@@ -2,91 +2,26 @@
 // Debian package unpacked into the build folder (never the system service):
 // it refuses to write through a link, and it keeps taking an upload the
 // client gave up.
+#include "FtpPeerServer.h"
 #include "ftp/FtpConnection.h"
 #include "ftp/RemoteDocument.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-// The unpacked package in the build folder, fetched once with apt-get download
-// when it is not there yet. Empty when it cannot be had.
-std::string PureFtpdFolder(std::string& why)
-{
-    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    const fs::path folder = build / "peers" / "pure-ftpd";
-    if (fs::exists(folder / "usr/sbin/pure-ftpd") && fs::exists(folder / "usr/bin/pure-pw"))
-        return folder.string();
-    const fs::path debs = build / "peers" / "debs";
-    fs::create_directories(debs);
-    if (RunQuiet("cd '" + debs.string() + "' && apt-get download pure-ftpd pure-ftpd-common") != 0) {
-        why = "apt-get download pure-ftpd pure-ftpd-common failed";
-        return std::string();
-    }
-    for (const auto& entry : fs::directory_iterator(debs)) {
-        if (entry.path().extension() == ".deb" &&
-            RunQuiet("dpkg -x '" + entry.path().string() + "' '" + folder.string() + "'") != 0) {
-            why = "dpkg -x failed";
-            return std::string();
-        }
-    }
-    if (!fs::exists(folder / "usr/sbin/pure-ftpd")) {
-        why = "the package holds no pure-ftpd";
-        return std::string();
-    }
-    return folder.string();
-}
-
-int FreePort()
-{
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool Accepts(int port)
-{
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return ok;
-}
+using qtest::FreePort;
+using qtest::RunQuiet;
 
 class FtpPureFtpdTest : public qtest::SandboxTest {
 protected:
@@ -96,7 +31,7 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "Pure-FTPd runs its sessions as a virtual user only when started as root";
         std::string why;
-        m_folder = PureFtpdFolder(why);
+        m_folder = qtest::UnpackedPeer("pure-ftpd", {"pure-ftpd", "pure-ftpd-common"}, "usr/sbin/pure-ftpd", why);
         if (m_folder.empty())
             GTEST_SKIP() << "no Pure-FTPd binary: " << why;
         m_root = Path("served");
@@ -113,9 +48,9 @@ protected:
     // `small` (a folder under the served one), the server runs in a mount
     // namespace of its own where that folder is a tmpfs of 256 KB: a full
     // disk that goes with the server.
-    void Start(const std::string& throttle, const std::string& small = std::string())
+    void Start(const std::string& throttle, const std::string& small = std::string(), int port = 0)
     {
-        m_port = FreePort();
+        m_port = port ? port : FreePort();
         const std::string binary = m_folder + "/usr/sbin/pure-ftpd";
         // Foreground, loopback only, virtual users only, no name look-ups of
         // clients (they would hold the greeting), transfers slowed so that a
@@ -136,29 +71,13 @@ protected:
                 m_mounted = folder;
             }
         }
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Accepts(m_port) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(Accepts(m_port)) << "pure-ftpd did not start";
+        m_pid = qtest::SpawnServer(args, m_port);
+        ASSERT_GT(m_pid, 0) << "pure-ftpd did not start";
     }
 
     void TearDown() override
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
+        qtest::StopServer(m_pid);
         if (!m_mounted.empty())
             RunQuiet("umount -l '" + m_mounted + "'");
         SandboxTest::TearDown();
@@ -174,6 +93,21 @@ protected:
     std::string ServedBytes(const std::string& relative) const
     {
         return ReadFile("/proc/" + std::to_string(m_pid) + "/root" + m_root + "/" + relative);
+    }
+
+    // Stops the server and the sessions it runs at once, as a crash would.
+    void KillServerAndSessions()
+    {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, name, state;
+            int parent = 0;
+            if (stat >> pid >> name >> state >> parent && parent == m_pid)
+                ::kill(std::atoi(pid.c_str()), SIGKILL);
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
     }
 
     std::vector<std::string> PartFiles() const
@@ -310,6 +244,44 @@ TEST_F(FtpPureFtpdTest, AFullDiskIsCalledSoAndNamesTheUsersFileOnly)
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"f.txt"});
     }
+}
+
+// Pure-FTPd stopped, listener and session, in the middle of a save and
+// started again: the temporary the upload went to goes at the next login.
+TEST_F(FtpPureFtpdTest, ATemporaryLeftByAServerStoppedMidSaveGoesAtTheNextLogin)
+{
+    Start("800:800");
+    ::chown(m_root.c_str(), 65534, 65534);
+    ::chown((m_root + "/pub").c_str(), 65534, 65534);
+    const std::string before = "old\n";
+    Served("pub/big.txt", before);
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", m_port, true)) << ftp.LastError().message;
+    const std::string typed(4 << 20, 'y');
+    std::thread killer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto arrived = [&] {
+            std::error_code error;
+            for (const std::string& name : PartFiles()) {
+                if (fs::file_size(m_root + "/pub/" + name, error) > (1u << 20))
+                    return true;
+            }
+            return false;
+        };
+        while (!arrived() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        KillServerAndSessions();
+    });
+    EXPECT_FALSE(ftp.PutFileReplacing("/pub/big.txt", typed));
+    killer.join();
+    ASSERT_EQ(PartFiles().size(), 1u);
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
+
+    Start("800:800", std::string(), m_port);
+    FtpConnection again;
+    ASSERT_TRUE(again.Connect("127.0.0.1", "tester", "secret", m_port, true)) << again.LastError().message;
+    EXPECT_TRUE(PartFiles().empty()) << PartFiles().front();
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.txt"), before);
 }
 
 }  // namespace

@@ -74,6 +74,19 @@ TEST_F(FtpSaveCasesTest, WhatTheServerHoldsAndWhatTheMessageSaysAfterEachSave)
         {"the same under a folder that takes no temporary", {"--stor-fail", "451:4096", "--stor-fail-early"}, true,
          false, "old", {"no room left for \"/pub/box/w.txt\"", "put back"},
          {"seconds", "connection", "whole of", "\n451"}},
+        // A cut data connection is no full disk, though Pure-FTPd answers
+        // it with 451 too: the message names the file and quotes the server.
+        {"a cut data connection, where a temporary may be made",
+         {"--stor-fail", "451:4096", "--stor-fail-early", "--stor-fail-says", "Error during read from data connection"},
+         false, false, "old",
+         {"The FTP server did not take the whole of \"/pub/box/w.txt\" (it answered \"Error during read from data "
+          "connection\").",
+          "kept as it was"},
+         {"no room", ".part", "seconds", "\n451"}},
+        {"a cut data connection under a folder that takes no temporary",
+         {"--stor-fail", "451:4096", "--stor-fail-early", "--stor-fail-says", "Error during read from data connection"},
+         true, false, "old", {"did not take the whole of \"/pub/box/w.txt\"", "put back"},
+         {"no room", "seconds", "\n451"}},
         {"the file fits", {}, true, true, "new", {}, {}},
     };
     for (const Case& c : cases) {
@@ -271,6 +284,43 @@ TEST_F(FtpSaveCasesTest, AFileChangedOnTheServerSinceItWasOpenedIsNotReplacedUna
     EXPECT_TRUE(doc->DoFileSave()) << LastReport();
     EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\nmine\nagain\nthird\n");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A server stopped in the middle of a save keeps the temporary the upload went
+// to: nobody is there to delete it. The editor notes it and deletes it at its
+// next login to that server, and only such a temporary, whatever the note says.
+TEST_F(FtpSaveCasesTest, ATemporaryLeftByAServerStoppedMidSaveGoesAtTheNextLogin)
+{
+    const std::string old = "old line\n";
+    std::filesystem::create_directories(m_root + "/pub/box");
+    WriteFile("served/pub/box/w.txt", old);
+    ASSERT_TRUE(StartServer({"--die-during-stor", std::to_string(1 << 20)}));
+    const int port = m_server->Port();
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false));
+    TovDoc* doc = OpenDocument("box", "w.txt");
+    ASSERT_TRUE(doc) << LastReport();
+    doc->GetTovView()->GetStc()->AppendText(wxString(std::string(4u << 20, 'n')));
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(ReadFile(m_root + "/pub/box/w.txt"), old);
+    ASSERT_EQ(PartFiles(m_root).size(), 1u) << Log();
+    EXPECT_EQ(std::filesystem::file_size(PartFiles(m_root)[0]), 1u << 20);
+    const std::string record = platform::StateFolder() + "/ftp-temporaries";
+    EXPECT_EQ(ReadFile(record).find("secret"), std::string::npos);
+    // A note that names a file of the user's is never acted on.
+    WriteFile(record,
+              ReadFile(record) + "127.0.0.1\t" + std::to_string(port) + "\ttester\t/pub/box/w.txt\n");
+
+    DisconnectFtp(m_pane, false);
+    m_server.reset();
+    ASSERT_TRUE(StartServer({"--port", std::to_string(port)}));
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false)) << LastReport();
+    EXPECT_TRUE(PartFiles(m_root).empty()) << PartFiles(m_root).front();
+    EXPECT_EQ(ReadFile(m_root + "/pub/box/w.txt"), old);
+    // The next save goes through.
+    m_prompt.answer = wxID_YES;
+    EXPECT_TRUE(doc->DoFileSave()) << LastReport();
+    EXPECT_EQ(std::filesystem::file_size(m_root + "/pub/box/w.txt"), old.size() + (4u << 20));
+    EXPECT_TRUE(PartFiles(m_root).empty());
 }
 
 }  // namespace

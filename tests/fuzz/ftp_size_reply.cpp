@@ -1,6 +1,7 @@
 // A server's reply to SIZE, read as the length a file written in place must have,
 // the same bytes as a reply to MDTM, read as the time a save compares, and as
-// the refusal of an upload that a save's message quotes.
+// the refusal of an upload that a save's message quotes, and as the refusal of any
+// command that an error box quotes.
 #include "ftp/FtpConnection.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -30,5 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(said.Contains("\"/f.txt\""));
         FUZZ_CHECK(!said.Contains("\n") && !said.Contains("\r"));
     }
+    // A refusal reported for a file: the operation, then the file's name and
+    // the server's first line, on one line.
+    FtpError refusal;
+    refusal.code = ftperr::kExtendedError;
+    refusal.response = response;
+    refusal.message = response;
+    const wxString told = DescribeFtpFailure("Rename failed.", "/f.txt", refusal);
+    FUZZ_CHECK(told.StartsWith("Rename failed."));
+    FUZZ_CHECK(told.Contains("\"/f.txt\""));
+    FUZZ_CHECK(told.Freq('\n') <= 1 && !told.Contains("\r"));
     return 0;
 }

@@ -7,6 +7,7 @@ terminated. Options make it behave like the servers the editor must cope with:
   --empty-450       answers LIST of an empty folder with "450 No files found"
   --drop-on CMD     answers the command CMD with "421 Timeout." and closes the link
   --log FILE        appends every command line received (passwords masked)
+  --port N          listens on port N (a server started again where it was)
 Hostile behaviours, for the client's bounds and its Cancel ("hostile" entries are
 the files and folders whose names begin with "hostile"):
   --trickle         sends LIST and RETR of hostile entries at a few bytes a second
@@ -35,6 +36,9 @@ the files and folders whose names begin with "hostile"):
                     is answered with lines of the server's own, the last one
                     its timings ("451-Error during write to file", "451-Transfer
                     aborted", "451 0.004 seconds ..."), as Pure-FTPd does
+  --stor-fail-says TEXT  the first of those lines says TEXT instead ("Error
+                    during read from data connection": the data connection
+                    was cut, and Pure-FTPd answers 451 all the same)
   --die-after-stor-fail  the server ends right after such a failure (a
                     server that died during a save)
   --die-during-stor N  the server ends the moment a STOR has brought N bytes
@@ -54,12 +58,15 @@ the files and folders whose names begin with "hostile"):
                     file deleted meanwhile is back)
 Names that are not UTF-8 are served as their bytes.
 "SITE QREFUSE CMD" makes the server refuse the command CMD (only that one) with 550.
+"SITE QNODATA" makes the server name, in its replies to PASV and EPSV, a port where
+nothing listens (a data port a firewall refuses); "SITE QDATA" ends that.
 "SITE QDROP" answers 200 and then, a moment later, closes the link with
 "421 Connection timed out", as a server does with an idle client.
 """
 import argparse
 import os
 import re
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -177,6 +184,7 @@ def main():
     parser.add_argument("--empty-450", action="store_true")
     parser.add_argument("--drop-on", default="")
     parser.add_argument("--log", default="")
+    parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--trickle", action="store_true")
     parser.add_argument("--no-list-sizes", action="store_true")
     parser.add_argument("--no-size", action="store_true")
@@ -194,6 +202,7 @@ def main():
     parser.add_argument("--stor-fail", default="")
     parser.add_argument("--die-after-stor-fail", action="store_true")
     parser.add_argument("--stor-fail-early", action="store_true")
+    parser.add_argument("--stor-fail-says", default="Error during write to file")
     parser.add_argument("--refuse-links", action="store_true")
     parser.add_argument("--die-during-stor", type=int, default=0)
     parser.add_argument("--complete-aborted", action="store_true")
@@ -223,9 +232,12 @@ def main():
         proto_cmds = dict(FTPHandler.proto_cmds)
         proto_cmds["SITE QDROP"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDROP")
         proto_cmds["SITE QREFUSE"] = dict(perm=None, auth=True, arg=True, help="Syntax: SITE QREFUSE CMD")
+        proto_cmds["SITE QNODATA"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QNODATA")
+        proto_cmds["SITE QDATA"] = dict(perm=None, auth=True, arg=False, help="Syntax: SITE QDATA")
         if options.no_size:
             del proto_cmds["SIZE"]
         refused = set()
+        no_data = False  # SITE QNODATA
         dying = False
         uploading = set()  # files whose upload runs (--complete-aborted)
         unicode_errors = "surrogateescape"
@@ -420,6 +432,27 @@ def main():
             TestHandler.refused.add(line.strip().upper())
             self.respond("200 Refusing %s." % line.strip().upper())
 
+        def ftp_SITE_QNODATA(self, line):
+            TestHandler.no_data = True
+            self.respond("200 Data ports refused.")
+
+        def ftp_SITE_QDATA(self, line):
+            TestHandler.no_data = False
+            self.respond("200 Data ports open.")
+
+        def _make_epasv(self, extmode=False):
+            if not TestHandler.no_data:
+                return FTPHandler._make_epasv(self, extmode)
+            # A port that was free a moment ago: nothing listens there.
+            probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+            probe.close()
+            if extmode:
+                self.respond("229 Entering extended passive mode (|||%d|)." % port)
+            else:
+                self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port >> 8, port & 255))
+
         def ftp_SITE_QDROP(self, line):
             self.respond("200 Dropping soon.")
 
@@ -458,9 +491,9 @@ def main():
                     text = {451: "Failure writing to local file.", 452: "Insufficient storage space.",
                             552: "Exceeded storage allocation."}.get(stor_fail_code, "Failed.")
                     if options.stor_fail_early:
-                        text = ("%d-Error during write to file\r\n%d-Transfer aborted\r\n"
+                        text = ("%d-%s\r\n%d-Transfer aborted\r\n"
                                 "%d 0.004 seconds (measured here), 1.02 Mbytes per second"
-                                % (stor_fail_code, stor_fail_code, stor_fail_code))
+                                % (stor_fail_code, options.stor_fail_says, stor_fail_code, stor_fail_code))
                         self._resp = (text, logger.debug)
                     else:
                         self._resp = ("%d %s" % (stor_fail_code, text), logger.debug)
@@ -473,7 +506,7 @@ def main():
     TestHandler.auth_failed_timeout = 0.05
     TestHandler.passive_ports = None
     TestHandler.permit_foreign_addresses = False
-    server = FTPServer(("127.0.0.1", 0), TestHandler)
+    server = FTPServer(("127.0.0.1", options.port), TestHandler)
     sys.stdout.write("%d\n" % server.address[1])
     sys.stdout.flush()
     server.serve_forever(timeout=0.05)
