@@ -10,17 +10,14 @@
 
 namespace fs = std::filesystem;
 
-ProcessTrash::ProcessTrash(const std::string& root)
+ProcessTrash::ProcessTrash()
 {
     const fs::path dataHome = g_get_user_data_dir();
-    const fs::path tmp = fs::path(root).parent_path();
-    if (dataHome.string().rfind((tmp / "quillet-test-").string(), 0) != 0)
+    // Only the test binary's own data folder, never the user's trash.
+    if (dataHome != fs::path(qtest::ProcessDataFolder()))
         return;
-    const fs::path sandboxOfData = tmp / *fs::relative(dataHome, tmp).begin();
-    if (sandboxOfData != fs::path(root))
-        m_cleanup = sandboxOfData.string();
-    fs::create_directories(dataHome);
-    m_files = (dataHome / "Trash/files").string() + "/";
+    m_cleanup = (dataHome / "Trash").string();
+    m_files = m_cleanup + "/files/";
 }
 
 ProcessTrash::~ProcessTrash()

@@ -87,12 +87,11 @@ public:
     std::vector<wxString> reports;
 };
 
-// The desktop library reads the user's data folder once per process, so the
-// trash is in the sandbox of the first test that used it. While alive, that
-// sandbox exists again when it was another test's, and is removed afterwards.
+// The trash of the desktop library, in the test binary's own data folder: what
+// a test moves there is removed when the test ends.
 class ProcessTrash {
 public:
-    explicit ProcessTrash(const std::string& root);
+    ProcessTrash();
     ~ProcessTrash();
     // The folder of the trashed files, with a closing '/'; empty when the data
     // folder is not in a test sandbox.

@@ -409,7 +409,7 @@ TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)
 
 TEST_F(ExplorerTest, DeleteMovesTheSelectedFilesToTheTrashAfterOneQuestion)
 {
-    const ProcessTrash processTrash(Root());
+    const ProcessTrash processTrash;
     ASSERT_FALSE(processTrash.FilesFolder().empty()) << g_get_user_data_dir();
 
     WriteFile("d/keep.txt", "k");

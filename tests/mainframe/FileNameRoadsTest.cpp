@@ -35,16 +35,13 @@ std::set<std::string> NamesIn(const std::string& folder)
 wxString Shown(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
 // What the toolkit printed, less what the chooser says of itself whatever
-// the names: that it cannot keep its list of recent files (the desktop
-// library takes the data folder of the first test of the process for good,
-// and it is gone by now), and, on a busy machine, that an icon it looked up
-// in the background came back for a folder button of a dialog already closed.
+// the names on a busy machine: that an icon it looked up in the background
+// came back for a folder button of a dialog already closed.
 std::vector<std::string> Complaints(const qtest::ToolkitMessages& messages)
 {
     std::vector<std::string> lines;
     for (const std::string& line : messages.Collected())
-        if (line.find("recently-used.xbel") == std::string::npos &&
-            line.find("invalid unclassed pointer in cast to 'GtkImage'") == std::string::npos &&
+        if (line.find("invalid unclassed pointer in cast to 'GtkImage'") == std::string::npos &&
             line.find("gtk_image_set_from_gicon: assertion") == std::string::npos)
             lines.push_back(line);
     return lines;

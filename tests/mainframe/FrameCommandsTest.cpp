@@ -337,9 +337,8 @@ bool IsUtf8(const std::string& bytes)
 // another way is not added.
 TEST_F(FrameCommandTest, OpenDialogOpensNamesThatAreNotUtf8AsTheCommandLineDoes)
 {
-    // The desktop's list lives in the user's data folder as the toolkit read
-    // it first in this process: there while the test runs.
-    ProcessTrash dataFolder(Root());
+    // The desktop's list lives in the data folder the toolkit read first in
+    // this process: the test binary's own.
     gchar* recentFile = nullptr;
     g_object_get(gtk_recent_manager_get_default(), "filename", &recentFile, nullptr);
     ASSERT_NE(recentFile, nullptr);
@@ -540,7 +539,7 @@ TEST_F(FrameCommandTest, ReloadRenameDeleteAndCloseOthers)
 // and from the Open File pane.
 TEST_F(FrameCommandTest, DeletingADocumentsFileAsksNothingMoreAndWritesNothingBack)
 {
-    const ProcessTrash processTrash(Root());
+    const ProcessTrash processTrash;
     ASSERT_FALSE(processTrash.FilesFolder().empty());
     ASSERT_TRUE(SelectPaneTab(cmd::ID_PANE_ID_OPEN_FILE));
     PanOpenedDoc* pane = Frame()->m_panOpenedDoc;

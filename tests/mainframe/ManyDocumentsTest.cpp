@@ -89,7 +89,14 @@ protected:
     // animations, and what earlier changes left to draw is drawn by then.
     ::testing::AssertionResult WindowIsQuiet()
     {
-        if (!qtest::PumpUntil([&] { return xwin::HasInputFocus(Frame()) && Frame()->IsActive(); }, 30))
+        auto focused = [&] { return xwin::HasInputFocus(Frame()) && Frame()->IsActive(); };
+        // A window manager gives the focus by itself; without one the window
+        // has it only where the pointer or an earlier test left it.
+        if (!qtest::PumpUntil(focused, xwin::WindowManagerRuns() ? 30 : 2)) {
+            Frame()->Raise();
+            xwin::GiveInputFocus(Frame());
+        }
+        if (!qtest::PumpUntil(focused, 30))
             return ::testing::AssertionFailure() << "the window never had the input focus";
         using Clock = std::chrono::steady_clock;
         size_t drawn = platform::CountFramesDrawn(Frame());

@@ -148,6 +148,18 @@ namespace {
 
 }  // namespace
 
+void GiveInputFocus(wxWindow* window)
+{
+    const ::Window top = TopXWindow(window);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    if (top)
+        XSetInputFocus(display, top, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 bool HasInputFocus(wxWindow* window)
 {
     const ::Window top = TopXWindow(window);

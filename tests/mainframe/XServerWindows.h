@@ -33,6 +33,11 @@ std::string WindowManagerTitle(wxWindow* window);
 // the pointer is in it.
 bool HasInputFocus(wxWindow* window);
 
+// Gives the X input focus to the top-level window that holds `window`, as a
+// click on it would where no window manager runs: an earlier test may have
+// left the focus on a window of its own or the pointer outside ours.
+void GiveInputFocus(wxWindow* window);
+
 // A window manager has announced itself on the root window.
 bool WindowManagerRuns();
 

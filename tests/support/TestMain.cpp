@@ -1,6 +1,8 @@
 // Entry of every test binary: starts wx once, then runs the tests inside a
 // running event loop so that CallAfter, timers and idle work behave as in the
 // editor.
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     // a store of the process's own, never the desktop's, which is the user's and
     // is reached through a session bus a test display does not have.
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    qtest::ProcessDataFolder();
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
@@ -51,5 +54,6 @@ int main(int argc, char** argv) {
     }
     wxTheApp->OnExit();
     wxEntryCleanup();
+    qtest::RemoveProcessDataFolder();
     return result;
 }

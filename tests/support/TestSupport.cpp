@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <glib.h>
+
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
 
@@ -46,6 +48,23 @@ std::string MakeTempRoot() {
 }
 
 }  // namespace
+
+const std::string& ProcessDataFolder() {
+    static const std::string folder = [] {
+        const std::string root = MakeTempRoot();
+        const std::string data = root + "/share";
+        fs::create_directories(data);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        g_get_user_data_dir();
+        return data;
+    }();
+    return folder;
+}
+
+void RemoveProcessDataFolder() {
+    std::error_code ec;
+    fs::remove_all(fs::path(ProcessDataFolder()).parent_path(), ec);
+}
 
 void SandboxTest::SetUp() {
     m_root = MakeTempRoot();
