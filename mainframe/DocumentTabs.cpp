@@ -213,6 +213,7 @@ void DocumentTabs::EndRemovingMany()
 bool DocumentTabs::RemovePage(size_t page)
 {
     ++m_generation;
+    m_frontTabCheck = true;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::RemovePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);
@@ -239,6 +240,7 @@ bool DocumentTabs::RemovePage(size_t page)
 bool DocumentTabs::DeletePage(size_t page)
 {
     ++m_generation;
+    m_frontTabCheck = true;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::DeletePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);

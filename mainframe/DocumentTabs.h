@@ -50,9 +50,10 @@ public:
 
     // Brings the front tab of each bar into view if it is not, once the bar
     // was drawn as it is now: with all its tabs, at its width, with that
-    // front tab and that first tab in view. Until then the bar's record of its tabs is older (a tab
-    // never drawn is taken as being in view, one drawn out of view as having
-    // no close button), and a place found from it may leave the tab out. A bar moved to show its front tab is looked
+    // front tab and that first tab in view. Until then the bar's record of
+    // its tabs is older (a tab never drawn is taken as being in view, one
+    // drawn out of view as having no close button), and a place found from
+    // it may leave the tab out. A bar moved to show its front tab is looked
     // at again once drawn there. Done at idle time after the tabs changed
     // size, place, title or front tab, and after the bar's width changed,
     // whichever comes first and whether the bar is on screen or not.
