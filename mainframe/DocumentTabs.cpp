@@ -12,10 +12,12 @@ DocumentTabs::DocumentTabs(wxAuiMDIParentFrame* parent) : ThemeAttributes<wxAuiM
     Bind(wxEVT_AUINOTEBOOK_DRAG_DONE, [this](wxAuiNotebookEvent& event) {
         event.Skip();
         ++m_generation;
+        m_frontTabCheck = true;
     });
     Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this](wxAuiNotebookEvent& event) {
         event.Skip();
         ++m_generation;
+        m_frontTabCheck = true;
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -28,22 +30,68 @@ void DocumentTabs::KeepFrontTabsInView()
     FindBars();
     bool waiting = false;
     for (wxAuiTabCtrl* ctrl : m_bars) {
-        const size_t count = ctrl->GetPageCount();
-        if (count == 0 || !ctrl->IsShownOnScreen())
+        const int front = ctrl->GetActivePage();
+        if (ctrl->GetPageCount() == 0 || front < 0)
             continue;
-        // Not yet drawn with every tab it has, at the width it has now: it
-        // would take any tab as being in view, or measure the tabs against
-        // a width it no longer has.
         const auto drawn = m_drawnTabs.find(ctrl);
-        if (drawn == m_drawnTabs.end() || drawn->second != std::make_pair(count, ctrl->GetClientSize().x)) {
+        if (drawn == m_drawnTabs.end() || !(drawn->second == DrawnNow(ctrl))) {
             waiting = true;
             continue;
         }
-        const int active = ctrl->GetActivePage();
-        if (active >= 0)
-            ctrl->MakeTabVisible(active, ctrl);
+        wxClientDC dc(ctrl);
+        const size_t first = ctrl->GetTabOffset();
+        if (ctrl->IsTabVisible(front, static_cast<int>(first), &dc, ctrl))
+            continue;
+        ctrl->MakeTabVisible(front, ctrl);
+        // Moved: the tabs it measured may be drawn otherwise there (the front
+        // one with its close button), it is looked at again once drawn. Not
+        // moved: no place shows it whole.
+        if (ctrl->GetTabOffset() != first)
+            waiting = true;
     }
     m_frontTabCheck = waiting;
+}
+
+DocumentTabs::Drawn DocumentTabs::DrawnNow(wxAuiTabCtrl* ctrl) const
+{
+    Drawn now;
+    now.tabs = ctrl->GetPageCount();
+    now.width = ctrl->GetSize().x;
+    now.front = ctrl->GetActivePage();
+    now.first = ctrl->GetTabOffset();
+    now.generation = m_generation;
+    return now;
+}
+
+namespace {
+
+// The bar's own drawing, which lays its tabs out as it draws them.
+struct BarDrawing : wxAuiTabCtrl {
+    static void Draw(wxAuiTabCtrl* bar, wxDC& dc)
+    {
+        void (wxAuiTabContainer::*render)(wxDC*, wxWindow*) = &BarDrawing::Render;
+        (bar->*render)(&dc, bar);
+    }
+};
+
+}  // namespace
+
+void DocumentTabs::PaintBar(wxAuiTabCtrl* ctrl) const
+{
+    // As the bar paints itself; what it was drawn with is noted once drawn
+    // (the drawing may move its first tab in view back, and marks the tabs
+    // it left out as having no close button), and only if it had room.
+    wxPaintDC dc(ctrl);
+    dc.SetFont(ctrl->GetFont());
+    const wxSize size = ctrl->GetSize();
+    if (ctrl->GetPageCount() == 0 || size.x <= 0 || size.y <= 0)
+        return;
+    BarDrawing::Draw(ctrl, dc);
+    m_drawnTabs[ctrl] = DrawnNow(ctrl);
+    // The idle round that looks at the bar would otherwise wait for the next
+    // input event.
+    if (m_frontTabCheck)
+        wxWakeUpIdle();
 }
 
 void DocumentTabs::FindBars() const
@@ -57,14 +105,9 @@ void DocumentTabs::FindBars() const
             m_bars.push_back(ctrl);
             if (std::none_of(m_watched.begin(), m_watched.end(), [ctrl](const wxWeakRef<wxAuiTabCtrl>& w) { return w == ctrl; })) {
                 m_watched.emplace_back(ctrl);
-                // Before the bar's own paint, which draws these tabs.
-                ctrl->Bind(wxEVT_PAINT, [this, ctrl](wxPaintEvent& event) {
-                    event.Skip();
-                    m_drawnTabs[ctrl] = std::make_pair(ctrl->GetPageCount(), ctrl->GetClientSize().x);
-                });
-                // A bar narrowed after its front tab was brought into view
-                // (its size comes from the toolkit later than the window's
-                // own) may have left that tab out.
+                ctrl->Bind(wxEVT_PAINT, [this, ctrl](wxPaintEvent&) { PaintBar(ctrl); });
+                // A bar narrowed or widened, as when its size comes from the
+                // toolkit later than the window's own.
                 ctrl->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
                     event.Skip();
                     m_frontTabCheck = true;
@@ -73,6 +116,13 @@ void DocumentTabs::FindBars() const
         }
         if (!wxDynamicCast(child, wxAuiMDIChildFrame))
             m_others.push_back(child);
+    }
+    // A bar gone may leave its place to a new one.
+    for (auto it = m_drawnTabs.begin(); it != m_drawnTabs.end();) {
+        if (std::find(m_bars.begin(), m_bars.end(), it->first) == m_bars.end())
+            it = m_drawnTabs.erase(it);
+        else
+            ++it;
     }
     m_barsGeneration = m_generation;
     m_barsChildren = GetChildren().size();
@@ -125,6 +175,7 @@ std::vector<wxWindow*> DocumentTabs::GetShownPages() const
 bool DocumentTabs::SetPageText(size_t page, const wxString& text)
 {
     ++m_generation;
+    m_frontTabCheck = true;
     return ThemeAttributes<wxAuiMDIClientWindow>::SetPageText(page, text);
 }
 
@@ -162,6 +213,7 @@ void DocumentTabs::EndRemovingMany()
 bool DocumentTabs::RemovePage(size_t page)
 {
     ++m_generation;
+    m_frontTabCheck = true;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::RemovePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);
@@ -188,6 +240,7 @@ bool DocumentTabs::RemovePage(size_t page)
 bool DocumentTabs::DeletePage(size_t page)
 {
     ++m_generation;
+    m_frontTabCheck = true;
     if (!m_removingMany)
         return ThemeAttributes<wxAuiMDIClientWindow>::DeletePage(page);
     wxWindow* window = m_tabs.GetWindowFromIdx(page);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class wxAuiTabCtrl;
@@ -50,10 +49,14 @@ public:
     bool SendIdleEvents(wxIdleEvent& event) override;
 
     // Brings the front tab of each bar into view if it is not, once the bar
-    // was drawn with all its tabs: a tab made front before its bar was drawn
-    // with it (files opened together, a bar not yet laid out) was taken as
-    // being in view, and a bar made narrower left it out. Done at idle time
-    // after the tabs changed size or place.
+    // was drawn as it is now: with all its tabs, at its width, with that
+    // front tab and that first tab in view. Until then the bar's record of
+    // its tabs is older (a tab never drawn is taken as being in view, one
+    // drawn out of view as having no close button), and a place found from
+    // it may leave the tab out. A bar moved to show its front tab is looked
+    // at again once drawn there. Done at idle time after the tabs changed
+    // size, place, title or front tab, and after the bar's width changed,
+    // whichever comes first and whether the bar is on screen or not.
     void KeepFrontTabsInView();
 
     bool RemovePage(size_t page) override;
@@ -72,11 +75,24 @@ private:
     // looked for again only when the children or the tabs change.
     void FindBars() const;
     mutable std::vector<wxAuiTabCtrl*> m_bars;
-    // The bars whose paints are watched, and how many tabs each had when it
-    // was last drawn.
+    // The bars whose paints are watched.
     mutable std::vector<wxWeakRef<wxAuiTabCtrl>> m_watched;
-    // The count of tabs and the width of each bar when it was last drawn.
-    mutable std::unordered_map<const wxAuiTabCtrl*, std::pair<size_t, int>> m_drawnTabs;
+    // What a bar was drawn with.
+    struct Drawn {
+        size_t tabs = 0;
+        int width = 0;
+        int front = wxNOT_FOUND;
+        size_t first = 0;  // the first tab in view
+        size_t generation = 0;
+        bool operator==(const Drawn& other) const
+        {
+            return tabs == other.tabs && width == other.width && front == other.front && first == other.first &&
+                   generation == other.generation;
+        }
+    };
+    Drawn DrawnNow(wxAuiTabCtrl* ctrl) const;
+    void PaintBar(wxAuiTabCtrl* ctrl) const;
+    mutable std::unordered_map<const wxAuiTabCtrl*, Drawn> m_drawnTabs;
     mutable bool m_frontTabCheck = false;  // also set by the bars found in FindBars
     mutable std::vector<wxWindow*> m_others;
     mutable size_t m_barsGeneration = 0;

@@ -617,6 +617,43 @@ TEST_F(ManyDocumentsTest, TheFrontTabIsInViewAfterAStartWithManyFiles)
     EXPECT_TRUE(qtest::PumpUntil([&] { return vbar->GetThumbPosition() > 200; }, 10)) << vbar->GetThumbPosition();
 }
 
+// The front tab brought into view at idle time before its bar is drawn again:
+// the bar's last drawing had it out of view, and so measured it without its
+// close button. Placed by that measure, the tab, drawn with its button, may
+// not fit; the check goes on until a drawing shows it in view. Tried at a
+// range of bar widths, for the room left at the end of the row to fall short
+// of the button at some of them.
+TEST_F(ManyDocumentsTest, TheFrontTabIsInViewWhenItsBarIsDrawnAfterTheIdleCheck)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_NE(Open("tab" + std::to_string(i) + ".c"), nullptr);
+    Frame()->SetSize(900, 600);
+    ASSERT_TRUE(FrontTabComesIntoView());
+    wxAuiTabCtrl* bar = nullptr;
+    int index = 0;
+    auto* notebook = dynamic_cast<wxAuiNotebook*>(Frame()->GetClientWindow());
+    ASSERT_TRUE(notebook && notebook->FindTab(Frame()->GetActiveChild(), &bar, &index));
+    ASSERT_EQ(index, 29);
+    for (int width = 700; width < 760; width += 4) {
+        // The first document in front, drawn at this width: the last tab is
+        // out of view.
+        wxCommandEvent next(wxEVT_MENU, cmd::ID_NEXT_WINDOW);
+        Frame()->ProcessWindowEvent(next);
+        ASSERT_EQ(notebook->GetSelection(), 0);
+        const int before = bar->GetSize().x;
+        Frame()->SetSize(width, 600);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return bar->GetSize().x != before; }, 10));
+        qtest::PumpEvents();
+        bar->Update();
+        // Back to the last, and an idle round before anything is drawn.
+        wxCommandEvent previous(wxEVT_MENU, cmd::ID_PREVIOUS_WINDOW);
+        Frame()->ProcessWindowEvent(previous);
+        ASSERT_EQ(notebook->GetSelection(), 29);
+        wxTheApp->ProcessIdle();
+        ASSERT_TRUE(FrontTabComesIntoView()) << "the bar " << bar->GetSize().x << " wide";
+    }
+}
+
 // A second start hands over many files (the list a running editor receives on
 // its socket): they go in behind the front tab, and only the last comes to
 // the front, once, with the keyboard; the Open File pane and the title show
