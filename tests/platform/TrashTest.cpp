@@ -1,7 +1,9 @@
 // Moving files to the desktop trash. GLib reads the user's folders once per
-// process, so this binary has one test that trashes for real.
+// process: the trash is in the test binary's own data folder.
 #include "core/FileOperations.h"
 #include "tests/support/TestSupport.h"
+
+#include <filesystem>
 
 class TrashTest : public qtest::SandboxTest {};
 
@@ -10,7 +12,10 @@ TEST_F(TrashTest, RecycledFileLandsInTheUsersTrash)
     std::string file = WriteFile("docs/old notes.txt", "keep me");
     ASSERT_TRUE(RecycleFile(file, true));
     EXPECT_FALSE(Exists(file));
-    EXPECT_EQ(ReadFile(Path("home/.local/share/Trash/files/old notes.txt")), "keep me");
-    std::string info = ReadFile(Path("home/.local/share/Trash/info/old notes.txt.trashinfo"));
+    const std::string trash = qtest::ProcessDataFolder() + "/Trash";
+    EXPECT_EQ(ReadFile(trash + "/files/old notes.txt"), "keep me");
+    std::string info = ReadFile(trash + "/info/old notes.txt.trashinfo");
     EXPECT_NE(info.find("old%20notes.txt"), std::string::npos) << info;
+    std::error_code ec;
+    std::filesystem::remove_all(trash, ec);
 }

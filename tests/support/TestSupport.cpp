@@ -51,10 +51,14 @@ std::string MakeTempRoot() {
 
 const std::string& ProcessDataFolder() {
     static const std::string folder = [] {
-        const std::string root = MakeTempRoot();
-        const std::string data = root + "/share";
+        // The home folder too: the trash is the home folder's for files on
+        // its disk, which the library finds by the home folder it read first.
+        const std::string home = MakeTempRoot() + "/home";
+        const std::string data = home + "/.local/share";
         fs::create_directories(data);
+        setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", data.c_str(), 1);
+        g_get_home_dir();
         g_get_user_data_dir();
         return data;
     }();
@@ -63,7 +67,7 @@ const std::string& ProcessDataFolder() {
 
 void RemoveProcessDataFolder() {
     std::error_code ec;
-    fs::remove_all(fs::path(ProcessDataFolder()).parent_path(), ec);
+    fs::remove_all(fs::path(ProcessDataFolder()).parent_path().parent_path().parent_path(), ec);
 }
 
 void SandboxTest::SetUp() {

@@ -79,8 +79,8 @@ bool PumpUntil(const std::function<bool()>& done, double seconds = 60);
 // Folder of the running test binary (the "program folder" with the shipped files).
 std::string BinaryFolder();
 
-// The desktop library reads the user's data folder once per process, and the
-// toolkit keeps things there (the list of recently used files, the trash)
+// The desktop library reads the user's home and data folders once per process,
+// and the toolkit keeps things there (the list of recently used files, the trash)
 // that it writes at any later time. So each test binary has a data folder of
 // its own that lives as long as the process, made by the first call, before
 // anything reads it; the tests' sandboxes name theirs for the editors they start.
