@@ -7,6 +7,7 @@
 #include "mainframe/PaneTabBook.h"
 #include "mainframe/DocumentTabs.h"
 
+#include <wx/eventfilter.h>
 #include <wx/dcclient.h>
 
 #include "mainframe/AddressComboBox.h"
@@ -204,10 +205,43 @@ const std::vector<PaneDef>& CMainFrame::PaneTable()
     return panes;
 }
 
-CMainFrame::CMainFrame() : m_timer(this, cmd::ID_FRAME_TIMER) {}
+namespace {
+
+// Checking a radio item clears the one checked before in its group. The
+// toolkit tells the menu of the cleared one only while that item is enabled
+// and no dialog is up: otherwise the menu goes on believing it is checked,
+// takes a later check of it for done, and keeps showing the other one (and a
+// click on it sends nothing). Before any menu asks for the state of one of its
+// radio items, whatever route the question then takes, it learns what it shows.
+class RadioItemStateFilter : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_UPDATE_UI)
+            return Event_Skip;
+        auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
+        if (!menu)
+            return Event_Skip;
+        // The id may be the command's already, or still the menu item's.
+        wxMenuItem* item = menu->FindItem(event.GetId());
+        if (!item)
+            item = menu->FindItem(CommandToWxId(event.GetId()));
+        if (item && item->GetKind() == wxITEM_RADIO)
+            item->wxMenuItemBase::Check(item->IsChecked());
+        return Event_Skip;
+    }
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_radioItemFilter(std::make_unique<RadioItemStateFilter>()), m_timer(this, cmd::ID_FRAME_TIMER)
+{
+    wxEvtHandler::AddFilter(m_radioItemFilter.get());
+}
 
 CMainFrame::~CMainFrame()
 {
+    wxEvtHandler::RemoveFilter(m_radioItemFilter.get());
     // The incremental-search box calls back into this window from its focus and
     // text handlers. The children are destroyed after this destructor, when this
     // is no longer a main frame, and a box that has the keyboard focus loses it
@@ -2411,3 +2445,4 @@ void CMainFrame::BookmarkForwarder::RefreshBookmarkRow(TALBOOKMARK* bookmark)
     if (!m_frame->m_bookmarkList.empty())
         Pane().RefreshBookmarkRow(bookmark);
 }
+

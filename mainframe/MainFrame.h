@@ -451,6 +451,8 @@ private:
     // While every pane is hidden: the layout with the panes as they were
     // before (what the file holds for them), its toolbars as last written.
     std::unique_ptr<WindowLayout> m_panesBeforeHiding;
+    // Keeps the menus' radio items true to what they show.
+    std::unique_ptr<wxEventFilter> m_radioItemFilter;
     // Hides every pane, keeping the layout they had for the way back.
     void HidePanesKeepingTheirLayout();
     // The layout the file is to hold now (see SaveLayout).

@@ -1061,8 +1061,10 @@ TEST_F(FrameCommandTest, DoubleClickOnATabSelectsItsFileInTheExplorer)
 
 // The Convert EOL Format checks follow the document in front on every road to
 // it: the files of the command line, tabs changed with Ctrl+Tab, Close All,
-// then File > Open, Ctrl+Tab and File > Open again, the submenu opened after
-// each step; Unix (LF) then converts the document in front.
+// then File > Open in the toolkit's own dialog, Ctrl+Tab and File > Open
+// again, the submenu opened from the File menu after each step (its items
+// greyed while no document was open); Unix (LF) clicked then converts the
+// document in front.
 TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
 {
     const std::string lf = WriteFile("t.txt", "one\ntwo\n");
@@ -1078,17 +1080,24 @@ TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
     wxMenu* eolMenu = nullptr;
     ASSERT_NE(bar->FindItem(CommandToWxId(cmd::ID_EOL_DOS), &eolMenu), nullptr);
     ASSERT_NE(eolMenu, nullptr);
-    // The submenu as the user opens it: the item of the front document's line
-    // ends, and only that one, is checked.
+    wxMenu* fileMenu = eolMenu->GetParent();
+    ASSERT_NE(fileMenu, nullptr);
+    // A menu shows: the items take their state from the command route.
+    auto openMenu = [&](wxMenu* menu) {
+        wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+        open.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(open);
+    };
+    // The submenu as the user opens it from the File menu: the item of the
+    // front document's line ends, and only that one, is checked.
     auto expectChecks = [&](const std::string& step) {
         SCOPED_TRACE(step);
         TovView* view = Frame()->GetActiveEditorView();
         ASSERT_NE(view, nullptr);
         const std::string path = view->GetDocument()->GetFilename().utf8_string();
         ASSERT_TRUE(eolOf.count(path)) << path;
-        wxMenuEvent open(wxEVT_MENU_OPEN, 0, eolMenu);
-        open.SetEventObject(Frame());
-        Frame()->ProcessWindowEvent(open);
+        openMenu(fileMenu);
+        openMenu(eolMenu);
         for (int id : {cmd::ID_EOL_DOS, cmd::ID_EOL_UNIX, cmd::ID_EOL_MAC})
             EXPECT_EQ(eolMenu->IsChecked(CommandToWxId(id)), id == eolOf.at(path)) << path << " " << id;
     };
@@ -1102,9 +1111,16 @@ TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
         ASSERT_TRUE(qtest::PumpUntil([&] { return Frame()->GetActiveEditorView() != before; }, 20.0));
         qtest::PumpEvents();
     };
+    // File > Open clicked, the file chosen in the toolkit's dialog.
     auto openFile = [&](const std::string& path) {
-        m_box.openPaths = {wxString::FromUTF8(path)};
-        MenuCommand(cmd::ID_FILE_OPEN);
+        openMenu(fileMenu);
+        {
+            RealDialogs real(m_box);
+            ChooseInOpenDialog choose(path);
+            MenuCommand(cmd::ID_FILE_OPEN);
+            ASSERT_EQ(choose.dialogs, 1);
+            ASSERT_FALSE(choose.timedOut) << "the dialog did not take the file";
+        }
         ASSERT_NE(Frame()->GetActiveEditorView(), nullptr);
         ASSERT_EQ(Frame()->GetActiveEditorView()->GetDocument()->GetFilename(), wxString::FromUTF8(path));
     };
@@ -1113,6 +1129,7 @@ TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
         expectChecks("start, tab " + std::to_string(tab));
         nextTab();
     }
+    expectChecks("start, back at the first tab");
     MenuCommand(cmd::ID_FILE_CLOSE_ALL);
     ASSERT_TRUE(Documents().empty());
     openFile(lf);
@@ -1123,8 +1140,13 @@ TEST_F(AppTest, EolChecksFollowTheActiveDocumentOnEveryRoad)
     expectChecks("Ctrl+Tab");
     openFile(cr);
     expectChecks("mac.txt opened");
-    // Unix (LF) converts the document in front, and no other.
-    MenuCommand(cmd::ID_EOL_UNIX);
+    // Unix (LF) clicked converts the document in front, and no other.
+    openMenu(fileMenu);
+    openMenu(eolMenu);
+    wxMenuItem* unixItem = eolMenu->FindItem(CommandToWxId(cmd::ID_EOL_UNIX));
+    ASSERT_NE(unixItem, nullptr);
+    gtk_menu_item_activate(GTK_MENU_ITEM(unixItem->GetMenuItem()));
+    qtest::PumpEvents();
     EXPECT_EQ(Frame()->GetActiveEditorView()->GetCtrl().GetTextBytes(), "one\ntwo\n");
     for (wxDocument* doc : Documents())
         EXPECT_EQ(doc->IsModified(), doc->GetFilename() == wxString::FromUTF8(cr)) << doc->GetFilename();
