@@ -102,6 +102,31 @@ public:
             return *asked && there;
         };
     }
+    // The dialog gets the keyboard, as a window manager gives it to a dialog it
+    // shows (the list's Ctrl+A works only in the active window).
+    static Step Present()
+    {
+        auto asked = std::make_shared<bool>(false);
+        return [asked](GtkFileChooser* chooser, wxDialog*) {
+            if (!*asked)
+                gtk_window_present(GTK_WINDOW(chooser));
+            *asked = true;
+            return gtk_window_is_active(GTK_WINDOW(chooser)) != 0;
+        };
+    }
+    // The key is pressed on the dialog.
+    static Step Press(int key, int modifiers = 0)
+    {
+        return [key, modifiers](GtkFileChooser*, wxDialog* dialog) {
+            platform::SendKeyPress(dialog, key, modifiers);
+            return true;
+        };
+    }
+    // The selection is the files `paths`.
+    static Step SelectionIs(std::set<std::string> paths)
+    {
+        return [paths](GtkFileChooser* chooser, wxDialog*) { return Selected(chooser) == paths; };
+    }
     // The dialog's OK button (Open, Save, Select) is clicked.
     static Step Accept()
     {

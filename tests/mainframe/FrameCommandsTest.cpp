@@ -1,6 +1,7 @@
 // The main frame's File, Window and View commands, driven as menu commands on the
 // real frame with real documents and files.
 #include "tests/mainframe/AppFixture.h"
+#include "tests/mainframe/FileChooserScript.h"
 #include "mainframe/AddressComboBox.h"
 
 #include "core/AppSettings.h"
@@ -19,7 +20,6 @@
 #include "mainframe/DocumentTabs.h"
 #include "tests/mainframe/XServerWindows.h"
 #include "tests/support/ToolkitMessages.h"
-#include "tests/mainframe/XServerWindows.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/combobox.h>
@@ -211,96 +211,27 @@ namespace {
 // selected in its list (the dialog goes to its folder); with `all` empty,
 // Return is pressed then, which opens the row as a double-click does; else
 // Ctrl+A selects every file of the list, and once they are the files `all`,
-// the Open button is clicked. A dialog still open at the deadline is
-// cancelled and `timedOut` set.
-class ChooseInOpenDialog : public wxModalDialogHook {
+// the Open button is clicked.
+class ChooseInOpenDialog : public FileChooserScript {
 public:
-    ChooseInOpenDialog(std::string first, std::set<std::string> all = {})
-        : m_first(std::move(first)), m_all(std::move(all))
+    explicit ChooseInOpenDialog(const std::string& first, const std::set<std::string>& all = {})
+        : FileChooserScript(Steps(first, all))
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
-        Register();
-    }
-    ~ChooseInOpenDialog() override { Unregister(); }
-
-    int dialogs = 0;
-    bool timedOut = false;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
-        // The toolkit's file dialog passes here twice as it starts.
-        if (!files || files == m_dialog)
-            return wxID_NONE;
-        m_dialog = files;
-        ++dialogs;
-        m_step = 0;
-        m_start = std::chrono::steady_clock::now();
-        m_timer.StartOnce(10);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (dialog == m_dialog) {
-            m_dialog = nullptr;
-            m_timer.Stop();
-        }
     }
 
 private:
-    std::set<std::string> Selected() const
+    static std::vector<Step> Steps(const std::string& first, const std::set<std::string>& all)
     {
-        std::set<std::string> selected;
-        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(m_dialog->GetHandle()));
-        for (GSList* name = names; name; name = name->next) {
-            selected.insert(static_cast<const char*>(name->data));
-            g_free(name->data);
+        std::vector<Step> steps{Shown(), Pick(first), Present()};
+        if (all.empty()) {
+            steps.push_back(Press(WXK_RETURN));
+        } else {
+            steps.push_back(Press('A', wxMOD_CONTROL));
+            steps.push_back(SelectionIs(all));
+            steps.push_back(Accept());
         }
-        g_slist_free(names);
-        return selected;
+        return steps;
     }
-    void Step()
-    {
-        if (!m_dialog)
-            return;
-        GtkWidget* widget = m_dialog->GetHandle();
-        const std::set<std::string> selected = Selected();
-        if (m_step == 0 && gtk_widget_get_mapped(widget)) {
-            gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(widget), m_first.c_str());
-            m_step = 1;
-        } else if (m_step == 1 && selected == std::set<std::string>{m_first}) {
-            // The list holds the folder read in the background. The dialog gets
-            // the keyboard, as a window manager gives it to a dialog it shows
-            // (the list's Ctrl+A works only in the active window).
-            gtk_window_present(GTK_WINDOW(widget));
-            m_step = 2;
-        } else if (m_step == 2 && gtk_window_is_active(GTK_WINDOW(widget))) {
-            if (m_all.empty())
-                platform::SendKeyPress(m_dialog, WXK_RETURN);
-            else
-                platform::SendKeyPress(m_dialog, 'A', wxMOD_CONTROL);
-            m_step = 3;
-        } else if (m_step == 3 && !m_all.empty() && selected == m_all) {
-            gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT)));
-            m_step = 4;
-        }
-        if (!m_dialog)
-            return;
-        if (std::chrono::steady_clock::now() - m_start > std::chrono::seconds(60)) {
-            timedOut = true;
-            m_dialog->EndModal(wxID_CANCEL);
-            return;
-        }
-        m_timer.StartOnce(20);
-    }
-
-    std::string m_first;
-    std::set<std::string> m_all;
-    wxFileDialog* m_dialog = nullptr;
-    int m_step = 0;
-    std::chrono::steady_clock::time_point m_start;
-    wxTimer m_timer;
 };
 
 // The program's own dialogs in place of the scripted ones while alive.
