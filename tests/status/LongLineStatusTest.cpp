@@ -103,10 +103,19 @@ TEST_F(LongLineStatusTest, IdleRoundsAndKeysOnALongLineDoNotCountTheLine)
     ASSERT_TRUE(platform::SendKeyPress(stc, WXK_END));
     ASSERT_EQ(stc->GetCurrentPos(), stc->GetLineEndPosition(0));
     ASSERT_TRUE(Settle(stc));
+    // What counting the line once costs here (tens of milliseconds in the
+    // release build, more with the sanitizers): a round may cost a short
+    // document's round and a small part of that, never the count.
+    double count = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const double t0 = ThreadSeconds();
+        EXPECT_GT(stc->GetColumn(stc->GetLineEndPosition(0)), 0);
+        count = std::min(count, ThreadSeconds() - t0);
+    }
+    const double margin = count / 4;
     const double longRound = IdleRound();
-    // (Counting the line takes tens of milliseconds.)
-    EXPECT_LT(longRound, shortRound + 0.005) << "idle round: long line " << longRound * 1000 << " ms, short document "
-                                             << shortRound * 1000 << " ms";
+    EXPECT_LT(longRound, shortRound + margin) << "idle round: long line " << longRound * 1000 << " ms, short document "
+                                              << shortRound * 1000 << " ms, a count " << count * 1000 << " ms";
 
     // Keys that move the caret or change the line: the round that shows the
     // new column counts no more than a short stretch of the line.
@@ -123,7 +132,8 @@ TEST_F(LongLineStatusTest, IdleRoundsAndKeysOnALongLineDoNotCountTheLine)
         wxTheApp->ProcessIdle();
         const double round = ThreadSeconds() - t0;
         EXPECT_EQ(Pane(cmd::ID_INDICATOR_POSITION), Expected(stc)) << key.name;
-        EXPECT_LT(round, shortRound + 0.005) << key.name << ": " << round * 1000 << " ms";
+        EXPECT_LT(round, shortRound + margin) << key.name << ": " << round * 1000 << " ms, a count " << count * 1000
+                                              << " ms";
         ASSERT_TRUE(Settle(stc)) << key.name;
     }
 }
