@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -95,17 +96,32 @@ protected:
         return ReadFile("/proc/" + std::to_string(m_pid) + "/root" + m_root + "/" + relative);
     }
 
-    // Stops the server and the sessions it runs at once, as a crash would.
+    // Stops the server and the sessions it runs at once, as a crash would: the
+    // listener and every process below it (a session's own helper, a child of
+    // the session, goes on serving its client for a while when only its
+    // parent is killed).
     void KillServerAndSessions()
     {
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream stat(entry.path() / "stat");
-            std::string pid, name, state;
-            int parent = 0;
-            if (stat >> pid >> name >> state >> parent && parent == m_pid)
-                ::kill(std::atoi(pid.c_str()), SIGKILL);
+        ::kill(m_pid, SIGSTOP);  // no new session while the others go
+        std::vector<pid_t> tree{m_pid};
+        for (size_t grown = 1; grown != 0;) {
+            grown = 0;
+            for (const auto& entry : fs::directory_iterator("/proc")) {
+                std::ifstream stat(entry.path() / "stat");
+                std::string pid, name, state;
+                pid_t parent = 0;
+                if (!(stat >> pid >> name >> state >> parent))
+                    continue;
+                const pid_t child = std::atoi(pid.c_str());
+                if (std::find(tree.begin(), tree.end(), parent) != tree.end() &&
+                    std::find(tree.begin(), tree.end(), child) == tree.end()) {
+                    tree.push_back(child);
+                    ++grown;
+                }
+            }
         }
-        ::kill(m_pid, SIGKILL);
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+            ::kill(*it, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
