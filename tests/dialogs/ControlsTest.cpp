@@ -42,6 +42,13 @@ struct EventLog {
     }
 };
 
+// The four margin boxes of Page Setup, left, top, right, bottom.
+wxString ShownMargins(const CTovPageSetupDialog& dialog)
+{
+    return dialog.m_marginLeftText->GetValue() + " " + dialog.m_marginTopText->GetValue() + " " +
+           dialog.m_marginRightText->GetValue() + " " + dialog.m_marginBottomText->GetValue();
+}
+
 }  // namespace
 
 TEST_F(ControlsTest, InPlaceEditorStartsOnlyOnAnExistingRow)
@@ -236,8 +243,7 @@ TEST_F(ControlsTest, PageSetupRestoreToDefaultPutsOneInEveryMarginBox)
         wxCommandEvent press(wxEVT_BUTTON, dialog.GetRestoreButton()->GetId());
         press.SetEventObject(dialog.GetRestoreButton());
         dialog.GetRestoreButton()->GetEventHandler()->ProcessEvent(press);
-        shown = dialog.m_marginLeftText->GetValue() + " " + dialog.m_marginTopText->GetValue() + " " +
-                dialog.m_marginRightText->GetValue() + " " + dialog.m_marginBottomText->GetValue();
+        shown = ShownMargins(dialog);
         return wxID_OK;
     });
     editor::RunPageSetup(m_frame);
@@ -273,8 +279,7 @@ TEST_F(ControlsTest, PageSetupRestoreToDefaultStoresEveryMargin)
     settings.marginBottom = 30;
     wxString shown;
     CTovPageSetupDialog::SetModalRunner([&shown](CTovPageSetupDialog& dialog) {
-        shown = dialog.m_marginLeftText->GetValue() + " " + dialog.m_marginTopText->GetValue() + " " +
-                dialog.m_marginRightText->GetValue() + " " + dialog.m_marginBottomText->GetValue();
+        shown = ShownMargins(dialog);
         dialog.OnRestoreDefault();
         return wxID_OK;
     });
