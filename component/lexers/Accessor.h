@@ -22,7 +22,16 @@ enum : int {
     kFoldLevelWhiteFlag = 0x1000,
     kFoldLevelHeaderFlag = 0x2000,
     kFoldLevelNumberMask = 0x0FFF,
+    // The deepest level the component's level word holds.
+    kFoldLevelTop = kFoldLevelNumberMask,
 };
+
+// A level within what the component holds: from the base (no fold open) to the
+// top. Folders keep their levels there at every step: a closer with no fold open
+// and an opener at the top leave the level as it is.
+inline int BoundedLevel(int level) {
+    return std::clamp(level, static_cast<int>(kFoldLevelBase), static_cast<int>(kFoldLevelTop));
+}
 
 // Default fold kind and the kinds the folders write (placeholder selectors).
 enum FoldKind : int {

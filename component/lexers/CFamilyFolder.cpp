@@ -5,7 +5,9 @@
 // opening brace or comment start), which folds close on it (closing position and
 // the depth after closing) and the fold kind that picks a collapsed placeholder.
 // The level word carries the level at the end of the line in its upper 16 bits,
-// so a run can start on any line without looking further back.
+// so a run can start on any line without looking further back. Levels stay
+// within what the component holds: a brace or comment end with no fold open
+// closes nothing, and one that opens beyond the top level opens nothing.
 #include "component/lexers/Lexers.h"
 
 #include "component/lexers/StyleContext.h"
@@ -34,7 +36,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
 
     const int endPos = startPos + length;
     int line = styler.GetLine(startPos);
-    int levelCurrent = line > 0 ? (styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
+    int levelCurrent = line > 0 ? BoundedLevel(styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
     int levelMin = levelCurrent;
     int levelNext = levelCurrent;
     int foldStart = -1;
@@ -96,14 +98,18 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
 
         if (foldComment && IsStreamCommentStyle(style)) {
             if (!ContinuesComment(stylePrev)) {
-                ++levelNext;
-                if (takeStart(i))
-                    kind = (java && style != kCComment) ? kFoldKindDocComment : kFoldKindComment;
+                if (levelNext < kFoldLevelTop) {
+                    ++levelNext;
+                    if (takeStart(i))
+                        kind = (java && style != kCComment) ? kFoldKindDocComment : kFoldKindComment;
+                }
             } else if (!ContinuesComment(styleNext) && !atEOL) {
                 // A comment that runs to the line end may go on: the next character is
                 // not styled yet.
-                --levelNext;
-                foldEnd = i;
+                if (levelNext > kFoldLevelBase) {
+                    --levelNext;
+                    foldEnd = i;
+                }
             }
         }
 
@@ -146,9 +152,11 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
         if (style == kCOperator) {
             if (ch == '{') {
                 if (levelMin > levelNext) levelMin = levelNext;
-                ++levelNext;
-                takeStart(i);
-            } else if (ch == '}') {
+                if (levelNext < kFoldLevelTop) {
+                    ++levelNext;
+                    takeStart(i);
+                }
+            } else if (ch == '}' && levelNext > kFoldLevelBase) {
                 --levelNext;
                 foldEnd = i;
             }
@@ -158,7 +166,7 @@ void FoldC(int startPos, int length, int initStyle, Accessor& styler, bool java)
 
         if (foldEnd != foldEndWritten) {
             if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
-            styler.SetFoldEndPos(line, foldEnd, (levelNext & kFoldLevelNumberMask) - kFoldLevelBase);
+            styler.SetFoldEndPos(line, foldEnd, levelNext - kFoldLevelBase);
             foldEndWritten = foldEnd;
         }
 

@@ -4,7 +4,9 @@
 // the braces and block comments of scripts open folds; each line gets its level
 // word (next level in the upper 16 bits) and its fold data: where the fold it
 // heads begins, the folds that close on it, and a kind that picks the collapsed
-// placeholder (comment, server block, CDATA, script block ...).
+// placeholder (comment, server block, CDATA, script block ...). Levels stay
+// within what the component holds: a closer with no fold open closes nothing,
+// and an opener at the top level opens nothing.
 #include "component/lexers/Lexers.h"
 
 #include "component/lexers/StyleContext.h"
@@ -131,7 +133,7 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
     const int docLength = styler.Length();
 
     int line = styler.GetLine(startPos);
-    int levelPrev = line > 0 ? (styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
+    int levelPrev = line > 0 ? BoundedLevel(styler.LevelAt(line - 1) >> 16) : kFoldLevelBase;
     int levelMin = levelPrev;
     int levelNext = levelPrev;
     int foldStart = -1;
@@ -146,10 +148,12 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
     };
     auto open = [&](int pos, bool lowerMin) {
         if (lowerMin) levelMin = std::min(levelMin, levelNext);
+        if (levelNext >= kFoldLevelTop) return;
         ++levelNext;
         takeStart(pos);
     };
     auto close = [&](int pos) {
+        if (levelNext <= kFoldLevelBase) return;
         --levelNext;
         foldEnd = pos;
     };
@@ -221,15 +225,12 @@ void FoldMarkup(int startPos, int length, int initStyle, Accessor& styler, bool 
             }
         }
 
-        if ((levelNext & kFoldLevelNumberMask) < kFoldLevelBase) levelNext = kFoldLevelBase;
-        if (levelMin < kFoldLevelBase) levelMin = kFoldLevelBase;
-
         if (foldCompact ? !IsASpace(static_cast<unsigned char>(ch)) : (ch != '\r' && ch != '\n'))
             ++visibleChars;
 
         if (foldEnd != foldEndWritten) {
             if (foldEndWritten == -1) styler.SetFoldEndPos(line, -1, 0);
-            styler.SetFoldEndPos(line, foldEnd, (levelNext & kFoldLevelNumberMask) - kFoldLevelBase);
+            styler.SetFoldEndPos(line, foldEnd, levelNext - kFoldLevelBase);
             foldEndWritten = foldEnd;
         }
 

@@ -253,12 +253,9 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     const bool foldCompact = styler.GetPropertyInt("fold.compact", 1) != 0;
 
     // Levels stay within what the component takes: a brace or a dedent that
-    // closes nothing leaves the level at the base.
-    auto bounded = [](int level) {
-        return std::clamp(level, static_cast<int>(kFoldLevelBase), static_cast<int>(kFoldLevelNumberMask));
-    };
-    int levelPrev = lineCurrent > 0 ? bounded((styler.LevelAt(lineCurrent - 1) >> 16) & kFoldLevelNumberMask)
-                                    : kFoldLevelBase;
+    // closes nothing leaves the level at the base, one that opens beyond the
+    // top leaves it at the top.
+    int levelPrev = lineCurrent > 0 ? BoundedLevel(styler.LevelAt(lineCurrent - 1) >> 16) : kFoldLevelBase;
     int levelCurrent = levelPrev;
     int visibleChars = 0;
     std::string phpStringDelimiter = "\"";
@@ -274,7 +271,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     auto finishLines = [&](int pos) {
         while (pos >= nextLineStart) {
             if (fold) {
-                levelCurrent = bounded(levelCurrent);
+                levelCurrent = BoundedLevel(levelCurrent);
                 int lev = levelPrev | (levelCurrent << 16);
                 if (visibleChars == 0) lev |= kFoldLevelWhiteFlag;
                 if (levelPrev < levelCurrent && visibleChars > 0) lev |= kFoldLevelHeaderFlag;
@@ -326,7 +323,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                         if (ch == ':' && (chNext == '\n' || (chNext == '\r' && chNext2 == '\n'))) {
                             ++levelCurrent;
                         } else if (ch == '\n' && !(chNext == '\r' && chNext2 == '\n') && chNext != '\n') {
-                            int findLevel = (levelCurrent & ~kFoldLevelBase) * 8;
+                            int findLevel = (levelCurrent - kFoldLevelBase) * 8;
                             for (int j = 0; findLevel > 0; ++j) {
                                 const char t = styler.SafeGetCharAt(i + j + 1);
                                 if (t == '\t')
@@ -346,7 +343,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
                 default:
                     break;
             }
-            levelCurrent = bounded(levelCurrent);
+            levelCurrent = BoundedLevel(levelCurrent);
         }
 
         // End of client script: only a script mode carried over in a line state.
@@ -789,7 +786,7 @@ void ColourisePhpJsp(int startPos, int length, int initStyle, KeywordSets& keywo
     styler.ColourTo(lengthDoc - 1, PrintState(state, inScriptType));
     finishLines(lengthDoc);
     if (fold) {
-        levelCurrent = bounded(levelCurrent);
+        levelCurrent = BoundedLevel(levelCurrent);
         if (lengthDoc >= styler.Length()) {
             // The last line ends with the document: its whole word is known.
             int lev = levelPrev | (levelCurrent << 16);

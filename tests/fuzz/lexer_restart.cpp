@@ -2,7 +2,7 @@
 // a later line, with what the lines before it hold (styles, levels, line
 // states, fold data), gives what one pass over the whole text gives, as the
 // editor restyles from the line of an edit or from where it stopped; and every
-// fold level word holds levels the editing component takes.
+// fold level word and fold end holds levels the editing component takes.
 //
 // The first byte picks the module and the second its fold switches. Where we
 // colour, the rest is the text; where the packaged lexer colours and only the
@@ -57,9 +57,24 @@ int FirstDifference(MemoryDocument& doc, const Snapshot& a, const Snapshot& b)
     return -1;
 }
 
+// Both levels of a word, the line's own and the one at its end (upper 16 bits),
+// lie from the base to the top, and no bit beyond the flags is set.
 bool LevelInRange(int level)
 {
-    return level >= 0 && (level >> 16) <= kFoldLevelNumberMask;
+    const int own = level & 0xFFFF;
+    const int atEnd = level >> 16;
+    return level >= 0 && (own & ~(kFoldLevelNumberMask | kFoldLevelWhiteFlag | kFoldLevelHeaderFlag)) == 0 &&
+           (own & kFoldLevelNumberMask) >= kFoldLevelBase && atEnd >= kFoldLevelBase && atEnd <= kFoldLevelTop;
+}
+
+// A fold end is keyed by the depth after it closes: from 0 to the top.
+bool FoldEndsInRange(const std::vector<std::pair<int, int>>& ends)
+{
+    for (const auto& [depth, pos] : ends) {
+        if (depth < 0 || depth > kFoldLevelTop - kFoldLevelBase)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -112,8 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LexDocumentRange(module, doc, props, keywords, 0, length);
     LexDocumentRange(module, doc, props, keywords, 0, length);
     const Snapshot whole = Take(doc);
-    for (int line = 0; line < doc.LineCount(); ++line)
+    for (int line = 0; line < doc.LineCount(); ++line) {
         FUZZ_CHECK(LevelInRange(whole.levels[line]));
+        FUZZ_CHECK(FoldEndsInRange(whole.ends[line]));
+    }
 
     // Restarts at up to 64 lines spread over the text.
     const int lines = doc.LineCount();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -242,6 +243,134 @@ TEST(PhpJspLexer, FoldDataIsClearedButBracesFold) {
         EXPECT_TRUE(doc.FoldData().FoldEnds(line).empty()) << line;
     }
     EXPECT_EQ(doc.Styles()[doc.Text().find("if")], 121);
+}
+
+// Fold levels stay within what the component's level word holds, in every
+// language we fold, whatever the braces and tags: a closer that closes nothing
+// leaves the level at the base and ends no fold; an opener beyond the deepest
+// level the word holds leaves the level there and heads nothing; and a fold
+// after either folds as usual. Each row is run over shapes of (closers that
+// close nothing, openers, closers) with `perLine` of them on each line.
+TEST(Folders, LevelsStayInRangeOnManyClosersAndDeepOpeners) {
+    struct Language {
+        const char* what;
+        int languageId;
+        std::string prefix, opener, closer, suffix;
+        int prefixDepth;  // the level the prefix leaves, minus the base
+        int startOffset;  // where in an opener its fold starts; -1: no fold data
+    };
+    const Language languages[] = {
+        {"C", 3, "", "{", "}", "", 0, 0},
+        {"C++ (no case)", 35, "", "{", "}", "", 0, 0},
+        {"JavaScript", 90, "", "{", "}", "", 0, 0},
+        {"JSON", 90, "[\n", "{", "}", "]\n", 0, 0},
+        {"Java", 89, "", "{", "}", "", 0, 0},
+        {"HTML tags", 4, "", "<div>", "</div>", "", 0, 5},
+        {"HTML script braces", 4, "<script>\n", "{", "}", "</script>\n", 1, 0},
+        {"HTML with PHP braces", 4, "<?php\n", "{", "}", "?>\n", 1, 0},
+        {"XML", 5, "", "<a>", "</a>", "", 0, 3},
+        {"PHP", 30, "<?php\n", "{", "}", "?>\n", 0, -1},
+        {"JSP", 91, "<%\n", "{", "}", "%>\n", 0, -1},
+    };
+    struct Shape {
+        int strayClosers, openers, closers, perLine;
+    };
+    const Shape shapes[] = {
+        {1025, 1, 1, 1},       // closers below the base, then a fold
+        {0, 3072, 3072, 1},    // just past the deepest level, and back
+        {0, 3200, 3200, 1},
+        {1100, 3200, 3300, 1},
+        {0, 64512, 64512, 64},  // a level that no longer fits in 16 bits
+    };
+    constexpr int kTop = 0xFFF - 0x400;  // the deepest level, minus the base
+    auto inRange = [](int number) { return number >= 0x400 && number <= 0xFFF; };
+
+    qtest::HiddenStc hidden;
+    // Each pair on its own: a failed one does not hide the next.
+    auto check = [&](const Language& lang, const Shape& shape) {
+        SCOPED_TRACE(std::string(lang.what) + ": " + std::to_string(shape.strayClosers) + " closers, " +
+                     std::to_string(shape.openers) + " openers, " + std::to_string(shape.closers) + " closers");
+        // The lines after the prefix: each all openers or all closers.
+        std::vector<std::pair<const std::string*, int>> rows;
+        auto addRows = [&](const std::string& token, int count) {
+            for (int n = 0; n < count; n += shape.perLine) rows.emplace_back(&token, std::min(shape.perLine, count - n));
+        };
+        addRows(lang.closer, shape.strayClosers);
+        addRows(lang.opener, shape.openers);
+        addRows(lang.closer, shape.closers);
+        std::string text = lang.prefix;
+        for (const auto& [token, count] : rows) {
+            for (int n = 0; n < count; ++n) text += *token;
+            text += "\n";
+        }
+        text += lang.suffix;
+
+        CScintillaCtrl ctrl;
+        ASSERT_TRUE(ctrl.Create(hidden.Frame()));
+        wxStyledTextCtrl& stc = *ctrl.GetControl();
+        lexers::StcLexerHost* host = lexers::AttachLexer(stc, lang.languageId);
+        ASSERT_NE(host, nullptr);
+        // The switches the editor's views set.
+        for (const char* name : {"fold", "fold.comment", "fold.import", "fold.at.else", "fold.innerclass",
+                                 "fold.method", "fold.html", "fold.html.preprocessor"})
+            host->SetProperty(name, "1");
+        host->SetProperty("fold.compact", "0");
+        stc.SetText(wxString::FromUTF8(text));
+        host->StyleTo(-1);
+
+        for (int line = 0; line < stc.GetLineCount(); ++line) {
+            const int level = stc.GetFoldLevel(line);
+            ASSERT_TRUE(level >= 0 && (level & 0xC000) == 0 && inRange(level & 0xFFF) && inRange(level >> 16))
+                << "line " << line << " level " << std::hex << level;
+            if (lang.startOffset < 0) continue;
+            if (const auto* ends = ctrl.FoldData().GetFoldEnds(line)) {
+                for (const auto& end : *ends)
+                    ASSERT_TRUE(end.key >= 0 && end.key <= kTop) << "line " << line << " fold end " << end.key;
+            }
+        }
+        const int first = stc.LineFromPosition(static_cast<int>(lang.prefix.size()));
+        int depth = lang.prefixDepth;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int line = first + static_cast<int>(r);
+            const bool opens = rows[r].first == &lang.opener;
+            const int after = std::clamp(depth + (opens ? rows[r].second : -rows[r].second), 0, kTop);
+            const int level = stc.GetFoldLevel(line);
+            ASSERT_EQ((level & 0xFFF) - 0x400, depth) << "line " << line;
+            ASSERT_EQ((level >> 16) - 0x400, after) << "line " << line;
+            ASSERT_EQ((level & 0x2000) != 0, after > depth) << "line " << line;
+            if (lang.startOffset >= 0 && shape.perLine == 1) {
+                const int lineStart = stc.PositionFromLine(line);
+                ASSERT_EQ(ctrl.FoldData().GetFoldStartPos(line), after > depth ? lineStart + lang.startOffset : -1)
+                    << "line " << line;
+                std::vector<std::pair<int, int>> ends, wanted;
+                if (const auto* list = ctrl.FoldData().GetFoldEnds(line))
+                    for (const auto& end : *list) ends.emplace_back(end.key, end.value);
+                if (!opens && after < depth) wanted.emplace_back(after, lineStart);
+                ASSERT_EQ(ends, wanted) << "line " << line;
+            }
+            depth = after;
+        }
+        lexers::DetachLexer(stc);
+    };
+    for (const Language& lang : languages)
+        for (const Shape& shape : shapes) check(lang, shape);
+}
+
+// Python's indentation in a PHP file is measured from the level the braces
+// before it left, at any depth.
+TEST(PhpJspLexer, PythonIndentationUnderDeepBracesKeepsTheLevel) {
+    for (int braces : {5, 1030, 2100}) {
+        SCOPED_TRACE(braces);
+        const std::string text = "<?php " + std::string(braces, '{') + " ?>\n<?python\n" + std::string(braces, '\t') +
+                                 "x = 1\n" + std::string(braces, '\t') + "y = 2\n?>\n";
+        MemoryDocument doc(text);
+        PropertySet props;
+        props.Set("fold", "1");
+        props.Set("fold.html", "1");
+        Words words;
+        Lex(30, doc, props, words);
+        for (int line = 1; line <= 3; ++line) EXPECT_EQ(Depth(doc, line), braces) << line;
+    }
 }
 
 std::string BigJava(int methods) {
