@@ -10,8 +10,14 @@
 #include "mainframe/PanClipboard.h"
 #include "platform/KeyInput.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <wx/aui/auibar.h>
 #include <wx/clipbrd.h>
@@ -371,4 +377,72 @@ TEST_F(ClipboardHistoryTest, DeletingTheLastRowsEmptiesTheSystemClipboard)
         EXPECT_EQ(ClipboardText(), "");
         EXPECT_EQ(pasted(), "");
     }
+}
+
+// A drag of a selection inside the editor moves its text, a byte that is no
+// UTF-8 included: the pointer of the X server presses on the selection, moves
+// to the start of the first line and lets go there once the editor has seen
+// the drag over it.
+TEST_F(ClipboardBytesTest, ADragInsideTheEditorMovesItsText)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    // A UTF-8 file keeps its stray byte in the component as it is.
+    const std::string path = WriteFile("drag.txt", "\xef\xbb\xbf" + std::string(kBytes));
+    ASSERT_NE(m_app->OpenDocumentFile(wxString::FromUTF8(path)), nullptr);
+    CQuilletEditorView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    wxStyledTextCtrl* stc = view->GetStc();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return stc->IsShownOnScreen(); }, 30));
+    ASSERT_EQ(view->GetCtrl().GetTextBytes(), kBytes);
+    const int start = stc->PositionFromLine(1);
+    const int end = start + 10;  // "precious " and the byte
+    stc->SetFocus();
+    stc->SetSelection(start, end);
+    qtest::PumpEvents();
+    const int half = stc->TextHeight(0) / 2;
+    const wxPoint from = stc->ClientToScreen(stc->PointFromPosition(start + 3) + wxPoint(0, half));
+    const wxPoint to = stc->ClientToScreen(stc->PointFromPosition(0) + wxPoint(1, half));
+    const int targetPos = 0;
+
+    std::atomic<bool> overTarget{false};
+    stc->Bind(wxEVT_STC_DRAG_OVER, [&](wxStyledTextEvent& e) {
+        if (e.GetPosition() == targetPos)
+            overTarget = true;
+        e.Skip();
+    });
+    std::atomic<bool> done{false};
+    std::thread mouse([&] {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) {
+            done = true;
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto moveTo = [&](int x, int y) {
+            XTestFakeMotionEvent(display, -1, x, y, 0);
+            XSync(display, False);
+        };
+        moveTo(from.x, from.y);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XSync(display, False);
+        // Along the way in steps, then over the target until the editor has
+        // seen the drag there.
+        for (int step = 1; !overTarget && std::chrono::steady_clock::now() < deadline; ++step) {
+            const int k = std::min(step, 20);
+            moveTo(from.x + k * (to.x - from.x) / 20 + (step > 20 ? step % 2 : 0), from.y + k * (to.y - from.y) / 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSync(display, False);
+        XCloseDisplay(display);
+        done = true;
+    });
+    const std::string moved = "precious \xc3\xbf" "precious line one\n line two\n";
+    const bool dropped = qtest::PumpUntil([&] { return done && view->GetCtrl().GetTextBytes() == moved; }, 60);
+    qtest::PumpUntil([&] { return done.load(); }, 60);
+    mouse.join();
+    EXPECT_TRUE(overTarget) << "the drag never reached the first line";
+    EXPECT_TRUE(dropped) << view->GetCtrl().GetTextBytes();
 }
