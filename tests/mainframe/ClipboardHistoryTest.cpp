@@ -207,10 +207,10 @@ protected:
         Frame()->ProcessWindowEvent(command);
         qtest::PumpEvents();
     }
-    void Press(CQuilletEditorView* view, int key)
+    void Press(CQuilletEditorView* view, int key, int modifiers = wxMOD_CONTROL)
     {
         view->GetStc()->SetFocus();
-        ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), key, wxMOD_CONTROL));
+        ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), key, modifiers));
         qtest::PumpEvents();
     }
     static CQuilletEditorView* ActiveView()
@@ -292,24 +292,39 @@ TEST_F(ClipboardBytesTest, EveryRoadPutsTheSameTextOnTheClipboard)
         ASSERT_FALSE(held.empty());
         const wxString expected = wxString::FromUTF8(road.expected);
 
-        PutClipboardText("earlier");
-        Press(view, 'A');
-        Press(view, 'C');
-        EXPECT_EQ(ClipboardText(), expected);
-        ASSERT_GT(pane->GetEntryCount(), 0u);
-        EXPECT_EQ(pane->GetEntry(pane->GetEntryCount() - 1), expected);
+        struct Key {
+            int code;
+            int modifiers;
+        };
+        for (const Key& copy : {Key{'C', wxMOD_CONTROL}, Key{WXK_INSERT, wxMOD_CONTROL}}) {
+            SCOPED_TRACE(copy.code);
+            PutClipboardText("earlier");
+            Press(view, 'A');
+            Press(view, copy.code, copy.modifiers);
+            EXPECT_EQ(ClipboardText(), expected);
+            ASSERT_GT(pane->GetEntryCount(), 0u);
+            EXPECT_EQ(pane->GetEntry(pane->GetEntryCount() - 1), expected);
+        }
 
         Command(cmd::ID_COPY_RTF);
         std::string copiedRtf;
         EXPECT_TRUE(exporter::GetClipboardRtf(copiedRtf));
         EXPECT_NE(copiedRtf.find(road.rtf), std::string::npos) << copiedRtf;
 
-        // A cut takes the text off the document only once it is on the clipboard.
-        PutClipboardText("earlier");
-        Press(view, 'A');
-        Press(view, 'X');
-        EXPECT_EQ(ClipboardText(), expected);
-        EXPECT_EQ(view->GetCtrl().GetTextBytes(), "");
+        // A cut takes the text off the document only once it is on the clipboard;
+        // Undo brings back the very bytes.
+        for (const Key& cut : {Key{WXK_DELETE, wxMOD_SHIFT}, Key{'X', wxMOD_CONTROL}}) {
+            SCOPED_TRACE(cut.code);
+            PutClipboardText("earlier");
+            Press(view, 'A');
+            Press(view, cut.code, cut.modifiers);
+            EXPECT_EQ(ClipboardText(), expected);
+            EXPECT_EQ(view->GetCtrl().GetTextBytes(), "");
+            if (cut.code == WXK_DELETE) {
+                Press(view, 'Z');
+                EXPECT_EQ(view->GetCtrl().GetTextBytes(), held);
+            }
+        }
         Press(view, 'V');
         EXPECT_EQ(view->GetCtrl().GetTextBytes(), road.expected);
     }
