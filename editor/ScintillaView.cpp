@@ -162,6 +162,8 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         e.Skip();
     });
     BindNotifications();
+    // The component offers other programs text read as a copy reads it.
+    CScintillaCtrl::SetBytesToText(&ComponentBytesToText);
     editor::InstallEditorDropTarget(GetStc());
     OnControlCreated();
     return true;

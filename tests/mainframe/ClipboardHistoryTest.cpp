@@ -213,6 +213,13 @@ protected:
         ASSERT_TRUE(platform::SendKeyPress(view->GetStc(), key, modifiers));
         qtest::PumpEvents();
     }
+    static wxString PrimaryText()
+    {
+        wxTheClipboard->UsePrimarySelection(true);
+        const wxString text = ClipboardText();
+        wxTheClipboard->UsePrimarySelection(false);
+        return text;
+    }
     static CQuilletEditorView* ActiveView()
     {
         return wxDynamicCast(GetActiveChildView(), CQuilletEditorView);
@@ -300,6 +307,8 @@ TEST_F(ClipboardBytesTest, EveryRoadPutsTheSameTextOnTheClipboard)
             SCOPED_TRACE(copy.code);
             PutClipboardText("earlier");
             Press(view, 'A');
+            // Selected whole, the text is what a middle click pastes elsewhere.
+            EXPECT_EQ(PrimaryText(), expected);
             Press(view, copy.code, copy.modifiers);
             EXPECT_EQ(ClipboardText(), expected);
             ASSERT_GT(pane->GetEntryCount(), 0u);
