@@ -1,4 +1,5 @@
-// Cut and copy in an editor window feed the Clipboard Monitor pane.
+// Cut and copy in an editor window feed the Clipboard Monitor pane; what they,
+// Copy as RTF and a drag carry of a document's bytes, whichever road put them in.
 #include "tests/mainframe/AppFixture.h"
 
 #include "component/export/RtfClipboard.h"
