@@ -377,7 +377,7 @@ void CScintillaCtrlAccess::SelectOffered(CScintillaCtrl& c, int anchor, int care
                 return std::string();
             const int start = stc->GetSelectionStart(), end = stc->GetSelectionEnd();
             const wxCharBuffer bytes = stc->GetTextRangeRaw(start, end);
-            return std::string(bytes.data(), bytes.length());
+            return CScintillaCtrl::TextOfBytes(bytes.data(), bytes.length());
         });
     }
 }
@@ -998,6 +998,19 @@ sptr_t CScintillaCtrl::RefuseShadowedMessage(ShadowedSciMessage msg, uptr_t, spt
     wxFAIL_MSG(wxString::Format("component message %d is answered by the editor's added message of that number",
                                 static_cast<int>(msg)));
     return 0;
+}
+
+namespace {
+CScintillaCtrl::BytesToText& BytesToTextHook() {
+    static CScintillaCtrl::BytesToText convert;
+    return convert;
+}
+}  // namespace
+
+void CScintillaCtrl::SetBytesToText(BytesToText convert) { BytesToTextHook() = std::move(convert); }
+
+std::string CScintillaCtrl::TextOfBytes(const char* bytes, std::size_t length) {
+    return BytesToTextHook() ? BytesToTextHook()(bytes, length) : std::string(bytes, length);
 }
 
 void CScintillaCtrl::SetExtensionHandler(int msg, ExtensionHandler handler) {

@@ -166,6 +166,13 @@ public:
     static int StoppedAddedNumbers();
     static void SetExtensionHandler(int msg, ExtensionHandler handler);
 
+    // How the component's bytes become the UTF-8 text other programs are
+    // offered (the primary selection of a Select All): the editor's one
+    // reading of bytes that are no UTF-8. Without one the bytes go as they are.
+    using BytesToText = std::function<std::string(const char* bytes, std::size_t length)>;
+    static void SetBytesToText(BytesToText convert);
+    static std::string TextOfBytes(const char* bytes, std::size_t length);
+
     // Code page of wide-string conversions (65001 = UTF-8; others are 8-bit
     // code pages such as 1252). SetCodePage also sends SCI_SETCODEPAGE.
     int GetCodePage() const { return m_codePage; }

@@ -530,6 +530,48 @@ long long FindUnencodable(const char* utf8, size_t length, int code) {
     return -1;
 }
 
+std::string ComponentBytesToText(const char* bytes, size_t length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const AnsiCodePage& page = AnsiCodePage::Process();
+    std::string out;
+    out.reserve(length + length / 8);
+    size_t i = 0;
+    while (i < length) {
+        // Runs of plain ASCII go over whole.
+        size_t run = i;
+        while (run < length && p[run] < 0x80) ++run;
+        out.append(bytes + i, run - i);
+        i = run;
+        if (i >= length) break;
+        uint32_t u = 0;
+        const int len = ReadUtf8(p + i, length - i, u);
+        if (len > 0) {
+            out.append(bytes + i, static_cast<size_t>(len));
+            i += static_cast<size_t>(len);
+        } else {
+            page.Decode(bytes + i, 1, out);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::array<uint32_t, 256> StrayByteCharacters() {
+    std::array<uint32_t, 256> table{};
+    const AnsiCodePage& page = AnsiCodePage::Process();
+    std::string utf8;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        utf8.clear();
+        page.Decode(&byte, 1, utf8);
+        uint32_t u = 0xFFFD;
+        if (utf8.empty() || ReadUtf8(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), u) <= 0)
+            u = 0xFFFD;
+        table[static_cast<size_t>(b)] = u;
+    }
+    return table;
+}
+
 // ---------------------------------------------------------------------------
 // Line ends
 

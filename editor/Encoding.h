@@ -13,6 +13,7 @@
 // converting it whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -147,6 +148,19 @@ bool FinishEncodeFileText(FileTextEncoder& encoder, std::string& out);
 // Converts a whole text; convenience for small buffers and tests.
 std::string DecodeWholeText(const std::string& bytes, int code, int* oddByte = nullptr);
 bool EncodeWholeText(const std::string& utf8, int code, std::string& out, uint64_t* failedOffset = nullptr);
+
+// The text of bytes taken from the editing component, as UTF-8 that any other
+// program reads: every UTF-8 character as it is, and each other byte (a file
+// opened as UTF-8 keeps a stray byte as it is, and so does unsaved text put
+// back as it was) as the character the ANSI code page gives that byte, which
+// is what opening such bytes from disk shows. A lone surrogate kept from a
+// UCS-2 file stays the one character it is. Cut, copy, drags and the
+// clipboard history take the component's bytes through this one function, so
+// a byte reaches the clipboard the same way whatever road put it in.
+std::string ComponentBytesToText(const char* bytes, size_t length);
+// The character ComponentBytesToText gives each byte value that starts no
+// UTF-8 character, for the writers that read the component's bytes themselves.
+std::array<uint32_t, 256> StrayByteCharacters();
 
 // The first offset in a UTF-8 text whose character `code` cannot store, or -1.
 long long FindUnencodable(const char* utf8, size_t length, int code);

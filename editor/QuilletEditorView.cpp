@@ -30,7 +30,7 @@ CQuilletEditorView::CQuilletEditorView() {
         editor::RunPrintPreview(GetCtrl(), GetDocument()->GetUserReadableName(), GetDocument()->GetFilename(),
                                 GetDialogParent());
     }, cmd::ID_FILE_PRINT_PREVIEW);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetCtrl().SendMessage(SCI_COPYRTF); }, cmd::ID_COPY_RTF);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CopyToRtf(); }, cmd::ID_COPY_RTF);
     // Format > Comment, Uncomment and Reformat.
     auto commentStrings = [this]() {
         CAppSettings* settings = GetAppSettings();

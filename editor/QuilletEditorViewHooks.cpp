@@ -48,32 +48,6 @@ static bool TakesWholeLine(CScintillaCtrl& ctrl) {
     return smartCopy && ctrl.GetSelectionStart() == ctrl.GetSelectionEnd();
 }
 
-// The text a cut or copy is about to put on the clipboard, as the component
-// builds it: the whole caret line with its line end, or the selection (a
-// rectangular one line by line, each with a line end).
-static wxString TextToBeCopied(CScintillaCtrl& ctrl, bool wholeLine) {
-    if (wholeLine) {
-        const int line = static_cast<int>(ctrl.SendMessage(SCI_LINEFROMPOSITION, ctrl.SendMessage(SCI_GETCURRENTPOS)));
-        const int start = static_cast<int>(ctrl.SendMessage(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
-        const int end = static_cast<int>(ctrl.SendMessage(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line + 1)));
-        const std::string bytes = ctrl.GetTextRangeBytes(start, end >= start ? end : start);
-        return ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size()));
-    }
-    if (ctrl.SendMessage(SCI_SELECTIONISRECTANGLE) == 0) return ctrl.GetSelText();
-    static const char* const eols[] = {"\r\n", "\r", "\n"};
-    const int eolMode = static_cast<int>(ctrl.SendMessage(SCI_GETEOLMODE));
-    const wxString eol = eols[eolMode >= 0 && eolMode <= 2 ? eolMode : 2];
-    wxString text;
-    const int count = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONS));
-    for (int i = 0; i < count; ++i) {
-        const int start = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONNSTART, static_cast<uptr_t>(i)));
-        const int end = static_cast<int>(ctrl.SendMessage(SCI_GETSELECTIONNEND, static_cast<uptr_t>(i)));
-        const std::string bytes = ctrl.GetTextRangeBytes(start, end);
-        text += ctrl.CodePageToWide(bytes.data(), static_cast<int>(bytes.size())) + eol;
-    }
-    return text;
-}
-
 // The history records what this cut or copy put on the clipboard, not what the
 // clipboard may hold a moment later.
 static void CaptureIntoHistory(const wxString& text) {
@@ -81,19 +55,13 @@ static void CaptureIntoHistory(const wxString& text) {
 }
 
 void CQuilletEditorView::Cut() {
-    if (!GetStc()) return;
-    const bool wholeLine = TakesWholeLine(GetCtrl());
-    const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
-    Send(wholeLine ? SCI_LINECUT : SCI_CUT);
-    CaptureIntoHistory(text);
+    wxString text;
+    if (GetStc() && CopyToClipboard(TakesWholeLine(GetCtrl()), true, &text)) CaptureIntoHistory(text);
 }
 
 void CQuilletEditorView::Copy() {
-    if (!GetStc()) return;
-    const bool wholeLine = TakesWholeLine(GetCtrl());
-    const wxString text = TextToBeCopied(GetCtrl(), wholeLine);
-    Send(wholeLine ? SCI_LINECOPY : SCI_COPY);
-    CaptureIntoHistory(text);
+    wxString text;
+    if (GetStc() && CopyToClipboard(TakesWholeLine(GetCtrl()), false, &text)) CaptureIntoHistory(text);
 }
 
 void CQuilletEditorView::OnGotoLine() {

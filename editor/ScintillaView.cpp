@@ -2,13 +2,18 @@
 
 #include "editor/FileDrop.h"
 
+#include "editor/DocumentPrompt.h"
+#include "editor/Encoding.h"
 #include "editor/TextFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyInput.h"
 #include "platform/FileNames.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/display.h>
+#include <wx/textbuf.h>
 #include <wx/docview.h>
 #include <wx/fdrepdlg.h>
 #include <wx/filename.h>
@@ -157,6 +162,8 @@ bool CScintillaView::CreateControl(wxWindow* parent) {
         e.Skip();
     });
     BindNotifications();
+    // The component offers other programs text read as a copy reads it.
+    CScintillaCtrl::SetBytesToText(&ComponentBytesToText);
     editor::InstallEditorDropTarget(GetStc());
     OnControlCreated();
     return true;
@@ -203,6 +210,17 @@ void CScintillaView::BindNotifications() {
                 e.Skip();
         });
     }
+    // A drag carries the text of the selection as a copy does: the toolkit's
+    // own reading of the bytes gives nothing for a byte that is no UTF-8, and
+    // then nothing is dragged at all.
+    stc->Bind(wxEVT_STC_START_DRAG, [this, stc](wxStyledTextEvent& e) {
+        if (m_live && e.GetEventObject() == stc) {
+            const std::string bytes = BytesToBeCopied(false);
+            const std::string utf8 = ComponentBytesToText(bytes.data(), bytes.size());
+            e.SetString(wxString::FromUTF8(utf8.data(), utf8.size()));
+        }
+        e.Skip();
+    });
     stc->Bind(wxEVT_STC_CHANGE, [this](wxStyledTextEvent& e) {
         if (m_live)
             OnSciChange();
@@ -328,8 +346,78 @@ bool CScintillaView::DoEditCommand(int id) {
     }
 }
 
-void CScintillaView::Cut() { Send(SCI_CUT); }
-void CScintillaView::Copy() { Send(SCI_COPY); }
+void CScintillaView::Cut() { CopyToClipboard(false, true); }
+void CScintillaView::Copy() { CopyToClipboard(false, false); }
+
+std::string CScintillaView::BytesToBeCopied(bool wholeLine) {
+    CScintillaCtrl& ctrl = GetCtrl();
+    if (wholeLine) {
+        const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<uptr_t>(Send(SCI_GETCURRENTPOS))));
+        const int start = static_cast<int>(Send(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
+        const int end = static_cast<int>(Send(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line + 1)));
+        return ctrl.GetTextRangeBytes(start, end >= start ? end : start);
+    }
+    if (Send(SCI_SELECTIONISRECTANGLE) == 0) {
+        // The component's own selection text: several selections one after another.
+        const sptr_t needed = Send(SCI_GETSELTEXT);
+        if (needed <= 1)
+            return std::string();
+        std::string bytes(static_cast<size_t>(needed), '\0');
+        Send(SCI_GETSELTEXT, 0, reinterpret_cast<sptr_t>(&bytes[0]));
+        bytes.resize(static_cast<size_t>(needed) - 1);
+        return bytes;
+    }
+    static const char* const eols[] = {"\r\n", "\r", "\n"};
+    const int eolMode = static_cast<int>(Send(SCI_GETEOLMODE));
+    const char* const eol = eols[eolMode >= 0 && eolMode <= 2 ? eolMode : 2];
+    std::vector<std::pair<int, int>> rows;
+    const int count = static_cast<int>(Send(SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i)
+        rows.emplace_back(static_cast<int>(Send(SCI_GETSELECTIONNSTART, static_cast<uptr_t>(i))),
+                          static_cast<int>(Send(SCI_GETSELECTIONNEND, static_cast<uptr_t>(i))));
+    std::sort(rows.begin(), rows.end());
+    std::string bytes;
+    for (const auto& row : rows)
+        bytes += ctrl.GetTextRangeBytes(row.first, row.second) + eol;
+    return bytes;
+}
+
+bool CScintillaView::CopyToClipboard(bool wholeLine, bool cut, wxString* copied) {
+    if (!GetStc())
+        return false;
+    // A read-only text gives nothing to a cut, as the component's own cut does.
+    if (cut && Send(SCI_GETREADONLY) != 0)
+        return false;
+    const std::string bytes = BytesToBeCopied(wholeLine);
+    if (bytes.empty())
+        return false;
+    const std::string utf8 = ComponentBytesToText(bytes.data(), bytes.size());
+    const wxString text = wxString::FromUTF8(utf8.data(), utf8.size());
+    bool ok = false;
+    if (!text.empty() && wxTheClipboard->Open()) {
+        // Line ends as the system's, as the component's own copy gives them.
+        ok = wxTheClipboard->SetData(new wxTextDataObject(wxTextBuffer::Translate(text)));
+        wxTheClipboard->Close();
+    }
+    if (!ok) {
+        GetDocumentPrompt().Report(cut ? "Error in accessing the clipboard. The text was not cut."
+                                       : "Error in accessing the clipboard",
+                                   "Error", wxICON_ERROR);
+        return false;
+    }
+    if (copied)
+        *copied = text;
+    if (cut) {
+        if (wholeLine) {
+            // The caret line, line end included, as the component's line cut takes it.
+            const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, static_cast<uptr_t>(Send(SCI_GETCURRENTPOS))));
+            const int start = static_cast<int>(Send(SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
+            Send(SCI_SETSEL, static_cast<uptr_t>(start), start + static_cast<sptr_t>(bytes.size()));
+        }
+        Send(SCI_CLEAR);
+    }
+    return true;
+}
 
 void CScintillaView::ClearContents() {
     Send(SCI_CLEARALL);

@@ -167,6 +167,18 @@ public:
     virtual void OnControlCreated() {}
 
 protected:
+    // The bytes a cut or copy takes, as the component would put them on the
+    // clipboard: the whole caret line with its line end when `wholeLine`, else
+    // the selection (a rectangular one row by row, each with a line end).
+    std::string BytesToBeCopied(bool wholeLine);
+    // Puts the text of the bytes a cut or copy takes on the system clipboard
+    // (bytes that are no UTF-8 as ComponentBytesToText gives them) and sets
+    // `copied` to that text. A cut removes the bytes only once the clipboard
+    // holds their text. False, with a message and the text left in place, when
+    // the clipboard did not take it; false without one when there is nothing
+    // to take.
+    bool CopyToClipboard(bool wholeLine, bool cut, wxString* copied = nullptr);
+
     // Printing state kept by the base for the printing operations.
     std::vector<int> m_pageStarts;
     wxRect m_printMargins;

@@ -2,6 +2,7 @@
 // sentensize and invert case, on the selection (stream or rectangle) or, after
 // the user agrees, on the whole document.
 #include "editor/DocumentPrompt.h"
+#include "editor/Encoding.h"
 #include "editor/LongOperation.h"
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
@@ -57,8 +58,8 @@ void Reselect(CScintillaCtrl& ctrl, bool rectangle, int s, int e) {
             wxWeakRef<wxStyledTextCtrl> stc(ctrl.GetControl());
             platform::OfferPrimaryText([stc]() -> std::string {
                 if (!stc) return std::string();
-                const wxString text = stc->GetSelectedText();
-                return std::string(text.utf8_str());
+                const wxCharBuffer bytes = stc->GetTextRangeRaw(stc->GetSelectionStart(), stc->GetSelectionEnd());
+                return ComponentBytesToText(bytes.data(), bytes.length());
             });
         }
     }

@@ -4,6 +4,7 @@
 // placement of the context menu and of double clicks, Copy as RTF.
 #include "editor/TovView.h"
 #include "editor/TovViewCommon.h"
+#include "editor/Encoding.h"
 #include "core/CommandIds.h"
 
 #include <algorithm>
@@ -391,5 +392,8 @@ void TovView::PlaceCaretForContextMenu(const wxPoint& screenPoint) {
 }
 
 void TovView::CopyToRtf() {
-    if (GetStc()) Send(SCI_COPYRTF);
+    if (!GetStc()) return;
+    // Bytes that are no UTF-8 come as the same characters as on a copy.
+    const std::array<uint32_t, 256> strayBytes = StrayByteCharacters();
+    Send(SCI_COPYRTF, 0, reinterpret_cast<sptr_t>(strayBytes.data()));
 }

@@ -131,18 +131,15 @@ void PanClipboard::AppendLastRow()
     m_text->ChangeValue(text);
 }
 
-void PanClipboard::ShowSelected()
-{
-    const long row = GetSelectedRow();
-    m_text->ChangeValue(row >= 0 && row < static_cast<long>(m_history->size()) ? (*m_history)[static_cast<size_t>(row)]
-                                                                                  : wxString());
-}
-
 void PanClipboard::CopySelectedToClipboard()
 {
     const long row = GetSelectedRow();
-    if (row < 0 || row >= static_cast<long>(m_history->size()))
+    if (row < 0 || row >= static_cast<long>(m_history->size())) {
+        // No row: the clipboard is emptied, whoever put its text there.
+        m_text->ChangeValue(wxString());
+        EmptySystemClipboard();
         return;
+    }
     const wxString text = (*m_history)[static_cast<size_t>(row)];
     m_text->ChangeValue(text);
     bool ok = false;
@@ -152,6 +149,19 @@ void PanClipboard::CopySelectedToClipboard()
     }
     if (!ok)
         GetMessageBox().Report("Error in accessing the clipboard", wxICON_ERROR);
+}
+
+void PanClipboard::EmptySystemClipboard()
+{
+    if (!wxTheClipboard->Open())
+        return;
+    // Our own text is withdrawn; another program's is replaced by nothing,
+    // which only taking the clipboard over can do.
+    wxTheClipboard->Clear();
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString()));
+    }
+    wxTheClipboard->Close();
 }
 
 void PanClipboard::OnRowPicked(wxListEvent& event)
@@ -186,8 +196,9 @@ void PanClipboard::OnCommand(wxCommandEvent& event)
             break;
         m_history->Erase(static_cast<size_t>(row));
         m_list->DeleteItem(row);
-        // The system clipboard keeps what it holds: only a picked row changes it.
-        ShowSelected();
+        // The text of the row still selected goes on the clipboard; with none
+        // left selected the clipboard is emptied.
+        CopySelectedToClipboard();
         break;
     }
     case ID_DELETE_ALL:
@@ -195,7 +206,7 @@ void PanClipboard::OnCommand(wxCommandEvent& event)
         m_list->DeleteAllItems();
         m_list->Thaw();
         m_history->Clear();
-        ShowSelected();
+        CopySelectedToClipboard();
         break;
     default:
         event.Skip();

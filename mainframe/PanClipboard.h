@@ -44,7 +44,8 @@ public:
     // new row is selected and its whole text shown below the list.
     void CaptureClipboard(const wxString& text);
     // Puts the text of the selected row on the system clipboard and shows it.
-    // Nothing is selected: nothing changes.
+    // With no row selected the system clipboard is emptied and the text view
+    // cleared.
     void CopySelectedToClipboard();
 
     size_t GetEntryCount() const { return m_history->size(); }
@@ -66,9 +67,9 @@ private:
     void OnRowActivated(wxListEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnUpdate(wxUpdateUIEvent& event);
-    void ShowSelected();
     // Adds the row of the last entry, selected, its text shown below.
     void AppendLastRow();
+    void EmptySystemClipboard();
 
     wxAuiToolBar* m_toolbar = nullptr;
     wxListCtrl* m_list = nullptr;

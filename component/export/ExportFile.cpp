@@ -96,8 +96,10 @@ void InstallComponentHandlers() {
             return ExportToFile(ctrl, format, path) ? 1 : 0;
         });
     }
-    CScintillaCtrl::SetExtensionHandler(SCI_COPYRTF, [](CScintillaCtrl& ctrl, uptr_t, sptr_t) -> sptr_t {
-        return CopyRtf(ctrl) ? 1 : 0;
+    // lParam: the characters of bytes that start no UTF-8 character (256
+    // entries), or 0.
+    CScintillaCtrl::SetExtensionHandler(SCI_COPYRTF, [](CScintillaCtrl& ctrl, uptr_t, sptr_t lParam) -> sptr_t {
+        return CopyRtf(ctrl, reinterpret_cast<const uint32_t*>(lParam)) ? 1 : 0;
     });
 }
 

@@ -68,7 +68,7 @@ bool PutRtfOnClipboard(const std::string& rtf) {
     return wxTheClipboard->SetData(composite);
 }
 
-bool CopyRtf(CScintillaCtrl& ctrl) {
+bool CopyRtf(CScintillaCtrl& ctrl, const uint32_t* strayBytes) {
     std::vector<RtfRange> ranges;
     const bool rectangular = ctrl.Call(SCI_SELECTIONISRECTANGLE) != 0;
     if (rectangular) {
@@ -88,7 +88,8 @@ bool CopyRtf(CScintillaCtrl& ctrl) {
     for (const RtfRange& r : ranges) empty = empty && r.start == r.end;
     // Nothing selected: the clipboard keeps what it holds.
     if (empty) return false;
-    const StyledDocument doc = ReadStyledDocument(ctrl);
+    StyledDocument doc = ReadStyledDocument(ctrl);
+    doc.strayBytes = strayBytes;
     return PutRtfOnClipboard(BuildRtfSelection(doc, ranges, rectangular));
 }
 

@@ -6,6 +6,7 @@
 // to plain text, when the clipboard holds no text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CScintillaCtrl;
@@ -17,7 +18,9 @@ extern const char kRtfWindowsFormat[];   // "Rich Text Format"
 
 // Copies the selection of `ctrl` as RTF. With an empty selection nothing happens
 // and the clipboard keeps what it held. Returns whether RTF was placed.
-bool CopyRtf(CScintillaCtrl& ctrl);
+// `strayBytes` (256 entries, see StyledDocument) gives the character of each
+// byte that starts no UTF-8 character.
+bool CopyRtf(CScintillaCtrl& ctrl, const uint32_t* strayBytes = nullptr);
 
 // Places RTF bytes on the clipboard under both format names.
 bool PutRtfOnClipboard(const std::string& rtf);

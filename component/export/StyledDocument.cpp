@@ -39,7 +39,16 @@ uint32_t StyledDocument::DecodeAt(int pos, size_t& length) const {
         length = 1;
         return 0xFFFD;
     }
-    return DecodeUtf8(text, static_cast<size_t>(pos - windowStart), length);
+    const size_t at = static_cast<size_t>(pos - windowStart);
+    const uint32_t cp = DecodeUtf8(text, at, length);
+    if (cp != 0xFFFD || length != 1 || !strayBytes) return cp;
+    const auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0; };
+    // A lone surrogate kept from a UCS-2 file stays the one character it is.
+    if (byte(0) == 0xED && byte(1) >= 0xA0 && byte(1) <= 0xBF && (byte(2) & 0xC0) == 0x80) {
+        length = 3;
+        return 0xD000u | (static_cast<uint32_t>(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    }
+    return strayBytes[byte(0)];
 }
 
 int StyledDocument::PropertyInt(const std::string& name, int def) const {

@@ -51,6 +51,9 @@ struct StyledDocument {
     int tabWidth = 4;                 // 0 is read as 4
     ExportStyle style[kStyleCount];
     std::map<std::string, std::string> properties;
+    // The character for each byte value that starts no UTF-8 character (256
+    // entries); without one such a byte reads as U+FFFD.
+    const uint32_t* strayBytes = nullptr;
 
     int Length() const { return length >= 0 ? length : static_cast<int>(text.size()); }
     // The byte at pos; 0 outside the text.

@@ -5,6 +5,7 @@
 #include "editor/TextFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <array>
 #include <filesystem>
 #include <unistd.h>
 #include <string>
@@ -284,6 +285,51 @@ TEST(AnsiCodePageTest, OtherCodePageRoundTrips) {
     ASSERT_TRUE(EncodeFileText(e, text.size(), text.data(), back));
     ASSERT_TRUE(FinishEncodeFileText(e, back));
     EXPECT_EQ(bytes, back);
+}
+
+// The text that leaves the component for the clipboard: UTF-8 characters as
+// they are, every other byte as the ANSI code page's character for it, the
+// one an open of that byte alone shows.
+TEST(ComponentTextTest, StrayBytesComeAsTheirCodePageCharacters) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"precious \xff line", "precious \xc3\xbf line"},
+        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xc3\xbf"},          // UTF-8 kept beside a stray byte
+        {"end \xc3", "end \xc3\x83"},                          // a character cut by the end
+        {"\xc3 x", "\xc3\x83 x"},                               // a lead byte without its follower
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                       // an overlong form
+        {"\x81\x8d", "\xc2\x81\xc2\x8d"},                       // bytes windows-1252 leaves undefined
+        {"\xe2\x82\xac\x80", "\xe2\x82\xac\xe2\x82\xac"},       // the euro sign, then its byte
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},               // four bytes
+        {"a\xed\xa0\x80" "b", "a\xed\xa0\x80" "b"},              // a lone surrogate of a UCS-2 file
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"", ""},
+    };
+    const std::array<uint32_t, 256> table = StrayByteCharacters();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComponentBytesToText(c.bytes.data(), c.bytes.size()), c.text) << c.bytes;
+        // A lone stray byte is what the table gives the writers.
+        if (c.bytes.size() == 1) {
+            std::string one;
+            AppendUtf8(one, table[static_cast<unsigned char>(c.bytes[0])]);
+            EXPECT_EQ(one, c.text);
+        }
+    }
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char byte = static_cast<char>(b);
+        std::string one;
+        AppendUtf8(one, table[static_cast<size_t>(b)]);
+        EXPECT_EQ(ComponentBytesToText(&byte, 1), one) << b;
+        EXPECT_EQ(DecodeWholeText(std::string(1, byte), kEncodingAnsi), one) << b;
+    }
+    // The code page the application uses.
+    SetAnsiCodePage(1251);
+    EXPECT_EQ(ComponentBytesToText("\xc6", 1), "\xd0\x96");  // Ж
+    EXPECT_EQ(StrayByteCharacters()[0xC6], 0x416u);
+    SetAnsiCodePage(1252);
 }
 
 }  // namespace

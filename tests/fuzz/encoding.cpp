@@ -1,12 +1,41 @@
 // A file's bytes as a document is made of them: the encoding detected on the
 // first block, decoded in the editor's blocks, then saved unchanged. Saving must
 // give back the very bytes that were read (an empty text without a kept half unit
-// writes nothing at all, not even the byte-order mark).
+// writes nothing at all, not even the byte-order mark). The component's bytes
+// leave it for the clipboard as UTF-8 (lone surrogates kept) that holds every
+// character of the bytes that already was UTF-8.
 #include "editor/Encoding.h"
 #include "editor/TextFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
+
+namespace {
+
+// UTF-8 as the component holds it: shortest forms up to U+10FFFF, surrogates
+// (a UCS-2 file's lone ones) allowed.
+bool IsUtf8WithSurrogates(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        uint32_t u = n == 1 ? b : b & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            u = u << 6 | (c & 0x3F);
+        }
+        if ((n == 3 && u < 0x800) || (n == 4 && (u < 0x10000 || u > 0x10FFFF)))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -55,5 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          at += step, step = step * 2 % 7 + 1) {
     }
     FUZZ_CHECK(watch.Exceeded() == (longest > limit));
+
+    // The clipboard's text, of the raw bytes and of the decoded text alike.
+    for (const std::string* in : {&bytes, static_cast<const std::string*>(&text)}) {
+        const std::string out = ComponentBytesToText(in->data(), in->size());
+        FUZZ_CHECK(IsUtf8WithSurrogates(out));
+        if (IsUtf8WithSurrogates(*in))
+            FUZZ_CHECK(out == *in);
+    }
     return 0;
 }

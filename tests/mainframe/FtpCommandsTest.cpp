@@ -16,6 +16,8 @@
 #include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/listctrl.h>
 #include <wx/stc/stc.h>
 
@@ -117,6 +119,60 @@ TEST_F(FtpCommandsTest, StatusBarAndUndoFollowARemoteDocumentAsOpened)
     EXPECT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() == nullptr; }, 10.0));
     EXPECT_FALSE(enabled(cmd::ID_EDIT_UNDO)) << "the switch cleared the undo buffer";
     doc->Modify(false);
+}
+
+// A remote file with a byte that is no UTF-8 is copied and cut as the same text
+// as a local one: the byte as the character an open of it shows, whether the
+// file is read as ANSI or as UTF-8 (with a mark, which keeps the byte).
+TEST_F(FtpCommandsTest, CutAndCopyOfARemoteDocumentCarryEveryByte)
+{
+    const std::string bytes = "precious line one\nprecious \xff line two\n";
+    WriteFile("served/pub/ansi.txt", bytes);
+    WriteFile("served/pub/marked.txt", "\xef\xbb\xbf" + bytes);
+    ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile(), false, false, false));
+    Frame()->SetSize(1000, 760);
+    Frame()->Show();
+    auto clipboard = [] {
+        wxString text;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data))
+                text = data.GetText();
+            wxTheClipboard->Close();
+        }
+        return text;
+    };
+    const wxString expected = wxString::FromUTF8("precious line one\nprecious \xc3\xbf line two\n");
+    for (const char* name : {"ansi.txt", "marked.txt"}) {
+        SCOPED_TRACE(name);
+        wxListCtrl* list = m_pane->GetList();
+        const long row = list->FindItem(-1, name);
+        ASSERT_GE(row, 0);
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        const size_t before = Documents().size();
+        wxCommandEvent open(wxEVT_MENU, cmd::ID_FTP_OPEN);
+        m_pane->OnOpen(open);
+        ASSERT_TRUE(qtest::PumpUntil([&] { return Documents().size() == before + 1; }, 30.0));
+        auto* doc = wxDynamicCast(Documents().back(), TovDoc);
+        ASSERT_TRUE(doc && doc->IsRemote());
+        wxStyledTextCtrl* stc = doc->GetTovView()->GetStc();
+        ASSERT_NE(stc, nullptr);
+        auto press = [&](int key) {
+            stc->SetFocus();
+            ASSERT_TRUE(platform::SendKeyPress(stc, key, wxMOD_CONTROL));
+            qtest::PumpEvents();
+        };
+        press('A');
+        press('C');
+        EXPECT_EQ(clipboard(), expected);
+        press('X');
+        EXPECT_EQ(clipboard(), expected);
+        EXPECT_EQ(doc->GetTovView()->GetCtrl().GetTextBytes(), "");
+        doc->Modify(false);
+    }
 }
 
 TEST_F(FtpCommandsTest, RemoteFileOpensInATabAndSavesBackThroughTheFrame)
