@@ -56,7 +56,7 @@ wxString GetTagsTempFolder()
     wxString folder = TempFolderPath();
     std::string error;
     if (!platform::EnsurePrivateFolder(SystemText(folder), &error)) {
-        ReportOnce("Cannot use the temporary folder: " + wxString::FromUTF8(error.c_str()));
+        ReportOnce("Cannot use the temporary folder: " + platform::DisplayText(error));
         return wxString();
     }
     return folder + "/";
@@ -87,7 +87,7 @@ bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxS
     std::string text;
     bool ok = platform::CreateFileExclusive(SystemText(path), bytes, &text);
     if (!ok && error)
-        *error = wxString::FromUTF8(text.c_str());
+        *error = platform::DisplayText(text);
     return ok;
 }
 
@@ -169,7 +169,7 @@ void OfferInterruptedWrites()
             std::string error;
             if (!platform::RestoreInterruptedWrite(write, &error))
                 GetMessageBox().Report(wxString::Format("\"%s\" could not be put back: %s\n\nThe copy stays in \"%s\".",
-                                                        original, wxString::FromUTF8(error.c_str()), backup),
+                                                        original, platform::DisplayText(error), backup),
                                        wxICON_ERROR);
         } else if (answer == 1) {
             platform::KeepInterruptedWrite(write);

@@ -215,7 +215,7 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     if (!ok || !loader) {
         // A cancelled open drops what was read; the view keeps its empty text.
         if (loader) loader->Release();
-        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + platform::DisplayPath(path) + "\"." : platform::DisplayText(why);
         return false;
     }
     m_encoding = info.encoding;
@@ -336,7 +336,7 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     }, info, &why, check);
     if (!ok) {
         if (error) {
-            *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+            *error = m_loadCancelled ? wxString() : platform::DisplayText(why);
             if (overlong)
                 *error = wxString::Format("The file \"%s\" now has a line longer than %zu KB, and was not read "
                                           "again: shown as text, such a line keeps the window from answering while "

@@ -628,7 +628,7 @@ void PanFiles::CopyPathToClipboard()
     wxClipboardLocker lock;
     if (!lock)
         return;
-    if (!wxTheClipboard->SetData(new wxTextDataObject(RowOfItem(mark)->path)))
+    if (!wxTheClipboard->SetData(new wxTextDataObject(platform::PathForPasting(RowOfItem(mark)->path))))
         GetMessageBox().Report("Error in accessing the clipboard", wxICON_ERROR);
 }
 
