@@ -157,8 +157,8 @@ void OfferInterruptedWrites()
             writes.push_back(std::move(write));
     }
     for (const platform::InterruptedWrite& write : writes) {
-        const wxString original = wxString::FromUTF8(write.original.c_str());
-        const wxString backup = wxString::FromUTF8(write.backup.c_str());
+        const wxString original = platform::DisplayText(write.original);
+        const wxString backup = platform::DisplayText(write.backup);
         const wxString text = wxString::Format(
             "The editor was stopped while it was saving \"%s\", so the file may be incomplete.\n"
             "What it held before that save is kept in \"%s\".\n\n"

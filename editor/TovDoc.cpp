@@ -326,7 +326,7 @@ bool TovDoc::LoadRemoteFile(TovView& view, const wxString& remotePath, wxString&
     bool ok = platform::WriteFileAtomic(local, bytes, &why);
     if (ok) {
         wxString loadError;
-        ok = view.LoadFile(wxString::FromUTF8(local), &loadError);
+        ok = view.LoadFile(platform::PathFromBytes(local), &loadError);
         error = loadError;
     } else {
         error = platform::DisplayText(why);

@@ -550,7 +550,7 @@ void PanFiles::OnCommand(wxCommandEvent& event)
         default: event.Skip(); break;
         }
     } catch (const std::exception& e) {
-        GetMessageBox().Report(wxString::FromUTF8(e.what()), wxICON_ERROR);
+        GetMessageBox().Report(platform::DisplayText(e.what()), wxICON_ERROR);
     }
 }
 
