@@ -294,13 +294,13 @@ void CQuilletEditorApp::OpenRegistry()
         // it is kept aside, like the XML files, and the defaults are used.
         m_config.reset();
         std::string keptAs;
-        platform::KeepAside(std::string(path.utf8_str()), ".bad", &keptAs);
+        platform::KeepAside(platform::PathBytes(path), ".bad", &keptAs);
         {
             LogCapture ignore;
             m_config = std::make_unique<RegistryFile>(kAppName, kRegistryKey, path);
         }
         GetMessageBox().Report(
-            FormatSettingsUnreadableMessage(path, wxString::FromUTF8(keptAs.c_str()), problems.Text()), wxICON_WARNING);
+            FormatSettingsUnreadableMessage(platform::DisplayPath(path), platform::DisplayText(keptAs), problems.Text()), wxICON_WARNING);
     }
     m_previousConfig = wxConfigBase::Set(m_config.get());
 }

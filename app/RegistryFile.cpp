@@ -1,6 +1,7 @@
 #include "app/RegistryFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -234,7 +235,7 @@ std::unique_ptr<RegistryFile> RegistryFile::Open(const wxString& appName, const 
     if (::lstat(file.c_str(), &st) == 0 || errno != ENOENT) {
         std::string bytes, error;
         if (!platform::ReadWholeFile(file, bytes, &error, kMaxRegistryBytes))
-            problems.Add(wxString::FromUTF8(error.c_str()));
+            problems.Add(platform::DisplayText(error));
         else
             CheckText(bytes, problems);
         if (!problems.empty())
@@ -271,7 +272,7 @@ bool RegistryFile::Flush(bool)
         return true;
     std::string error;
     if (!platform::WriteFileAtomic(m_path, text, &error)) {
-        m_error = wxString::FromUTF8(error.c_str());
+        m_error = platform::DisplayText(error);
         return false;
     }
     m_written = std::move(text);

@@ -143,7 +143,7 @@ void OfferUnsavedCopies()
         std::string text, error;
         if (!ReadUnsavedText(copy, text, &error)) {
             GetMessageBox().Report(wxString::Format("The unsaved text of \"%s\" could not be read: %s", shown,
-                                                    wxString::FromUTF8(error.c_str())),
+                                                    platform::DisplayText(error)),
                                    wxICON_ERROR);
             continue;
         }

@@ -140,7 +140,7 @@ wxString ChooseSavePath(wxFileDialog& dialog)
         if (GetMessageBox().Ask(question, "Confirm Save As", wxICON_WARNING, {"&Yes", "&No"}) == 0)
             return path;
         // No: the dialog comes back where the user left it.
-        dialog.SetPath(path);
+        platform::ProposeSavePath(dialog, path);
     }
 }
 

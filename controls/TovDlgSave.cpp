@@ -1,5 +1,7 @@
 #include "controls/TovDlgSave.h"
 
+#include "platform/FileNames.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
@@ -100,7 +102,7 @@ int TovDlgSave::UpdateTooltip(const wxPoint& point)
     }
     if (row != m_lastTipRow) {
         m_lastTipRow = row;
-        m_tipText = m_paths[row];
+        m_tipText = platform::DisplayPath(m_paths[row]);
         m_list->SetToolTip(m_tipText);
     }
     return row;

@@ -333,7 +333,7 @@ bool SaveSettingsElements(const std::vector<const TiXmlElement*>& elements, wxSt
     GetAppDataFolder(true);
     if (!app::SaveXmlFile(path, doc, &why, app::SettingsFileFormat(hadBom))) {
         if (error)
-            *error = wxString::FromUTF8(why.c_str());
+            *error = platform::DisplayText(why);
         return false;
     }
     return true;
@@ -386,7 +386,7 @@ SettingsLoadResult LoadSettings(CAppSettings* s, const wxString& path, bool impo
         result.keptAsBad = !keptAs.empty();
         const wxString shown = platform::DisplayPath(platform::PathFromBytes(filePath));
         result.message = FormatSettingsUnreadableMessage(shown, platform::DisplayPath(platform::PathFromBytes(keptAs)),
-                                                         wxString::FromUTF8(why.c_str()));
+                                                         platform::DisplayText(why));
     }
 
     if (root) {

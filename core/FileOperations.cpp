@@ -33,14 +33,14 @@ wxString RenameFileWithDialog(const wxString& path)
     std::string error;
     bool ok = platform::RenamePath(Bytes(path), Bytes(newPath), false, &exists, &error);
     if (!ok && exists) {
-        wxString question = "The file \"" + GetPathFileName(newPath) + "\" already exists.\nOverwrite?";
+        wxString question = "The file \"" + platform::DisplayPath(GetPathFileName(newPath)) + "\" already exists.\nOverwrite?";
         if (box.Ask(question, wxString(), wxICON_QUESTION,
                     {LoadResString(IDS_BTN_OVERWRITE), LoadResString(IDS_BTN_CANCEL)}) != 0)
             return wxString();
         ok = platform::RenamePath(Bytes(path), Bytes(newPath), true, nullptr, &error);
     }
     if (!ok) {
-        wxString cause = wxString::FromUTF8(error.c_str()).Left(255);
+        wxString cause = platform::DisplayText(error).Left(255);
         box.Report("Rename file failed :\n " + cause, wxICON_WARNING);
         return wxString();
     }
@@ -54,7 +54,7 @@ bool ConfirmRecycleItems(size_t count)
 
 bool RecycleFile(const wxString& path, bool quiet)
 {
-    if (!quiet && !ConfirmDelete("Move file \"" + path + "\" to the Trash?"))
+    if (!quiet && !ConfirmDelete("Move file \"" + platform::DisplayPath(path) + "\" to the Trash?"))
         return false;
     if (!platform::MoveToTrash(Bytes(path))) {
         GetMessageBox().Report("Failed to delete", wxICON_WARNING);

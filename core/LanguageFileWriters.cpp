@@ -6,6 +6,7 @@
 #include "core/SnippetText.h"
 #include "core/TextConvert.h"
 #include "core/XmlFile.h"
+#include "platform/FileNames.h"
 
 #include <tinyxml.h>
 
@@ -152,7 +153,7 @@ namespace {
 
 bool ReportFailure(const wxString& what, const wxString& path, const wxString& why)
 {
-    GetMessageBox().Report(wxString::Format("The %s could not be saved to \"%s\".\n%s", what, path, why),
+    GetMessageBox().Report(wxString::Format("The %s could not be saved to \"%s\".\n%s", what, platform::DisplayPath(path), why),
                            wxICON_ERROR);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "core/TextConvert.h"
 #include "core/XmlFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stc/stc.h>
@@ -87,9 +88,9 @@ void ReportUnreadableUserFile(const wxString& what, const wxString& path, const 
     int row = 0, column = 0;
     ParseErrorPosition(keptAs, description, row, column);
     wxString message = wxString::Format("Error occurs while loading %s.\nDescription: %s\nLocation: %s\nline%d, col %d",
-                                        what, description, path, row, column);
+                                        what, description, platform::DisplayPath(path), row, column);
     if (wxFileExists(keptAs))
-        message += wxString::Format("\n\nThe file was kept as \"%s\"; %s", keptAs, fallback);
+        message += wxString::Format("\n\nThe file was kept as \"%s\"; %s", platform::DisplayPath(keptAs), fallback);
     else
         message += wxString::Format("\n\n%s", fallback);
     Report(message);

@@ -56,7 +56,7 @@ wxString GetTagsTempFolder()
     wxString folder = TempFolderPath();
     std::string error;
     if (!platform::EnsurePrivateFolder(SystemText(folder), &error)) {
-        ReportOnce("Cannot use the temporary folder: " + wxString::FromUTF8(error.c_str()));
+        ReportOnce("Cannot use the temporary folder: " + platform::DisplayText(error));
         return wxString();
     }
     return folder + "/";
@@ -87,7 +87,7 @@ bool CreateTempFileExclusive(const wxString& path, const std::string& bytes, wxS
     std::string text;
     bool ok = platform::CreateFileExclusive(SystemText(path), bytes, &text);
     if (!ok && error)
-        *error = wxString::FromUTF8(text.c_str());
+        *error = platform::DisplayText(text);
     return ok;
 }
 
@@ -157,8 +157,8 @@ void OfferInterruptedWrites()
             writes.push_back(std::move(write));
     }
     for (const platform::InterruptedWrite& write : writes) {
-        const wxString original = wxString::FromUTF8(write.original.c_str());
-        const wxString backup = wxString::FromUTF8(write.backup.c_str());
+        const wxString original = platform::DisplayText(write.original);
+        const wxString backup = platform::DisplayText(write.backup);
         const wxString text = wxString::Format(
             "The editor was stopped while it was saving \"%s\", so the file may be incomplete.\n"
             "What it held before that save is kept in \"%s\".\n\n"
@@ -169,7 +169,7 @@ void OfferInterruptedWrites()
             std::string error;
             if (!platform::RestoreInterruptedWrite(write, &error))
                 GetMessageBox().Report(wxString::Format("\"%s\" could not be put back: %s\n\nThe copy stays in \"%s\".",
-                                                        original, wxString::FromUTF8(error.c_str()), backup),
+                                                        original, platform::DisplayText(error), backup),
                                        wxICON_ERROR);
         } else if (answer == 1) {
             platform::KeepInterruptedWrite(write);

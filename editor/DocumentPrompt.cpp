@@ -2,6 +2,7 @@
 
 #include "controls/SmallDialogs.h"
 #include "core/MessageBoxes.h"
+#include "platform/FileNames.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -37,8 +38,11 @@ public:
             GetMessageBox().Ask(message, caption, style & wxICON_MASK, {"OK"});
     }
     wxString AskSavePath(const wxString& title, const wxString& folder, const wxString& fileName) override {
-        wxFileDialog dialog(GetDialogParent(), title, folder, fileName, "(*.*)|*",
+        // A name that is not text is proposed as the file it names.
+        wxFileDialog dialog(GetDialogParent(), title, folder, platform::DisplayPath(fileName), "(*.*)|*",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (platform::HasRawPathBytes(fileName) && !folder.empty())
+            platform::ProposeSavePath(dialog, folder + "/" + fileName);
         return ChooseSavePath(dialog);
     }
 };

@@ -45,7 +45,11 @@ void RunExportCommand(CScintillaCtrl& ctrl, ExportFormat format, const wxString&
     wxString proposed = name + info.extension;
     wxString path;
     for (;;) {
-        wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, proposed, info.filter, wxFD_SAVE);
+        // A name that is not text is proposed as it is shown, and taken back
+        // as the document's own.
+        wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, platform::DisplayPath(proposed), info.filter, wxFD_SAVE);
+        if (platform::HasRawPathBytes(proposed) && !folder.empty())
+            platform::ProposeSavePath(dialog, folder + "/" + proposed);
         if (dialog.ShowModal() != wxID_OK) return;
         path = CompleteExportPath(platform::ChosenFilePath(dialog), format);
         if (!wxFileName::Exists(path)) break;
@@ -72,7 +76,7 @@ bool ExportAndReport(CScintillaCtrl& ctrl, ExportFormat format, const wxString& 
     // A cancelled export leaves the old file; there is nothing to report.
     if (run.stopped) return false;
     wxString text = GetExportCommandInfo(format).failureText;
-    if (!error.empty()) text += "\n\n" + wxString::FromUTF8(error);
+    if (!error.empty()) text += "\n\n" + platform::DisplayText(error);
     GetMessageBox().Report(text, wxICON_ERROR);
     return false;
 }

@@ -306,7 +306,7 @@ bool CHexView::SaveRawData()
     if (trimmed.empty() || !wxFileExists(path) || IsReadOnlyFile(path)) {
         const wxString folder = trimmed.empty() ? ChooseDialogFolder(GetMyDocumentsAppFolder(), GetActiveDocumentFolder())
                                                : wxFileName(path).GetPath();
-        const wxString picked = GetDocumentPrompt().AskSavePath("Save As", folder, doc->GetUserReadableName());
+        const wxString picked = GetDocumentPrompt().AskSavePath("Save As", folder, doc->GetProposedSaveName());
         if (picked.empty())
             return false;
         path = picked;

@@ -1,5 +1,7 @@
 #include "editor/PrintHeaders.h"
 
+#include "platform/FileNames.h"
+
 #include <wx/dc.h>
 #include <wx/font.h>
 
@@ -54,7 +56,7 @@ wxString ExpandPrintPlaceholders(const wxString& text, const PrintPlaceholderVal
             run.clear();
             wxString value;
             if (code == 'P') value = wxString::Format("%d", values.page);
-            else if (code == 'f') value = values.fullPath.empty() ? values.title : values.fullPath;
+            else if (code == 'f') value = values.fullPath.empty() ? values.title : platform::DisplayPath(values.fullPath);
             else value = values.title;
             pieces.push_back({true, value});
             ++i;

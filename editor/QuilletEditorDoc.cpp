@@ -100,7 +100,7 @@ bool CQuilletEditorDoc::SaveAs(bool askForName) {
         } else if (CAppSettings* settings = GetAppSettings()) {
             folder = ChooseDialogFolder(settings->GetSavePath(), GetActiveDocumentFolder());
         }
-        const wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetUserReadableName());
+        const wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetProposedSaveName());
         if (chosen.empty()) return false;
         ok = DoSave(chosen, true);
     } else {
@@ -163,7 +163,7 @@ void CQuilletEditorDoc::FinishFileCheck(const FileCheck& check, const DiskStamp&
         m_missingReported = true;
         m_seenStamp = now;
         SetModified(m_modifiedState ? m_modifiedState : 1);
-        GetDocumentPrompt().Report("The file \"" + path +
+        GetDocumentPrompt().Report("The file \"" + GetDisplayFilename() +
                                        "\" has been deleted or moved by another program.\n"
                                        "Its text stays open in the editor; save it to write the file again.",
                                    wxString(), wxOK | wxICON_WARNING);
@@ -191,7 +191,7 @@ void CQuilletEditorDoc::FinishFileCheck(const FileCheck& check, const DiskStamp&
     } else if (!(m_declinedReload && now.SameContent(m_seenStamp))) {
         wxString message = "Warning: The file has been modified externally.";
         if (unsaved) message += "\n\nReloading discards the changes you have not saved.";
-        message += "\n" + path;
+        message += "\n" + GetDisplayFilename();
         if (GetDocumentPrompt().Ask(message, wxString(), wxYES_NO | wxICON_QUESTION, "Reload", "Cancel") == wxID_YES)
             reload = true;
         else

@@ -7,6 +7,7 @@
 #include "editor/FrameHost.h"
 #include "core/TempFolder.h"
 #include "editor/TovView.h"
+#include "platform/FileNames.h"
 
 #include <wx/filefn.h>
 
@@ -49,7 +50,7 @@ void CQuilletEditorDoc::RefreshXmlOutline() {
         pane->ShowOutlineEmpty(false);
         return;
     }
-    pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+    pane->SetOutlinePaneTitle("Outline - " + platform::DisplayPath(GetPathFileName(path)));
     pane->ShowOutlineXml(copyPath);
 }
 
@@ -65,5 +66,5 @@ void CQuilletEditorDoc::RefreshCtagsOutline(const wxString& ctagsLanguage) {
         return;
     }
     pane->ShowOutlineTags(m_documentTags);
-    pane->SetOutlinePaneTitle("Outline - " + GetPathFileName(path));
+    pane->SetOutlinePaneTitle("Outline - " + platform::DisplayPath(GetPathFileName(path)));
 }

@@ -437,7 +437,7 @@ bool CScintillaView::LoadFile(const wxString& path, wxString* error) {
     std::string why;
     if (!platform::ReadWholeFile(platform::PathBytes(path), bytes, &why, SIZE_MAX)) {
         if (error)
-            *error = wxString::FromUTF8(why);
+            *error = platform::DisplayText(why);
         return false;
     }
     Send(SCI_CANCEL);
@@ -462,7 +462,7 @@ bool CScintillaView::SaveFile(const wxString& path, wxString* error) {
     std::string why;
     if (!platform::WriteFileAtomic(platform::PathBytes(path), m_ctrl.GetTextBytes(), &why)) {
         if (error)
-            *error = wxString::FromUTF8(why);
+            *error = platform::DisplayText(why);
         return false;
     }
     return true;

@@ -243,6 +243,11 @@ wxString TovDoc::GetDisplayFilename() const {
     return m_remoteInfo ? m_remoteInfo->DisplayPath(GetFilename()) : platform::DisplayPath(GetFilename());
 }
 
+wxString TovDoc::GetProposedSaveName() const {
+    if (IsRemote() || GetFilename().empty()) return GetUserReadableName();
+    return wxFileName(GetFilename()).GetFullName();
+}
+
 bool TovDoc::OnSaveDocument(const wxString& path) {
     if (m_rawLoaded) {
         // Raw bytes are the document (the hex view's, or a file taken as binary
@@ -321,10 +326,10 @@ bool TovDoc::LoadRemoteFile(TovView& view, const wxString& remotePath, wxString&
     bool ok = platform::WriteFileAtomic(local, bytes, &why);
     if (ok) {
         wxString loadError;
-        ok = view.LoadFile(wxString::FromUTF8(local), &loadError);
+        ok = view.LoadFile(platform::PathFromBytes(local), &loadError);
         error = loadError;
     } else {
-        error = wxString::FromUTF8(why);
+        error = platform::DisplayText(why);
     }
     std::remove(local.c_str());
     std::remove(unique.c_str());
@@ -342,7 +347,7 @@ bool TovDoc::DoSave(const wxString& path, bool replace) {
 bool TovDoc::SaveAs(bool askForName) {
     if (!askForName && !GetFilename().empty()) return DoSave(GetFilename(), true);
     wxString folder = GetFilename().empty() ? wxString() : wxFileName(GetFilename()).GetPath();
-    wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetUserReadableName());
+    wxString chosen = GetDocumentPrompt().AskSavePath("Save As", folder, GetProposedSaveName());
     if (chosen.empty()) return false;
     return DoSave(chosen, true);
 }
@@ -398,7 +403,7 @@ bool TovDoc::SaveRawBytes(const wxString& path, wxString* error) {
     }
     std::string why;
     if (!platform::WriteFileAtomic(platform::PathBytes(path), m_raw, &why)) {
-        if (error) *error = wxString::FromUTF8(why);
+        if (error) *error = platform::DisplayText(why);
         return false;
     }
     return true;

@@ -129,6 +129,9 @@ public:
     // The document's path as it is shown (in titles and tabs): a name whose
     // bytes are no text shows readable characters in their place.
     wxString GetDisplayFilename() const;
+    // The name a Save dialog proposes: the local file's own name, bytes and
+    // all, so that the dialog starts on that file; the title otherwise.
+    wxString GetProposedSaveName() const;
     void SetRemoteInfo(std::shared_ptr<RemoteDocumentInfo> info) { m_remoteInfo = std::move(info); }
     void MakeLocal(const wxString& path);
 

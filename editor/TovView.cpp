@@ -215,7 +215,7 @@ bool TovView::LoadIntoNewDocument(const wxString& path, wxString* error, bool& r
     if (!ok || !loader) {
         // A cancelled open drops what was read; the view keeps its empty text.
         if (loader) loader->Release();
-        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + path + "\"." : wxString::FromUTF8(why);
+        if (error) *error = m_loadCancelled ? wxString() : loaderFailed ? "Not enough memory to open \"" + platform::DisplayPath(path) + "\"." : platform::DisplayText(why);
         return false;
     }
     m_encoding = info.encoding;
@@ -256,7 +256,7 @@ bool TovView::ReadFileBytes(const std::string& file, uintmax_t size, LongOperati
                             wxString* error) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
     if (!in) {
-        if (error) *error = wxString::Format("Cannot read \"%s\": %s", wxString::FromUTF8(file), std::strerror(errno));
+        if (error) *error = wxString::Format("Cannot read \"%s\": %s", platform::DisplayText(file), std::strerror(errno));
         return false;
     }
     bytes.reserve(size);
@@ -270,7 +270,7 @@ bool TovView::ReadFileBytes(const std::string& file, uintmax_t size, LongOperati
         }
     }
     if (std::ferror(in.get())) {
-        if (error) *error = wxString::Format("Cannot read \"%s\".", wxString::FromUTF8(file));
+        if (error) *error = wxString::Format("Cannot read \"%s\".", platform::DisplayText(file));
         return false;
     }
     return true;
@@ -336,13 +336,13 @@ bool TovView::LoadFile(const wxString& path, wxString* error) {
     }, info, &why, check);
     if (!ok) {
         if (error) {
-            *error = m_loadCancelled ? wxString() : wxString::FromUTF8(why);
+            *error = m_loadCancelled ? wxString() : platform::DisplayText(why);
             if (overlong)
                 *error = wxString::Format("The file \"%s\" now has a line longer than %zu KB, and was not read "
                                           "again: shown as text, such a line keeps the window from answering while "
                                           "it is laid out.\nClose the document and open the file again to see it "
                                           "as bytes.",
-                                          path, kLongestTextLine / 1024);
+                                          platform::DisplayPath(path), kLongestTextLine / 1024);
         }
         return false;
     }
@@ -393,7 +393,7 @@ bool TovView::SaveFile(const wxString& path, wxString* error) {
     const char* text = length > 0 ? GetCtrl().GetCharacterPointer() : "";
     TextSaveResult r = WriteTextFile(platform::PathBytes(path), text, static_cast<size_t>(length), m_encoding, m_oddByte);
     if (!r.ok && error) {
-        *error = wxString::FromUTF8(r.error);
+        *error = platform::DisplayText(r.error);
         if (r.unencodable) *error += "\nThe file was not changed. Choose another encoding (File > Convert Encoding) and save again.";
     }
     return r.ok;

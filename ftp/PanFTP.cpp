@@ -155,7 +155,7 @@ wxString DefaultFtpPaneHost::AskSavePath(const wxString& fileName)
 {
     wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, "Save As", wxString(), fileName,
                         wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    return ChooseSavePath(dialog);
 }
 
 namespace {

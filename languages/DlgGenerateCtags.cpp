@@ -140,7 +140,7 @@ void DlgGenerateCtags::OnOK(wxCommandEvent&) {
     if (run.started && !run.timedOut && run.exitCode == 0 && wxFileExists(partPath)) {
         std::string error;
         replaced = platform::RenamePath(platform::PathBytes(partPath), platform::PathBytes(tagsPath), true, nullptr, &error);
-        if (!replaced) AppendOutput(wxString::FromUTF8(error.c_str()) + "\n");
+        if (!replaced) AppendOutput(platform::DisplayText(error) + "\n");
     }
     if (!replaced) {
         wxLogNull quiet;

@@ -301,7 +301,7 @@ void CMainFrame::ReloadActiveDocument()
         GetMessageBox().Report("In memory file cannot be reloaded.", wxICON_INFORMATION);
         return;
     }
-    if (GetMessageBox().Ask("Are you sure to reload\n" + path + " ?", wxString(), wxICON_QUESTION,
+    if (GetMessageBox().Ask("Are you sure to reload\n" + doc->GetDisplayFilename() + " ?", wxString(), wxICON_QUESTION,
                             {"Reload", "Cancel"}) != 0)
         return;
     TovView* view = doc->GetTovView();
@@ -456,7 +456,12 @@ void CMainFrame::OpenContainingFolder()
 void CMainFrame::CopyFilePath()
 {
     wxDocument* doc = GetActiveChildDocument();
-    const wxString path = doc ? doc->GetFilename() : wxString();
+    auto* tov = wxDynamicCast(doc, TovDoc);
+    wxString path = doc ? doc->GetFilename() : wxString();
+    // A local name that is not text goes as the desktop's form of it, which
+    // a file manager or a file dialog takes back to the same file.
+    if (!(tov && tov->IsRemote()))
+        path = platform::PathForPasting(path);
     bool ok = false;
     if (wxTheClipboard->Open()) {
         wxTheClipboard->Clear();

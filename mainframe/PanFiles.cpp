@@ -550,7 +550,7 @@ void PanFiles::OnCommand(wxCommandEvent& event)
         default: event.Skip(); break;
         }
     } catch (const std::exception& e) {
-        GetMessageBox().Report(wxString::FromUTF8(e.what()), wxICON_ERROR);
+        GetMessageBox().Report(platform::DisplayText(e.what()), wxICON_ERROR);
     }
 }
 
@@ -628,7 +628,7 @@ void PanFiles::CopyPathToClipboard()
     wxClipboardLocker lock;
     if (!lock)
         return;
-    if (!wxTheClipboard->SetData(new wxTextDataObject(RowOfItem(mark)->path)))
+    if (!wxTheClipboard->SetData(new wxTextDataObject(platform::PathForPasting(RowOfItem(mark)->path))))
         GetMessageBox().Report("Error in accessing the clipboard", wxICON_ERROR);
 }
 

@@ -12,6 +12,7 @@
 #include "ftp/RemoteDocument.h"
 #include "mainframe/DocumentTabs.h"
 #include "mainframe/MainFrame.h"
+#include "platform/FileNames.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
@@ -416,7 +417,8 @@ void PanOpenedDoc::CopyPaths()
     bool any = false;
     for (wxAuiMDIChildFrame* frame : SelectedFrames()) {
         wxDocument* doc = FrameDocument(frame);
-        path = wxDynamicCast(doc, TovDoc) ? doc->GetFilename() : wxString();
+        auto* tov = wxDynamicCast(doc, TovDoc);
+        path = !tov ? wxString() : tov->IsRemote() ? tov->GetFilename() : platform::PathForPasting(tov->GetFilename());
         any = true;
     }
     if (!any || !wxTheClipboard->Open())

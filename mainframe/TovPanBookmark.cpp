@@ -7,6 +7,7 @@
 #include "editor/ViewBookmarks.h"
 
 #include "core/CommandIds.h"
+#include "platform/FileNames.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
@@ -190,7 +191,7 @@ TALBOOKMARK* TovPanBookmark::BookmarkOfRow(int row) const {
 void TovPanBookmark::FillBookmarkRow(TALBOOKMARK* bookmark) {
     const int row = bookmark->gridRow;
     m_grid->SetCellValue(row, kColumnName, bookmark->name);
-    m_grid->SetCellValue(row, kColumnFile, wxFileName(bookmark->fileLocation).GetFullName());
+    m_grid->SetCellValue(row, kColumnFile, platform::DisplayPath(wxFileName(bookmark->fileLocation).GetFullName()));
     m_grid->SetCellValue(row, kColumnLine, wxString::Format("%d", bookmark->line));
     wxFont font = m_grid->GetDefaultCellFont();
     font.SetWeight(bookmark == m_currentBookmark ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
@@ -359,7 +360,7 @@ void TovPanBookmark::StartRename() {
 wxString TovPanBookmark::RowTooltip(int row) const {
     TALBOOKMARK* bookmark = BookmarkOfRow(row);
     if (!bookmark) return wxString();
-    return wxString::Format("%s: %s - %d", bookmark->name, bookmark->fileLocation, bookmark->line);
+    return wxString::Format("%s: %s - %d", bookmark->name, platform::DisplayPath(bookmark->fileLocation), bookmark->line);
 }
 
 // ---------------------------------------------------------------------------

@@ -294,7 +294,7 @@ void DlgOptions::OnExport()
     if (!platform::ReadWholeFile(source, bytes, &error) ||
         !platform::WriteFileAtomic(platform::PathBytes(target), bytes, &error)) {
         GetMessageBox().Report(wxString::Format("The settings could not be exported.\n%s",
-                                                wxString::FromUTF8(error.c_str())),
+                                                platform::DisplayText(error)),
                                wxICON_ERROR);
     }
 }

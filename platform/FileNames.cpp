@@ -257,6 +257,11 @@ wxString DisplayPath(const wxString& path)
     return shown;
 }
 
+wxString DisplayText(const std::string& bytes)
+{
+    return DisplayPath(PathFromBytes(bytes));
+}
+
 wxArrayString RestoreDroppedArguments(const wxArrayString& kept)
 {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -345,6 +350,19 @@ std::string FileShownAs(const std::string& chosen)
     return matches == 1 ? chosen.substr(0, slash + 1) + found : chosen;
 }
 
+// The key under which a Save dialog's chooser keeps the path proposed to it
+// by ProposeSavePath, as bytes.
+constexpr char kProposedPathKey[] = "quillet-proposed-path";
+
+// The path the chooser gives when its name box holds the name of `proposed`
+// (bytes) as DisplayPath shows it.
+std::string ShownProposal(const std::string& proposed)
+{
+    const size_t slash = proposed.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return proposed.substr(0, start) + DisplayPath(PathFromBytes(proposed.substr(start))).utf8_string();
+}
+
 }  // namespace
 
 wxArrayString ChosenFilePaths(const wxFileDialog& dialog)
@@ -364,6 +382,28 @@ wxArrayString ChosenFilePaths(const wxFileDialog& dialog)
     return paths;
 }
 
+void ProposeSavePath(wxFileDialog& dialog, const wxString& path)
+{
+    GtkFileChooser* chooser = NativeChooser(dialog);
+    if (!chooser || !HasRawPathBytes(path)) {
+        dialog.SetPath(path);
+        return;
+    }
+    // As the chooser gives its paths: one slash between folders.
+    std::string bytes;
+    for (char c : PathBytes(path))
+        if (c != '/' || bytes.empty() || bytes.back() != '/')
+            bytes += c;
+    g_object_set_data_full(G_OBJECT(chooser), kProposedPathKey, g_strdup(bytes.c_str()), g_free);
+    const size_t slash = bytes.rfind('/');
+    if (slash != std::string::npos)
+        gtk_file_chooser_set_current_folder(chooser, slash == 0 ? "/" : bytes.substr(0, slash).c_str());
+    struct stat st;
+    if (::stat(bytes.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && gtk_file_chooser_set_filename(chooser, bytes.c_str()))
+        return;
+    gtk_file_chooser_set_current_name(chooser, DisplayPath(path.AfterLast('/')).utf8_str());
+}
+
 wxString ChosenFilePath(const wxFileDialog& dialog, bool* byShownName)
 {
     if (byShownName)
@@ -375,11 +415,39 @@ wxString ChosenFilePath(const wxFileDialog& dialog, bool* byShownName)
     const std::string given = name ? name : "";
     g_free(name);
     std::string chosen = given;
-    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE)
-        chosen = FileShownAs(given);
+    bool asked = true;
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        // The name proposed as it is shown is the proposed file; the dialog
+        // asked about replacing the file of the shown name, not that one.
+        const auto* proposed = static_cast<const char*>(g_object_get_data(G_OBJECT(chooser), kProposedPathKey));
+        if (proposed && !given.empty() && given == ShownProposal(proposed)) {
+            chosen = proposed;
+            struct stat st;
+            asked = ::lstat(proposed, &st) != 0;
+        } else {
+            chosen = FileShownAs(given);
+            asked = chosen == given;
+        }
+    }
     if (byShownName)
-        *byShownName = chosen != given;
+        *byShownName = !asked;
     return PathFromBytes(chosen);
+}
+
+wxString PathForPasting(const wxString& path)
+{
+    bool plain = true;
+    for (wxUniChar c : path)
+        if (IsRawByte(c.GetValue()) || c.GetValue() > 0x10FFFF || c.GetValue() < 0x20 || c.GetValue() == 0x7F)
+            plain = false;
+    if (plain)
+        return path;
+    GFile* file = g_file_new_for_path(PathBytes(path).c_str());
+    gchar* text = g_file_get_parse_name(file);
+    const wxString pasted = text ? wxString::FromUTF8(text) : wxString();
+    g_free(text);
+    g_object_unref(file);
+    return pasted.empty() ? DisplayPath(path) : pasted;
 }
 
 wxString ChosenFolderPath(const wxDirDialog& dialog)

@@ -28,6 +28,10 @@ bool HasRawPathBytes(const wxString& path);
 // shown as the replacement character U+FFFD.
 wxString DisplayPath(const wxString& path);
 
+// A message of the system's bytes (an error that names a file) as it is
+// shown: its text, with every byte that is no text shown as U+FFFD.
+wxString DisplayText(const std::string& bytes);
+
 // The length of the UTF-8 character at the start of `bytes` (`size` of them):
 // 1-4 for the shortest form of a Unicode scalar value (U+0000-U+10FFFF less the
 // surrogates), 0 when they begin with anything else.
@@ -53,8 +57,21 @@ wxArrayString ChosenFilePaths(const wxFileDialog& dialog);
 // it is shown. The dialog took that for a new name and asked nothing about
 // replacing it: `byShownName` is set true then.
 wxString ChosenFilePath(const wxFileDialog& dialog, bool* byShownName = nullptr);
+// Starts the Save dialog `dialog` on the file `path`: in its folder, with its
+// name in the name box. A name that is not text cannot stand in the name box
+// as it is: the file of that name, when there is one, is selected in the list
+// (the name box shows it as the desktop shows it), else the name box holds
+// its DisplayPath. ChosenFilePath gives `path` back for either.
+void ProposeSavePath(wxFileDialog& dialog, const wxString& path);
 // The folder chosen in the folder dialog `dialog` once it has closed with OK,
 // as the system names it.
 wxString ChosenFolderPath(const wxDirDialog& dialog);
+
+// The text that names the local path `path` where it is pasted: the path
+// itself when it is text a shell or a file manager takes as it is, else the
+// desktop's own form of it (a file:// address with each byte that is no text
+// written as %XX), which file managers, the file dialogs' location boxes and
+// the desktop's tools (gio, xdg-open) take back to the same file.
+wxString PathForPasting(const wxString& path);
 
 }  // namespace platform

@@ -431,7 +431,7 @@ bool WriteDocumentToFile(TemporaryDocument& document, const wxString& path, wxSt
             if (r.unencodable)
                 *error = "\"" + platform::DisplayPath(path) + "\": the replacement holds a character its encoding cannot store";
             else
-                *error = wxString::FromUTF8(r.error);
+                *error = platform::DisplayText(r.error);
         }
         return false;
     }

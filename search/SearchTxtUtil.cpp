@@ -662,7 +662,7 @@ int SearchTxtUtil::ReplaceAllTargets(const wxString& progressText, bool quiet) {
             if (FindInDocument(&document, whole, &length, nullptr, -1, view->GetCodePage(), false) >= 0) {
                 wxDocument* doc = view->GetDocument();
                 const wxString name = doc ? (doc->GetFilename().empty() ? doc->GetUserReadableName()
-                                                                        : doc->GetFilename())
+                                                                        : platform::DisplayPath(doc->GetFilename()))
                                           : wxString();
                 readOnlyViews += "\n\"" + name + "\"";
             }

@@ -15,7 +15,9 @@
 #include "platform/FileNames.h"
 #include "platform/ShellItems.h"
 
+#include <gio/gio.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <wx/aui/auibar.h>
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
@@ -365,6 +367,36 @@ TEST_F(ExplorerTest, SizeAndDateColumnsSortByValueAlternatingFromDescending)
     RunTool(cmd::ID_EXPLORER_DETAIL_VIEW);
     ASSERT_TRUE(Files()->IsDetailView());
     EXPECT_EQ(List()->GetItemText(0, PanFiles::kColumnSize), "0 bytes");  // name order again: empty first
+}
+
+// Copy Path of a file whose name is not UTF-8 puts a text on the clipboard
+// that a file manager or a file dialog's location box takes back to that
+// file; the file beside it, whose name is text, goes as its path.
+TEST_F(ExplorerTest, CopyPathOfANameThatIsNotTextLeadsBackToTheFile)
+{
+    const std::string odd = WriteFile("o/caf\xE9 1.txt", "1");
+    const std::string plain = WriteFile("o/plain.txt", "2");
+    Browse(Path("o"));
+    for (const std::string& file : {odd, plain}) {
+        SCOPED_TRACE(file);
+        const wxString path = platform::PathFromBytes(file);
+        for (long i = 0; i < List()->GetItemCount(); ++i) {
+            const bool on = List()->GetItemText(i) == platform::DisplayPath(path.AfterLast('/'));
+            List()->SetItemState(i, on ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
+                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+        ASSERT_EQ(Files()->GetSelectedPaths(), std::vector<wxString>{path});
+        Run(cmd::ID_FILES_COPY_PATH);
+        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+        const std::string copied = text ? text : "";
+        g_free(text);
+        GFile* named = g_file_parse_name(copied.c_str());
+        gchar* back = g_file_get_path(named);
+        EXPECT_EQ(back ? std::string(back) : std::string(), file) << copied;
+        g_free(back);
+        g_object_unref(named);
+        EXPECT_EQ(copied, file == plain ? plain : "file://" + Path("o/caf%E9%201.txt"));
+    }
 }
 
 TEST_F(ExplorerTest, OpenAndRenameFollowTheOpenDocument)

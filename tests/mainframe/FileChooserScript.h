@@ -102,6 +102,16 @@ public:
             return *asked && there;
         };
     }
+    // A Save dialog's name box holds a name, which is kept in `name` (UTF-8).
+    static Step NameBoxFilled(std::string* name)
+    {
+        return [name](GtkFileChooser* chooser, wxDialog*) {
+            gchar* now = gtk_file_chooser_get_current_name(chooser);
+            *name = now ? now : "";
+            g_free(now);
+            return !name->empty();
+        };
+    }
     // The dialog gets the keyboard, as a window manager gives it to a dialog it
     // shows (the list's Ctrl+A works only in the active window).
     static Step Present()

@@ -9,15 +9,22 @@
 #include "tests/searchui/SearchUiFixture.h"
 #include "tests/support/ToolkitMessages.h"
 
+#include "core/AppSettings.h"
 #include "editor/DocEnumeration.h"
+#include "editor/PrintDocument.h"
 #include "languages/DlgGenerateCtags.h"
 #include "languages/TagsFileCache.h"
 #include "platform/FileNames.h"
 
 #include <wx/button.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -209,6 +216,193 @@ TEST_F(FileNameRoadsTest, SaveAsWritesTheFileChosenInTheDialog)
         EXPECT_EQ(NamesIn(Path("odd")).size(), names.size() + 1);
     }
     EXPECT_EQ(Complaints(messages), std::vector<std::string>());
+}
+
+// Save As of a document whose file's name is not UTF-8 starts on that file
+// (the dialog cannot show the name as it is): Save asks about replacing it
+// and writes it, no file of the shown name is made, and the tab stays on it.
+TEST_F(FileNameRoadsTest, SaveAsStartsOnTheDocumentsOwnFile)
+{
+    WriteOddTree("old\n");
+    SetDocumentPrompt(nullptr);
+    qtest::ToolkitMessages messages;
+    m_box.answer = 0;
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].shown);
+        wxDocument* doc = m_app->OpenDocumentFile(platform::PathFromBytes(m_files[i]));
+        qtest::PumpEvents();
+        ASSERT_NE(EditorOf(doc), nullptr);
+        EditorOf(doc)->GetStc()->AddText("new\n");
+        m_box.questions.clear();
+        std::string proposed;
+        {
+            FileChooserScript choose({FileChooserScript::Shown(), FileChooserScript::NameBoxFilled(&proposed),
+                                      FileChooserScript::Accept()});
+            Command(cmd::ID_FILE_SAVE_AS);
+            EXPECT_EQ(choose.dialogs, 1);
+            ASSERT_FALSE(choose.timedOut) << "the dialog did not save";
+        }
+        // The name box shows the file as the list does, or as the messages do
+        // while the folder is still being read.
+        const std::string listed = fs::path(FileChooserScript::ShownPath(m_files[i])).filename().string();
+        EXPECT_TRUE(proposed == listed || proposed == names[i].shown) << proposed;
+        EXPECT_EQ(m_box.questions,
+                  std::vector<wxString>{"\"" + Shown(names[i].shown) + "\" already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(platform::PathBytes(doc->GetFilename()), m_files[i]);
+        EXPECT_EQ(doc->GetTitle(), Shown(names[i].shown));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(ReadFile(m_files[i]), "new\nold\n");
+        EXPECT_EQ(NamesIn(Path("odd")).size(), names.size() + 1);
+    }
+    EXPECT_EQ(Complaints(messages), std::vector<std::string>());
+}
+
+// Export of a document whose file's name is not UTF-8 proposes the
+// document's name with the format's extension as the dialog can show it, and
+// writes the file of the document's own name; a second export asks about
+// replacing that file.
+TEST_F(FileNameRoadsTest, ExportProposesTheDocumentsOwnName)
+{
+    WriteOddTree("exported text\n");
+    qtest::ToolkitMessages messages;
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
+    const struct {
+        int command;
+        std::string extension;
+    } formats[] = {{cmd::ID_EXPORT_RTF, ".rtf"}, {cmd::ID_EXPORT_HTML, ".html"}, {cmd::ID_EXPORT_XML, ".xml"}};
+    // The name without its extension, as bytes and as shown.
+    auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+    std::set<std::string> expected = NamesIn(Path("odd"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto& format = formats[i % 3];
+        SCOPED_TRACE(names[i].shown + format.extension);
+        wxDocument* doc = m_app->OpenDocumentFile(platform::PathFromBytes(m_files[i]));
+        qtest::PumpEvents();
+        ASSERT_NE(EditorOf(doc), nullptr);
+        const std::string target = Path("odd/") + stem(names[i].name) + format.extension;
+        for (int round = 0; round < (i == 0 ? 2 : 1); ++round) {
+            m_box.questions.clear();
+            m_box.answer = 0;
+            std::string proposed;
+            {
+                FileChooserScript choose({FileChooserScript::Shown(), FileChooserScript::NameBoxFilled(&proposed),
+                                          FileChooserScript::Accept()});
+                Command(format.command);
+                EXPECT_EQ(choose.dialogs, 1);
+                ASSERT_FALSE(choose.timedOut) << "the dialog did not take the name";
+            }
+            if (round == 0) {
+                EXPECT_EQ(proposed, stem(names[i].shown) + format.extension);
+                EXPECT_EQ(m_box.questions, std::vector<wxString>());
+            } else {
+                EXPECT_EQ(m_box.questions,
+                          std::vector<wxString>{"\"" + Shown(stem(names[i].shown) + format.extension) +
+                                                "\" already exists.\nDo you want to replace it?"});
+            }
+            expected.insert(stem(names[i].name) + format.extension);
+            EXPECT_EQ(NamesIn(Path("odd")), expected);
+            EXPECT_NE(ReadFile(target).find("exported"), std::string::npos) << ReadFile(target);
+        }
+    }
+    EXPECT_EQ(Complaints(messages), std::vector<std::string>());
+}
+
+// What the system clipboard holds as text, read as a program that pastes
+// reads it.
+std::string ClipboardText()
+{
+    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    const std::string held = text ? text : "";
+    g_free(text);
+    return held;
+}
+
+// The file a file manager or a file dialog's location box opens for a
+// pasted text, as the system names it.
+std::string FileOfPastedText(const std::string& text)
+{
+    GFile* file = g_file_parse_name(text.c_str());
+    gchar* path = g_file_get_path(file);
+    const std::string named = path ? path : "";
+    g_free(path);
+    g_object_unref(file);
+    return named;
+}
+
+// Every text that names a document's file whose name is not UTF-8 shows it
+// one way, with U+FFFD for each byte that is no text, as the title does: the
+// reload and trash questions, the question about a change made outside, and
+// the printed header's full path. Copy File Path to Clipboard gives a text
+// that a file manager takes back to the same file; a name that is text goes
+// as it is.
+TEST_F(FileNameRoadsTest, MessagesShowAndTheClipboardNamesTheFile)
+{
+    WriteOddTree("old\n");
+    const std::vector<qtest::ByteName>& names = qtest::NamesThatAreNotUtf8();
+    const std::string plain = WriteFile("odd/plain caf\xC3\xA9.txt", "old\n");
+    CAppSettings& settings = *GetAppSettings();
+    settings.printHeaders[0].enabled = true;
+    settings.printHeaders[0].text = "[%f]";
+    settings.printHeaders[2].enabled = true;
+    settings.printHeaders[2].text = "{%n}";
+    for (size_t i = 0; i <= names.size(); ++i) {
+        const std::string file = i < names.size() ? m_files[i] : plain;
+        const std::string shownPath = i < names.size() ? Path("odd/") + names[i].shown : plain;
+        const std::string shownName = shownPath.substr(shownPath.rfind('/') + 1);
+        SCOPED_TRACE(shownPath);
+        auto* doc = wxDynamicCast(m_app->OpenDocumentFile(platform::PathFromBytes(file)), CQuilletEditorDoc);
+        qtest::PumpEvents();
+        ASSERT_NE(EditorOf(doc), nullptr);
+        EXPECT_EQ(doc->GetTitle(), Shown(shownName));
+
+        // On the clipboard: a text that names the file.
+        Command(cmd::ID_COPY_FILE_PATH);
+        const std::string copied = ClipboardText();
+        EXPECT_EQ(FileOfPastedText(copied), file) << copied;
+        if (i == names.size())
+            EXPECT_EQ(copied, file);
+        else
+            EXPECT_EQ(copied.rfind("file:///", 0), 0u) << copied;
+
+        m_box.answer = 1;  // Cancel
+        m_box.questions.clear();
+        Command(cmd::ID_FILE_RELOAD);
+        Command(cmd::ID_FILE_DELETE);
+        EXPECT_EQ(m_box.questions, (std::vector<wxString>{"Are you sure to reload\n" + Shown(shownPath) + " ?",
+                                                          "Move file \"" + Shown(shownPath) + "\" to the Trash?"}));
+        EXPECT_TRUE(fs::exists(file));
+
+        // A change made outside: the question names the file.
+        m_framePrompt.questions.clear();
+        m_framePrompt.answer = wxID_NO;
+        std::ofstream(file, std::ios::app | std::ios::binary) << "outside\n";
+        const auto later = fs::last_write_time(file) + std::chrono::seconds(2);
+        fs::last_write_time(file, later);
+        Frame()->CheckFileChanges();
+        ASSERT_TRUE(qtest::PumpUntil([this] { return !Frame()->IsCheckingFiles(); }));
+        qtest::PumpEvents();
+        ASSERT_EQ(m_framePrompt.questions.size(), 1u);
+        EXPECT_EQ(m_framePrompt.questions[0],
+                  "Warning: The file has been modified externally.\n" + Shown(shownPath));
+
+        // The printed header: the full path and the name as the title shows them.
+        const std::string pdf = Path("header.pdf");
+        std::string error;
+        ASSERT_TRUE(editor::PrintToPdfFile(EditorOf(doc)->GetCtrl(), doc->GetUserReadableName(), doc->GetFilename(),
+                                           pdf, &error))
+            << error;
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -layout \"%s\" -", Shown(pdf)), output, errors,
+                            wxEXEC_SYNC | wxEXEC_NODISABLE),
+                  0)
+            << wxJoin(errors, '\n');
+        const std::string page = wxJoin(output, '\n').utf8_string();
+        EXPECT_NE(page.find("[" + shownPath + "]"), std::string::npos) << page;
+        EXPECT_NE(page.find("{" + shownName + "}"), std::string::npos) << page;
+        doc->GetDocumentManager()->CloseDocument(doc, true);
+        qtest::PumpEvents();
+    }
 }
 
 // Export to HTML into a folder whose name is not UTF-8 writes the file there.
