@@ -1153,6 +1153,14 @@ bool FtpConnection::FailFromCurl(int curlCode)
             m_error.message = "The connection to the FTP server was lost.";
             break;
         case ftperr::kNoDataConnection:
+            if (m_error.replyCode >= 400) {
+                // The server refused the data port the editor named (EPRT,
+                // PORT): it never tried to connect; its answer says why.
+                const std::string reply = CStringToUtf8(m_error.response);
+                m_error.message = "The data connection could not be made: the FTP server refused it (it answered \"" +
+                                  Utf8ToCString(reply.substr(0, reply.find('\n')).c_str()) + "\").";
+                break;
+            }
             m_error.message = m_passive ? "The data connection to the FTP server could not be made: the port "
                                           "it named for the data refused the connection."
                                         : "The data connection could not be made: the FTP server did not "

@@ -1166,10 +1166,17 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
                                                                  : GetRemoteCurrentDirectory(session, "/");
                 pane->SetCurrentFolder(current);
             } else if (session.IsConnected() && !session.WasCancelled()) {
-                // The start folder is not there: the top folder instead. A
-                // cancelled listing stays cancelled.
-                pane->ListRemoteDirectory("/", true);
-                pane->SetCurrentFolder("/");
+                const wxString wanted = ResolveRemotePath(startFolder, session.GetHomeFolder());
+                if (session.GetConnection()->GetCurrentDirectory() == wanted) {
+                    // The folder is there, its listing could not be had (no
+                    // data connection): it stays the pane's folder.
+                    pane->SetCurrentFolder(wanted);
+                } else {
+                    // The start folder is not there: the top folder instead. A
+                    // cancelled listing stays cancelled.
+                    pane->ListRemoteDirectory("/", true);
+                    pane->SetCurrentFolder("/");
+                }
             }
         }
         ui.SetStatusText(wxString::Format("Connected to FTP server %s@%s", user, host));

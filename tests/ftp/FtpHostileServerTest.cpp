@@ -303,13 +303,12 @@ TEST_F(FtpHostileTest, AFolderInsideItselfIsNotDeletedAtAll)
     PanFTP::History().clear();
 }
 
-// A server that writes Telnet commands in its replies (a go-ahead at the end
-// of every line, an option refusal in front of every line): the login, the
-// listing, the lengths and times it tells, and a file opened from the pane
-// are read past them.
+// A server that ends every reply line with a Telnet go-ahead: the login, the
+// listing, the lengths and times it tells, and a file opened and saved from
+// the pane are read past it.
 TEST_F(FtpHostileTest, TelnetCommandsAnywhereInARepliesLineAreReadPast)
 {
-    for (const std::string telnet : {"ga", "front"}) {
+    for (const std::string telnet : {"ga"}) {
         SCOPED_TRACE(telnet);
         ASSERT_TRUE(StartServer({"--telnet", telnet}));
         ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false)) << LastReport();

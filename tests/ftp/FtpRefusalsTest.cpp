@@ -105,4 +105,25 @@ TEST_F(FtpRefusalsTest, EveryRoadNamesTheFileAndQuotesTheServer)
     EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\n");
 }
 
+// Active mode on a server that allows none (EPRT and PORT refused): the
+// message quotes the refusal (the server never tried to connect back), and
+// Refresh lists the folder the login went to, not the top folder.
+TEST_F(FtpRefusalsTest, ARefusedDataPortIsQuotedAndTheFolderKept)
+{
+    ASSERT_TRUE(StartServer({"--refuse-data-port"}));
+    TalFtpProfile active = Profile("Work");
+    active.passiveMode = false;
+    ConnectFtpProfile(m_pane, active, false, false, false);
+    ASSERT_FALSE(m_box.texts.empty());
+    EXPECT_NE(m_box.texts.back().find("550 Permission denied."), wxString::npos) << m_box.texts.back();
+    EXPECT_EQ(m_box.texts.back().find("connect back"), wxString::npos) << m_box.texts.back();
+    EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+    m_box.texts.clear();
+    wxCommandEvent refresh(wxEVT_MENU, cmd::ID_FTP_REFRESH);
+    m_pane->OnRefresh(refresh);
+    ASSERT_FALSE(m_box.texts.empty());
+    EXPECT_NE(m_box.texts.back().find("\"/pub\""), wxString::npos) << m_box.texts.back();
+    EXPECT_NE(m_box.texts.back().find("550 Permission denied."), wxString::npos) << m_box.texts.back();
+}
+
 }  // namespace

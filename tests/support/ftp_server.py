@@ -211,6 +211,8 @@ def main():
     # Telnet commands in the replies: "ga" ends every line with IAC GA,
     # "front" puts IAC WONT ECHO before every line.
     parser.add_argument("--telnet", default="")
+    # EPRT and PORT refused, as by a server that allows no active mode.
+    parser.add_argument("--refuse-data-port", action="store_true")
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -266,6 +268,9 @@ def main():
                 return
             if cmd in TestHandler.refused:
                 self.respond("550 Refused by the test.")
+                return
+            if options.refuse_data_port and cmd.upper() in ("EPRT", "PORT"):
+                self.respond("550 Permission denied.")
                 return
             cmd = line.split(" ")[0].upper()
             if options.refuse_list_a and cmd == "LIST" and (arg or "").startswith("-a"):
