@@ -229,8 +229,12 @@ bool FtpListReader::ParseListLine()
             // A line that is no entry right after one: the entry's name holds a
             // line break (the listing's line ends reach here as LF alone, and so
             // does a CR or an LF of a name). Such a name cannot be sent back.
-            if (m_hasPending && !line.empty())
+            if (m_hasPending && !line.empty()) {
                 m_pending.name += "\n" + line;
+                // No name holds "/" or NUL: a broken or hostile server.
+                if (line.find('/') != std::string::npos || line.find('\0') != std::string::npos)
+                    m_hasPending = false;
+            }
             continue;
         }
         if (!m_hasPending)

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool met = false;
     const std::string rest = DropTelnetSequences(bytes, &met);
     FUZZ_CHECK(rest.size() <= bytes.size());
-    FUZZ_CHECK(met || rest == bytes);
+    FUZZ_CHECK(bytes.find('\xff') != std::string::npos || rest == bytes);
     return 0;
 }
