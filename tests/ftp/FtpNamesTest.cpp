@@ -126,6 +126,13 @@ TEST_P(FtpNamesTest, EveryRoadReachesTheNameTheListingShows)
         EXPECT_EQ(doc->GetTovView()->GetStc()->GetText().utf8_string(), Content(odd.name));
         doc->GetTovView()->GetStc()->AppendText("saved\n");
         const bool saved = doc->DoFileSave();
+        // Pure-FTPd answers a rename to a name that begins or ends with a
+        // blank as done, and makes another name of it: the save is a failure.
+        const bool blankEnds = odd.name.front() == ' ' || odd.name.back() == ' ';
+        EXPECT_EQ(saved, !(GetParam() == Server::PureFtpd && blankEnds)) << LastReport();
+        if (!saved) {
+            EXPECT_NE(LastReport().find("not saved"), wxString::npos) << LastReport();
+        }
         if (saved) {
             EXPECT_EQ(Held("files/" + odd.name), Content(odd.name) + "saved\n") << LastReport();
         } else {
