@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Server { Suite, ProFtpd, PureFtpd };
+enum class Server { Suite, ProFtpd, PureFtpd, Vsftpd };
 
 struct Odd {
     std::string name;
@@ -55,12 +55,17 @@ protected:
         case Server::PureFtpd:
             m_pid = qtest::StartPureFtpd(m_root, Path(""), m_port, why);
             return m_pid > 0;
+        case Server::Vsftpd:
+            m_pid = qtest::StartVsftpd(m_root, Path(""), m_port, why);
+            return m_pid > 0;
         }
         return false;
     }
 
     TalFtpProfile Login()
     {
+        if (GetParam() == Server::Vsftpd)
+            return TalFtpProfile("127.0.0.1", "anonymous", "guest", m_port, true, "/pub", true, "Names");
         return TalFtpProfile("127.0.0.1", "tester", "secret", m_port, true, "/pub", true, "Names");
     }
 
@@ -244,11 +249,14 @@ TEST_P(FtpNamesTest, ALineBreakInANameIsRefusedNeverCut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, FtpNamesTest, ::testing::Values(Server::Suite, Server::ProFtpd, Server::PureFtpd),
-                         [](const ::testing::TestParamInfo<Server>& info) {
-                             return std::string(info.param == Server::Suite     ? "Suite"
-                                                : info.param == Server::ProFtpd ? "ProFtpd"
-                                                                                : "PureFtpd");
-                         });
+std::string ServerName(const ::testing::TestParamInfo<Server>& info)
+{
+    static const char* const kNames[] = {"Suite", "ProFtpd", "PureFtpd", "Vsftpd"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpNamesTest,
+                         ::testing::Values(Server::Suite, Server::ProFtpd, Server::PureFtpd, Server::Vsftpd),
+                         ServerName);
 
 }  // namespace

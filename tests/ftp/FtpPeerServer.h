@@ -130,11 +130,11 @@ inline void StopServer(pid_t& pid)
 }
 
 // Gives the served tree to the user the peers' sessions run as (nobody).
-inline void GiveToNobody(const std::string& root)
+inline void GiveToNobody(const std::string& root, uid_t user = 65534)
 {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        ::lchown(entry.path().c_str(), 65534, 65534);
-    ::chown(root.c_str(), 65534, 65534);
+        ::lchown(entry.path().c_str(), user, user);
+    ::chown(root.c_str(), user, user);
 }
 
 inline void WriteText(const std::string& path, const std::string& text)
@@ -208,6 +208,42 @@ inline pid_t StartPureFtpd(const std::string& root, const std::string& work, int
     const pid_t pid = SpawnServer(args, port);
     if (pid <= 0)
         why = "pure-ftpd did not start";
+    return pid;
+}
+
+// vsftpd serving `root` to anonymous users (any password), who may write,
+// rename and delete; its files go to `work`. Its sessions run as the system's
+// "daemon" user (uid 1, whose home folder exists), which gets the tree below
+// `root`; `root` itself stays the superuser's and read-only, as vsftpd wants
+// of the top of a session. `extra` are more lines of its configuration.
+inline pid_t StartVsftpd(const std::string& root, const std::string& work, int& port, std::string& why,
+                         const std::string& extra = std::string())
+{
+    if (::geteuid() != 0) {
+        why = "vsftpd changes to its session user only when started as root";
+        return -1;
+    }
+    const std::string folder = UnpackedPeer("vsftpd", {"vsftpd"}, "usr/sbin/vsftpd", why);
+    if (folder.empty())
+        return -1;
+    GiveToNobody(root, 1);
+    ::chown(root.c_str(), 0, 0);
+    ::chmod(root.c_str(), 0555);
+    std::filesystem::create_directories(work + "/vsftpd-empty");
+    ::chmod((work + "/vsftpd-empty").c_str(), 0755);
+    port = FreePort();
+    WriteText(work + "/vsftpd.conf", "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\n"
+                                     "listen_port=" + std::to_string(port) + "\n"
+                                     "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nno_anon_password=YES\n"
+                                     "anon_root=" + root + "\n"
+                                     "write_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                                     "anon_other_write_enable=YES\nanon_umask=022\nftp_username=daemon\n"
+                                     "secure_chroot_dir=" + work + "/vsftpd-empty\n"
+                                     "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
+                                     "xferlog_enable=NO\nvsftpd_log_file=" + work + "/vsftpd.log\n" + extra);
+    const pid_t pid = SpawnServer({folder + "/usr/sbin/vsftpd", work + "/vsftpd.conf"}, port);
+    if (pid <= 0)
+        why = "vsftpd did not start";
     return pid;
 }
 
