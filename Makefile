@@ -12,9 +12,10 @@ PACKAGES = cmake ninja-build g++ pkg-config ccache \
   $(PEER_LIBRARIES)
 # The libraries of the FTP servers the tests unpack from their Debian packages
 # (apt-get download does not bring what a package depends on): Pure-FTPd's,
-# then ProFTPD's.
+# then ProFTPD's, then vsftpd's.
 PEER_LIBRARIES = libsodium23 libcap2 libssl3 libpam0g libcrypt1 \
-  libmemcached11 libmemcachedutil2 libhiredis0.14 libacl1 libpcre2-posix3 libaudit1 libcap-ng0
+  libmemcached11 libmemcachedutil2 libhiredis0.14 libacl1 libpcre2-posix3 libaudit1 libcap-ng0 \
+  libwrap0
 # What `make bench` needs besides: the peer the many-documents benchmark is
 # timed against.
 BENCH_PACKAGES = geany

@@ -13,12 +13,15 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,37 @@ wxString ArtForIcon(long icon)
     if (icon & wxICON_QUESTION) return wxART_QUESTION;
     if (icon & wxICON_INFORMATION) return wxART_INFORMATION;
     return wxString();
+}
+
+// `text` in lines no wider than `width` pixels in `window`'s font: broken at
+// the last blank that fits, or, in a word longer than the line (a long file
+// name), after the last character that fits.
+wxString WrapToWidth(const wxWindow& window, const wxString& text, int width)
+{
+    wxString wrapped;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            wrapped += '\n';
+        wxString rest = lines[n];
+        while (rest.length() > 1 && window.GetTextExtent(rest).x > width) {
+            size_t low = 1, high = rest.length() - 1;
+            while (low < high) {
+                const size_t middle = (low + high + 1) / 2;
+                if (window.GetTextExtent(rest.Left(middle)).x <= width)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            const size_t blank = rest.Left(low + 1).rfind(' ');
+            const bool atBlank = blank != wxString::npos && blank > 0;
+            const size_t cut = atBlank ? blank : low;
+            wrapped += rest.Left(cut) + '\n';
+            rest = rest.Mid(atBlank ? cut + 1 : cut);
+        }
+        wrapped += rest;
+    }
+    return wrapped;
 }
 
 // A message box with any button captions. Escape presses the button captioned
@@ -43,7 +77,12 @@ int ShowButtonBox(const wxString& text, const wxString& caption, long icon, cons
     wxString art = ArtForIcon(icon);
     if (!art.empty())
         row->Add(new wxStaticBitmap(&dlg, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX)), 0, wxALL, 10);
-    row->Add(new wxStaticText(&dlg, wxID_ANY, text), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    // The text takes at most three quarters of the screen's width.
+    wxWindow* parent = GetDialogParent();
+    const int display = parent ? wxDisplay::GetFromWindow(parent) : wxNOT_FOUND;
+    const int screenWidth = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().width;
+    row->Add(new wxStaticText(&dlg, wxID_ANY, WrapToWidth(dlg, text, std::max(200, screenWidth * 3 / 4))), 1,
+             wxALL | wxALIGN_CENTER_VERTICAL, 10);
     top->Add(row, 1, wxEXPAND);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     int cancelIndex = -1;

@@ -154,13 +154,15 @@ const char kTelnetProbe[] = "NOOP \xff\xfd" "A\r\n";
 
 }  // namespace
 
-std::string SkipTelnetPrefix(const std::string& line, bool* met)
+std::string DropTelnetSequences(const std::string& line, bool* met)
 {
-    constexpr unsigned char kIac = 0xFF, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+    constexpr unsigned char kIac = 0xFF, kSe = 240, kNop = 241, kGa = 249, kSb = 250, kWill = 251, kDont = 254;
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(line[k]); };
+    // In front of the line: option answers and subnegotiations.
     size_t i = 0;
     bool seen = false;
-    while (i + 1 < line.size() && static_cast<unsigned char>(line[i]) == kIac) {
-        const unsigned char command = static_cast<unsigned char>(line[i + 1]);
+    while (i + 1 < line.size() && at(i) == kIac) {
+        const unsigned char command = at(i + 1);
         if (command == kIac)
             break;  // a byte 0xFF of the text
         seen = true;
@@ -168,8 +170,7 @@ std::string SkipTelnetPrefix(const std::string& line, bool* met)
             i = std::min(line.size(), i + 3);
         } else if (command == kSb) {
             size_t end = i + 2;
-            while (end + 1 < line.size() &&
-                   !(static_cast<unsigned char>(line[end]) == kIac && static_cast<unsigned char>(line[end + 1]) == kSe))
+            while (end + 1 < line.size() && !(at(end) == kIac && at(end + 1) == kSe))
                 ++end;
             i = std::min(line.size(), end + 2);
         } else {
@@ -178,7 +179,22 @@ std::string SkipTelnetPrefix(const std::string& line, bool* met)
     }
     if (met)
         *met = seen;
-    return line.substr(i);
+    // Within the line, the two-byte commands (a go-ahead at its end, a no-op).
+    // Option requests there are left as text: a server that does not read
+    // Telnet echoes a name's bytes 0xFF single, whatever follows them.
+    std::string text;
+    text.reserve(line.size() - i);
+    while (i < line.size()) {
+        if (at(i) == kIac && i + 1 < line.size() && at(i + 1) == kIac) {
+            text.append(line, i, 2);
+            i += 2;
+        } else if (at(i) == kIac && i + 1 < line.size() && at(i + 1) >= kNop && at(i + 1) <= kGa) {
+            i += 2;
+        } else {
+            text += line[i++];
+        }
+    }
+    return text;
 }
 
 FtpReplyScan ScanFtpReply(const std::string& bytes)
@@ -190,7 +206,7 @@ FtpReplyScan ScanFtpReply(const std::string& bytes)
         if (end == std::string::npos)
             break;  // a line not whole yet
         bool met = false;
-        const std::string line = TrimLineEnd(SkipTelnetPrefix(bytes.substr(start, end - start), &met));
+        const std::string line = TrimLineEnd(DropTelnetSequences(bytes.substr(start, end - start), &met));
         scan.telnet = scan.telnet || met;
         scan.reply += (scan.reply.empty() ? "" : "\n") + line;
         start = end + 1;
@@ -668,7 +684,7 @@ size_t FtpConnection::OnHeader(char* data, size_t size, size_t count, void* self
     auto* connection = static_cast<FtpConnection*>(self);
     const std::string raw = TrimLineEnd(std::string(data, size * count));
     bool telnet = false;
-    const std::string line = SkipTelnetPrefix(raw, &telnet);
+    const std::string line = TrimLineEnd(DropTelnetSequences(raw, &telnet));
     connection->m_partialReply += line;
     if (FinalReplyCode(line) != 0) {
         connection->m_replies.push_back(connection->m_partialReply);
@@ -786,7 +802,7 @@ int FtpConnection::OnCloseSocket(void* self, curl_socket_t socket)
             const size_t end = pending.find('\n', start);
             if (end == std::string::npos)
                 break;
-            const std::string line = TrimLineEnd(SkipTelnetPrefix(pending.substr(start, end - start)));
+            const std::string line = TrimLineEnd(DropTelnetSequences(pending.substr(start, end - start)));
             reply += (reply.empty() ? "" : "\n") + line;
             start = end + 1;
             if (FinalReplyCode(line) >= 400) {
@@ -1137,6 +1153,14 @@ bool FtpConnection::FailFromCurl(int curlCode)
             m_error.message = "The connection to the FTP server was lost.";
             break;
         case ftperr::kNoDataConnection:
+            if (m_error.replyCode >= 400) {
+                // The server refused the data port the editor named (EPRT,
+                // PORT): it never tried to connect; its answer says why.
+                const std::string reply = CStringToUtf8(m_error.response);
+                m_error.message = "The data connection could not be made: the FTP server refused it (it answered \"" +
+                                  Utf8ToCString(reply.substr(0, reply.find('\n')).c_str()) + "\").";
+                break;
+            }
             m_error.message = m_passive ? "The data connection to the FTP server could not be made: the port "
                                           "it named for the data refused the connection."
                                         : "The data connection could not be made: the FTP server did not "
@@ -1230,13 +1254,15 @@ void FtpConnection::RemoveLeftTemporaries()
         }
         if (m_error.code != ftperr::kExtendedError)
             break;  // the link failed: the rest waits for another login
-        // Refused: gone already, or kept by a server that still writes it.
-        std::uint64_t size = 0;
-        const bool answered = SendCommands({"SIZE " + name}, folder);
-        if (!answered && m_error.code != ftperr::kExtendedError)
-            break;
-        if (!answered || m_replies.empty() || !ParseSizeReply(m_replies.back(), size))
+        // Refused: gone already, or kept (by a server that still writes it, in
+        // a folder that lets nothing be deleted): the record goes only once the
+        // server shows it is not there.
+        bool known = false;
+        const bool there = IsThere(folder, name, known);
+        if (known && !there)
             gone.push_back(temporary);
+        else if (!known && m_error.code != ftperr::kExtendedError)
+            break;
     }
     ForgetLeftTemporaries(gone);
     m_error.Clear();
@@ -1412,7 +1438,15 @@ bool FtpConnection::ConfirmLength(const wxString& absolutePath, std::uint64_t re
     curl_off_t announced = -1;
     curl_easy_getinfo(m_impl->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     std::uint64_t expected = 0;
-    if (announced >= 0) {
+    // The server's own SIZE reply, read past any Telnet commands in it (curl
+    // reads "213 26" followed by a go-ahead as 0).
+    std::uint64_t told = 0;
+    bool sized = false;
+    for (const std::string& reply : m_replies)
+        sized = sized || ParseSizeReply(reply, told);
+    if (sized) {
+        expected = told;
+    } else if (announced >= 0) {
         // curl has checked it (a shorter transfer is its "partial file").
         expected = static_cast<std::uint64_t>(announced);
     } else {
@@ -1635,6 +1669,36 @@ bool FtpConnection::Relogin()
     return ok;
 }
 
+bool FtpConnection::IsThere(const wxString& folder, const wxString& name, bool& known)
+{
+    known = false;
+    std::uint64_t size = 0;
+    if (SendCommands({"SIZE " + name}, folder) && !m_replies.empty() && ParseSizeReply(m_replies.back(), size)) {
+        known = true;
+        return true;
+    }
+    if (m_error.Failed() && m_error.code != ftperr::kExtendedError)
+        return false;
+    // A SIZE refused says little (some servers refuse it in ASCII mode, or for
+    // names they do not show): the listing tells.
+    bool there = false;
+    const bool listed = ForEachEntry(folder, [&](const FtpListReader& reader) {
+        if (reader.GetListRawName() == name)
+            there = true;
+    });
+    if (listed) {
+        known = true;
+        m_error.Clear();
+        return there;
+    }
+    // A folder that is gone holds nothing.
+    const wxString said = m_error.response.Lower();
+    if (m_error.code == ftperr::kExtendedError &&
+        (said.Contains("no such file") || said.Contains("not found") || said.Contains("does not exist")))
+        known = true;
+    return false;
+}
+
 void FtpConnection::DropTemporary(const wxString& folder, const wxString& temporary, bool began)
 {
     // The clean-up itself is not cancelled, and a lost link is logged in again.
@@ -1643,12 +1707,14 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
     const std::atomic<bool>* abort = m_abort;
     m_abort = nullptr;
     // Whether the temporary is there; unknown when the server did not answer.
-    enum class Seen { There, Away, Unknown };
+    enum class Seen { There, Away, Kept, Unknown };
     auto look = [&] {
-        std::uint64_t size = 0;
-        if (SendCommands({"SIZE " + temporary}, folder))
-            return !m_replies.empty() && ParseSizeReply(m_replies.back(), size) ? Seen::There : Seen::Away;
-        return m_error.code == ftperr::kExtendedError ? Seen::Away : Seen::Unknown;
+        bool known = false;
+        const bool there = IsThere(folder, temporary, known);
+        if (known)
+            return there ? Seen::There : Seen::Away;
+        // A refusal that does not say the file is missing leaves it recorded.
+        return m_error.code == ftperr::kExtendedError ? Seen::Kept : Seen::Unknown;
     };
     bool gone = false;
     if (!began) {
@@ -1693,6 +1759,8 @@ void FtpConnection::DropTemporary(const wxString& folder, const wxString& tempor
                 Abandon();
                 continue;
             }
+            if (seen == Seen::Kept)
+                break;
             if (seen == Seen::There) {
                 deleted = false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -1978,7 +2046,21 @@ bool FtpConnection::PutFileReplacing(const wxString& path, const std::string& by
         DropTemporary(folder, temporary, true);
         return false;
     }
-    return finish();
+    // A server may answer the rename as done and still hold the old file
+    // under the name (one that takes a name's last blank for no part of it
+    // renames to a name of its own): the file must show the length written.
+    FtpFileStamp after;
+    if (GetStamp(target, after) && after.known && after.size != bytes.size()) {
+        m_error.Clear();
+        return Fail(ftperr::kTransferCut,
+                    wxString::Format("The FTP server answered that \"%s\" was replaced, but it still shows %llu "
+                                     "bytes where %zu were written: the text was not saved.",
+                                     RemoteDisplayName(target), static_cast<unsigned long long>(after.size),
+                                     bytes.size()));
+    }
+    m_error.Clear();
+    done.stamp = after;
+    return true;
 }
 
 bool FtpConnection::ListNames(const wxString& folder, std::vector<wxString>& names, std::vector<bool>* isFolder)

@@ -138,17 +138,18 @@ wxString KeepLocalCopy(const wxString& remotePath, const std::string& bytes);
 // a Telnet stream: a byte 0xFF is sent doubled (IAC IAC), and a server that
 // reads the stream as Telnet answers option requests (IAC DO, DONT, WILL, WONT
 // and an option byte) with option bytes of its own, written in front of its
-// reply. Those are left out; the text of the reply is kept as it came (a
-// server may echo a name with its bytes 0xFF single).
+// reply, and may end its lines with a go-ahead (IAC GA). Those are left out;
+// the text of the reply is kept as it came (a server may echo a name with its
+// bytes 0xFF single).
 struct FtpReplyScan {
     std::string reply;     // the reply's lines, joined by "\n"
     bool complete = false; // the final line of the reply is there
     bool telnet = false;   // Telnet sequences were met in front of a line
 };
 FtpReplyScan ScanFtpReply(const std::string& bytes);
-// `line` without the Telnet sequences in front of it; `met` tells whether
-// there were any.
-std::string SkipTelnetPrefix(const std::string& line, bool* met = nullptr);
+// `line` without the Telnet sequences in front of it and the two-byte Telnet
+// commands within it; `met` tells whether there were any in front.
+std::string DropTelnetSequences(const std::string& line, bool* met = nullptr);
 
 // True when `text` holds CR, LF or NUL, which would end or split an FTP command.
 bool HasUnsafeCommandChars(const wxString& text);
@@ -357,6 +358,10 @@ private:
     // Deletes a temporary of a failed or cancelled upload; see PutFileReplacing.
     // One that cannot be deleted now is noted for the next login.
     void DropTemporary(const wxString& folder, const wxString& temporary, bool began);
+    // Whether `name` is in `folder`: its SIZE tells, else the folder's listing.
+    // `known` is false when neither could (the link failed, or the server
+    // refused in words that do not say the folder is missing).
+    bool IsThere(const wxString& folder, const wxString& name, bool& known);
     // Whether the server began to take the data of the last STOR (a 1xx reply).
     bool StoreBegan() const;
     void EndStream(FtpDataStream& stream);

@@ -113,6 +113,8 @@ void FtpListReader::Reset(bool ended)
     m_error.Clear();
     m_finished = ended;
     m_ended = ended;
+    m_crlfLines = false;
+    m_hasPending = false;
 }
 
 bool FtpListReader::StartList(const wxString& pattern, bool showHidden, const wxString& folder)
@@ -206,13 +208,59 @@ bool FtpListReader::StopAtLimit(const wxString& message)
 bool FtpListReader::ParseListLine()
 {
     const FtpLimits& limits = GetFtpLimits();
+    std::string line;
+    for (;;) {
+        if (m_entries + (m_hasPending ? 1 : 0) >= limits.listEntries) {
+            if (!m_hasPending)
+                return StopAtLimit(wxString::Format("The listing was stopped after %zu entries.", m_entries));
+        } else if (NextLine(line)) {
+            FtpListEntry entry;
+            if (ParseLine(line, entry)) {
+                if (!m_hasPending) {
+                    m_pending = entry;
+                    m_hasPending = true;
+                    continue;
+                }
+                std::swap(entry, m_pending);
+                m_entry = entry;
+                ++m_entries;
+                return true;
+            }
+            // A line that is no entry right after one: the entry's name holds a
+            // line break (the listing's line ends reach here as LF alone, and so
+            // does a CR or an LF of a name). Such a name cannot be sent back.
+            if (m_hasPending && !line.empty()) {
+                m_pending.name += "\n" + line;
+                // No name holds "/" or NUL: a broken or hostile server.
+                if (line.find('/') != std::string::npos || line.find('\0') != std::string::npos)
+                    m_hasPending = false;
+            }
+            continue;
+        }
+        if (!m_hasPending)
+            return false;
+        m_entry = m_pending;
+        m_hasPending = false;
+        ++m_entries;
+        return true;
+    }
+}
+
+bool FtpListReader::NextLine(std::string& line)
+{
+    const FtpLimits& limits = GetFtpLimits();
     size_t searched = m_position;  // no line end before here
     while (!m_finished) {
-        if (m_entries >= limits.listEntries)
-            return StopAtLimit(wxString::Format("The listing was stopped after %zu entries.", m_entries));
-        size_t end = m_buffer.find_first_of("\r\n", std::max(searched, m_position));
+        // In a listing whose lines end with CR LF, a CR or an LF alone is a byte
+        // of a name (a server sends names as they are).
+        if (!m_crlfLines && m_buffer.find("\r\n", m_position) != std::string::npos)
+            m_crlfLines = true;
+        size_t end = m_crlfLines ? m_buffer.find("\r\n", std::max(searched, m_position))
+                                 : m_buffer.find_first_of("\r\n", std::max(searched, m_position));
         // A CR at the very end may be followed by an LF in the next block.
         bool needMore = end == std::string::npos || (m_buffer[end] == '\r' && end + 1 == m_buffer.size());
+        if (m_crlfLines && end == std::string::npos && !m_buffer.empty() && m_buffer.back() == '\r')
+            end = m_buffer.size() - 1;
         if (needMore && !m_ended) {
             // A line never ends, or the reply never does: both are bounded.
             if (m_buffer.size() - m_position > limits.lineLength)
@@ -243,7 +291,6 @@ bool FtpListReader::ParseListLine()
             searched = searched >= consumed ? searched - consumed : 0;
             continue;
         }
-        std::string line;
         if (end == std::string::npos) {
             // The server left out the final line end: the last line still counts.
             if (m_position >= m_buffer.size()) {
@@ -255,19 +302,17 @@ bool FtpListReader::ParseListLine()
         } else {
             line = m_buffer.substr(m_position, end - m_position);
             m_position = end + 1;
-            if (m_buffer[end] == '\r' && m_position < m_buffer.size() && m_buffer[m_position] == '\n')
+            if (m_buffer[end] == '\r' && m_position < m_buffer.size() && m_buffer[m_position] == '\n') {
                 ++m_position;
+                m_crlfLines = true;
+            }
         }
-        searched = m_position;
-        if (ParseLine(line)) {
-            ++m_entries;
-            return true;
-        }
+        return true;
     }
     return false;
 }
 
-bool FtpListReader::ParseLine(const std::string& line)
+bool FtpListReader::ParseLine(const std::string& line, FtpListEntry& parsed)
 {
     if (line.empty() || IsBlank(line[0]))
         return false;
@@ -325,10 +370,9 @@ bool FtpListReader::ParseLine(const std::string& line)
         if (timeEnd == std::string::npos)
             timeEnd = line.size();
         entry.timeOrYear = line.substr(p, timeEnd - p);
-        p = timeEnd;
-        while (p < line.size() && IsBlank(line[p]))
-            ++p;
-        entry.name = p < line.size() ? line.substr(p) : std::string();
+        // The name is the rest of the line after the one blank that ends the
+        // time column: blanks it begins or ends with are part of it.
+        entry.name = timeEnd + 1 < line.size() ? line.substr(timeEnd + 1) : std::string();
         dated = true;
         break;
     }
@@ -345,7 +389,7 @@ bool FtpListReader::ParseLine(const std::string& line)
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
         return false;
-    m_entry = entry;
+    parsed = entry;
     return true;
 }
 

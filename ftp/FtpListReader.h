@@ -104,7 +104,10 @@ private:
     bool ReadListBlock();
     bool ConfirmLongList();
     bool StopAtLimit(const wxString& message);
-    bool ParseLine(const std::string& line);
+    // The next line of the listing, without its line end. False at the end,
+    // at a bound, on a failure or a stop.
+    bool NextLine(std::string& line);
+    bool ParseLine(const std::string& line, FtpListEntry& parsed);
     void Close();
     void Reset(bool ended);
 
@@ -115,6 +118,9 @@ private:
     size_t m_position = 0;
     bool m_finished = true;
     bool m_ended = false;        // the source has no more data
+    bool m_crlfLines = false;    // the lines seen so far end with CR LF
+    FtpListEntry m_pending;      // the entry read last, handed out once the next line shows its name whole
+    bool m_hasPending = false;
     unsigned m_consumed = 0;
     bool m_asked = false;
     bool m_askLongListing = true;

@@ -482,7 +482,7 @@ wxString EscapedRemoteName(const wxString& raw)
 {
     wxString shown;
     for (unsigned char byte : RemoteNameToBytes(raw)) {
-        if (byte >= 0x80)
+        if (byte >= 0x80 || byte == '\r' || byte == '\n')
             shown += wxString::Format("\\x%02X", byte);
         else
             shown += wxUniChar(byte);
@@ -623,7 +623,11 @@ void PanFTP::FillList(const std::vector<FtpListEntry>& entries)
         const bool folder = shown.IsDirectoryEntry();
         const wxString raw = shown.GetListRawName();
         wxString name = raw;
-        if (IsRawRemoteName(raw)) {
+        if (HasUnsafeCommandChars(raw)) {
+            // A line break cannot be shown in a row (nor sent to the server).
+            name = EscapedRemoteName(raw);
+            m_rawNames[name] = raw;
+        } else if (IsRawRemoteName(raw)) {
             name = shown.GetListName();
             if (!taken.insert(name).second)
                 name = EscapedRemoteName(raw);
@@ -1162,10 +1166,17 @@ bool ConnectFtp(FtpSession& session, const wxString& host, const wxString& user,
                                                                  : GetRemoteCurrentDirectory(session, "/");
                 pane->SetCurrentFolder(current);
             } else if (session.IsConnected() && !session.WasCancelled()) {
-                // The start folder is not there: the top folder instead. A
-                // cancelled listing stays cancelled.
-                pane->ListRemoteDirectory("/", true);
-                pane->SetCurrentFolder("/");
+                const wxString wanted = ResolveRemotePath(startFolder, session.GetHomeFolder());
+                if (session.GetConnection()->GetCurrentDirectory() == wanted) {
+                    // The folder is there, its listing could not be had (no
+                    // data connection): it stays the pane's folder.
+                    pane->SetCurrentFolder(wanted);
+                } else {
+                    // The start folder is not there: the top folder instead. A
+                    // cancelled listing stays cancelled.
+                    pane->ListRemoteDirectory("/", true);
+                    pane->SetCurrentFolder("/");
+                }
             }
         }
         ui.SetStatusText(wxString::Format("Connected to FTP server %s@%s", user, host));

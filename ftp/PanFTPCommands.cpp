@@ -331,6 +331,23 @@ bool ApplyItemName(PanFTP* pane, const wxString& newName, long row)
         ShowFtpError(pane, "Rename failed.", JoinRemotePath(oldName, folder));
         return false;
     }
+    // A server may answer as done and make another name of it (one that does
+    // not take a name's first or last blank): the folder must show the name.
+    bool shown = false;
+    session.Run("Looking up " + RemoteDisplayName(newName), [folder, newName, &shown](FtpConnection& connection) {
+        std::vector<RemoteEntry> entries;
+        shown = ListEntries(connection, folder, entries) && HasEntry(entries, newName);
+        return true;
+    });
+    if (!shown && !session.WasCancelled()) {
+        GetMessageBox().Report("Rename failed.\nThe FTP server answered that \"" + RemoteDisplayName(oldName) +
+                                   "\" was renamed to \"" + RemoteDisplayName(newName) +
+                                   "\", but the folder does not show that name: the server may have given it "
+                                   "another.",
+                               wxICON_ERROR);
+        pane->RefreshCurrentFolder(false);
+        return false;
+    }
     list->SetItemText(row, RemoteDisplayName(newName));
     if (RemoteDisplayName(newName) != newName)
         pane->m_rawNames[RemoteDisplayName(newName)] = newName;

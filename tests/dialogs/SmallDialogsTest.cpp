@@ -8,9 +8,11 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -167,6 +169,48 @@ TEST_F(SmallDialogsTest, RenameThroughTheMessageBoxRunsTheRenameDialog)
     ASSERT_TRUE(GetMessageBox().AskRename(wxString::FromUTF8(Path("docs/a.txt")), false, renamed));
     EXPECT_EQ(shown, "a.txt");
     EXPECT_EQ(renamed, wxString::FromUTF8(Path("docs/b.txt")));
+}
+
+// A message that names a long file (254 bytes, no blank in it) stays within
+// the screen, every character of the name shown.
+TEST_F(SmallDialogsTest, AMessageWithALongNameWrapsToTheScreen)
+{
+    SetMessageBox(nullptr);
+    InstallMessageBoxDialogs();
+    const wxString name(254, 'n');
+    const wxString text = "Cannot delete file \"/pub/" + name + "\". Delete operation failed.";
+    int width = -1;
+    int needed = 0;
+    wxString shown;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* box = wxDynamicCast(top, wxDialog);
+            if (!box || !box->IsModal())
+                continue;
+            // The toolkit keeps the box itself within the screen: what counts
+            // is that the text fits in it.
+            width = box->GetClientSize().x;
+            for (wxWindow* child : box->GetChildren()) {
+                if (auto* label = wxDynamicCast(child, wxStaticText)) {
+                    shown += label->GetLabel();
+                    needed = std::max(needed, label->GetPosition().x + label->GetBestSize().x);
+                }
+            }
+            look.Stop();
+            box->EndModal(0);
+            return;
+        }
+    });
+    look.Start(50);
+    EXPECT_EQ(GetMessageBox().Ask(text, wxString(), wxICON_ERROR, {"OK"}), 0);
+    look.Stop();
+    const int screen = wxDisplay(0u).GetClientArea().width;
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, screen);
+    EXPECT_LE(needed, width);
+    shown.Replace("\n", "");
+    EXPECT_NE(shown.find(name), wxString::npos) << shown;
 }
 
 TEST_F(SmallDialogsTest, EndOfLineDialogSetsTheModeAndConvertsWhenAsked)

@@ -303,4 +303,37 @@ TEST_F(FtpHostileTest, AFolderInsideItselfIsNotDeletedAtAll)
     PanFTP::History().clear();
 }
 
+// A server that ends every reply line with a Telnet go-ahead: the login, the
+// listing, the lengths and times it tells, and a file opened and saved from
+// the pane are read past it.
+TEST_F(FtpHostileTest, TelnetCommandsAnywhereInARepliesLineAreReadPast)
+{
+    for (const std::string telnet : {"ga"}) {
+        SCOPED_TRACE(telnet);
+        ASSERT_TRUE(StartServer({"--telnet", telnet}));
+        ASSERT_TRUE(ConnectFtpProfile(m_pane, Profile("Work"), false, false, false)) << LastReport();
+        EXPECT_EQ(Rows(), (std::vector<wxString>{"../", "docs/", "empty/", "hostile/", "a.txt", "notes.txt"}));
+        FtpFileStamp stamp;
+        ASSERT_TRUE(m_pane->GetConnection()->GetStamp("/pub/notes.txt", stamp));
+        EXPECT_TRUE(stamp.known);
+        EXPECT_EQ(stamp.size, 23u);
+        EXPECT_EQ(stamp.time.size(), 14u) << stamp.time;
+        m_prompt.reports.clear();
+        Open("notes.txt");
+        ASSERT_EQ(m_manager->GetDocumentsVector().size(), 1u) << LastReport();
+        auto* doc = wxDynamicCast(m_manager->GetDocumentsVector()[0], TovDoc);
+        EXPECT_EQ(doc->GetTovView()->GetStc()->GetText(), "first line\nsecond line\n");
+        doc->GetTovView()->GetStc()->AppendText("third\n");
+        EXPECT_TRUE(doc->DoFileSave()) << LastReport();
+        EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\nthird\n");
+        WriteFile("served/pub/notes.txt", "first line\nsecond line\n");
+        doc->Modify(false);
+        doc->DeleteAllViews();
+        wxCommandEvent disconnect(wxEVT_MENU);
+        m_pane->OnDisconnect(disconnect);
+        m_server.reset();
+    }
+    PanFTP::History().clear();
+}
+
 }  // namespace

@@ -309,10 +309,42 @@ TEST_F(FtpLinksOwnersTest, ARenameUnderWayEndsBeforeAButtonActs)
     ASSERT_TRUE(list->GetItemState(0, wxLIST_STATE_SELECTED));
     qtest::PumpUntil([] { return false; }, 0.3);
 
+    // Another program's window over the dialog, as on a display shared with
+    // other work and without a window manager: a click at the dialog's place
+    // would land in it.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other work", dialog->GetScreenPosition(), dialog->GetSize());
+    other->Show();
+    other->Raise();
+    ASSERT_TRUE(qtest::PumpUntil([&] { return other->IsShownOnScreen(); }));
+
+    // A click goes where the pointer is: the dialog is raised and the pointer
+    // moved until the window to click tells that the pointer moves over it.
     wxUIActionSimulator input;
+    wxWindow* moved = nullptr;
     auto clickAt = [&](wxWindow* window, const wxPoint& at) {
-        input.MouseMove(window->ClientToScreen(at));
-        qtest::PumpUntil([] { return false; }, 0.1);
+        // The window and the parts it is made of (the list's rows area).
+        std::vector<wxWindow*> parts = {window};
+        for (wxWindow* child : window->GetChildren())
+            parts.push_back(child);
+        auto note = [&moved, window](wxMouseEvent& event) {
+            moved = window;
+            event.Skip();
+        };
+        for (wxWindow* part : parts)
+            part->Bind(wxEVT_MOTION, note);
+        moved = nullptr;
+        int step = 0;
+        const bool over = qtest::PumpUntil(
+            [&] {
+                dialog->Raise();
+                input.MouseMove(window->ClientToScreen(at + wxPoint(step++ % 2, 0)));
+                qtest::PumpUntil([&] { return moved != nullptr; }, 0.1);
+                return moved != nullptr;
+            },
+            10);
+        for (wxWindow* part : parts)
+            part->Unbind(wxEVT_MOTION, note);
+        EXPECT_TRUE(over) << "the pointer never came over " << window->GetLabel();
         input.MouseClick();
         qtest::PumpUntil([] { return false; }, 0.1);
     };
@@ -389,6 +421,7 @@ TEST_F(FtpLinksOwnersTest, ARenameUnderWayEndsBeforeAButtonActs)
     EXPECT_EQ(stored[2].GetProfileName(), "New Profile");
     EXPECT_EQ(ReadFile(GetUserAccountsPath().utf8_string()).find("profileName=\"\""), std::string::npos);
     dialog->Destroy();
+    other->Destroy();
     qtest::PumpEvents();
     PanFTP::SavedProfiles().clear();
 }

@@ -3,6 +3,9 @@
 // line, and, for a refused data port, that the data connection could not be
 // made while the login itself stays as it was.
 #include "FtpPaneFixture.h"
+#include "FtpPeerServer.h"
+
+#include <iostream>
 
 namespace {
 
@@ -103,6 +106,46 @@ TEST_F(FtpRefusalsTest, EveryRoadNamesTheFileAndQuotesTheServer)
     }
     EXPECT_EQ(ReadFile(m_root + "/pub/a.txt"), "a");
     EXPECT_EQ(ReadFile(m_root + "/pub/notes.txt"), "first line\nsecond line\n");
+}
+
+// Active mode on a server that allows none (EPRT and PORT refused): the
+// message quotes the refusal (the server never tried to connect back), and
+// Refresh lists the folder the login went to, not the top folder. The
+// suite's server and vsftpd with port_enable=NO.
+TEST_F(FtpRefusalsTest, ARefusedDataPortIsQuotedAndTheFolderKept)
+{
+    WriteFile("served/pub/a.txt", "a");
+    int port = 0;
+    std::string why;
+    struct Server {
+        pid_t pid;
+        ~Server() { qtest::StopServer(pid); }
+    } vsftpd{qtest::StartVsftpd(m_root, Path(""), port, why, "port_enable=NO\n")};
+    ASSERT_TRUE(StartServer({"--refuse-data-port"}));
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "vsftpd" : "the suite's server");
+        if (real && vsftpd.pid <= 0) {
+            std::cout << "vsftpd skipped: " << why << "\n";
+            continue;
+        }
+        TalFtpProfile active = real ? TalFtpProfile("127.0.0.1", "anonymous", "guest", port, false, "/pub", true, "V")
+                                    : Profile("Work");
+        active.passiveMode = false;
+        m_box.texts.clear();
+        ConnectFtpProfile(m_pane, active, false, false, false);
+        ASSERT_FALSE(m_box.texts.empty());
+        const wxString refused = "550 Permission denied.";
+        EXPECT_NE(m_box.texts.back().find(refused), wxString::npos) << m_box.texts.back();
+        EXPECT_EQ(m_box.texts.back().find("connect back"), wxString::npos) << m_box.texts.back();
+        EXPECT_EQ(m_pane->GetCurrentFolder(), "/pub");
+        m_box.texts.clear();
+        wxCommandEvent refresh(wxEVT_MENU, cmd::ID_FTP_REFRESH);
+        m_pane->OnRefresh(refresh);
+        ASSERT_FALSE(m_box.texts.empty());
+        EXPECT_NE(m_box.texts.back().find("\"/pub\""), wxString::npos) << m_box.texts.back();
+        EXPECT_NE(m_box.texts.back().find(refused), wxString::npos) << m_box.texts.back();
+        DisconnectFtp(m_pane, false);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // through, a cancelled upload that the server completes afterwards, and a file
 // that another editor wrote meanwhile.
 #include "FtpPaneFixture.h"
+#include "FtpPeerServer.h"
+#include "ftp/FtpLeftTemporaries.h"
 
 #include "platform/AtomicFile.h"
 
@@ -326,6 +328,35 @@ TEST_F(FtpSaveCasesTest, ATemporaryLeftByAServerStoppedMidSaveGoesAtTheNextLogin
 }  // namespace
 
 namespace {
+
+// A recorded temporary that the server will not delete (ProFTPD, a folder of
+// mode 0555) and whose SIZE it refuses ("not allowed in ASCII mode") stays
+// recorded: only a server that shows it gone drops the record.
+TEST_F(FtpSaveCasesTest, ARecordedTemporaryStaysUntilTheServerShowsItGone)
+{
+    const std::string part = m_root + "/pub/ro/.w.txt.a1b2c3.part";
+    WriteFile(part, "half a save");
+    int port = 0;
+    std::string why;
+    struct Server {
+        pid_t pid;
+        ~Server() { qtest::StopServer(pid); }
+    } proftpd{qtest::StartProFtpd(m_root, Path(""), port, why)};
+    if (proftpd.pid <= 0)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(RememberLeftTemporary({"127.0.0.1", port, "tester", "/pub/ro/.w.txt.a1b2c3.part"}));
+    for (const bool writable : {false, true}) {
+        SCOPED_TRACE(writable ? "folder writable" : "folder 0555");
+        ::chmod((m_root + "/pub/ro").c_str(), writable ? 0755 : 0555);
+        // Each login deletes what is recorded; right after it, in ASCII mode,
+        // ProFTPD refuses SIZE.
+        FtpConnection ftp;
+        ASSERT_TRUE(ftp.Connect("127.0.0.1", "tester", "secret", port, true)) << ftp.LastError().message;
+        EXPECT_EQ(std::filesystem::exists(part), !writable);
+        EXPECT_EQ(LeftTemporariesOf("127.0.0.1", port, "tester").size(), writable ? 0u : 1u);
+        ftp.Close();
+    }
+}
 
 // A renamed row moves to its place in the list: by name among the files as
 // listed, or in the order of the column the list was sorted by.

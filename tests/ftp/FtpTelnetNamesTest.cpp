@@ -39,76 +39,17 @@ protected:
         SandboxTest::TearDown();
     }
 
-    void Own()
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(m_root))
-            ::lchown(entry.path().c_str(), 65534, 65534);
-        ::chown(m_root.c_str(), 65534, 65534);
-    }
-
-    // ProFTPD with a virtual user of its own file (AuthUserFile): no system
-    // account, no PAM. False (with `why`) when it cannot be had here.
     bool StartProFtpd(std::string& why)
     {
-        if (::geteuid() != 0) {
-            why = "ProFTPD switches to its virtual user only when started as root";
-            return false;
-        }
-        const std::string folder = qtest::UnpackedPeer("proftpd", {"proftpd-core"}, "usr/sbin/proftpd", why);
-        if (folder.empty())
-            return false;
-        Own();
-        // ProFTPD looks up the home folder as the user.
-        ::chmod(fs::path(m_root).parent_path().c_str(), 0711);
-        m_port = qtest::FreePort();
-        // The hash of "secret" (crypt SHA-512, salt "quillet").
-        WriteFile("users", "tester:$6$quillet$odo0RPOOgGHkZz04BCpl1gsR8yeZHr7ltb0GCo4QIDZirulT6Yx81YS2EQoPsp7vEj31IQVgro"
-                           "oe0B56AfiR40:65534:65534::" + m_root + ":/bin/sh\n");
-        ::chmod(Path("users").c_str(), 0600);
-        WriteFile("proftpd.conf", "ServerType standalone\n"
-                                  "DefaultAddress 127.0.0.1\n"
-                                  "Port " + std::to_string(m_port) + "\n"
-                                  "UseIPv6 off\n"
-                                  "User nobody\nGroup nogroup\n"
-                                  "PidFile " + Path("proftpd.pid") + "\n"
-                                  "ScoreboardFile " + Path("proftpd.scoreboard") + "\n"
-                                  "DelayTable none\nWtmpLog off\nUseReverseDNS off\nTransferLog none\n"
-                                  "SystemLog " + Path("proftpd.log") + "\n"
-                                  "AuthOrder mod_auth_file.c\n"
-                                  "AuthUserFile " + Path("users") + "\n"
-                                  "RequireValidShell off\n"
-                                  "AllowOverwrite on\n"
-                                  "DefaultRoot ~\n"
-                                  "<Limit ALL>\nAllowAll\n</Limit>\n");
-        m_pid = qtest::SpawnServer({folder + "/usr/sbin/proftpd", "-n", "-q", "-c", Path("proftpd.conf")}, m_port);
+        m_pid = qtest::StartProFtpd(m_root, Path(""), m_port, why);
         if (m_pid <= 0)
-            why = "proftpd did not start: " + ReadFile(Path("proftpd.log"));
+            why += ": " + ReadFile(Path("proftpd.log"));
         return m_pid > 0;
     }
 
     bool StartPureFtpd(std::string& why)
     {
-        if (::geteuid() != 0) {
-            why = "Pure-FTPd runs its sessions as a virtual user only when started as root";
-            return false;
-        }
-        const std::string folder =
-            qtest::UnpackedPeer("pure-ftpd", {"pure-ftpd", "pure-ftpd-common"}, "usr/sbin/pure-ftpd", why);
-        if (folder.empty())
-            return false;
-        Own();
-        if (qtest::RunQuiet("printf 'secret\\nsecret\\n' | '" + folder + "/usr/bin/pure-pw' useradd tester -u 65534 "
-                            "-g 65534 -d '" + m_root + "' -f '" + Path("pureftpd.passwd") + "' -m -F '" +
-                            Path("pureftpd.pdb") + "'") != 0) {
-            why = "pure-pw failed";
-            return false;
-        }
-        m_port = qtest::FreePort();
-        m_pid = qtest::SpawnServer({folder + "/usr/sbin/pure-ftpd", "-S", "127.0.0.1," + std::to_string(m_port), "-l",
-                                    "puredb:" + Path("pureftpd.pdb"), "-E", "-A", "-H"},
-                                   m_port);
-        if (m_pid <= 0)
-            why = "pure-ftpd did not start";
+        m_pid = qtest::StartPureFtpd(m_root, Path(""), m_port, why);
         return m_pid > 0;
     }
 

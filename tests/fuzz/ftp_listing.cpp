@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!entry.name.empty());
         // Savers look at the first letter of the permissions (a link's 'l').
         FUZZ_CHECK(entry.permissions.size() >= 10);
-        FUZZ_CHECK(entry.name.find('\n') == std::string::npos);
+        // A name that holds a line break is kept whole, and never sent.
+        FUZZ_CHECK(HasUnsafeCommandChars(reader.GetListRawName()) ==
+                   (entry.name.find_first_of("\r\n") != std::string::npos || entry.name.find('\0') != std::string::npos));
         reader.GetListName();
         reader.GetListSizeText();
         reader.GetListSize();

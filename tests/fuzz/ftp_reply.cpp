@@ -1,5 +1,5 @@
 // The bytes of a server's reply on the control connection, read past the
-// Telnet option sequences a server that reads Telnet writes in front of it.
+// Telnet sequences a server that reads Telnet writes in its lines.
 #include "ftp/FtpConnection.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -17,9 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(line.size() >= 3 && line.find_first_not_of("0123456789") >= 3);
     }
     bool met = false;
-    const std::string rest = SkipTelnetPrefix(bytes, &met);
+    const std::string rest = DropTelnetSequences(bytes, &met);
     FUZZ_CHECK(rest.size() <= bytes.size());
-    FUZZ_CHECK(bytes.compare(bytes.size() - rest.size(), rest.size(), rest) == 0);
-    FUZZ_CHECK(met || rest == bytes);
+    FUZZ_CHECK(bytes.find('\xff') != std::string::npos || rest == bytes);
     return 0;
 }

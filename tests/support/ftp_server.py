@@ -72,6 +72,7 @@ import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.ioloop import AsyncChat
 from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
@@ -207,6 +208,11 @@ def main():
     parser.add_argument("--die-during-stor", type=int, default=0)
     parser.add_argument("--complete-aborted", action="store_true")
     parser.add_argument("--silent-upload", action="store_true")
+    # Telnet commands in the replies: "ga" ends every line with IAC GA,
+    # "front" puts IAC WONT ECHO before every line.
+    parser.add_argument("--telnet", default="")
+    # EPRT and PORT refused, as by a server that allows no active mode.
+    parser.add_argument("--refuse-data-port", action="store_true")
     options = parser.parse_args()
 
     def folder_refuses(path):
@@ -262,6 +268,9 @@ def main():
                 return
             if cmd in TestHandler.refused:
                 self.respond("550 Refused by the test.")
+                return
+            if options.refuse_data_port and cmd.upper() in ("EPRT", "PORT"):
+                self.respond("550 Permission denied.")
                 return
             cmd = line.split(" ")[0].upper()
             if options.refuse_list_a and cmd == "LIST" and (arg or "").startswith("-a"):
@@ -362,6 +371,16 @@ def main():
         def respond(self, resp, logfun=logger.debug):
             if self.connected:
                 FTPHandler.respond(self, resp, logfun)
+
+        def push(self, s):
+            if not options.telnet:
+                return FTPHandler.push(self, s)
+            data = s.encode("utf8", "surrogateescape") if isinstance(s, str) else s
+            if options.telnet == "ga":
+                data = data.replace(b"\r\n", b"\xff\xf9\r\n")
+            elif options.telnet == "front":
+                data = b"\xff\xfc\x01" + data[:-2].replace(b"\r\n", b"\r\n\xff\xfc\x01") + data[-2:]
+            AsyncChat.push(self, data)
 
         def close(self):
             # The upload under way goes on to its end without this link.
