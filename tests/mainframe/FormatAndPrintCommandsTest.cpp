@@ -10,8 +10,11 @@
 #include "core/CommandIds.h"
 #include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/prntbase.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -386,6 +389,134 @@ TEST_F(FormatAndPrintCommandsTest, LargeExportShowsProgressAndCancelLeavesTheOld
         EXPECT_EQ(written.size(), whole.size());
         EXPECT_TRUE(written == whole);
     }
+    LongOperation::SetStepHook(nullptr);
+    LongOperation::SetShowDelay(500);
+}
+
+namespace {
+
+// The preview frame open over the main window, or null.
+wxPreviewFrame* OpenPreviewFrame()
+{
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame))
+            frame = found;
+    }
+    return frame;
+}
+
+}  // namespace
+
+// A long document prints what the user asks for, without waiting on what he did
+// not: a job of page 1 lays out and colours page 1 alone; every page is laid out
+// as a long operation, its progress and Cancel in the status bar, for File >
+// Print and for Print Preview (before the preview shows); Cancel prints nothing,
+// shows no preview and says nothing more.
+TEST_F(FormatAndPrintCommandsTest, ALongDocumentPrintsWhatIsAskedWithProgressAndCancel)
+{
+    std::string text;
+    for (int i = 1; i <= 30000; ++i)
+        text += "int line_" + std::to_string(i) + " = compute(" + std::to_string(i) + "); /* weighted */\n";
+    CQuilletEditorView* view = OpenView("long.c", text);
+    ASSERT_NE(view, nullptr);
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    m_box.questions.clear();   // the question before opening a large file
+    // The view's colouring in the background stops, so that what printing colours shows.
+    ctrl.Call(SCI_SETIDLESTYLING, wxSTC_IDLESTYLING_NONE);
+    editor::ApplicationPrintData() = wxPrintData();
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    LongOperation::SetShowDelay(0, 0);
+    int steps = 0;
+    int cancelAt = 0;
+    wxString shown;
+    bool cancelShown = false;
+    bool previewDuringLayout = false;
+    LongOperation::SetStepHook([&](LongOperation&) {
+        TovStatusBar* bar = Frame()->GetTovStatusBar();
+        shown = bar->GetStatusText(0);
+        wxWindow* button = bar->GetCancelButton();
+        cancelShown = cancelShown || button != nullptr;
+        previewDuringLayout = previewDuringLayout || OpenPreviewFrame() != nullptr;
+        // The user clicks Cancel while the pages are being laid out.
+        if (++steps == cancelAt && button) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        }
+    });
+    const std::string pdf = Path("long.pdf");
+    auto print = [&](const std::string& pages) {
+        if (wxFileExists(pdf))
+            wxRemoveFile(pdf);
+        auto answer = pages.empty() ? std::make_unique<printtest::AnswerPrintDialog>(GTK_PRINT_PAGES_ALL, pdf)
+                                    : std::make_unique<printtest::AnswerPrintDialog>(pages, pdf);
+        Command(cmd::ID_FILE_PRINT);
+        EXPECT_TRUE(answer->seen);
+    };
+    auto pdfPages = [&]() -> int {
+        if (!qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0))
+            return 0;
+        wxArrayString output, errors;
+        wxExecute(wxString::Format("pdfinfo \"%s\"", pdf), output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        for (const wxString& line : output) {
+            if (line.StartsWith("Pages:"))
+                return wxAtoi(line.Mid(6).Trim(false));
+        }
+        return 0;
+    };
+
+    // Page 1 alone: nothing past it laid out, nor coloured.
+    steps = 0;
+    print("1");
+    EXPECT_EQ(pdfPages(), 1);
+    EXPECT_EQ(steps, 0);
+    EXPECT_LT(ctrl.Call(SCI_GETENDSTYLED), ctrl.GetLength() / 20);
+
+    // Every page, cancelled on the way: no pages, no message, the status bar as before.
+    steps = 0;
+    cancelAt = 3;
+    print("");
+    EXPECT_GE(steps, 3);
+    EXPECT_TRUE(shown.StartsWith("Laying out pages... ")) << shown;
+    EXPECT_TRUE(cancelShown);
+    qtest::PumpEvents();
+    EXPECT_FALSE(wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0);
+    EXPECT_TRUE(m_box.questions.empty()) << (m_box.questions.empty() ? wxString() : m_box.questions[0]);
+    EXPECT_EQ(Frame()->GetTovStatusBar()->GetCancelButton(), nullptr);
+
+    // Every page, to the end.
+    steps = 0;
+    cancelAt = 0;
+    print("");
+    const int all = pdfPages();
+    EXPECT_GT(all, 100);
+    EXPECT_GT(steps, 3);
+
+    // Print Preview: cancelled, no preview; else the preview shows once every page is laid out.
+    steps = 0;
+    cancelAt = 2;
+    shown.clear();
+    Command(cmd::ID_FILE_PRINT_PREVIEW);
+    EXPECT_GE(steps, 2);
+    EXPECT_TRUE(shown.StartsWith("Laying out pages... ")) << shown;
+    EXPECT_EQ(OpenPreviewFrame(), nullptr);
+    EXPECT_TRUE(m_box.questions.empty()) << (m_box.questions.empty() ? wxString() : m_box.questions[0]);
+    steps = 0;
+    cancelAt = 0;
+    Command(cmd::ID_FILE_PRINT_PREVIEW);
+    EXPECT_GT(steps, 3);
+    EXPECT_FALSE(previewDuringLayout);
+    wxPreviewFrame* frame = OpenPreviewFrame();
+    ASSERT_NE(frame, nullptr);
+    const int stepsBeforeShown = steps;
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    EXPECT_TRUE(qtest::PumpUntil([&] { return preview->GetMaxPage() > 1; }, 60.0));
+    EXPECT_EQ(preview->GetMaxPage(), all);
+    // The preview draws its pages from the layout made before it showed.
+    EXPECT_EQ(steps, stepsBeforeShown);
+    frame->Destroy();
+    qtest::PumpEvents();
     LongOperation::SetStepHook(nullptr);
     LongOperation::SetShowDelay(500);
 }
