@@ -68,8 +68,11 @@ enum : int {
     kSciGetMarginRight = 2158,
 };
 
-// The component lays a printed row out at least this wide (logical units).
-constexpr int kNarrowestPrintedRow = 20;
+// The component lays a printed row out at least this wide (logical units),
+// with a little more for the whole units it rounds the number column and the
+// row's start to (a row measured at the least width here ran past the margin
+// by up to 3 units).
+constexpr int kNarrowestPrintedRow = 20 + 3;
 
 // The pages a document may have, for the print dialog shown before they are laid out.
 constexpr int kUnknownPageCount = 9999;

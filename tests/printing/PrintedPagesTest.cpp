@@ -408,3 +408,83 @@ TEST_F(PrintWithUserSettingsTest, UnicodeTextAtWideMarginsPrintsAndPreviews) {
         EXPECT_TRUE(AssertionCatcher::Seen().empty()) << "preview:\n" << Seen();
     }
 }
+
+namespace {
+
+// The words of pdftotext's -bbox output with their right edges (points).
+std::vector<std::pair<std::string, double>> WordsWithRightEdges(const std::string& bboxHtml) {
+    std::vector<std::pair<std::string, double>> words;
+    for (size_t at = bboxHtml.find("<word "); at != std::string::npos; at = bboxHtml.find("<word ", at + 1)) {
+        const size_t close = bboxHtml.find('>', at);
+        const size_t end = bboxHtml.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = bboxHtml.substr(at, close - at);
+        const size_t x = tag.find("xMax=\"");
+        words.emplace_back(bboxHtml.substr(close + 1, end - close - 1), x == std::string::npos ? -1.0 : std::stod(tag.substr(x + 6)));
+    }
+    return words;
+}
+
+}  // namespace
+
+// Left and right margins that leave room for the printed line numbers but not
+// for a character of text are refused by File > Print with the message; any a
+// little narrower print every character once, in order, each inside the right
+// margin. Across the edge between the two, in steps of a quarter of a millimetre.
+TEST_F(PrintWithUserSettingsTest, MarginsLeaveRoomForTheNumbersAndACharacterOrAreRefused) {
+    std::string text;
+    for (int line = 0; line < 4; ++line) text += "abcdefghijklmnopqrstuvwxyz\n";
+    int refused = 0, printed = 0;
+    bool refusedBefore = false;
+    for (int margin = 3600; margin <= 3900; margin += 10) {
+        SCOPED_TRACE("margins " + std::to_string(margin));
+        InstallSettings({margin, 150, margin, 150});
+        CAppSettings& settings = *GetAppSettings();
+        for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+        for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+        CQuilletEditorView* view = Open("narrow.txt", text);
+        ASSERT_NE(view, nullptr);
+        editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+        ScriptedMessageBox box;
+        const std::string pdf = Path("narrow.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        bool seen = false;
+        {
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            Command(view, cmd::ID_FILE_PRINT);
+            qtest::PumpEvents();
+            seen = answer.seen;
+        }
+        if (!seen) {
+            ++refused;
+            refusedBefore = true;
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(box.asked[0].text.Contains("margins leave no room for a line of text")) << box.asked[0].text;
+        } else {
+            ++printed;
+            EXPECT_FALSE(refusedBefore) << "printed with wider margins than some refused";
+            EXPECT_TRUE(box.asked.empty());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+            const std::string html = Path("narrow.html");
+            wxArrayString output, errors;
+            EXPECT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                                wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+            // A4 is 595.28 points wide; pages are laid out in units of 3/4 point, to
+            // which the margins are rounded.
+            const double limit = 595.28 - margin * 72.0 / 1000 + 0.75;
+            std::string letters;
+            for (const auto& [word, right] : WordsWithRightEdges(ReadFile(html))) {
+                if (word.find_first_not_of("0123456789") == std::string::npos) continue;   // a line number
+                letters += word;
+                EXPECT_LE(right, limit) << word << " past the right margin";
+            }
+            std::string expected;
+            for (char c : text) if (c != '\n') expected += c;
+            EXPECT_EQ(letters, expected);
+        }
+        m_manager->CloseDocuments(true);
+        qtest::PumpEvents();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(printed, 0);
+}
