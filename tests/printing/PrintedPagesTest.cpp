@@ -6,12 +6,14 @@
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "platform/KeyInput.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/printing/PrintTestSupport.h"
 #include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolkitMessages.h"
 
+#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 
@@ -487,4 +489,73 @@ TEST_F(PrintWithUserSettingsTest, MarginsLeaveRoomForTheNumbersAndACharacterOrAr
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(printed, 0);
+}
+
+// A rectangular selection made with Alt+Shift+arrows prints what Copy gives of
+// it, each row a line beside its line number, through File > Print and the
+// preview's print button with "Selection" chosen: no character outside the
+// column, no line between whole.
+TEST_F(PrintWithUserSettingsTest, ARectangularSelectionPrintsWhatCopyGives) {
+    InstallSettings({150, 150, 150, 150});
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    std::string text;
+    for (int line = 1; line <= 12; ++line) {
+        char row[64];
+        std::snprintf(row, sizeof row, "r%02d AAAAAAAAAA|B%02dBBBBBBB|CCCCCCCCCC end%02d\n", line, line, line);
+        text += row;
+    }
+    CQuilletEditorView* view = Open("columns.txt", text);
+    ASSERT_NE(view, nullptr);
+    wxWindow* stc = view->GetStc();
+    stc->GetParent()->Show();
+    platform::GiveFocus(stc);
+    qtest::PumpEvents();
+    // Rows 5 to 9 of the column between the bars, by the keys.
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    ctrl.SetSel(ctrl.PositionFromLine(4) + 15, ctrl.PositionFromLine(4) + 15);
+    for (int key : {WXK_RIGHT, WXK_DOWN}) {
+        for (int i = 0; i < (key == WXK_RIGHT ? 10 : 4); ++i) {
+            ASSERT_TRUE(platform::SendKeyPress(stc, key, wxMOD_ALT | wxMOD_SHIFT));
+            qtest::PumpEvents();
+        }
+    }
+    ASSERT_TRUE(ctrl.Call(SCI_SELECTIONISRECTANGLE));
+    // Edit > Copy (Ctrl+C is the main window's shortcut for it).
+    Command(view, cmd::ID_EDIT_COPY);
+    std::string copied;
+    EXPECT_TRUE(qtest::PumpUntil([&] {
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) copied = data.GetText().utf8_string();
+            wxTheClipboard->Close();
+        }
+        return !copied.empty();
+    }, 30.0));
+    std::vector<std::string> rows;
+    std::istringstream lines(copied);
+    for (std::string row; std::getline(lines, row);) {
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 5u) << copied;
+    EXPECT_EQ(rows.front(), "B05BBBBBBB");
+    for (PrintRoad road : {PrintRoad::Command, PrintRoad::Preview}) {
+        SCOPED_TRACE(RoadName(road));
+        const std::vector<std::string> pages = Print(view, road, GTK_PRINT_PAGES_SELECTION);
+        ASSERT_EQ(pages.size(), 1u);
+        // Each printed line: its number, then the row.
+        std::vector<std::string> printed;
+        std::istringstream page(pages.front());
+        for (std::string line; std::getline(page, line);) {
+            std::smatch match;
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            ASSERT_TRUE(std::regex_match(line, match, std::regex("\\s*([0-9]+)\\s+(\\S*)\\s*"))) << line;
+            printed.push_back(match[1].str() + " " + match[2].str());
+        }
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < rows.size(); ++i) expected.push_back(std::to_string(5 + i) + " " + rows[i]);
+        EXPECT_EQ(printed, expected) << pages.front();
+    }
 }
