@@ -7,6 +7,7 @@
 #include "editor/LongOperation.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TovDoc.h"
 #include "core/CommandIds.h"
 #include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
@@ -519,4 +520,40 @@ TEST_F(FormatAndPrintCommandsTest, ALongDocumentPrintsWhatIsAskedWithProgressAnd
     qtest::PumpEvents();
     LongOperation::SetStepHook(nullptr);
     LongOperation::SetShowDelay(500);
+}
+
+// A file that opens in the hex view by itself (it holds NUL bytes): Print,
+// Print Preview and Export are greyed out there, the status bar says why, and a
+// road that reaches them all the same (the Opened Files pane's menu sends the
+// command) says it again instead of doing nothing. In the text view they are
+// offered again.
+TEST_F(FormatAndPrintCommandsTest, TheHexViewGreysOutPrintAndExportAndSaysWhy)
+{
+    wxDocument* opened = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("bytes.bin", std::string("ab\0cd\0\n", 7))));
+    auto* doc = wxDynamicCast(opened, TovDoc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() != nullptr; }, 10.0));
+    auto enabled = [this](int id) {
+        wxUpdateUIEvent event(CommandToWxId(id));
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    };
+    auto status = [this] { return Frame()->GetTovStatusBar()->GetStatusText(0); };
+    const int commands[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_EXPORT_RTF, cmd::ID_EXPORT_HTML,
+                            cmd::ID_EXPORT_XML};
+    EXPECT_TRUE(qtest::PumpUntil([&] { return status().Contains("switch to the text view"); }, 10.0)) << status();
+    for (int id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(enabled(id));
+        Frame()->SetStatusText("", 0);
+        MenuCommand(id);
+        EXPECT_TRUE(status().Contains("hex view cannot be printed or exported")) << status();
+    }
+    EXPECT_EQ(OpenPreviewFrame(), nullptr);
+    m_prompt.answer = wxID_YES;
+    MenuCommand(cmd::ID_SWITCH_HEX_VIEW);
+    ASSERT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() == nullptr; }, 10.0));
+    for (int id : commands)
+        EXPECT_TRUE(enabled(id)) << id;
 }
