@@ -557,3 +557,55 @@ TEST_F(FormatAndPrintCommandsTest, TheHexViewGreysOutPrintAndExportAndSaysWhy)
     for (int id : commands)
         EXPECT_TRUE(enabled(id)) << id;
 }
+
+// Page Setup refuses the left and right margins that File > Print refuses, and
+// only those: both measure the row the front document would print (its line
+// numbers at its printed font, then a character). Across the edge, a millimetre
+// at a time, with the line numbers shown and hidden.
+TEST_F(FormatAndPrintCommandsTest, PageSetupRefusesTheMarginsThePrintRefuses)
+{
+    CQuilletEditorView* view = OpenView("edge.c", "int main(void)\n{\n    return 0;\n}\n");
+    ASSERT_NE(view, nullptr);
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders)
+        item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters)
+        item.enabled = false;
+    settings.marginTop = settings.marginBottom = 150;
+    editor::ApplicationPrintData() = wxPrintData();
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    const std::string pdf = Path("edge.pdf");
+    for (bool numbers : {true, false}) {
+        if (settings.showLineNumber != numbers)
+            MenuCommand(cmd::ID_LINE_NUMBER);
+        ASSERT_EQ(settings.showLineNumber, numbers);
+        int refused = 0, accepted = 0;
+        for (int mm = numbers ? 90 : 98; mm <= (numbers ? 98 : 104); ++mm) {
+            SCOPED_TRACE(std::string(numbers ? "numbers, " : "") + std::to_string(mm) + " mm");
+            wxPageSetupDialogData data(editor::ApplicationPrintData());
+            data.SetPaperSize(wxSize(210, 297));
+            data.SetMarginTopLeft(wxPoint(mm, 4));
+            data.SetMarginBottomRight(wxPoint(mm, 4));
+            const bool pageSetupRefuses = !editor::RefuseMargins(data).empty();
+            settings.marginLeft = settings.marginRight = editor::MillimetresToThousandths(mm);
+            m_box.questions.clear();
+            bool printed = false;
+            {
+                printtest::AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+                Command(cmd::ID_FILE_PRINT);
+                printed = answer.seen;
+            }
+            EXPECT_EQ(pageSetupRefuses, !printed);
+            if (printed) {
+                ++accepted;
+                EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+                wxRemoveFile(pdf);
+            } else {
+                ++refused;
+                EXPECT_EQ(m_box.questions.size(), 1u);
+            }
+        }
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(accepted, 0);
+    }
+}
