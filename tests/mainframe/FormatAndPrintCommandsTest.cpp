@@ -29,6 +29,12 @@ protected:
     {
         AppTest::SetUp();
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        // The toolkit's printing spools in the temporary folder GLib took at its
+        // first use, the sandbox of an earlier test, since removed: it is made
+        // again for this test.
+        m_spool = g_get_tmp_dir();
+        std::error_code ec;
+        m_madeSpool = !std::filesystem::exists(m_spool, ec) && std::filesystem::create_directories(m_spool, ec);
         ASSERT_TRUE(Start());
     }
     void TearDown() override
@@ -36,7 +42,14 @@ protected:
         editor::SetPageSetupDialogRunner({});
         editor::SetPrintSetupDialogRunner({});
         AppTest::TearDown();
+        if (m_madeSpool) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_spool, ec);
+            std::filesystem::remove(m_spool.parent_path(), ec);   // its sandbox, when empty
+        }
     }
+    std::filesystem::path m_spool;
+    bool m_madeSpool = false;
     void Command(int id)
     {
         wxCommandEvent command(wxEVT_MENU, id);
