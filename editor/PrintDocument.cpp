@@ -289,6 +289,7 @@ void CQuilletPrintout::OnPreparePrinting() {
     int pages = 0;
     if (m_printer) pages = platform::LastPageAsked(m_printer->GetPrintDialogData());
     m_prepared = true;
+    m_cancelled = false;
     if (!LayOutPages(pages)) {
         m_cancelled = true;
         if (m_printer) platform::CancelPrintJob(m_printer->GetPrintDialogData());
@@ -764,9 +765,9 @@ bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString&
         printout.SetPaperRectPixels(wxRect(0, 0, width, height));
         printout.SetDC(&dc);
         printout.OnPreparePrinting();
-        if (!printout.TextFits()) {
+        if (printout.WasCancelled() || !printout.TextFits()) {
             printout.SetDC(nullptr);
-            if (error) *error = kNoRoomForText;
+            if (error) *error = printout.WasCancelled() ? "Printing was cancelled." : kNoRoomForText;
             return false;
         }
         int minPage = 1, maxPage = 1, from = 1, to = 1;
