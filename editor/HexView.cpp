@@ -6,6 +6,7 @@
 #include "editor/DocEnumeration.h"
 #include "editor/DocumentPrompt.h"
 #include "editor/TovDoc.h"
+#include "editor/TovView.h"
 #include "editor/FrameHost.h"
 #include "core/AppSettings.h"
 #include "platform/KeyInput.h"
@@ -24,6 +25,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CHexView, wxView);
 namespace {
 
 const int kBytesPerLine = 16;
+const char kNoPrintInHexView[] =
+    "The hex view cannot be printed or exported: switch to the text view first (View > Switch to Text View).";
 const size_t kTextColumn = 61;
 
 // The dump's text column as it can be drawn: the byte's own character, and "."
@@ -93,6 +96,14 @@ CHexView::CHexView()
     // The bytes shown here are not edited: Undo and Redo have nothing to take back.
     for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_REDO, static_cast<int>(wxID_UNDO), static_cast<int>(wxID_REDO)})
         Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    // Printing and exporting take the document's text, which the text view
+    // holds: here they are greyed out, and a road that reaches them all the
+    // same (the Opened Files pane's menu) is told why in the status bar.
+    for (int id : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_EXPORT_RTF, cmd::ID_EXPORT_HTML,
+                   cmd::ID_EXPORT_XML}) {
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+        Bind(wxEVT_MENU, [](wxCommandEvent&) { TovView::ShowStatusText(kNoPrintInHexView); }, id);
+    }
 }
 
 CHexView::~CHexView()
@@ -155,6 +166,8 @@ void CHexView::OnCanvasFocus()
     IFrameHost* host = GetFrameHost();
     if (settings && settings->autoShow && host)
         host->ShowOutlineEmpty(false);
+    // Why Print and Export are greyed out.
+    TovView::ShowStatusText(kNoPrintInHexView);
 }
 
 void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

@@ -4,7 +4,10 @@
 #include "core/MessageBoxes.h"
 #include "component/ScintillaCtrl.h"
 #include "controls/PageSetupDialog.h"
+#include "editor/DocEnumeration.h"
+#include "editor/LongOperation.h"
 #include "editor/PrintHeaders.h"
+#include "editor/ScintillaView.h"
 #include "platform/PdfPrintSurface.h"
 #include "platform/PrintDialogRange.h"
 
@@ -58,8 +61,66 @@ std::tm LocalNow() {
     return when;
 }
 
+// Messages of the component that tell how it prints the line numbers.
+enum : int {
+    kSciGetPrintMagnification = 2147,
+    kSciGetMarginLeft = 2156,
+    kSciGetMarginRight = 2158,
+};
+
+// The component lays a printed row out at least this wide (logical units),
+// with a little more for the whole units it rounds the number column and the
+// row's start to (a row measured at the least width here ran past the margin
+// by up to 3 units).
+constexpr int kNarrowestPrintedRow = 20 + 3;
+
+// The pages a document may have, for the print dialog shown before they are laid out.
+constexpr int kUnknownPageCount = 9999;
+
 // Pages are laid out in logical units of this many per inch, on every device.
 constexpr int kLogicalDpi = 96;
+
+// The font the component prints `style` of `text` in (its size with the print
+// magnification), or the editor's usual monospaced text without a document.
+wxFont PrintedFont(CScintillaCtrl* text, int style) {
+    if (!text) return wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE));
+    char face[256] = {};
+    const uptr_t s = static_cast<uptr_t>(style);
+    text->Call(SCI_STYLEGETFONT, s, reinterpret_cast<sptr_t>(face));
+    const double size = std::max(2.0, static_cast<double>(text->Call(SCI_STYLEGETSIZE, s)) +
+                                          static_cast<double>(text->Call(kSciGetPrintMagnification)));
+    wxFontInfo info(static_cast<float>(size));
+    if (face[0]) info.FaceName(face);
+    info.Weight(static_cast<int>(text->Call(SCI_STYLEGETWEIGHT, s))).Italic(text->Call(SCI_STYLEGETITALIC, s) != 0);
+    return wxFont(info);
+}
+
+// The least width a printed row of `text` takes on `dc` (the paper in logical
+// units): the line-number column as the component prints it, when the line
+// numbers are shown (the widest number it makes room for, "99999", and two
+// blanks in the line-number style), the text's own margins either side, and
+// then one character; and never less than the component's narrowest row, which
+// it lays out even where there is less room (running past the right margin).
+int LeastPrintedRowWidth(wxDC& dc, CScintillaCtrl* text) {
+    auto width = [&](int style, const char* sample) {
+        dc.SetFont(PrintedFont(text, style));
+        const int w = dc.GetTextExtent(sample).x;
+        dc.SetFont(wxNullFont);
+        return w;
+    };
+    bool numbers = !text;
+    if (text) {
+        for (uptr_t margin = 0; margin < 5 && !numbers; ++margin) {
+            numbers = text->Call(SCI_GETMARGINTYPEN, margin) == wxSTC_MARGIN_NUMBER &&
+                      text->Call(SCI_GETMARGINWIDTHN, margin) > 0;
+        }
+    }
+    if (!text) numbers = GetAppSettings()->showLineNumber;
+    const int column = numbers ? width(wxSTC_STYLE_LINENUMBER, "99999  ") : 0;
+    const int sides = text ? static_cast<int>(text->Call(kSciGetMarginLeft) + text->Call(kSciGetMarginRight)) : 2;
+    const int character = std::max(width(wxSTC_STYLE_DEFAULT, "W"), kNarrowestPrintedRow);
+    return column + sides + character;
+}
 
 // The page every layout and drawing happens on, whatever shows it: the paper in
 // logical units, whose text is measured as the screen measures it (a logical
@@ -106,10 +167,11 @@ enum : int {
 // The selected text alone, in a hidden component that looks as the document's
 // does: the pages of a selection start where it starts and end where it ends,
 // also inside a line. Each line keeps its number: the copy stands on the line
-// it stands on in the document, after as many empty lines.
+// it stands on in the document, after as many empty lines. A rectangular
+// selection gives what Copy gives, each row a line of its own.
 class SelectionCopy {
 public:
-    SelectionCopy(CScintillaCtrl& from, int start, int end) {
+    explicit SelectionCopy(CScintillaCtrl& from) {
         // Its own hidden top-level window: the copy's notifications stop there
         // and never reach the document's view.
         m_holder = new wxFrame(nullptr, wxID_ANY, "print selection");
@@ -117,18 +179,39 @@ public:
         if (!m_ctrl->Create(m_holder)) return;
         m_ctrl->Call(SCI_SETUNDOCOLLECTION, 0);
         CopyLooks(from, *m_ctrl);
-        const int line = from.LineFromPosition(start);
+        std::vector<std::pair<int, int>> pieces;
+        m_rectangular = from.Call(SCI_SELECTIONISRECTANGLE) != 0;
+        if (m_rectangular) {
+            const int count = static_cast<int>(from.Call(SCI_GETSELECTIONS));
+            for (int i = 0; i < count; ++i) {
+                const uptr_t n = static_cast<uptr_t>(i);
+                pieces.emplace_back(static_cast<int>(from.Call(SCI_GETSELECTIONNSTART, n)),
+                                    static_cast<int>(from.Call(SCI_GETSELECTIONNEND, n)));
+            }
+            std::sort(pieces.begin(), pieces.end());
+        }
+        if (pieces.empty()) pieces.emplace_back(from.GetSelectionStart(), from.GetSelectionEnd());
+        const int line = from.LineFromPosition(pieces.front().first);
         const std::string before(static_cast<size_t>(line), '\n');
         m_ctrl->AddTextBytes(before.data(), static_cast<int>(before.size()));
-        // Cells of character and style, as the document's colouring left them.
-        std::vector<char> cells(2 * static_cast<size_t>(end - start) + 2);
-        struct {
-            long cpMin, cpMax;
-            char* text;
-        } range{start, end, cells.data()};
-        from.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
-        m_ctrl->Call(kSciAddStyledText, 2 * static_cast<uptr_t>(end - start), reinterpret_cast<sptr_t>(cells.data()));
         m_start = static_cast<int>(before.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                const char lineEnd[2] = {'\n', 0};
+                m_ctrl->Call(kSciAddStyledText, 2, reinterpret_cast<sptr_t>(lineEnd));
+            }
+            const int start = pieces[i].first, end = pieces[i].second;
+            if (end <= start) continue;
+            // Cells of character and style, as the document's colouring left them.
+            std::vector<char> cells(2 * static_cast<size_t>(end - start) + 2);
+            struct {
+                long cpMin, cpMax;
+                char* text;
+            } range{start, end, cells.data()};
+            from.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
+            m_ctrl->Call(kSciAddStyledText, 2 * static_cast<uptr_t>(end - start),
+                         reinterpret_cast<sptr_t>(cells.data()));
+        }
         m_ok = true;
     }
     ~SelectionCopy() {
@@ -141,6 +224,7 @@ public:
     bool IsOk() const { return m_ok; }
     CScintillaCtrl& Ctrl() { return *m_ctrl; }
     int Start() const { return m_start; }
+    bool IsRectangular() const { return m_rectangular; }
 
 private:
     // What printing takes from the view: the styles' fonts and colours, tabs,
@@ -175,6 +259,7 @@ private:
     wxFrame* m_holder = nullptr;
     std::unique_ptr<CScintillaCtrl> m_ctrl;
     int m_start = 0;
+    bool m_rectangular = false;
     bool m_ok = false;
 };
 
@@ -184,36 +269,71 @@ CQuilletPrintout::CQuilletPrintout(CScintillaCtrl& ctrl, const wxString& title, 
                                    bool selectionOnly)
     : wxPrintout(title), m_ctrl(ctrl), m_fullPath(fullPath), m_selectionOnly(selectionOnly) {}
 
-void CQuilletPrintout::OnPreparePrinting() {
-    // Pages show the document's colours: style whatever idle time has not reached.
-    m_ctrl.Call(SCI_COLOURISE, 0, -1);
-    m_paginated = false;
-    m_pageStarts.clear();
-    Paginate();
+namespace {
+
+// Colours the text of `ctrl` up to `upTo` where idle time has not reached yet.
+void StyleTo(CScintillaCtrl& ctrl, int upTo) {
+    const int styled = static_cast<int>(ctrl.Call(SCI_GETENDSTYLED));
+    if (styled < upTo) ctrl.Call(SCI_COLOURISE, static_cast<uptr_t>(styled), upTo);
 }
 
-void CQuilletPrintout::Paginate() {
-    if (m_paginated) return;
-    m_paginated = true;
-    // The range the user chose in the print dialog is the range printed.
-    bool selection = m_selectionOnly;
-    if (m_printer) selection = selection || platform::PrintJobTakesSelection(m_printer->GetPrintDialogData());
+}  // namespace
+
+bool CQuilletPrintout::TakesSelection() const {
+    return m_selectionOnly || (m_printer && platform::PrintJobTakesSelection(m_printer->GetPrintDialogData()));
+}
+
+void CQuilletPrintout::OnPreparePrinting() {
+    // A print job lays out the pages up to the last one the user asked for in
+    // the print dialog; the preview and a PDF file need every page.
+    int pages = 0;
+    if (m_printer) pages = platform::LastPageAsked(m_printer->GetPrintDialogData());
+    m_prepared = true;
+    m_cancelled = false;
+    if (!LayOutPages(pages)) {
+        m_cancelled = true;
+        if (m_printer) platform::CancelPrintJob(m_printer->GetPrintDialogData());
+    }
+}
+
+void CQuilletPrintout::BeginLayout() {
+    m_begun = true;
+    m_complete = false;
+    m_laidOut = 0;
+    m_textFits = true;
+    m_layoutPage = LogicalPage();
+    m_layoutSelection = TakesSelection();
     m_text = &m_ctrl;
     m_copy.reset();
     m_start = 0;
     m_end = m_ctrl.GetLength();
-    if (selection && m_ctrl.GetSelectionStart() != m_ctrl.GetSelectionEnd()) {
+    if (m_layoutSelection && m_ctrl.GetSelectionStart() != m_ctrl.GetSelectionEnd()) {
         // Only the selected text is printed, from a copy that holds nothing else.
-        auto copy = std::make_unique<SelectionCopy>(m_ctrl, m_ctrl.GetSelectionStart(), m_ctrl.GetSelectionEnd());
+        StyleTo(m_ctrl, m_ctrl.GetSelectionEnd());
+        auto copy = std::make_unique<SelectionCopy>(m_ctrl);
         if (copy->IsOk()) {
             m_copy = std::move(copy);
             m_text = &m_copy->Ctrl();
             m_start = m_copy->Start();
             m_end = m_text->GetLength();
             // A selection that ends at the start of a line does not take that line.
-            if (m_end > m_start && m_text->PositionFromLine(m_text->LineFromPosition(m_end)) == m_end) --m_end;
+            if (!m_copy->IsRectangular() && m_end > m_start && m_text->PositionFromLine(m_text->LineFromPosition(m_end)) == m_end) --m_end;
         }
     }
+    // Pages start at the line of the first character (the component prints whole
+    // lines); a page inside a line longer than a page starts after the rows of
+    // that line already printed.
+    const int firstLine = m_text->LineFromPosition(m_start);
+    m_pageStarts.assign(1, m_text->PositionFromLine(firstLine));
+    m_pageLines.assign(1, firstLine);
+    m_pageSkips.assign(1, 0);
+    m_lineHeight = 0;
+}
+
+bool CQuilletPrintout::LayOutPages(int pages) {
+    if (!m_begun || LogicalPage() != m_layoutPage || TakesSelection() != m_layoutSelection) BeginLayout();
+    auto needed = [&] { return !m_complete && (pages <= 0 || m_laidOut < pages); };
+    if (!needed()) return true;
     double width = 0, height = 0;
     GetPaper(width, height);
     ReferencePage reference(width, height);
@@ -225,41 +345,67 @@ void CQuilletPrintout::Paginate() {
         dc = screen.get();
         ScaleDC(*dc);
     }
-    // Pages start at the line of the first character (the component prints whole
-    // lines); a page inside a line longer than a page starts after the rows of
-    // that line already printed.
-    const int firstLine = m_text->LineFromPosition(m_start);
-    m_pageStarts.assign(1, m_text->PositionFromLine(firstLine));
-    m_pageLines.assign(1, firstLine);
-    m_pageSkips.assign(1, 0);
-    m_lineHeight = 0;
-    for (int page = 1;; ++page) {
-        const int line = m_pageLines.back();
-        const int skip = m_pageSkips.back();
-        const int next = PrintPage(*dc, page, line, skip, false);
-        if (page == 1) {
-            // Margins that leave no room for a row print no text at all: one page
-            // stands for the document, and the commands say why instead.
-            const bool tookText = m_end <= m_start ? m_textHeight > 0 : next > m_pageStarts.front();
-            m_textFits = tookText && m_textArea.GetWidth() >= LeastRowWidth(*dc);
-            if (!m_textFits || m_firstPageOnly) break;
-        }
-        if (next >= m_end) break;
-        const int nextLine = m_text->LineFromPosition(next);
-        int nextSkip = 0;
-        if (m_text->PositionFromLine(nextLine) != next) {
-            // The page ends inside a wrapped line: the next page goes on from the
-            // row after the last one printed.
-            const int rows = std::max(1, m_textHeight / std::max(1, m_lineHeight));
-            nextSkip = nextLine == line ? skip + rows : RowsBefore(*dc, nextLine, next, rows);
-        }
-        // A page that prints nothing (a row taller than the page) ends the document.
-        if (nextLine < line || (nextLine == line && nextSkip <= skip)) break;
-        m_pageStarts.push_back(next);
-        m_pageLines.push_back(nextLine);
-        m_pageSkips.push_back(nextSkip);
+    // The first page tells whether the margins leave room for the text at all.
+    if (m_laidOut == 0) LayOutLastPage(*dc);
+    if (!needed()) return true;
+    LongOperation progress("Laying out pages...", true);
+    const int first = m_pageStarts.front();
+    const auto total = static_cast<std::uint64_t>(std::max(1, m_end - first));
+    while (needed()) {
+        if (!progress.Step(static_cast<std::uint64_t>(m_pageStarts.back() - first), total)) return false;
+        LayOutLastPage(*dc);
     }
+    return true;
 }
+
+void CQuilletPrintout::StyleThrough(int line) {
+    if (m_text != &m_ctrl) return;   // a copy holds the colours it was given
+    // A page holds at most as many lines as rows; before a row's height is
+    // known, as many as rows of a few units each.
+    const int rows = m_lineHeight > 0 ? std::max(1, m_textHeight / m_lineHeight) : LogicalPage().height / 4 + 1;
+    const int last = line + rows + 1;
+    StyleTo(m_ctrl, last >= m_ctrl.GetLineCount() ? m_ctrl.GetLength() : m_ctrl.PositionFromLine(last));
+}
+
+void CQuilletPrintout::LayOutLastPage(wxDC& dc) {
+    const int page = GetPageCount();
+    const int line = m_pageLines.back();
+    const int skip = m_pageSkips.back();
+    StyleThrough(line);
+    const int next = PrintPage(dc, page, line, skip, false);
+    ++m_laidOut;
+    if (page == 1) {
+        // Margins that leave no room for a row print no text at all: one page
+        // stands for the document, and the commands say why instead.
+        const bool tookText = m_end <= m_start ? m_textHeight > 0 : next > m_pageStarts.front();
+        m_textFits = tookText && m_textArea.GetRight() - m_textArea.GetLeft() >= LeastRowWidth(dc);
+        if (!m_textFits) {
+            m_complete = true;
+            return;
+        }
+    }
+    if (next >= m_end) {
+        m_complete = true;
+        return;
+    }
+    const int nextLine = m_text->LineFromPosition(next);
+    int nextSkip = 0;
+    if (m_text->PositionFromLine(nextLine) != next) {
+        // The page ends inside a wrapped line: the next page goes on from the
+        // row after the last one printed.
+        const int rows = std::max(1, m_textHeight / std::max(1, m_lineHeight));
+        nextSkip = nextLine == line ? skip + rows : RowsBefore(dc, nextLine, next, rows);
+    }
+    // A page that prints nothing (a row taller than the page) ends the document.
+    if (nextLine < line || (nextLine == line && nextSkip <= skip)) {
+        m_complete = true;
+        return;
+    }
+    m_pageStarts.push_back(next);
+    m_pageLines.push_back(nextLine);
+    m_pageSkips.push_back(nextSkip);
+}
+
 // The component's formatting counts rows of the line it starts in twice when it
 // starts inside a wrapped line, so every call here starts at a line start; the
 // rows already printed are laid out above the text area, where nothing shows.
@@ -319,29 +465,7 @@ int CQuilletPrintout::MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const 
     return low;
 }
 
-// The least width a printed row takes: the line numbers, when they are shown,
-// and one character of text.
-int CQuilletPrintout::LeastRowWidth(wxDC& dc) {
-    auto widthIn = [&](int style, const char* text) {
-        char face[256] = {};
-        m_text->Call(SCI_STYLEGETFONT, static_cast<uptr_t>(style), reinterpret_cast<sptr_t>(face));
-        const int size = static_cast<int>(m_text->Call(SCI_STYLEGETSIZE, static_cast<uptr_t>(style)));
-        wxFontInfo info(std::max(1, size));
-        if (face[0]) info.FaceName(face);
-        dc.SetFont(wxFont(info.Bold(m_text->Call(SCI_STYLEGETBOLD, static_cast<uptr_t>(style)) != 0)));
-        return dc.GetTextExtent(text).x;
-    };
-    int width = widthIn(wxSTC_STYLE_DEFAULT, "W");
-    for (uptr_t margin = 0; margin < 5; ++margin) {
-        if (m_text->Call(SCI_GETMARGINTYPEN, margin) == wxSTC_MARGIN_NUMBER &&
-            m_text->Call(SCI_GETMARGINWIDTHN, margin) > 0) {
-            width += widthIn(wxSTC_STYLE_LINENUMBER, "99999 ");
-            break;
-        }
-    }
-    dc.SetFont(wxNullFont);
-    return width;
-}
+int CQuilletPrintout::LeastRowWidth(wxDC& dc) { return LeastPrintedRowWidth(dc, m_text); }
 
 // How many rows of `line` come before `pos`, a row start inside it, where fewer
 // than `rows` rows are printed on one page.
@@ -356,15 +480,13 @@ int CQuilletPrintout::RowsBefore(wxDC& dc, int line, int pos, int rows) {
     return low;
 }
 
-bool CQuilletPrintout::HasPage(int page) {
-    Paginate();
-    return page >= 1 && page <= GetPageCount();
-}
+bool CQuilletPrintout::HasPage(int page) { return page >= 1 && page <= GetPageCount(); }
 
 void CQuilletPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
-    Paginate();
+    // Before the print dialog the pages are not laid out yet: the user may type
+    // any page, and the job lays out as many as it prints.
     *minPage = 1;
-    *maxPage = std::max(1, GetPageCount());
+    *maxPage = m_prepared ? std::max(1, GetPageCount()) : kUnknownPageCount;
     *pageFrom = 1;
     *pageTo = *maxPage;
 }
@@ -545,8 +667,7 @@ bool TextFitsOnPaper(CScintillaCtrl& ctrl, const wxString& title, const wxString
     printout.SetPPIPrinter(72, 72);
     printout.SetPageSizePixels(width, height);
     printout.SetPaperRectPixels(wxRect(0, 0, width, height));
-    printout.LayOutFirstPageOnly();
-    printout.OnPreparePrinting();
+    printout.LayOutPages(1);
     return printout.TextFits();
 }
 
@@ -582,7 +703,9 @@ void RunPrint(CScintillaCtrl& ctrl, const wxString& title, const wxString& fullP
     CQuilletPrintout printout(ctrl, title, fullPath);
     printout.SetPrinter(&printer);
     PreparePrintJob prepare(printout, HasSelection(ctrl));
-    if (printer.Print(parent, &printout, true)) {
+    const bool printed = printer.Print(parent, &printout, true);
+    if (printout.WasCancelled()) return;   // the user stopped the layout
+    if (printed) {
         ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
         // A paper chosen in the dialog may be too small for the margins.
         if (!printout.TextFits()) GetMessageBox().Report(kNoRoomForText, wxICON_WARNING);
@@ -601,6 +724,13 @@ void RunPrintPreview(CScintillaCtrl& ctrl, const wxString& title, const wxString
     if (!preview->IsOk()) {
         delete preview;
         GetMessageBox().Report("The print preview could not be shown.", wxICON_ERROR);
+        return;
+    }
+    // Every page is laid out before the preview shows, as a long operation the
+    // user can follow and cancel, so the preview never waits on it blank.
+    auto* shown = dynamic_cast<CQuilletPrintout*>(preview->GetPrintout());
+    if (shown && !shown->LayOutPages(0)) {
+        delete preview;
         return;
     }
     auto* frame = new wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(800, 900));
@@ -635,9 +765,9 @@ bool PrintToPdfFile(CScintillaCtrl& ctrl, const wxString& title, const wxString&
         printout.SetPaperRectPixels(wxRect(0, 0, width, height));
         printout.SetDC(&dc);
         printout.OnPreparePrinting();
-        if (!printout.TextFits()) {
+        if (printout.WasCancelled() || !printout.TextFits()) {
             printout.SetDC(nullptr);
-            if (error) *error = kNoRoomForText;
+            if (error) *error = printout.WasCancelled() ? "Printing was cancelled." : kNoRoomForText;
             return false;
         }
         int minPage = 1, maxPage = 1, from = 1, to = 1;
@@ -723,11 +853,15 @@ wxString RefuseMargins(const wxPageSetupDialogData& data) {
     const wxRect page(0, 0, static_cast<int>(widthPt * kLogicalDpi / 72),
                       static_cast<int>(heightPt * kLogicalDpi / 72));
     auto device = [](int millimetres) { return MarginToDevice(MillimetresToThousandths(millimetres), kLogicalDpi); };
-    dc->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
-    const wxSize row = dc->GetTextExtent(settings.showLineNumber ? "99999 W" : "W");
+    // The front document's fonts, as its print would have them.
+    auto* front = dynamic_cast<CScintillaView*>(GetActiveChildView());
+    CScintillaCtrl* text = front && front->GetStc() ? &front->GetCtrl() : nullptr;
+    dc->SetFont(PrintedFont(text, wxSTC_STYLE_DEFAULT));
+    const int rowHeight = dc->GetTextExtent("W").y;
     dc->SetFont(wxNullFont);
     const int width = page.width - device(topLeft.x) - device(bottomRight.x);
-    if (width < row.x) {
+    // The text area as the component takes it: from its left edge to its right one.
+    if (width - 1 < LeastPrintedRowWidth(*dc, text)) {
         return wxString::Format("The left and right margins (%d mm together) leave no room for a line of text "
                                 "on paper %d mm wide.\nMake them smaller.",
                                 topLeft.x + bottomRight.x, paper.x);
@@ -742,7 +876,7 @@ wxString RefuseMargins(const wxPageSetupDialogData& data) {
         DrawPrintHeader(*dc, settings.printHeaders, values, inside, printable, false);
         DrawPrintFooter(*dc, settings.printFooters, values, inside, printable, false);
     }
-    if (printable.GetBottom() - printable.GetTop() < row.y) {
+    if (printable.GetBottom() - printable.GetTop() < rowHeight) {
         return wxString::Format("The top and bottom margins (%d mm together) leave no room for a line of text "
                                 "between the header and the footer on paper %d mm high.\nMake them smaller.",
                                 topLeft.y + bottomRight.y, paper.y);

@@ -42,11 +42,19 @@ public:
     bool OnPrintPage(int page) override;
 
     // Whether the margins leave room for a row of text on the page (known once
-    // the pages are laid out); when not, the one page laid out holds no text.
+    // the first page is laid out); when not, the one page laid out holds no text.
     bool TextFits() const { return m_textFits; }
-    // Lays out the first page only: enough to tell whether the text fits.
-    void LayOutFirstPageOnly() { m_firstPageOnly = true; }
 
+    // Pages are laid out as far as they are needed: `LayOutPages(n)` lays out
+    // the first `n` pages (0: every page) unless they are known already. More
+    // than a page or so runs as a long operation, with progress and Cancel;
+    // false when it was cancelled (the pages laid out so far are kept).
+    bool LayOutPages(int pages);
+    // Whether every page is laid out.
+    bool IsLaidOutWhole() const { return m_complete; }
+    // Whether the user cancelled the layout the print job started with.
+    bool WasCancelled() const { return m_cancelled; }
+    // The pages known so far: every page once laid out whole.
     const std::vector<int>& GetPageStarts() const { return m_pageStarts; }
     int GetPageCount() const { return static_cast<int>(m_pageStarts.size()); }
 
@@ -58,19 +66,31 @@ private:
     int MeasureLineHeight(wxDC& dc, const wxRect& pageRect, const wxRect& area, int line);
     int RowsBefore(wxDC& dc, int line, int pos, int rows);
     int LeastRowWidth(wxDC& dc);
-    void Paginate();
+    // Starts the layout afresh: the text printed, the first page's start.
+    void BeginLayout();
+    // Lays out the last page known and records where the next one starts.
+    void LayOutLastPage(wxDC& dc);
+    // Colours the document's text as far as the page starting at `line` can reach.
+    void StyleThrough(int line);
     void GetPaper(double& widthPt, double& heightPt);
     wxSize DeviceSize(const wxDC& dc);
     void ScaleDC(wxDC& dc);
     wxRect LogicalPage();
-    bool m_paginated = false;
+    bool TakesSelection() const;
+    // The layout is for this page (logical units); another paper starts it afresh.
+    wxRect m_layoutPage;
+    bool m_layoutSelection = false;
+    bool m_begun = false;
+    bool m_prepared = false;
+    bool m_complete = false;
+    int m_laidOut = 0;
 
     CScintillaCtrl& m_ctrl;
     // The component the pages come from: the document's, or a copy of the selection.
     CScintillaCtrl* m_text = &m_ctrl;
     std::unique_ptr<SelectionCopy> m_copy;
     bool m_textFits = true;
-    bool m_firstPageOnly = false;
+    bool m_cancelled = false;
     wxString m_fullPath;
     bool m_selectionOnly;
     const wxPrinterBase* m_printer = nullptr;

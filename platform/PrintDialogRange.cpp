@@ -6,6 +6,8 @@
 #include <wx/gtk/print.h>
 #include <wx/paper.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -66,6 +68,33 @@ bool PrintJobTakesSelection(const wxPrintDialogData& data) {
     GtkPrintOperation* job = PrintJob(data);
     GtkPrintSettings* settings = job ? gtk_print_operation_get_print_settings(job) : nullptr;
     return settings && gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_SELECTION;
+}
+
+int LastPageAsked(const wxPrintDialogData& data) {
+    GtkPrintOperation* job = PrintJob(data);
+    GtkPrintSettings* settings = job ? gtk_print_operation_get_print_settings(job) : nullptr;
+    if (!settings) return 0;
+    switch (gtk_print_settings_get_print_pages(settings)) {
+    case GTK_PRINT_PAGES_CURRENT: {
+        gint current = 0;
+        g_object_get(job, "current-page", &current, nullptr);
+        return std::max(0, current) + 1;
+    }
+    case GTK_PRINT_PAGES_RANGES: {
+        gint count = 0;
+        GtkPageRange* ranges = gtk_print_settings_get_page_ranges(settings, &count);
+        int last = 0;
+        for (gint i = 0; i < count; ++i) last = std::max({last, ranges[i].start + 1, ranges[i].end + 1});
+        g_free(ranges);
+        return last;
+    }
+    default:
+        return 0;
+    }
+}
+
+void CancelPrintJob(const wxPrintDialogData& data) {
+    if (GtkPrintOperation* job = PrintJob(data)) gtk_print_operation_cancel(job);
 }
 
 wxPaperSize DefaultPaper() {

@@ -26,6 +26,14 @@ bool PrintJobTakesSelection(const wxPrintDialogData& data);
 // numbered above that.) Does nothing when no print job runs for it.
 void PrintTypedPagesByNumber(wxPrintDialogData& data, std::function<int()> pageCount);
 
+// The last page the print job that runs for `data` prints, by its number in the
+// whole document: the highest page typed into "Pages:", the current page, or 0
+// for every page (also the selection's, and when no print job runs).
+int LastPageAsked(const wxPrintDialogData& data);
+
+// Stops the print job that runs for `data` before it prints anything (no error).
+void CancelPrintJob(const wxPrintDialogData& data);
+
 // The paper the desktop prints on unless another is chosen (its locale's: A4,
 // US Letter, ...); wxPAPER_NONE when it is none the toolkit knows.
 wxPaperSize DefaultPaper();

@@ -7,11 +7,15 @@
 #include "editor/LongOperation.h"
 #include "editor/PrintDocument.h"
 #include "editor/QuilletEditorView.h"
+#include "editor/TovDoc.h"
 #include "core/CommandIds.h"
 #include "mainframe/TovStatusBar.h"
 #include "platform/KeyInput.h"
+#include "tests/printing/PrintTestSupport.h"
 
 #include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/prntbase.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -25,6 +29,12 @@ protected:
     {
         AppTest::SetUp();
         WriteSettings("hideAllPanes=\"0\"", "openblankdoc=\"0\"");
+        // The toolkit's printing spools in the temporary folder GLib took at its
+        // first use, the sandbox of an earlier test, since removed: it is made
+        // again for this test.
+        m_spool = g_get_tmp_dir();
+        std::error_code ec;
+        m_madeSpool = !std::filesystem::exists(m_spool, ec) && std::filesystem::create_directories(m_spool, ec);
         ASSERT_TRUE(Start());
     }
     void TearDown() override
@@ -32,7 +42,14 @@ protected:
         editor::SetPageSetupDialogRunner({});
         editor::SetPrintSetupDialogRunner({});
         AppTest::TearDown();
+        if (m_madeSpool) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_spool, ec);
+            std::filesystem::remove(m_spool.parent_path(), ec);   // its sandbox, when empty
+        }
     }
+    std::filesystem::path m_spool;
+    bool m_madeSpool = false;
     void Command(int id)
     {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -388,4 +405,220 @@ TEST_F(FormatAndPrintCommandsTest, LargeExportShowsProgressAndCancelLeavesTheOld
     }
     LongOperation::SetStepHook(nullptr);
     LongOperation::SetShowDelay(500);
+}
+
+namespace {
+
+// The preview frame open over the main window, or null.
+wxPreviewFrame* OpenPreviewFrame()
+{
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame))
+            frame = found;
+    }
+    return frame;
+}
+
+}  // namespace
+
+// A long document prints what the user asks for, without waiting on what he did
+// not: a job of page 1 lays out and colours page 1 alone; every page is laid out
+// as a long operation, its progress and Cancel in the status bar, for File >
+// Print and for Print Preview (before the preview shows); Cancel prints nothing,
+// shows no preview and says nothing more.
+TEST_F(FormatAndPrintCommandsTest, ALongDocumentPrintsWhatIsAskedWithProgressAndCancel)
+{
+    std::string text;
+    for (int i = 1; i <= 30000; ++i)
+        text += "int line_" + std::to_string(i) + " = compute(" + std::to_string(i) + "); /* weighted */\n";
+    CQuilletEditorView* view = OpenView("long.c", text);
+    ASSERT_NE(view, nullptr);
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    m_box.questions.clear();   // the question before opening a large file
+    // The view's colouring in the background stops, so that what printing colours shows.
+    ctrl.Call(SCI_SETIDLESTYLING, wxSTC_IDLESTYLING_NONE);
+    editor::ApplicationPrintData() = wxPrintData();
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    LongOperation::SetShowDelay(0, 0);
+    int steps = 0;
+    int cancelAt = 0;
+    wxString shown;
+    bool cancelShown = false;
+    bool previewDuringLayout = false;
+    LongOperation::SetStepHook([&](LongOperation&) {
+        TovStatusBar* bar = Frame()->GetTovStatusBar();
+        shown = bar->GetStatusText(0);
+        wxWindow* button = bar->GetCancelButton();
+        cancelShown = cancelShown || button != nullptr;
+        previewDuringLayout = previewDuringLayout || OpenPreviewFrame() != nullptr;
+        // The user clicks Cancel while the pages are being laid out.
+        if (++steps == cancelAt && button) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        }
+    });
+    const std::string pdf = Path("long.pdf");
+    auto print = [&](const std::string& pages) {
+        if (wxFileExists(pdf))
+            wxRemoveFile(pdf);
+        auto answer = pages.empty() ? std::make_unique<printtest::AnswerPrintDialog>(GTK_PRINT_PAGES_ALL, pdf)
+                                    : std::make_unique<printtest::AnswerPrintDialog>(pages, pdf);
+        Command(cmd::ID_FILE_PRINT);
+        EXPECT_TRUE(answer->seen);
+    };
+    auto pdfPages = [&]() -> int {
+        if (!qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0))
+            return 0;
+        wxArrayString output, errors;
+        wxExecute(wxString::Format("pdfinfo \"%s\"", pdf), output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        for (const wxString& line : output) {
+            if (line.StartsWith("Pages:"))
+                return wxAtoi(line.Mid(6).Trim(false));
+        }
+        return 0;
+    };
+
+    // Page 1 alone: nothing past it laid out, nor coloured.
+    steps = 0;
+    print("1");
+    EXPECT_EQ(pdfPages(), 1);
+    EXPECT_EQ(steps, 0);
+    EXPECT_LT(ctrl.Call(SCI_GETENDSTYLED), ctrl.GetLength() / 20);
+
+    // Every page, cancelled on the way: no pages, no message, the status bar as before.
+    steps = 0;
+    cancelAt = 3;
+    print("");
+    EXPECT_GE(steps, 3);
+    EXPECT_TRUE(shown.StartsWith("Laying out pages... ")) << shown;
+    EXPECT_TRUE(cancelShown);
+    qtest::PumpEvents();
+    EXPECT_FALSE(wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0);
+    EXPECT_TRUE(m_box.questions.empty()) << (m_box.questions.empty() ? wxString() : m_box.questions[0]);
+    EXPECT_EQ(Frame()->GetTovStatusBar()->GetCancelButton(), nullptr);
+
+    // Every page, to the end.
+    steps = 0;
+    cancelAt = 0;
+    print("");
+    const int all = pdfPages();
+    EXPECT_GT(all, 100);
+    EXPECT_GT(steps, 3);
+
+    // Print Preview: cancelled, no preview; else the preview shows once every page is laid out.
+    steps = 0;
+    cancelAt = 2;
+    shown.clear();
+    Command(cmd::ID_FILE_PRINT_PREVIEW);
+    EXPECT_GE(steps, 2);
+    EXPECT_TRUE(shown.StartsWith("Laying out pages... ")) << shown;
+    EXPECT_EQ(OpenPreviewFrame(), nullptr);
+    EXPECT_TRUE(m_box.questions.empty()) << (m_box.questions.empty() ? wxString() : m_box.questions[0]);
+    steps = 0;
+    cancelAt = 0;
+    Command(cmd::ID_FILE_PRINT_PREVIEW);
+    EXPECT_GT(steps, 3);
+    EXPECT_FALSE(previewDuringLayout);
+    wxPreviewFrame* frame = OpenPreviewFrame();
+    ASSERT_NE(frame, nullptr);
+    const int stepsBeforeShown = steps;
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    EXPECT_TRUE(qtest::PumpUntil([&] { return preview->GetMaxPage() > 1; }, 60.0));
+    EXPECT_EQ(preview->GetMaxPage(), all);
+    // The preview draws its pages from the layout made before it showed.
+    EXPECT_EQ(steps, stepsBeforeShown);
+    frame->Destroy();
+    qtest::PumpEvents();
+    LongOperation::SetStepHook(nullptr);
+    LongOperation::SetShowDelay(500);
+}
+
+// A file that opens in the hex view by itself (it holds NUL bytes): Print,
+// Print Preview and Export are greyed out there, the status bar says why, and a
+// road that reaches them all the same (the Opened Files pane's menu sends the
+// command) says it again instead of doing nothing. In the text view they are
+// offered again.
+TEST_F(FormatAndPrintCommandsTest, TheHexViewGreysOutPrintAndExportAndSaysWhy)
+{
+    wxDocument* opened = m_app->OpenDocumentFile(wxString::FromUTF8(WriteFile("bytes.bin", std::string("ab\0cd\0\n", 7))));
+    auto* doc = wxDynamicCast(opened, TovDoc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() != nullptr; }, 10.0));
+    auto enabled = [this](int id) {
+        wxUpdateUIEvent event(CommandToWxId(id));
+        event.SetEventObject(Frame());
+        Frame()->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    };
+    auto status = [this] { return Frame()->GetTovStatusBar()->GetStatusText(0); };
+    const int commands[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_EXPORT_RTF, cmd::ID_EXPORT_HTML,
+                            cmd::ID_EXPORT_XML};
+    EXPECT_TRUE(qtest::PumpUntil([&] { return status().Contains("switch to the text view"); }, 10.0)) << status();
+    for (int id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(enabled(id));
+        Frame()->SetStatusText("", 0);
+        MenuCommand(id);
+        EXPECT_TRUE(status().Contains("hex view cannot be printed or exported")) << status();
+    }
+    EXPECT_EQ(OpenPreviewFrame(), nullptr);
+    m_prompt.answer = wxID_YES;
+    MenuCommand(cmd::ID_SWITCH_HEX_VIEW);
+    ASSERT_TRUE(qtest::PumpUntil([doc] { return doc->GetHexView() == nullptr; }, 10.0));
+    for (int id : commands)
+        EXPECT_TRUE(enabled(id)) << id;
+}
+
+// Page Setup refuses the left and right margins that File > Print refuses, and
+// only those: both measure the row the front document would print (its line
+// numbers at its printed font, then a character). Across the edge, a millimetre
+// at a time, with the line numbers shown and hidden.
+TEST_F(FormatAndPrintCommandsTest, PageSetupRefusesTheMarginsThePrintRefuses)
+{
+    CQuilletEditorView* view = OpenView("edge.c", "int main(void)\n{\n    return 0;\n}\n");
+    ASSERT_NE(view, nullptr);
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders)
+        item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters)
+        item.enabled = false;
+    settings.marginTop = settings.marginBottom = 150;
+    editor::ApplicationPrintData() = wxPrintData();
+    editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+    const std::string pdf = Path("edge.pdf");
+    for (bool numbers : {true, false}) {
+        if (settings.showLineNumber != numbers)
+            MenuCommand(cmd::ID_LINE_NUMBER);
+        ASSERT_EQ(settings.showLineNumber, numbers);
+        int refused = 0, accepted = 0;
+        for (int mm = numbers ? 90 : 98; mm <= (numbers ? 98 : 104); ++mm) {
+            SCOPED_TRACE(std::string(numbers ? "numbers, " : "") + std::to_string(mm) + " mm");
+            wxPageSetupDialogData data(editor::ApplicationPrintData());
+            data.SetPaperSize(wxSize(210, 297));
+            data.SetMarginTopLeft(wxPoint(mm, 4));
+            data.SetMarginBottomRight(wxPoint(mm, 4));
+            const bool pageSetupRefuses = !editor::RefuseMargins(data).empty();
+            settings.marginLeft = settings.marginRight = editor::MillimetresToThousandths(mm);
+            m_box.questions.clear();
+            bool printed = false;
+            {
+                printtest::AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+                Command(cmd::ID_FILE_PRINT);
+                printed = answer.seen;
+            }
+            EXPECT_EQ(pageSetupRefuses, !printed);
+            if (printed) {
+                ++accepted;
+                EXPECT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+                wxRemoveFile(pdf);
+            } else {
+                ++refused;
+                EXPECT_EQ(m_box.questions.size(), 1u);
+            }
+        }
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(accepted, 0);
+    }
 }

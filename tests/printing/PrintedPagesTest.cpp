@@ -6,12 +6,14 @@
 #include "core/LanguageFiles.h"
 #include "editor/QuilletEditorDoc.h"
 #include "editor/QuilletEditorView.h"
+#include "platform/KeyInput.h"
 #include "tests/core/MessageBoxDouble.h"
 #include "tests/printing/PrintTestSupport.h"
 #include "tests/support/SourcePaths.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolkitMessages.h"
 
+#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 
@@ -406,5 +408,154 @@ TEST_F(PrintWithUserSettingsTest, UnicodeTextAtWideMarginsPrintsAndPreviews) {
         AssertionCatcher catcher;
         Preview(view, 2);
         EXPECT_TRUE(AssertionCatcher::Seen().empty()) << "preview:\n" << Seen();
+    }
+}
+
+namespace {
+
+// The words of pdftotext's -bbox output with their right edges (points).
+std::vector<std::pair<std::string, double>> WordsWithRightEdges(const std::string& bboxHtml) {
+    std::vector<std::pair<std::string, double>> words;
+    for (size_t at = bboxHtml.find("<word "); at != std::string::npos; at = bboxHtml.find("<word ", at + 1)) {
+        const size_t close = bboxHtml.find('>', at);
+        const size_t end = bboxHtml.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = bboxHtml.substr(at, close - at);
+        const size_t x = tag.find("xMax=\"");
+        words.emplace_back(bboxHtml.substr(close + 1, end - close - 1), x == std::string::npos ? -1.0 : std::stod(tag.substr(x + 6)));
+    }
+    return words;
+}
+
+}  // namespace
+
+// Left and right margins that leave room for the printed line numbers but not
+// for a character of text are refused by File > Print with the message; any a
+// little narrower print every character once, in order, each inside the right
+// margin. Across the edge between the two, in steps of a quarter of a millimetre.
+TEST_F(PrintWithUserSettingsTest, MarginsLeaveRoomForTheNumbersAndACharacterOrAreRefused) {
+    std::string text;
+    for (int line = 0; line < 4; ++line) text += "abcdefghijklmnopqrstuvwxyz\n";
+    int refused = 0, printed = 0;
+    bool refusedBefore = false;
+    for (int margin = 3600; margin <= 3900; margin += 10) {
+        SCOPED_TRACE("margins " + std::to_string(margin));
+        InstallSettings({margin, 150, margin, 150});
+        CAppSettings& settings = *GetAppSettings();
+        for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+        for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+        CQuilletEditorView* view = Open("narrow.txt", text);
+        ASSERT_NE(view, nullptr);
+        editor::ApplicationPrintData().SetPaperId(wxPAPER_A4);
+        ScriptedMessageBox box;
+        const std::string pdf = Path("narrow.pdf");
+        if (wxFileExists(pdf)) wxRemoveFile(pdf);
+        bool seen = false;
+        {
+            AnswerPrintDialog answer(GTK_PRINT_PAGES_ALL, pdf);
+            Command(view, cmd::ID_FILE_PRINT);
+            qtest::PumpEvents();
+            seen = answer.seen;
+        }
+        if (!seen) {
+            ++refused;
+            refusedBefore = true;
+            ASSERT_EQ(box.asked.size(), 1u);
+            EXPECT_TRUE(box.asked[0].text.Contains("margins leave no room for a line of text")) << box.asked[0].text;
+        } else {
+            ++printed;
+            EXPECT_FALSE(refusedBefore) << "printed with wider margins than some refused";
+            EXPECT_TRUE(box.asked.empty());
+            ASSERT_TRUE(qtest::PumpUntil([&] { return wxFileExists(pdf) && wxFileName::GetSize(pdf) > 0; }, 60.0));
+            const std::string html = Path("narrow.html");
+            wxArrayString output, errors;
+            EXPECT_EQ(wxExecute(wxString::Format("pdftotext -bbox \"%s\" \"%s\"", pdf, html), output, errors,
+                                wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+            // A4 is 595.28 points wide; pages are laid out in units of 3/4 point, to
+            // which the margins are rounded.
+            const double limit = 595.28 - margin * 72.0 / 1000 + 0.75;
+            std::string letters;
+            for (const auto& [word, right] : WordsWithRightEdges(ReadFile(html))) {
+                if (word.find_first_not_of("0123456789") == std::string::npos) continue;   // a line number
+                letters += word;
+                EXPECT_LE(right, limit) << word << " past the right margin";
+            }
+            std::string expected;
+            for (char c : text) if (c != '\n') expected += c;
+            EXPECT_EQ(letters, expected);
+        }
+        m_manager->CloseDocuments(true);
+        qtest::PumpEvents();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(printed, 0);
+}
+
+// A rectangular selection made with Alt+Shift+arrows prints what Copy gives of
+// it, each row a line beside its line number, through File > Print and the
+// preview's print button with "Selection" chosen: no character outside the
+// column, no line between whole.
+TEST_F(PrintWithUserSettingsTest, ARectangularSelectionPrintsWhatCopyGives) {
+    InstallSettings({150, 150, 150, 150});
+    CAppSettings& settings = *GetAppSettings();
+    for (PrintHeaderItem& item : settings.printHeaders) item.enabled = false;
+    for (PrintHeaderItem& item : settings.printFooters) item.enabled = false;
+    std::string text;
+    for (int line = 1; line <= 12; ++line) {
+        char row[64];
+        std::snprintf(row, sizeof row, "r%02d AAAAAAAAAA|B%02dBBBBBBB|CCCCCCCCCC end%02d\n", line, line, line);
+        text += row;
+    }
+    CQuilletEditorView* view = Open("columns.txt", text);
+    ASSERT_NE(view, nullptr);
+    wxWindow* stc = view->GetStc();
+    stc->GetParent()->Show();
+    platform::GiveFocus(stc);
+    qtest::PumpEvents();
+    // Rows 5 to 9 of the column between the bars, by the keys.
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    ctrl.SetSel(ctrl.PositionFromLine(4) + 15, ctrl.PositionFromLine(4) + 15);
+    for (int key : {WXK_RIGHT, WXK_DOWN}) {
+        for (int i = 0; i < (key == WXK_RIGHT ? 10 : 4); ++i) {
+            ASSERT_TRUE(platform::SendKeyPress(stc, key, wxMOD_ALT | wxMOD_SHIFT));
+            qtest::PumpEvents();
+        }
+    }
+    ASSERT_TRUE(ctrl.Call(SCI_SELECTIONISRECTANGLE));
+    // Edit > Copy (Ctrl+C is the main window's shortcut for it).
+    Command(view, cmd::ID_EDIT_COPY);
+    std::string copied;
+    EXPECT_TRUE(qtest::PumpUntil([&] {
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) copied = data.GetText().utf8_string();
+            wxTheClipboard->Close();
+        }
+        return !copied.empty();
+    }, 30.0));
+    std::vector<std::string> rows;
+    std::istringstream lines(copied);
+    for (std::string row; std::getline(lines, row);) {
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 5u) << copied;
+    EXPECT_EQ(rows.front(), "B05BBBBBBB");
+    for (PrintRoad road : {PrintRoad::Command, PrintRoad::Preview}) {
+        SCOPED_TRACE(RoadName(road));
+        const std::vector<std::string> pages = Print(view, road, GTK_PRINT_PAGES_SELECTION);
+        ASSERT_EQ(pages.size(), 1u);
+        // Each printed line: its number, then the row.
+        std::vector<std::string> printed;
+        std::istringstream page(pages.front());
+        for (std::string line; std::getline(page, line);) {
+            std::smatch match;
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            ASSERT_TRUE(std::regex_match(line, match, std::regex("\\s*([0-9]+)\\s+(\\S*)\\s*"))) << line;
+            printed.push_back(match[1].str() + " " + match[2].str());
+        }
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < rows.size(); ++i) expected.push_back(std::to_string(5 + i) + " " + rows[i]);
+        EXPECT_EQ(printed, expected) << pages.front();
     }
 }

@@ -454,8 +454,8 @@ TEST_F(PrintToPdfTest, PreviewPagesStartWhereThePrintedPagesStart) {
     wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
     auto* printout = dynamic_cast<editor::CQuilletPrintout*>(preview->GetPrintout());
     ASSERT_NE(printout, nullptr);
-    // Laid out as the preview draws its first page.
-    ASSERT_TRUE(qtest::PumpUntil([&] { return printout->GetPageCount() > 0; }, 30.0));
+    // Laid out before the preview shows; its count known once it draws its first page.
+    ASSERT_TRUE(qtest::PumpUntil([&] { return preview->GetMaxPage() > 1; }, 30.0));
     EXPECT_EQ(preview->GetMaxPage(), static_cast<int>(printed.size()));
     const std::vector<int> starts = printout->GetPageStarts();
     ASSERT_EQ(starts.size(), printed.size());
