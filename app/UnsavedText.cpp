@@ -146,9 +146,14 @@ TovDoc* FindOpenDocument(const wxString& path)
     return nullptr;
 }
 
-bool IsReadOnlyFile(const wxString& path)
+// The document's text cannot be changed because its file is read-only (the
+// view follows the file's attribute), or the file cannot be written.
+bool IsReadOnlyDocument(TovDoc& doc)
 {
-    return FileExists(path) && !wxFileName(path).IsFileWritable();
+    TovView* view = doc.GetTovView();
+    const wxString path = doc.GetFilename();
+    return (view && view->GetStc() && view->Send(SCI_GETREADONLY) != 0) ||
+           (FileExists(path) && !wxFileName(path).IsFileWritable());
 }
 
 }  // namespace
@@ -257,9 +262,9 @@ void OfferUnsavedCopies()
         PutSaveFormBack(*doc, copy);
         doc->Modify(true);
         RemoveUnsavedCopy(copy);
-        if (!copy.hexBytes && doc->GetFilename() == copy.path && !copy.path.empty() && IsReadOnlyFile(copy.path))
-            why = wxString::Format("\"%s\" is read-only: its unsaved text is back in its document, but it cannot be "
-                                   "saved there. Save (Ctrl+S) asks for another name to save it under.",
+        if (!copy.hexBytes && doc->GetFilename() == copy.path && !copy.path.empty() && IsReadOnlyDocument(*doc))
+            why = wxString::Format("\"%s\" is read-only, so its unsaved text could not be saved into it: the text is "
+                                   "back in its document, marked modified. Save it under another name with Save As.",
                                    name);
         if (!why.empty())
             GetMessageBox().Report(why, wxICON_WARNING);

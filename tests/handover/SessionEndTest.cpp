@@ -28,6 +28,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -577,6 +578,58 @@ TEST_F(SessionEndTest, ARestoredDocumentIsSavedAsItsFileWouldHaveBeen)
             EXPECT_TRUE(ReadFile(moved) == row.onDisk) << "the renamed file was written";
         }
     }
+    XCloseDisplay(display);
+}
+
+// A file made read-only outside before the end: its document takes the text
+// back all the same (the copy goes) instead of the question coming back at
+// every start, and the user is told why it cannot be saved there and that Save
+// asks for another name.
+TEST_F(SessionEndTest, ACopyForAReadOnlyFileComesBackAndSaveAsksForAName)
+{
+    const std::string file = WriteFile("work/ro.txt", "read only\n");
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        qtest::EditorProcess editor(Root(), {file}, std::string(), privateDisplay.Name());
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - ro.txt"), 0u);
+        Type(display, "x");
+        Key(display, "n", true);
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled1"), 0u);
+        ::chmod(file.c_str(), 0444);
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+    }
+    ASSERT_EQ(Copies(), (std::map<std::string, std::string>{{file, "xread only\n"}}));
+    {
+        qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
+        // The question, then the message that says why it cannot be saved there.
+        for (const char* what : {"the question", "the read-only message"}) {
+            const Window shown = WaitForFocused(display, editor.Pid(), true, "");
+            ASSERT_NE(shown, 0u) << "no " << what;
+            Key(display, "Return");
+            ASSERT_TRUE(WaitGone(display, editor.Pid(), shown)) << what << " stays";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Copies().empty(); }, std::chrono::seconds(120))) << "the copy stays";
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - ro.txt"), 0u);
+        // Ctrl+S asks for another name where the file cannot be written (a user
+        // who may write any file, as root, writes it).
+        if (::access(file.c_str(), W_OK) != 0) {
+            Key(display, "s", true);
+            const Window saveAs = WaitForFocused(display, editor.Pid(), true, "Save As");
+            EXPECT_NE(saveAs, 0u) << "Ctrl+S does not ask for another name";
+            Key(display, "Escape");
+            EXPECT_TRUE(WaitGone(display, editor.Pid(), saveAs));
+        }
+        // The text is still the document's: kept again by the next end.
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+    }
+    EXPECT_EQ(Copies(), (std::map<std::string, std::string>{{file, "xread only\n"}}));
+    EXPECT_EQ(ReadFile(file), "read only\n");
     XCloseDisplay(display);
 }
 
