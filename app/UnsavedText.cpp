@@ -192,8 +192,8 @@ void OfferUnsavedCopies()
                                        "is lost, so it is opened as a new document.\n")
                             : wxString::Format("The editor was ended before the changes to \"%s\" were saved.\n", name);
         if (remote)
-            whose += "It is a file on an FTP server: the text opens as a new document; save it there through the FTP "
-                     "pane, or here with Save As.\n";
+            whose += "It is a file on an FTP server: the text opens as a new document; save it there with File > "
+                     "Save to FTP, or here with Save As.\n";
         else if (taken)
             whose += "That file is open with other unsaved changes, so this text opens as a new document beside it.\n";
         // Kept outside the state folder: the user is told where, and why.

@@ -312,17 +312,20 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                 return window != 0;
             },
             std::chrono::seconds(30)));
-        // Minimised through the window manager, as its title-bar button does (asked
-        // again while a window that has only just shown is not taken yet).
+        // Minimised through the window manager, as its title-bar button does. The
+        // request is asked again until the window manager holds the window as
+        // iconic: a window that has only just shown may not be taken yet, and
+        // the window being off screen for a moment (the window manager still
+        // framing it) is no answer to the request. Each attempt waits for the
+        // answer as long as a busy machine may take.
         bool minimised = false;
-        for (int attempt = 0; attempt < 15 && !minimised; ++attempt) {
+        for (int attempt = 0; attempt < 6 && !minimised; ++attempt) {
             XIconifyWindow(display, window, DefaultScreen(display));
             XSync(display, False);
-            minimised = WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(2));
+            minimised = WaitFor([&] { return IsIconic(display, window) && !IsOnScreen(display, window); },
+                                std::chrono::seconds(10));
         }
-        ASSERT_TRUE(minimised);
-        // The window manager has taken it down (what the editor is told).
-        ASSERT_TRUE(WaitFor([&] { return IsIconic(display, window); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(minimised) << "the window manager did not minimise the window";
 
         EditorProcess second(Root(), {file}, std::string(), privateDisplay.Name());
         EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");
