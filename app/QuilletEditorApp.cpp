@@ -586,7 +586,10 @@ int CQuilletEditorApp::ExitInstance()
 
 // SIGTERM runs the close of the main window, with its questions. When nobody can
 // answer them (a second SIGTERM while they wait, a SIGHUP, a question or dialog
-// already open) the editor ends at once, keeping what it can.
+// already open) the editor ends at once, keeping what it can. A session manager
+// that gets no answer in its time sends SIGKILL, which nothing survives: the
+// unsaved text is kept as copies before the questions are asked, and they go
+// once the answers have saved or discarded it (or the user chose to stay).
 void CQuilletEditorApp::OnEndSignal(int signal)
 {
     const bool questionOpen = m_modalDialogs && m_modalDialogs->Innermost();
@@ -594,9 +597,16 @@ void CQuilletEditorApp::OnEndSignal(int signal)
         EndWithoutQuestions(signal);
     m_endAsked = true;
     CallAfter([this] {
+        if (IsMainFrameAlive()) {
+            BeginReportBatch();
+            WriteUnsavedCopiesOfOpenDocuments(&m_copiesBeforeQuestions);
+            DiscardReportBatch();
+        }
         // The user may stay: a later SIGTERM asks again.
         if (!IsMainFrameAlive() || !m_mainFrame->Close())
             m_endAsked = false;
+        RemoveUnsavedCopies(m_copiesBeforeQuestions);
+        m_copiesBeforeQuestions.clear();
     });
 }
 
@@ -610,7 +620,11 @@ void CQuilletEditorApp::KeepWhatCanBeKept()
 {
     // Nobody sees a message from here on.
     BeginReportBatch();
+    // The copies written before the end's questions give way to those of the
+    // text as it is now: what the answers saved or discarded is no longer in them.
     WriteUnsavedCopiesOfOpenDocuments();
+    RemoveUnsavedCopies(m_copiesBeforeQuestions);
+    m_copiesBeforeQuestions.clear();
     {
         LogCapture quiet;
         wxString error;

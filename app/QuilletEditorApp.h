@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/AppHost.h"
@@ -137,6 +138,9 @@ private:
     bool m_startupCompleted = false;
     bool m_registryFlushPending = false;
     bool m_endAsked = false;
+    // The copies of unsaved text written before the end's save questions, kept
+    // until the answers have saved or discarded the text.
+    std::vector<std::string> m_copiesBeforeQuestions;
     bool m_exitWhenIdleDone = false;
     bool m_handedOver = false;
     bool m_exited = false;

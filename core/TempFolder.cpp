@@ -117,6 +117,23 @@ wxString GetUserTempFolder(bool create)
     return folder;
 }
 
+wxString GetLastingTempFolder(bool create)
+{
+    wxString base;
+    if (!wxGetEnv("QUILLET_VAR_TMP", &base) || !base.StartsWith("/"))
+        base = "/var/tmp";
+    while (base.length() > 1 && base.EndsWith("/"))
+        base.RemoveLast();
+    if (base == "/")
+        return wxString();
+    const wxString folder = base + "/quillet-editor-" + wxString(platform::CurrentUserId());
+    if (!create && !wxDirExists(folder))
+        return wxString();
+    if (!platform::EnsurePrivateFolder(SystemText(folder)))
+        return wxString();
+    return folder;
+}
+
 void RegisterRunningInstance()
 {
     wxString runtime = GetRuntimeFolder();

@@ -28,6 +28,10 @@ wxString GetRuntimeFolder();
 // for the runtime folder: "quillet-editor-<user id>". Made private when `create`;
 // empty when it cannot be had safely (or, without `create`, is not there).
 wxString GetUserTempFolder(bool create = true);
+// The same below /var/tmp, which the system keeps across a reboot (and which
+// QUILLET_VAR_TMP names instead when set, for a sandbox):
+// "/var/tmp/quillet-editor-<user id>", private. Empty as above.
+wxString GetLastingTempFolder(bool create = true);
 
 // Every running instance registers at start-up; at exit the temporary folder is
 // emptied only by the last instance that still runs.

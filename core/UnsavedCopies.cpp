@@ -23,6 +23,9 @@ const char kPrefix[] = "unsaved-";
 const char kRecordSuffix[] = ".doc";
 const char kKeptSuffix[] = ".kept";
 const size_t kUniqueLength = 6;
+// The encoding codes (0-4) and line-end modes (CR LF, CR, LF) a record may name.
+const int kEncodings = 5;
+const int kEolModes = 3;
 // A record names a path and a title: anything longer is not one of ours.
 const size_t kMaxRecord = 64 * 1024;
 
@@ -89,20 +92,49 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 }  // namespace
 
-std::string FormatUnsavedRecord(const wxString& path, const wxString& title, bool hexBytes)
+std::string FormatUnsavedRecord(const UnsavedRecord& record)
 {
-    return std::string(kHeader) + "path=" + Escape(path) + "\ntitle=" + Escape(title) + "\n" +
-           (hexBytes ? "view=hex\n" : "");
+    std::string text = std::string(kHeader) + "path=" + Escape(record.path) + "\ntitle=" + Escape(record.title) + "\n";
+    if (!record.remote.empty())
+        text += "remote=" + Escape(record.remote) + "\n";
+    if (record.encoding >= 0 && record.encoding < kEncodings)
+        text += "encoding=" + std::to_string(record.encoding) + "\n";
+    if (record.eol >= 0 && record.eol < kEolModes)
+        text += "eol=" + std::to_string(record.eol) + "\n";
+    if (record.hexBytes)
+        text += "view=hex\n";
+    return text;
 }
 
-bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title, bool* hexBytes)
+std::string FormatUnsavedRecord(const wxString& path, const wxString& title, bool hexBytes)
 {
+    UnsavedRecord record;
+    record.path = path;
+    record.title = title;
+    record.hexBytes = hexBytes;
+    return FormatUnsavedRecord(record);
+}
+
+namespace {
+
+// A small number written as the record writes it: one digit below `count`.
+bool ReadCode(const std::string& value, int count, int& code)
+{
+    if (value.size() != 1 || value[0] < '0' || value[0] >= '0' + count)
+        return false;
+    code = value[0] - '0';
+    return true;
+}
+
+}  // namespace
+
+bool ParseUnsavedRecord(const std::string& bytes, UnsavedRecord& record)
+{
+    record = UnsavedRecord();
     const size_t header = std::strlen(kHeader);
     if (bytes.size() > kMaxRecord || bytes.compare(0, header, kHeader) != 0 || bytes.back() != '\n')
         return false;
-    bool hasPath = false, hasTitle = false, hasView = false;
-    if (hexBytes)
-        *hexBytes = false;
+    bool hasPath = false, hasTitle = false, hasView = false, hasRemote = false, hasEncoding = false, hasEol = false;
     size_t at = header;
     while (at < bytes.size()) {
         const size_t end = bytes.find('\n', at);
@@ -113,22 +145,46 @@ bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& titl
             return false;
         const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
         if (key == "path" && !hasPath) {
-            hasPath = Unescape(value, path);
-            if (!hasPath || (!path.empty() && !path.StartsWith("/")))
+            hasPath = Unescape(value, record.path);
+            if (!hasPath || (!record.path.empty() && !record.path.StartsWith("/")))
                 return false;
         } else if (key == "title" && !hasTitle) {
-            hasTitle = Unescape(value, title);
+            hasTitle = Unescape(value, record.title);
             if (!hasTitle)
+                return false;
+        } else if (key == "remote" && !hasRemote) {
+            hasRemote = Unescape(value, record.remote);
+            if (!hasRemote || record.remote.empty())
+                return false;
+        } else if (key == "encoding" && !hasEncoding) {
+            hasEncoding = ReadCode(value, kEncodings, record.encoding);
+            if (!hasEncoding)
+                return false;
+        } else if (key == "eol" && !hasEol) {
+            hasEol = ReadCode(value, kEolModes, record.eol);
+            if (!hasEol)
                 return false;
         } else if (key == "view" && !hasView && value == "hex") {
             hasView = true;
-            if (hexBytes)
-                *hexBytes = true;
+            record.hexBytes = true;
         } else {
             return false;
         }
     }
-    return hasPath && hasTitle;
+    // A remote document's file is on its server: it has no local path.
+    return hasPath && hasTitle && !(hasRemote && !record.path.empty());
+}
+
+bool ParseUnsavedRecord(const std::string& bytes, wxString& path, wxString& title, bool* hexBytes)
+{
+    UnsavedRecord record;
+    if (!ParseUnsavedRecord(bytes, record))
+        return false;
+    path = record.path;
+    title = record.title;
+    if (hexBytes)
+        *hexBytes = record.hexBytes;
+    return true;
 }
 
 std::vector<std::string> UnsavedCopyFolders(bool create)
@@ -138,16 +194,23 @@ std::vector<std::string> UnsavedCopyFolders(bool create)
         if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     };
+    // What survives longest first: the state folder is kept for good, /var/tmp
+    // across a reboot, $TMPDIR (often emptied at a reboot) across a logout, and
+    // the runtime folder is emptied when the user's last session ends, which is
+    // when these copies are written.
     add(platform::StateFolder());
-    add(Utf8(GetRuntimeFolder()));
+    add(Utf8(GetLastingTempFolder(create)));
     add(Utf8(GetUserTempFolder(create)));
+    wxString runtime;
+    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && runtime.StartsWith("/"))
+        add(Utf8(GetRuntimeFolder()));
     return folders;
 }
 
 namespace {
 
-bool WriteCopyInto(const std::string& folder, const wxString& path, const wxString& title, const std::string& text,
-                   bool hexBytes, std::string* error, std::string* writtenTo)
+bool WriteCopyInto(const std::string& folder, const UnsavedRecord& record, const std::string& text, std::string* error,
+                   std::string* writtenTo)
 {
     std::string name = folder + "/" + kPrefix + "XXXXXX";
     const int fd = ::mkstemp(name.data());
@@ -160,7 +223,7 @@ bool WriteCopyInto(const std::string& folder, const wxString& path, const wxStri
     // The text comes whole (renamed over the empty file that holds its name),
     // then the record: a text without one is whole, an empty one may not be.
     if (!platform::WriteFileAtomicWithMode(name, text, 0600, error) ||
-        !platform::WriteFileAtomicWithMode(name + kRecordSuffix, FormatUnsavedRecord(path, title, hexBytes), 0600,
+        !platform::WriteFileAtomicWithMode(name + kRecordSuffix, FormatUnsavedRecord(record), 0600,
                                            error)) {
         std::remove(name.c_str());
         return false;
@@ -175,6 +238,16 @@ bool WriteCopyInto(const std::string& folder, const wxString& path, const wxStri
 bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::string& text, std::string* error,
                       const std::string& given, bool hexBytes, std::string* writtenTo)
 {
+    UnsavedRecord record;
+    record.path = path;
+    record.title = title;
+    record.hexBytes = hexBytes;
+    return WriteUnsavedCopy(record, text, error, given, writtenTo);
+}
+
+bool WriteUnsavedCopy(const UnsavedRecord& record, const std::string& text, std::string* error,
+                      const std::string& given, std::string* writtenTo)
+{
     const std::vector<std::string> folders = given.empty() ? UnsavedCopyFolders() : std::vector<std::string>{given};
     if (folders.empty()) {
         if (error)
@@ -183,7 +256,7 @@ bool WriteUnsavedCopy(const wxString& path, const wxString& title, const std::st
     }
     // A folder that cannot take it (a full disk, no rights) leaves the next one.
     for (const std::string& folder : folders)
-        if (WriteCopyInto(folder, path, title, text, hexBytes, error, writtenTo))
+        if (WriteCopyInto(folder, record, text, error, writtenTo))
             return true;
     return false;
 }
@@ -240,8 +313,8 @@ void FindCopiesIn(const std::string& folder, bool includeKept, std::vector<Unsav
         // the text goes aside (first, so that it is never a text without a
         // record, which is offered as untitled), then its record, and neither
         // is offered again.
-        if (!platform::ReadWholeFile(copy.recordFile, record) ||
-            !ParseUnsavedRecord(record, copy.path, copy.title, &copy.hexBytes)) {
+        UnsavedRecord parsed;
+        if (!platform::ReadWholeFile(copy.recordFile, record) || !ParseUnsavedRecord(record, parsed)) {
             std::string textAside;
             if (platform::KeepAside(copy.textFile, ".bad", &textAside)) {
                 platform::KeepAside(copy.recordFile, ".bad");
@@ -250,6 +323,12 @@ void FindCopiesIn(const std::string& folder, bool includeKept, std::vector<Unsav
             }
             continue;
         }
+        copy.path = parsed.path;
+        copy.title = parsed.title;
+        copy.remote = parsed.remote;
+        copy.encoding = parsed.encoding;
+        copy.eol = parsed.eol;
+        copy.hexBytes = parsed.hexBytes;
         if (!copy.kept || includeKept)
             found.push_back(copy);
     }
@@ -283,6 +362,12 @@ void RemoveUnsavedCopy(const UnsavedCopy& copy)
 {
     std::remove(copy.recordFile.c_str());
     std::remove(copy.textFile.c_str());
+}
+
+void RemoveUnsavedCopy(const std::string& textFile)
+{
+    std::remove((textFile + kRecordSuffix).c_str());
+    std::remove(textFile.c_str());
 }
 
 bool KeepUnsavedCopy(const UnsavedCopy& copy)

@@ -42,11 +42,13 @@ void GiveFocus(wxWindow* window)
         return;
     // wx activates the top-level window of a control it gives the focus to.
     // Not while a question waits for an answer, nor while another window of
-    // ours has the keyboard.
+    // ours has the keyboard, nor when the user has minimised the window (a
+    // focus given late, after the start, would bring it back).
     wxWindow* top = wxGetTopLevelParent(window);
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
-    if (OtherModalWindowShown(top) || (focusTop && focusTop != top))
+    auto* topLevel = wxDynamicCast(top, wxTopLevelWindow);
+    if (OtherModalWindowShown(top) || (focusTop && focusTop != top) || (topLevel && topLevel->IsIconized()))
         FocusWithinWindow(window);
     else
         window->SetFocus();

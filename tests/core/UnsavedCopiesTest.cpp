@@ -51,6 +51,57 @@ TEST_F(UnsavedCopiesTest, RecordsHoldingNoUtf8CharacterAreRefused)
     EXPECT_EQ(platform::PathBytes(path), "/w/caf\xe9.txt");
 }
 
+// The record keeps what a save of the document needs; a field it cannot hold
+// as written (an unknown code, a remote document with a local path) refuses
+// the record rather than guessing.
+TEST_F(UnsavedCopiesTest, TheRecordKeepsWhatASaveNeeds)
+{
+    const std::string head = "quillet-unsaved 1\n";
+    const struct {
+        const char* what;
+        std::string record;
+        bool read;
+    } cases[] = {
+        {"encoding and line ends", head + "path=/w/a.txt\ntitle=a.txt\nencoding=2\neol=1\n", true},
+        {"every encoding", head + "path=/w/a.txt\ntitle=a.txt\nencoding=4\neol=0\n", true},
+        {"an FTP file", head + "path=\ntitle=r.txt\nremote=ftp://me@127.0.0.1:2121/pub/ r.txt\nencoding=2\neol=2\n",
+         true},
+        {"the hex view", head + "path=/w/a.txt\ntitle=a.txt\nview=hex\n", true},
+        {"an encoding out of range", head + "path=/w/a.txt\ntitle=a.txt\nencoding=5\n", false},
+        {"a line-end mode out of range", head + "path=/w/a.txt\ntitle=a.txt\neol=3\n", false},
+        {"a code of two digits", head + "path=/w/a.txt\ntitle=a.txt\nencoding=02\n", false},
+        {"an empty code", head + "path=/w/a.txt\ntitle=a.txt\neol=\n", false},
+        {"a field twice", head + "path=/w/a.txt\ntitle=a.txt\nencoding=1\nencoding=1\n", false},
+        {"an empty remote location", head + "path=\ntitle=r.txt\nremote=\n", false},
+        {"a remote document with a local path", head + "path=/w/a.txt\ntitle=a.txt\nremote=ftp://h/a.txt\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnsavedRecord record;
+        ASSERT_EQ(ParseUnsavedRecord(c.record, record), c.read);
+        if (c.read) {
+            EXPECT_EQ(FormatUnsavedRecord(record), c.record);
+        }
+    }
+    // Written and found again through the folder the next start reads.
+    UnsavedRecord record;
+    record.path = "/w/u.txt";
+    record.title = "u.txt";
+    record.encoding = 2;
+    record.eol = 0;
+    std::string written, error;
+    std::filesystem::create_directories(Path("state"));
+    ASSERT_TRUE(WriteUnsavedCopy(record, "text", &error, Path("state"), &written)) << error;
+    const std::vector<UnsavedCopy> found = FindUnsavedCopies(false, Path("state"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].textFile, written);
+    EXPECT_EQ(found[0].encoding, 2);
+    EXPECT_EQ(found[0].eol, 0);
+    EXPECT_TRUE(found[0].remote.empty());
+    RemoveUnsavedCopy(written);
+    EXPECT_TRUE(FindUnsavedCopies(true, Path("state")).empty());
+}
+
 TEST_F(UnsavedCopiesTest, ADamagedRecordIsKeptAsideAndTheOthersAreStillFound)
 {
     const std::string folder = Path("state");
@@ -80,8 +131,10 @@ TEST_F(UnsavedCopiesTest, ADamagedRecordIsKeptAsideAndTheOthersAreStillFound)
 }
 
 // A copy goes to the state folder, and when that cannot take it (it cannot be
-// made, its disk is full) to the runtime folder, then to the user's folder below
-// $TMPDIR; wherever it went, the next start finds it whole.
+// made, its disk is full) to the first that does of the user's folder below
+// /var/tmp (kept across a reboot), the one below $TMPDIR and the runtime folder
+// (emptied at the end of the user's last session, when copies are written);
+// wherever it went, the next start finds it whole.
 TEST_F(UnsavedCopiesTest, ACopyGoesToTheFirstFolderThatTakesItWhole)
 {
     WriteFile("blocked", "a file where folders would be\n");
@@ -90,25 +143,35 @@ TEST_F(UnsavedCopiesTest, ACopyGoesToTheFirstFolderThatTakesItWhole)
     const std::string full = Path("full");
     std::filesystem::create_directories(full);
     const bool mounted = std::system(("mount -t tmpfs -o size=128k tmpfs '" + full + "' 2>/dev/null").c_str()) == 0;
+    const std::string user = platform::CurrentUserId();
     struct Row {
         const char* what;
-        std::string state, runtime;  // XDG_STATE_HOME, XDG_RUNTIME_DIR
-        std::string expected;        // the folder the copy goes to
+        std::string state, varTmp, tmp;  // XDG_STATE_HOME, QUILLET_VAR_TMP, TMPDIR
+        std::string expected;            // the folder the copy goes to
     };
     std::vector<Row> rows = {
-        {"the state folder", Path("home/.local/state"), Path("run"), Path("home/.local/state/quillet-editor")},
-        {"no state folder", Path("blocked/state"), Path("run"), Path("run/quillet-editor")},
-        {"no state nor runtime folder", Path("blocked/state"), Path("blocked/run"),
-         Path("tmp/quillet-editor-") + platform::CurrentUserId()},
+        {"the state folder", Path("home/.local/state"), Path("vartmp"), Path("tmp"),
+         Path("home/.local/state/quillet-editor")},
+        {"no state folder", Path("blocked/state"), Path("vartmp"), Path("tmp"), Path("vartmp/quillet-editor-") + user},
+        {"no state folder nor /var/tmp", Path("blocked/state"), Path("blocked/vartmp"), Path("tmp"),
+         Path("tmp/quillet-editor-") + user},
+        // A folder of ours that was left open to others is made private first.
+        {"a folder below /var/tmp open to others", Path("blocked/state"), Path("shared"), Path("tmp"),
+         Path("shared/quillet-editor-") + user},
+        {"the runtime folder alone", Path("blocked/state"), Path("blocked/vartmp"), Path("blocked/tmp"),
+         Path("run/quillet-editor")},
     };
+    std::filesystem::create_directories(Path("shared/quillet-editor-") + user);
+    std::filesystem::permissions(Path("shared/quillet-editor-") + user, std::filesystem::perms::all);
     if (mounted)
-        rows.push_back({"a full state folder", full, Path("run"), Path("run/quillet-editor")});
+        rows.push_back({"a full state folder", full, Path("vartmp"), Path("tmp"), Path("vartmp/quillet-editor-") + user});
     else
         std::printf("No file system could be mounted: the full disk is not tried.\n");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ::setenv("XDG_STATE_HOME", row.state.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", row.runtime.c_str(), 1);
+        ::setenv("QUILLET_VAR_TMP", row.varTmp.c_str(), 1);
+        ::setenv("TMPDIR", row.tmp.c_str(), 1);
         std::string written, error;
         ASSERT_TRUE(WriteUnsavedCopy("/w/a.txt", "a.txt", text, &error, std::string(), false, &written)) << error;
         EXPECT_EQ(written.substr(0, written.rfind('/')), row.expected);
@@ -122,6 +185,8 @@ TEST_F(UnsavedCopiesTest, ACopyGoesToTheFirstFolderThatTakesItWhole)
         if (row.state == full) {
             EXPECT_TRUE(std::filesystem::is_empty(full + "/quillet-editor"));
         }
+        EXPECT_EQ(std::filesystem::status(row.expected).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
     }
     if (mounted)
         std::system(("umount '" + full + "'").c_str());

@@ -21,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(ParseUnsavedRecord(FormatUnsavedRecord(path, title, hex), again, againTitle, &againHex));
         FUZZ_CHECK(again == path && againTitle == title && againHex == hex);
     }
+    // Every field of the record, the remote location and the save form too.
+    UnsavedRecord record, again;
+    if (ParseUnsavedRecord(bytes, record)) {
+        FUZZ_CHECK(record.remote.empty() || record.path.empty());
+        FUZZ_CHECK(record.encoding >= -1 && record.encoding < 5 && record.eol >= -1 && record.eol < 3);
+        FUZZ_CHECK(ParseUnsavedRecord(FormatUnsavedRecord(record), again));
+        FUZZ_CHECK(again.path == record.path && again.title == record.title && again.remote == record.remote &&
+                   again.encoding == record.encoding && again.eol == record.eol && again.hexBytes == record.hexBytes);
+    }
     // The same bytes as a record beside a copy in the folder the start reads.
     const std::string folder = fuzz::Sandbox() + "/state";
     std::filesystem::remove_all(folder);
@@ -29,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> aside;
     const std::vector<UnsavedCopy> found = FindUnsavedCopies(true, folder, &aside);
     for (const UnsavedCopy& copy : found)
-        FUZZ_CHECK(copy.path.empty() || copy.path.StartsWith("/"));
+        FUZZ_CHECK((copy.path.empty() || copy.path.StartsWith("/")) && (copy.path.empty() || copy.remote.empty()));
     // The copy is offered, or its record cannot be read and its text is kept aside.
     FUZZ_CHECK(found.size() + aside.size() == 1);
     std::string kept;

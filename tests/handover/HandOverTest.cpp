@@ -312,17 +312,37 @@ TEST_F(HandOverTest, AMinimisedFirstInstanceComesBackWhole)
                 return window != 0;
             },
             std::chrono::seconds(30)));
-        // Minimised through the window manager, as its title-bar button does (asked
-        // again while a window that has only just shown is not taken yet).
-        bool minimised = false;
-        for (int attempt = 0; attempt < 15 && !minimised; ++attempt) {
+        // Minimised through the window manager, as its title-bar button does, the
+        // moment the window shows its file: the start's own deferred work (the
+        // focus given to the document) still runs after it. The request is
+        // asked again only while the window manager has not answered it (a
+        // window that has only just shown may not be taken yet).
+        // The answer is seen in the window's own events, however short the
+        // time it stays minimised.
+        XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        bool answered = false;
+        for (int attempt = 0; attempt < 6 && !answered; ++attempt) {
             XIconifyWindow(display, window, DefaultScreen(display));
             XSync(display, False);
-            minimised = WaitFor([&] { return !IsOnScreen(display, window); }, std::chrono::seconds(2));
+            answered = WaitFor(
+                [&] {
+                    XEvent event;
+                    while (XCheckWindowEvent(display, window, PropertyChangeMask | StructureNotifyMask, &event)) {
+                        if (event.type == UnmapNotify ||
+                            (event.type == PropertyNotify && event.xproperty.atom == wmState))
+                            return true;
+                    }
+                    return false;
+                },
+                std::chrono::seconds(10));
         }
-        ASSERT_TRUE(minimised);
-        // The window manager has taken it down (what the editor is told).
-        ASSERT_TRUE(WaitFor([&] { return IsIconic(display, window); }, std::chrono::seconds(30)));
+        XSelectInput(display, window, NoEventMask);
+        ASSERT_TRUE(answered) << "the window manager did not minimise the window";
+        // It stays minimised: nothing the start does afterwards brings it back.
+        ASSERT_TRUE(WaitForSteady([&] { return IsIconic(display, window) && !IsOnScreen(display, window); },
+                                  std::chrono::seconds(30)))
+            << "the minimised window came back by itself";
 
         EditorProcess second(Root(), {file}, std::string(), privateDisplay.Name());
         EXPECT_EQ(DescribeStatus(second.Wait(std::chrono::seconds(60))), "exit code 0");

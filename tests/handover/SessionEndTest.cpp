@@ -3,6 +3,7 @@
 // unsaved text of every modified document is kept, untitled ones too, and the
 // next start gives it back exactly.
 #include "core/UnsavedCopies.h"
+#include "platform/FileSystem.h"
 #include "tests/support/EditorProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,7 +267,9 @@ TEST_F(SessionEndTest, UnsavedTextOutlivesTheEndOfTheSessionAndComesBackExactly)
             ::kill(editor.Pid(), c.signals[0]);
             if (c.questionFirst) {
                 ASSERT_NE(WaitForFocused(display, editor.Pid(), true, ""), 0u) << "no save question";
-                EXPECT_TRUE(Copies().empty());
+                // Kept before the question is asked: a SIGKILL may come instead
+                // of an answer.
+                EXPECT_EQ(Copies(), expected);
                 ::kill(editor.Pid(), c.signals[1]);
             }
             EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(60))),
@@ -363,7 +367,8 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ::setenv("XDG_STATE_HOME", Path(row.noStateFolder ? "blocked/state" : "home/.local/state").c_str(), 1);
-        const std::string folder = Path(row.noStateFolder ? "run/quillet-editor" : "home/.local/state/quillet-editor");
+        const std::string folder = row.noStateFolder ? Path("vartmp/quillet-editor-") + platform::CurrentUserId()
+                                                     : Path("home/.local/state/quillet-editor");
         const std::string file = row.file.empty() ? std::string() : WriteFile("work/" + row.file, row.onDisk);
         std::map<std::string, std::string> expected;
         if (!file.empty())
@@ -430,6 +435,252 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
             RemoveUnsavedCopy(copy);
         std::remove(Path("home/.config/Quillet Editor/history.xml").c_str());
     }
+    XCloseDisplay(display);
+}
+
+// File > Convert Encoding > UCS-2 Little Endian, through the keyboard.
+void ConvertToUcs2LittleEndian(Display* display)
+{
+    const std::vector<Window> withoutMenus = ShownPopups(display);
+    ASSERT_TRUE(OpenMenu(display, "f")) << "the File menu did not open";
+    // "v" is the mnemonic of Print Preview and both Convert items: it selects
+    // the first of them, Convert Encoding; Right opens its list, End selects
+    // its last item, UCS-2 Little Endian, and Return takes it.
+    Key(display, "v");
+    const size_t before = ShownPopups(display).size();
+    ASSERT_TRUE(WaitUntil([&] {
+        Key(display, "Right");
+        return WaitUntil([&] { return ShownPopups(display).size() > before; }, std::chrono::seconds(5));
+    }, std::chrono::seconds(60))) << "the Convert Encoding list did not open";
+    Key(display, "End");
+    Key(display, "Return");
+    ASSERT_TRUE(WaitUntil([&] { return ShownPopups(display) == withoutMenus; }, std::chrono::seconds(60)))
+        << "the menu stays";
+}
+
+// What the end of the session did to the editor: "ended by signal N".
+std::string EndedBy(int signal) { return "ended by signal " + std::to_string(signal); }
+
+enum class End { Hup, TermThenKill, TermTwice };
+
+// Sends the end `end` to the editor `pid` whose copies go to `copies`, and
+// waits for it to end. With TERM once and then KILL, the copies are on disk
+// before the save question waits for an answer that never comes.
+void EndTheSession(Display* display, qtest::EditorProcess& editor, End end,
+                   const std::function<size_t()>& copies)
+{
+    if (end == End::Hup) {
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+        return;
+    }
+    ::kill(editor.Pid(), SIGTERM);
+    ASSERT_NE(WaitForFocused(display, editor.Pid(), true, ""), 0u) << "no save question";
+    EXPECT_EQ(copies(), 1u) << "no copy while the question waits";
+    const int last = end == End::TermThenKill ? SIGKILL : SIGTERM;
+    ::kill(editor.Pid(), last);
+    EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(last));
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian)
+{
+    std::string out;
+    for (char c : ascii) {
+        const std::string unit = c == '\xe9' ? std::string("\xe9\0", 2) : std::string(1, c) + '\0';
+        out += bigEndian ? std::string{unit[1], unit[0]} : unit;
+    }
+    return out;
+}
+
+// A document comes back as the document it was, whatever became of its file:
+// its text, its file's path, its encoding with or without a mark and its line
+// ends. Each row goes through a real end (SIGHUP; SIGTERM then SIGKILL while
+// the question waits; SIGTERM twice) and a real start: Return restores, "y"
+// and Return are typed (in the document's line ends), Ctrl+S writes the file,
+// checked byte for byte.
+TEST_F(SessionEndTest, ARestoredDocumentIsSavedAsItsFileWouldHaveBeen)
+{
+    WriteFile("home/.config/Quillet Editor/settings.xml",
+              "<settings><options><systemGeneral singleInstance=\"0\" saveLastOpenDocs=\"0\" openblankdoc=\"0\" />"
+              "</options><displays><view hideAllPanes=\"1\" /></displays></settings>\n");
+    enum class Outside { Nothing, Delete, Rename };
+    struct Row {
+        const char* what;
+        End end;
+        std::string file, onDisk;
+        bool toUcs2Le;   // File > Convert Encoding > UCS-2 Little Endian after typing
+        Outside outside;
+        std::string saved;
+    };
+    const std::string le = "\xff\xfe", be = "\xfe\xff", mark = "\xef\xbb\xbf";
+    const std::vector<Row> rows = {
+        {"an unsaved change of UTF-8 to UCS-2 LE", End::Hup, "u8.txt", "h\xc3\xa9\n", true, Outside::Nothing,
+         le + Utf16("y\nxh\xe9\n", false)},
+        {"UCS-2 LE with CR LF, deleted outside", End::TermThenKill, "le.txt", le + Utf16("a\r\n", false), false,
+         Outside::Delete, le + Utf16("y\r\nxa\r\n", false)},
+        {"UCS-2 BE, renamed outside", End::TermTwice, "be.txt", be + Utf16("a\n", true), false, Outside::Rename,
+         be + Utf16("y\nxa\n", true)},
+        {"UTF-8 with a mark, deleted outside", End::Hup, "bom.txt", mark + "caf\xc3\xa9\n", false, Outside::Delete,
+         mark + "y\nxcaf\xc3\xa9\n"},
+        {"windows-1252 with CR LF, deleted outside", End::TermThenKill, "ansi.txt", "caf\xe9\r\n", false,
+         Outside::Delete, "y\r\nxcaf\xe9\r\n"},
+        {"CR line ends, renamed outside", End::TermTwice, "cr.txt", "a\rb\r", false, Outside::Rename, "y\rxa\rb\r"},
+        {"UCS-2 LE, its file left as it was", End::TermThenKill, "keep.txt",
+         le + Utf16("k\n", false), false, Outside::Nothing, le + Utf16("y\nxk\n", false)},
+    };
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    const std::string folder = Path("home/.local/state/quillet-editor");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = WriteFile("work/" + row.file, row.onDisk);
+        const std::string moved = Path("work/moved-" + row.file);
+        {
+            qtest::EditorProcess editor(Root(), {file}, std::string(), privateDisplay.Name());
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - " + row.file), 0u);
+            Type(display, "x");
+            if (row.toUcs2Le)
+                ConvertToUcs2LittleEndian(display);
+            // A new document, left empty, shows that the keys before it arrived.
+            Key(display, "n", true);
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled1"), 0u);
+            if (row.outside == Outside::Delete)
+                std::remove(file.c_str());
+            else if (row.outside == Outside::Rename)
+                std::rename(file.c_str(), moved.c_str());
+            EndTheSession(display, editor, row.end, [&] { return Copies(folder).size(); });
+        }
+        ASSERT_EQ(Copies(folder).size(), 1u) << "no copy";
+        {
+            qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
+            const Window question = WaitForFocused(display, editor.Pid(), true, "");
+            ASSERT_NE(question, 0u) << "no question";
+            Key(display, "Return");
+            ASSERT_TRUE(WaitGone(display, editor.Pid(), question));
+            EXPECT_TRUE(WaitUntil([&] { return Copies(folder).empty(); }, std::chrono::seconds(120)));
+            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - " + row.file), 0u)
+                << "not restored as its file's document";
+            Key(display, "Home", true);
+            Type(display, "y");
+            Key(display, "Return");
+            Key(display, "s", true);
+            EXPECT_TRUE(WaitUntil([&] { return ReadFile(file) == row.saved; }, std::chrono::seconds(120)))
+                << "written as " << testing::PrintToString(ReadFile(file));
+            // Saved: nothing is left to keep.
+            ::kill(editor.Pid(), SIGHUP);
+            EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+        }
+        EXPECT_TRUE(Copies(folder).empty());
+        if (row.outside == Outside::Rename) {
+            EXPECT_TRUE(ReadFile(moved) == row.onDisk) << "the renamed file was written";
+        }
+    }
+    XCloseDisplay(display);
+}
+
+// A file made read-only outside before the end: its document takes the text
+// back all the same (the copy goes) instead of the question coming back at
+// every start, and the user is told why it cannot be saved there and that Save
+// asks for another name.
+TEST_F(SessionEndTest, ACopyForAReadOnlyFileComesBackAndSaveAsksForAName)
+{
+    const std::string file = WriteFile("work/ro.txt", "read only\n");
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        qtest::EditorProcess editor(Root(), {file}, std::string(), privateDisplay.Name());
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - ro.txt"), 0u);
+        Type(display, "x");
+        Key(display, "n", true);
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled1"), 0u);
+        ::chmod(file.c_str(), 0444);
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+    }
+    ASSERT_EQ(Copies(), (std::map<std::string, std::string>{{file, "xread only\n"}}));
+    {
+        qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
+        // The question, then the message that says why it cannot be saved there.
+        for (const char* what : {"the question", "the read-only message"}) {
+            const Window shown = WaitForFocused(display, editor.Pid(), true, "");
+            ASSERT_NE(shown, 0u) << "no " << what;
+            Key(display, "Return");
+            ASSERT_TRUE(WaitGone(display, editor.Pid(), shown)) << what << " stays";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Copies().empty(); }, std::chrono::seconds(120))) << "the copy stays";
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - ro.txt"), 0u);
+        // Ctrl+S asks for another name where the file cannot be written (a user
+        // who may write any file, as root, writes it).
+        if (::access(file.c_str(), W_OK) != 0) {
+            Key(display, "s", true);
+            const Window saveAs = WaitForFocused(display, editor.Pid(), true, "Save As");
+            EXPECT_NE(saveAs, 0u) << "Ctrl+S does not ask for another name";
+            Key(display, "Escape");
+            EXPECT_TRUE(WaitGone(display, editor.Pid(), saveAs));
+        }
+        // The text is still the document's: kept again by the next end.
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+    }
+    EXPECT_EQ(Copies(), (std::map<std::string, std::string>{{file, "xread only\n"}}));
+    EXPECT_EQ(ReadFile(file), "read only\n");
+    XCloseDisplay(display);
+}
+
+// Two windows on one file (two editors: one instance each) end together. Both
+// copies are kept, and at the next start neither goes over the other: the
+// first comes back into the file's document, the second into a new one, and
+// each copy goes only once its text is in a document.
+TEST_F(SessionEndTest, TwoWindowsOnOneFileComeBackAsTwoDocuments)
+{
+    const std::string same = WriteFile("work/same.txt", "base line\n");
+    qtest::PrivateDisplay privateDisplay(true);
+    ASSERT_FALSE(privateDisplay.Name().empty()) << "no Xvfb";
+    ASSERT_TRUE(privateDisplay.Managed()) << "no window manager (openbox)";
+    Display* display = XOpenDisplay(privateDisplay.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    {
+        // Both run at once, each with its own window on the file.
+        qtest::EditorProcess a(Root(), {same}, std::string(), privateDisplay.Name());
+        ASSERT_NE(WaitForFocused(display, a.Pid(), false, "Quillet Editor - same.txt"), 0u);
+        qtest::EditorProcess b(Root(), {same}, std::string(), privateDisplay.Name());
+        ASSERT_NE(WaitForFocused(display, b.Pid(), false, "Quillet Editor - same.txt"), 0u);
+        for (auto [editor, typed] : {std::pair<qtest::EditorProcess*, const char*>{&a, "froma"}, {&b, "fromb"}}) {
+            ASSERT_NE(WaitForFocused(display, editor->Pid(), false, "Quillet Editor - same.txt"), 0u);
+            Type(display, typed);
+            Key(display, "n", true);
+            ASSERT_NE(WaitForFocused(display, editor->Pid(), false, "Untitled1"), 0u);
+        }
+        // A ends first: its copy is the older one.
+        for (qtest::EditorProcess* editor : {&a, &b}) {
+            ::kill(editor->Pid(), SIGHUP);
+            EXPECT_EQ(Describe(editor->Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+        }
+    }
+    EXPECT_EQ(Copies(), (std::map<std::string, std::string>{{same, "fromabase line\nfrombbase line\n"}}));
+    {
+        qtest::EditorProcess editor(Root(), {}, std::string(), privateDisplay.Name());
+        for (int i = 0; i < 2; ++i) {
+            const Window question = WaitForFocused(display, editor.Pid(), true, "");
+            ASSERT_NE(question, 0u) << "question " << i;
+            Key(display, "Return");
+            ASSERT_TRUE(WaitGone(display, editor.Pid(), question)) << "question " << i << " stays";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Copies().empty(); }, std::chrono::seconds(120)));
+        // What the documents hold, read back through another SIGHUP.
+        ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Quillet Editor - Untitled"), 0u);
+        ::kill(editor.Pid(), SIGHUP);
+        EXPECT_EQ(Describe(editor.Wait(std::chrono::seconds(120))), EndedBy(SIGHUP));
+    }
+    EXPECT_EQ(Copies(),
+              (std::map<std::string, std::string>{{same, "fromabase line\n"}, {"", "frombbase line\n"}}));
+    EXPECT_EQ(ReadFile(same), "base line\n");
     XCloseDisplay(display);
 }
 

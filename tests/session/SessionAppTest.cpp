@@ -694,3 +694,70 @@ TEST_F(SessionAppTest, ADamagedRegistryFileIsToldInAShortMessage)
         Stop();
     }
 }
+
+// The link of a document to a file on an FTP server, as the copies see it: its
+// server and path. Nothing is ever read or written through it here.
+class NamedRemoteLink : public RemoteDocumentInfo {
+public:
+    bool ReadRemoteFile(const wxString&, std::string&, wxString& error) override
+    {
+        error = "not connected";
+        return false;
+    }
+    bool WriteRemoteFile(const wxString&, const std::string&, wxString& error) override
+    {
+        error = "not connected";
+        return false;
+    }
+    wxString GetServerName() const override { return "me@127.0.0.1:2121"; }
+};
+
+// The unsaved text of a document opened from an FTP server keeps where it came
+// from (server and path), its encoding and its line ends; the next start names
+// the remote file in its question and gives the text back, in that encoding,
+// as a new document, never as a local file of the remote path's name.
+TEST_F(SessionAppTest, TheCopyOfAnFtpDocumentNamesItsRemoteFile)
+{
+    const std::string file = WriteFile("docs/r.txt", "remote\r\n");
+    Start();
+    wxDocument* doc = Open(file, 0);
+    auto* tov = wxDynamicCast(doc, TovDoc);
+    ASSERT_NE(tov, nullptr);
+    // The document's path stands for the path on the server.
+    tov->SetRemoteInfo(std::make_shared<NamedRemoteLink>());
+    TovView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->SetEncoding(kEncodingUcs2LittleEndian);
+    view->GetCtrl().SetText(std::string("changed remote\r\n"));
+    tov->Modify(true);
+    std::vector<std::string> written;
+    EXPECT_EQ(WriteUnsavedCopiesOfOpenDocuments(&written), 0);
+    ASSERT_EQ(written.size(), 1u);
+    tov->Modify(false);
+    tov->SetRemoteInfo(nullptr);
+    Stop();
+
+    UnsavedRecord record;
+    ASSERT_TRUE(ParseUnsavedRecord(ReadFile(written[0] + ".doc"), record));
+    const wxString location = "ftp://me@127.0.0.1:2121" + wxString::FromUTF8(file);
+    EXPECT_EQ(record.remote, location);
+    EXPECT_TRUE(record.path.empty());
+    EXPECT_EQ(record.encoding, kEncodingUcs2LittleEndian);
+
+    // Only the copy comes back: not the session's documents.
+    std::remove(Path("home/.config/Quillet Editor/history.xml").c_str());
+    m_box.answers.assign(1, 0);
+    Start();
+    ASSERT_EQ(m_box.asked.size(), 1u);
+    EXPECT_TRUE(m_box.asked[0].text.Contains(location)) << m_box.asked[0].text;
+    std::vector<wxDocument*> docs;
+    GetAllDocuments(docs);
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(docs[0]->GetFilename().empty()) << docs[0]->GetFilename();
+    ASSERT_NE(ViewOf(docs[0]), nullptr);
+    EXPECT_EQ(ViewOf(docs[0])->GetCtrl().GetTextBytes(), "changed remote\r\n");
+    EXPECT_EQ(ViewOf(docs[0])->GetEncoding(), kEncodingUcs2LittleEndian);
+    EXPECT_TRUE(docs[0]->IsModified());
+    EXPECT_TRUE(FindUnsavedCopies(true).empty());
+    docs[0]->Modify(false);
+}

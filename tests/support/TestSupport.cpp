@@ -78,7 +78,8 @@ void SandboxTest::SetUp() {
                              {"XDG_CACHE_HOME", "home/.cache"},
                              {"XDG_STATE_HOME", "home/.local/state"},
                              {"XDG_RUNTIME_DIR", "run"},
-                             {"TMPDIR", "tmp"}};
+                             {"TMPDIR", "tmp"},
+                             {"QUILLET_VAR_TMP", "vartmp"}};
     for (auto& d : dirs) {
         fs::path p = fs::path(m_root) / d[1];
         fs::create_directories(p);

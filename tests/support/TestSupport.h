@@ -27,7 +27,8 @@ const std::vector<ByteName>& NamesThatAreNotUtf8();
 
 // The folder of the current test: created empty before each test, removed after.
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
-// TMPDIR point inside it for the length of the test.
+// TMPDIR (and QUILLET_VAR_TMP, the folder that stands for /var/tmp) point inside
+// it for the length of the test.
 class SandboxTest : public ::testing::Test {
 protected:
     void SetUp() override;
