@@ -11,7 +11,13 @@
 // file; the unsorted one's open includes starting its index), a lookup in the
 // large sorted file takes at most 50 ms, and the peak memory stays far below
 // the file's size.
-//   QUILLET_BENCH_RUNS   runs per side (default 9)
+//
+// Indexing a large unsorted file (shuffled lines of a real-looking ctags file,
+// header "!_TAG_FILE_SORTED 0") from its load until Go To Definition finds a
+// name in it, against `LC_ALL=C sort` of the same file, in alternating runs:
+// goal, at most twice the time of the sort.
+//   QUILLET_BENCH_RUNS      runs per side (default 9)
+//   QUILLET_BENCH_TAGS_MB   size of the unsorted file (default 200)
 #include "BenchSupport.h"
 
 #include "core/Paths.h"
@@ -19,6 +25,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +69,33 @@ void WriteLarge(const fs::path& path, const std::string& small, bool sorted) {
         out.seekp(std::streamoff(1900) * 1024 * 1024);
         out << "\n" << small;
     }
+}
+
+// Shuffled lines of `count` distinct names (a bijection of the line number
+// spreads them over the name space), in ctags' extended format.
+void WriteShuffled(const fs::path& path, uint64_t bytes, uint64_t* lines, std::string* someName) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "!_TAG_FILE_FORMAT\t2\t/extended format/\n!_TAG_FILE_SORTED\t0\t/0=unsorted, 1=sorted, 2=foldcase/\n";
+    std::string block;
+    char line[256];
+    uint64_t written = 0, n = 0;
+    while (written < bytes) {
+        const uint32_t key = static_cast<uint32_t>(n * 2654435761u);
+        const int length = std::snprintf(line, sizeof line,
+                                         "%s_%08x\tsrc/module_%u/file_%u.c\t/^static int %s_%08x(int a)$/;\"\tf\tline:%u\n",
+                                         n % 3 ? "handle_request" : "Parse", key, key % 97, key % 1013,
+                                         n % 3 ? "handle_request" : "Parse", key, key % 5000 + 1);
+        block.append(line, static_cast<size_t>(length));
+        if (n == 12345) *someName = std::string(line, std::strchr(line, '\t'));
+        ++n;
+        written += static_cast<uint64_t>(length);
+        if (block.size() > (1 << 20)) {
+            out << block;
+            block.clear();
+        }
+    }
+    out << block;
+    *lines = n;
 }
 
 double Seconds(const std::function<void()>& f) {
@@ -145,6 +180,45 @@ int main(int argc, char** argv) {
                 large.median * 1000, large.max * 1000);
     std::printf("  small, whole   min %.3f  median %.3f  max %.3f ms\n", little.min * 1000, little.median * 1000,
                 little.max * 1000);
+
+    // Indexing a large unsorted file against sorting it.
+    {
+        const fs::path shuffled = sandbox / "shuffled-tags";
+        uint64_t lines = 0;
+        std::string someName;
+        WriteShuffled(shuffled, static_cast<uint64_t>(bench::EnvCount("QUILLET_BENCH_TAGS_MB", 200)) << 20, &lines,
+                      &someName);
+        const std::string sortCommand = "LC_ALL=C sort -o /dev/null '" + shuffled.string() + "'";
+        const bench::Paired p = bench::Alternate(
+            runs,
+            [&] {
+                return Seconds([&] {
+                    ProjectTags project;
+                    OpenTagsFile(wxString::FromUTF8(shuffled.string()), project.ref);
+                    for (;;) {
+                        std::vector<TagDefinition*> found;
+                        const bool ready = FindDefinitions(project, someName, found);
+                        for (TagDefinition* d : found) delete d;
+                        if (ready) {
+                            if (found.empty()) std::fprintf(stderr, "%s not found\n", someName.c_str());
+                            break;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                    project.ref.Release();
+                    TagsFileCache::Instance().Clear();
+                });
+            },
+            [&] { return Seconds([&] { (void)std::system(sortCommand.c_str()); }); });
+        const bench::Spread sa = bench::Stats(p.a), sb = bench::Stats(p.b), sr = bench::Stats(p.ratio);
+        std::printf("Indexing an unsorted tags file of %llu MB (%llu lines) against LC_ALL=C sort, %d alternating runs\n",
+                    static_cast<unsigned long long>(fs::file_size(shuffled) >> 20),
+                    static_cast<unsigned long long>(lines), runs);
+        std::printf("  index     min %.2f  median %.2f  max %.2f s\n", sa.min, sa.median, sa.max);
+        std::printf("  sort      min %.2f  median %.2f  max %.2f s\n", sb.min, sb.median, sb.max);
+        std::printf("  ratio of pairs: min %.2f median %.2f max %.2f (goal <= 2)\n", sr.min, sr.median, sr.max);
+        fs::remove(shuffled);
+    }
 
     editor.Stop();
     std::error_code ec;

@@ -249,6 +249,8 @@ void AutoCompletion::Start(int lenEntered, const std::string& list) {
 
     if (m_active)
         Cancel(false);
+    m_refill = nullptr;
+    m_refilled.clear();
     m_active = true;
     m_posStart = caret;
     m_startLen = lenEntered;
@@ -455,10 +457,23 @@ void AutoCompletion::MoveToCurrentWord() {
     Select(word);
 }
 
+void AutoCompletion::SetRefill(std::function<std::string(const std::string& word)> refill,
+                               const std::string& shown) {
+    m_refill = std::move(refill);
+    m_refilled = shown;
+}
+
 void AutoCompletion::Select(const std::string& word) {
     TovListBoxX* box = GetList();
     if (!box)
         return;
+    if (m_refill) {
+        std::string items = m_refill(word);
+        if (!items.empty() && items != m_refilled) {
+            box->SetList(items, m_separator, m_typeSeparator);
+            m_refilled = std::move(items);
+        }
+    }
     int location = -1;
     for (int i = 0; i < box->Length(); ++i) {
         const std::string item = box->GetValue(i);

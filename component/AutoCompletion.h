@@ -27,6 +27,7 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CScintillaCtrl;
@@ -67,6 +68,11 @@ public:
     // The user dragged the list's frame: report the outer size.
     void RaiseListSize();
 
+    // A list that holds only part of what it offers: `refill` gives the items
+    // for the word typed so far, asked whenever that word changes while the
+    // list is open. The next list shown drops it.
+    void SetRefill(std::function<std::string(const std::string& word)> refill, const std::string& shown);
+
     // Closes the list window when the control's window goes away.
     void OnControlDestroyed();
 
@@ -90,6 +96,8 @@ private:
     int m_startLen = 0;
     int m_listType = 0;
     int m_wheelRemainder = 0;
+    std::function<std::string(const std::string&)> m_refill;
+    std::string m_refilled;   // the items the list holds, while refilled
 
     char m_separator = ' ';
     char m_typeSeparator = '?';

@@ -31,6 +31,9 @@ namespace {
 constexpr int kSnippetListSeparator = 11;
 constexpr int kMemberListSeparator = 10;
 constexpr int kMaxSnippetItems = 30;
+// The member list shows at most this many names at a time (a tags file may
+// hold millions): those from the word typed, refilled as the word changes.
+constexpr size_t kMaxMemberItems = 5000;
 constexpr int kLanguageGeneral = 1;
 constexpr int kLanguageHypertext = 4;
 constexpr int kLanguageXml = 5;
@@ -231,9 +234,9 @@ void CQuilletEditorView::ShowObjectSuggestion() {
     Send(SCI_AUTOCSETSEPARATOR, kMemberListSeparator);
     ProjectTags& project = GetProjectTags();
     if (!project.ref.file) CQuilletEditorDoc::LoadGlobalTags();
-    bool preparing = false;
-    const std::string list =
-        CollectScopeMembers(project, word, static_cast<char>(kMemberListSeparator), &preparing);
+    bool preparing = false, cut = false;
+    const std::string list = CollectSuggestions(project, word, static_cast<char>(kMemberListSeparator),
+                                                kMaxMemberItems, &preparing, &cut);
     if (preparing) {
         ShowStatusText(kTagsFileBeingRead);
         return;
@@ -248,6 +251,16 @@ void CQuilletEditorView::ShowObjectSuggestion() {
     Send(SCI_AUTOCSETIGNORECASE, 1);
     Send(SCI_AUTOCSETAUTOHIDE, 1);
     Send(SCI_AUTOCSHOW, word.size(), reinterpret_cast<sptr_t>(list.c_str()));
+    AutoCompletion* completion = GetCtrl().GetAutoCompletion();
+    if (cut && completion && completion->Active()) {
+        completion->SetRefill(
+            [](const std::string& typed) {
+                bool waiting = false;
+                return CollectSuggestions(GetProjectTags(), typed, static_cast<char>(kMemberListSeparator),
+                                          kMaxMemberItems, &waiting, nullptr);
+            },
+            list);
+    }
 }
 
 void CQuilletEditorView::ShowSnippetSuggestion() {

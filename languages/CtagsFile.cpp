@@ -4,6 +4,7 @@
 
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -234,6 +235,23 @@ CtagsFile::~CtagsFile() {
 void CtagsFile::ClearEntries() {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) it->fields.reset();
     entries.clear();
+    m_nameOrder.clear();
+    m_nameOrderBuilt = false;
+}
+
+const std::vector<uint32_t>& CtagsFile::NameOrder() {
+    std::vector<TagEntry>& all = Entries();
+    if (m_nameOrderBuilt) return m_nameOrder;
+    m_nameOrderBuilt = true;
+    auto less = [&](uint32_t a, uint32_t b) { return std::strcmp(all[a].name, all[b].name) < 0; };
+    bool inOrder = true;
+    for (size_t i = 1; i < all.size() && inOrder; ++i)
+        inOrder = std::strcmp(all[i - 1].name, all[i].name) <= 0;
+    if (inOrder) return m_nameOrder;
+    m_nameOrder.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i) m_nameOrder[i] = static_cast<uint32_t>(i);
+    std::stable_sort(m_nameOrder.begin(), m_nameOrder.end(), less);
+    return m_nameOrder;
 }
 
 void CtagsFile::SetSearch(std::shared_ptr<TagsFileSearch> search) {

@@ -126,6 +126,11 @@ public:
     std::vector<TagEntry>::iterator begin() { return Entries().begin(); }
     std::vector<TagEntry>::iterator end() { return Entries().end(); }
 
+    // The entries' indexes by name (byte order), those of one name in file
+    // order; empty when the entries are in that order already. Built on the
+    // first ask after each load.
+    const std::vector<uint32_t>& NameOrder();
+
     // The search over a file held in place; null for a file held whole.
     TagsFileSearch* InPlace() const { return m_search.get(); }
 
@@ -139,6 +144,8 @@ private:
 
     std::unique_ptr<char[]> text;
     std::vector<TagEntry> entries;
+    std::vector<uint32_t> m_nameOrder;
+    bool m_nameOrderBuilt = false;
     std::shared_ptr<TagsFileSearch> m_search;
     bool m_entriesRead = true;
     static uint64_t s_inPlaceBytes;

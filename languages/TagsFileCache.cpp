@@ -190,35 +190,131 @@ bool FindDefinitions(ProjectTags& project, const std::string& name, std::vector<
         return true;
     }
     std::vector<TagEntry>& entries = tags->Entries();
-    // The global tags file is sorted by name in byte order (ctags' default).
-    auto it = std::lower_bound(entries.begin(), entries.end(), name, [](const TagEntry& e, const std::string& n) {
-        return std::strcmp(e.name, n.c_str()) < 0;
-    });
-    for (; it != entries.end() && name == it->name; ++it) AppendDefinition(*it, out);
+    // Over the entries by name, whatever order the file has.
+    const std::vector<uint32_t>& order = tags->NameOrder();
+    const size_t count = entries.size();
+    auto at = [&](size_t i) -> TagEntry& { return entries[order.empty() ? i : order[i]]; };
+    size_t lo = 0, hi = count;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (std::strcmp(at(mid).name, name.c_str()) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (; lo < count && name == at(lo).name; ++lo) AppendDefinition(at(lo), out);
     return true;
 }
 
-std::string CollectScopeMembers(ProjectTags& project, const std::string&, char separator, bool* preparing) {
-    if (preparing) *preparing = false;
-    if (project.CheckChanged())
+namespace {
+
+// Brings the project's name list up to date; false (the list empty) while a
+// large file's list is still being built.
+bool RefreshNameList(ProjectTags& project, char separator) {
+    if (project.CheckChanged()) {
         project.nameList.clear();
-    else if (!project.nameList.empty())
-        return project.nameList;
+        project.nameCount = 0;
+    } else if (!project.nameList.empty()) {
+        return true;
+    }
     auto* tags = project.ref.file ? dynamic_cast<CtagsFile*>(project.ref.file) : nullptr;
-    if (!tags) return std::string();
+    if (!tags) return true;
     if (TagsFileSearch* search = tags->InPlace()) {
         std::string list;
-        if (search->NameList(separator, list) == TagsAnswer::kPreparing) {
-            if (preparing) *preparing = true;
-            return std::string();
-        }
-        project.nameList = list;
-        return list;
+        if (search->NameList(separator, list) == TagsAnswer::kPreparing) return false;
+        project.nameList = std::move(list);
+    } else {
+        if (tags->GetCount() == 0) return true;
+        std::vector<const char*> names;
+        names.reserve(tags->GetCount());
+        for (const TagEntry& e : *tags) names.push_back(e.name);
+        project.nameList = JoinSuggestionNames(names, separator);
     }
-    if (tags->GetCount() == 0) return std::string();
-    std::vector<const char*> names;
-    names.reserve(tags->GetCount());
-    for (const TagEntry& e : *tags) names.push_back(e.name);
-    project.nameList = JoinSuggestionNames(names, separator);
-    return project.nameList;
+    project.nameCount = project.nameList.empty()
+                            ? 0
+                            : 1 + static_cast<size_t>(std::count(project.nameList.begin(), project.nameList.end(), separator));
+    return true;
+}
+
+// The component's folding for its case-insensitive list search, in the order
+// of the list (see JoinSuggestionNames): ASCII letters as upper case, bytes as
+// signed chars, the end of a name before any byte but those from 0x80.
+int FoldForList(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return static_cast<signed char>(c);
+}
+
+// The name at [at, end) against the first bytes of `word`: below, 0 when it
+// begins with the word, above.
+int ComparePrefix(const char* at, const char* end, const std::string& word) {
+    for (size_t i = 0; i < word.size(); ++i) {
+        const int a = at + i < end ? FoldForList(at[i]) : 0;
+        const int b = FoldForList(word[i]);
+        if (a != b) return a - b;
+        if (a == 0) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string SuggestionWindow(const std::string& list, size_t count, const std::string& word, char separator,
+                             size_t maxNames, bool* cut) {
+    if (cut) *cut = count > maxNames;
+    if (count <= maxNames) return list;
+    const char* const begin = list.data();
+    const char* const end = begin + list.size();
+    auto nameFrom = [&](const char* p) {
+        if (p == begin) return p;
+        const void* sep = std::memchr(p - 1, separator, static_cast<size_t>(end - (p - 1)));
+        return sep ? static_cast<const char*>(sep) + 1 : end;
+    };
+    auto nameEnd = [&](const char* p) {
+        const void* sep = std::memchr(p, separator, static_cast<size_t>(end - p));
+        return sep ? static_cast<const char*>(sep) : end;
+    };
+    // The first name that begins with the word or comes after it.
+    const char *lo = begin, *hi = end;
+    while (lo < hi) {
+        const char* mid = lo + (hi - lo) / 2;
+        const char* name = nameFrom(mid);
+        if (name >= end || ComparePrefix(name, nameEnd(name), word) >= 0) {
+            hi = mid;
+        } else {
+            lo = std::min(hi, nameEnd(name) + 1);
+        }
+    }
+    // maxNames names from there, or the last maxNames when fewer follow.
+    const char* first = nameFrom(lo);
+    const char* last = first;
+    size_t taken = 0;
+    while (taken < maxNames && last < end) {
+        last = nameEnd(last);
+        if (++taken < maxNames && last < end) ++last;
+    }
+    if (taken < maxNames && first == end) {
+        while (first > begin && first[-1] != separator) --first;
+        ++taken;
+        last = end;
+    }
+    for (; taken < maxNames && first > begin; ++taken) {
+        --first;   // onto the separator before the name
+        while (first > begin && first[-1] != separator) --first;
+    }
+    return std::string(first, last);
+}
+
+std::string CollectSuggestions(ProjectTags& project, const std::string& word, char separator, size_t maxNames,
+                               bool* preparing, bool* cut) {
+    if (cut) *cut = false;
+    const bool ready = RefreshNameList(project, separator);
+    if (preparing) *preparing = !ready;
+    if (!ready) return std::string();
+    return SuggestionWindow(project.nameList, project.nameCount, word, separator, maxNames, cut);
+}
+
+std::string CollectScopeMembers(ProjectTags& project, const std::string&, char separator, bool* preparing) {
+    const bool ready = RefreshNameList(project, separator);
+    if (preparing) *preparing = !ready;
+    return ready ? project.nameList : std::string();
 }

@@ -63,6 +63,7 @@ struct ProjectTags {
     IncludeFileRef ref;
     uint64_t seenLoadCount = 0;   // the file's loadCount when last seen
     std::string nameList;
+    size_t nameCount = 0;         // names in nameList
 
     // Re-checks the file; true once after each reload.
     bool CheckChanged();
@@ -82,3 +83,14 @@ bool FindDefinitions(ProjectTags& project, const std::string& name, std::vector<
 // file is still being built.
 std::string CollectScopeMembers(ProjectTags& project, const std::string& word, char separator,
                                 bool* preparing = nullptr);
+
+// What the editing component is given of the list of CollectScopeMembers: the
+// whole list when it holds at most `maxNames` names, else `maxNames` names from
+// the first that begins with `word` (ASCII letters' case ignored, as the
+// component's list search compares), with `cut` set. Empty, with `preparing`
+// set, while the list of a large file is still being built.
+std::string CollectSuggestions(ProjectTags& project, const std::string& word, char separator, size_t maxNames,
+                               bool* preparing, bool* cut);
+// The same of a list at hand holding `count` names.
+std::string SuggestionWindow(const std::string& list, size_t count, const std::string& word, char separator,
+                             size_t maxNames, bool* cut);

@@ -1,19 +1,21 @@
 // A large tags file searched where it lies, never read whole into memory.
 //
-// A file whose header says it is sorted by name in byte order (the line
-// "!_TAG_FILE_SORTED<TAB>1", what ctags writes by default) is searched by a
-// binary search over its bytes: each step reads the line that begins after the
-// offset it lands on. Any other file is indexed by a worker thread (the
-// offsets of its named lines, in file order) and searched over that index once
-// it is ready; until then a lookup answers that it is being prepared. The list
-// of every name for symbol suggestion is built by a worker thread too.
+// A file whose header says it is sorted by name (the line
+// "!_TAG_FILE_SORTED<TAB>1", byte order, what ctags writes by default, or
+// "<TAB>2", ASCII letters folded to upper case) is searched by a binary search
+// over its bytes in that order: each step reads the line that begins after the
+// offset it lands on, however far that is. Any other file is indexed by a
+// worker thread (the offsets of its named lines, sorted by name) and searched
+// over that index once it is ready; until then a lookup answers that it is
+// being prepared. The list of every name for symbol suggestion is built by a
+// worker thread too.
 //
 // The lines are those of the tags reader in memory: a line ends at a CR or an
 // LF, a line whose first TAB is not its first byte names the text before that
-// TAB (up to a NUL in it), and the answers are the ones a lower-bound search
-// over the lines in file order gives. A line is read at most `kMaxLineBytes`
-// long, and one lookup gives at most `kMaxMatches` lines, so that a damaged
-// file cannot hold the window.
+// TAB (up to a NUL in it), and a lookup gives every line that names the name,
+// in file order. A line's text is kept at most `kMaxLineBytes` long, and one
+// lookup gives at most `kMaxMatches` lines, so that a damaged file cannot hold
+// the window.
 #pragma once
 
 #include "platform/PositionalFile.h"
@@ -27,6 +29,12 @@
 #include <vector>
 
 enum class TagsAnswer { kReady, kPreparing };
+
+// The order of a tags file's lines by name, as its header gives it.
+enum class TagsOrder { kNone, kBytes, kFolded };
+
+// Compares names in `order` (kNone compares bytes).
+int CompareInOrder(const std::string& a, const std::string& b, TagsOrder order);
 
 // The suggestion list of the names given: sorted as the editing component's
 // case-insensitive list search expects, each exact name once, header names
@@ -45,8 +53,11 @@ public:
     void StartIndexing();
 
     uint64_t Size() const { return m_file.Size(); }
-    bool IsSorted() const { return m_sorted; }
-    bool IsIndexed() const { return m_sorted || m_indexReady.load(std::memory_order_acquire); }
+    // True when the file is searched over its bytes in the order its header
+    // gives (no index).
+    bool IsSorted() const { return m_order != TagsOrder::kNone; }
+    TagsOrder Order() const { return m_order; }
+    bool IsIndexed() const { return IsSorted() || m_indexReady.load(std::memory_order_acquire); }
 
     // The lines (without their line ends) that name `name`, in file order.
     TagsAnswer FindLines(const std::string& name, std::vector<std::string>& lines);
@@ -67,7 +78,8 @@ private:
 
     TagsFileSearch() = default;
     bool ReadLine(uint64_t start, Line& line) const;
-    uint64_t LineStartFrom(uint64_t offset) const;
+    uint64_t FindLineEndIn(uint64_t from, uint64_t limit) const;
+    uint64_t LineStartFrom(uint64_t offset, uint64_t limit, uint64_t atLimit) const;
     uint64_t SkipLineEnds(uint64_t offset) const;
     std::string KeyAt(uint64_t start) const;
     bool ForEachName(const std::function<void(uint64_t, const std::string&)>& onName) const;
@@ -75,10 +87,12 @@ private:
     void BuildNames(char separator);
 
     platform::PositionalFile m_file;
-    bool m_sorted = false;
+    TagsOrder m_order = TagsOrder::kNone;
     std::atomic<bool> m_cancel{false};
 
-    std::vector<uint64_t> m_index;  // written by the indexer before m_indexReady
+    // The named lines' starts by name (byte order), those of one name in file
+    // order; written by the indexer before m_indexReady.
+    std::vector<uint64_t> m_index;
     bool m_indexStarted = false;
     std::atomic<bool> m_indexReady{false};
 

@@ -406,6 +406,78 @@ TEST_F(DefinitionTest, ALargeTagsFilePutInPlaceKeepsTheWindowAnswering) {
     }
 }
 
+// A tags file of more names than the member list holds at a time: the list
+// shows a part from the typed word on and follows the word as it is typed and
+// erased (real keys on the view), so that every name can still be reached.
+TEST_F(DefinitionTest, AMemberListOfManyNamesFollowsTheTypedWord) {
+    std::string tags = "!_TAG_FILE_FORMAT\t2\t/extended format/\n"
+                       "!_TAG_FILE_SORTED\t1\t/0=unsorted, 1=sorted, 2=foldcase/\n";
+    char name[32];
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(name, sizeof name, "m%05d", i);
+        tags += std::string(name) + "\tsrc/shape.cpp\t/^int value;$/;\"\tv\n";
+    }
+    tags += "zeta\tsrc/shape.cpp\t/^int value;$/;\"\tv\n";
+    std::ofstream(GetTagsFilePath().utf8_string(), std::ios::binary | std::ios::trunc) << tags;
+    ASSERT_TRUE(ReloadTagsFile(GetTagsFilePath(), GetProjectTags().ref));
+
+    CQuilletEditorView* use = Open(m_use);
+    ASSERT_NE(use, nullptr);
+    Send(use, SCI_GOTOPOS, 0);
+    Command(use, cmd::ID_CTAGS_SUGGESTION);
+    ASSERT_EQ(Send(use, SCI_AUTOCACTIVE), 1) << (m_status.empty() ? wxString() : m_status.back());
+    TovListBoxX* list = use->GetCtrl().GetAutoCompletion()->GetList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->Length(), 5000);
+    EXPECT_EQ(list->GetValue(0), "m00000");
+
+    wxStyledTextCtrl* stc = use->GetStc();
+    auto key = [&](int code, wxChar uni) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = code;
+        down.m_uniChar = uni;
+        down.SetEventObject(stc);
+        if (!stc->GetEventHandler()->ProcessEvent(down) && uni != WXK_NONE) {
+            wxKeyEvent ch(wxEVT_CHAR);
+            ch.m_keyCode = uni;
+            ch.m_uniChar = uni;
+            ch.SetEventObject(stc);
+            stc->GetEventHandler()->ProcessEvent(ch);
+        }
+        qtest::PumpEvents(2);
+    };
+    auto current = [&] {
+        char text[64] = {};
+        Send(use, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(text));
+        return std::string(text);
+    };
+    const struct {
+        const char* typed;   // letters typed, '\b' a Backspace
+        const char* selected;
+    } steps[] = {{"z", "zeta"}, {"", ""}, {"m1999", "m19990"}, {"9", "m19999"}, {"\b\b", "m19900"}, {"\b\b\b0", "m00000"}};
+    for (const auto& step : steps) {
+        if (!*step.typed) {
+            // The list shown again on a word erased.
+            Send(use, SCI_AUTOCCANCEL);
+            Send(use, SCI_DELETEBACK);
+            Command(use, cmd::ID_CTAGS_SUGGESTION);
+            ASSERT_EQ(Send(use, SCI_AUTOCACTIVE), 1);
+            continue;
+        }
+        SCOPED_TRACE(step.typed);
+        for (const char* c = step.typed; *c; ++c) {
+            if (*c == '\b')
+                key(WXK_BACK, WXK_NONE);
+            else
+                key(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c, static_cast<wxChar>(*c));
+        }
+        ASSERT_EQ(Send(use, SCI_AUTOCACTIVE), 1);
+        EXPECT_EQ(current(), step.selected);
+        EXPECT_LE(use->GetCtrl().GetAutoCompletion()->GetList()->Length(), 5000);
+    }
+    Send(use, SCI_AUTOCCANCEL);
+}
+
 TEST_F(DefinitionTest, WithoutTagsFileTheStatusBarAsksToGenerateIt) {
     wxRemoveFile(GetTagsFilePath());
     CQuilletEditorView* use = Open(m_use);

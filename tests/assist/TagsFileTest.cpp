@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -345,12 +346,14 @@ TEST_F(TagsFileTest, ALargeFileSearchedInPlaceAnswersAsTheFileReadWhole) {
         const char* name;
         const char* sort;
         bool crlf;
+        bool shuffled;
         bool searchedOverBytes;
     } rows[] = {
-        {"sorted", "--sort=yes", false, true},
-        {"sorted, CR LF", "--sort=yes", true, true},
-        {"unsorted", "--sort=no", false, false},
-        {"case folded", "--sort=foldcase", false, false},
+        {"sorted", "--sort=yes", false, false, true},
+        {"sorted, CR LF", "--sort=yes", true, false, true},
+        {"unsorted", "--sort=no", false, false, false},
+        {"case folded", "--sort=foldcase", false, false, true},
+        {"sorted, its lines shuffled", "--sort=no", false, true, false},
     };
     const uint64_t defaultBytes = CtagsFile::InPlaceBytes();
     for (const auto& row : rows) {
@@ -365,6 +368,18 @@ TEST_F(TagsFileTest, ALargeFileSearchedInPlaceAnswersAsTheFileReadWhole) {
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         ASSERT_GT(bytes.size(), 10000u);
+        if (row.shuffled) {
+            std::vector<std::string> lines;
+            for (size_t p = 0; p < bytes.size();) {
+                const size_t end = bytes.find('\n', p);
+                lines.push_back(bytes.substr(p, end - p + 1));
+                p = end + 1;
+            }
+            std::mt19937 random(4);
+            std::shuffle(lines.begin(), lines.end(), random);
+            bytes.clear();
+            for (const std::string& line : lines) bytes += line;
+        }
         if (row.crlf) {
             std::string crlf;
             for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -396,15 +411,14 @@ TEST_F(TagsFileTest, ALargeFileSearchedInPlaceAnswersAsTheFileReadWhole) {
             }
             return text;
         };
-        size_t found = 0;
+        // Every name of the file is found, the same way either way.
         for (const std::string& name : names) {
             const std::string expected = rowsOf(whole, name);
-            found += !expected.empty();
+            if (!name.empty() && name[0] != '!' && name != "absent_name" && name != "~") {
+                EXPECT_FALSE(expected.empty()) << name;
+            }
             ASSERT_EQ(rowsOf(inPlace, name), expected) << name;
         }
-        // A sorted file finds every name; the others the runs a binary search
-        // over their order happens to land on, the same ones either way.
-        EXPECT_GT(found, row.searchedOverBytes ? 100u : 0u);
 
         bool preparing = true;
         std::string list;
@@ -420,6 +434,119 @@ TEST_F(TagsFileTest, ALargeFileSearchedInPlaceAnswersAsTheFileReadWhole) {
         EXPECT_EQ(static_cast<CtagsFile*>(inPlace.ref.file)->GetCount(), wholeFile->GetCount());
         whole.ref.Release();
         inPlace.ref.Release();
+    }
+}
+
+// Every line that names a name is found, in file order, whatever order the
+// file has and whether it is read whole or searched where it lies: sorted by
+// bytes, case-folded (names equal but for case in any order among themselves),
+// unsorted with the header saying so, without a header; with LF, CR LF and CR
+// line ends; and a line longer than the longest line kept, which hides neither
+// its own name's other lines nor the line after it.
+TEST_F(TagsFileTest, EveryDefinitionIsFoundInEveryKindOfFile) {
+    struct Tag {
+        std::string name;
+        std::string line;   // without its line end
+    };
+    const std::vector<std::string> names{
+        "Alpha", "alpha", "ALPHA", "Alpha_fn", "aZ", "a_", "a_b", "ab", "b", "Zy", "zz", "_z",
+        "\xc3\xa9t", "operator ()", "dup", "Beta", "~tilde"};
+    // The pattern numbers every line, so that a row tells which line it is.
+    std::vector<Tag> tags;
+    int number = 0;
+    auto add = [&](const std::string& name, const std::string& padding = std::string()) {
+        ++number;
+        tags.push_back({name, name + "\tsrc/f" + std::to_string(number % 3) + ".c\t/^line " + std::to_string(number) +
+                                  "$/;\"\tv\tline:" + std::to_string(number) + padding});
+    };
+    for (const std::string& name : names) add(name);
+    add("dup");
+    add("dup");
+    // One line longer than the bound of a line's text, its padding after every field.
+    add("Beta", "\tpad:" + std::string(TagsFileSearch::kMaxLineBytes + TagsFileSearch::kMaxLineBytes / 2, 'x'));
+    add("Beta");
+    add("Alpha");
+
+    auto byBytes = [](const Tag& a, const Tag& b) { return a.name < b.name; };
+    auto folded = [](const std::string& n) {
+        std::string f = n;
+        for (char& c : f)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return f;
+    };
+    auto byFolded = [&](const Tag& a, const Tag& b) { return folded(a.name) < folded(b.name); };
+
+    enum Order { kBytes, kFolded, kShuffled };
+    const struct {
+        const char* name;
+        const char* header;
+        Order order;
+    } kinds[] = {
+        {"sorted", "!_TAG_FILE_SORTED\t1\t/0=unsorted, 1=sorted, 2=foldcase/", kBytes},
+        {"case folded", "!_TAG_FILE_SORTED\t2\t/0=unsorted, 1=sorted, 2=foldcase/", kFolded},
+        {"unsorted", "!_TAG_FILE_SORTED\t0\t/0=unsorted, 1=sorted, 2=foldcase/", kShuffled},
+        {"no header", "", kShuffled},
+    };
+    const std::pair<const char*, const char*> ends[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+    const uint64_t defaultBytes = CtagsFile::InPlaceBytes();
+    int fileNumber = 0;
+    for (const auto& kind : kinds) {
+        std::vector<Tag> lines = tags;
+        if (kind.order == kBytes) std::stable_sort(lines.begin(), lines.end(), byBytes);
+        if (kind.order == kFolded) {
+            // Names equal but for case mixed: reversed before a stable sort
+            // (lines of one exact name stay in their order).
+            std::stable_sort(lines.begin(), lines.end(), byBytes);
+            std::vector<Tag> mixed;
+            for (size_t i = 0; i < lines.size();) {
+                size_t j = i;
+                while (j < lines.size() && lines[j].name == lines[i].name) ++j;
+                mixed.insert(mixed.begin(), lines.begin() + static_cast<long>(i), lines.begin() + static_cast<long>(j));
+                i = j;
+            }
+            std::stable_sort(mixed.begin(), mixed.end(), byFolded);
+            lines = mixed;
+        }
+        if (kind.order == kShuffled) {
+            std::mt19937 random(82);
+            std::shuffle(lines.begin(), lines.end(), random);
+        }
+        for (const auto& [endName, end] : ends) {
+            for (const bool inPlace : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + endName + (inPlace ? ", in place" : ", whole"));
+                std::string bytes;
+                if (*kind.header) bytes += std::string(kind.header) + end;
+                for (const Tag& t : lines) bytes += t.line + end;
+                ProjectTags project;
+                CtagsFile::SetInPlaceBytes(inPlace ? 0 : uint64_t(1) << 40);
+                const std::string path = WriteFile("kinds/" + std::to_string(++fileNumber), bytes);
+                const bool opened = OpenTagsFile(wxString::FromUTF8(path), project.ref);
+                CtagsFile::SetInPlaceBytes(defaultBytes);
+                ASSERT_TRUE(opened);
+                if (inPlace) {
+                    TagsFileSearch* search = static_cast<CtagsFile*>(project.ref.file)->InPlace();
+                    ASSERT_NE(search, nullptr);
+                    EXPECT_EQ(search->IsSorted(), kind.order != kShuffled);
+                    ASSERT_TRUE(qtest::PumpUntil([&] { return search->IsIndexed(); }, 300));
+                }
+                std::vector<std::string> asked = names;
+                asked.insert(asked.end(), {"", "alph", "Alpha_", "absent", "ALPHa", "zzz", "\x7f"});
+                for (const std::string& name : asked) {
+                    std::string expected;
+                    for (const Tag& t : lines)
+                        if (t.name == name) expected += t.line.substr(t.line.find("/^") + 2, t.line.find("$/") - t.line.find("/^") - 2) + "\n";
+                    std::vector<TagDefinition*> found;
+                    EXPECT_TRUE(FindDefinitions(project, name, found));
+                    std::string got;
+                    for (TagDefinition* d : found) {
+                        got += d->pattern + "\n";
+                        delete d;
+                    }
+                    EXPECT_EQ(got, expected) << name;
+                }
+                project.ref.Release();
+            }
+        }
     }
 }
 

@@ -1,13 +1,16 @@
 // A large tags file as the editor searches it where it lies (a binary search
-// over a sorted file's bytes, or a worker's index of any other): the lookups and
-// the suggestion list of the same bytes read whole are the reference wherever
-// they must agree (any file without a sorted header, and a sorted one whose
-// lines are in order).
+// over a sorted file's bytes in the order its header gives, or a worker's index
+// of any other): the lookups and the suggestion list of the same bytes read
+// whole are the reference wherever they must agree (any file without a sorted
+// header, and a sorted one whose lines are in its header's order). The part of
+// the list the component gets holds the word's names.
 #include "languages/TagsFileCache.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -26,8 +29,8 @@ std::string Definitions(ProjectTags& project, const std::string& name)
 }
 
 // Whether the lines' names (what a line without a TAB keys the search with:
-// its text) never go down.
-bool LinesInOrder(const std::string& bytes)
+// its text) never go down in the order the file's header gives.
+bool LinesInOrder(const std::string& bytes, TagsOrder order)
 {
     std::string last;
     size_t p = 0;
@@ -39,7 +42,7 @@ bool LinesInOrder(const std::string& bytes)
             std::string key = bytes.substr(p, end - p);
             key = key.substr(0, key.find('\t'));
             key = key.substr(0, key.find('\0'));
-            if (key < last)
+            if (CompareInOrder(key, last, order) < 0)
                 return false;
             last = key;
         }
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     FUZZ_CHECK(search->IsIndexed());
 
-    const bool mustAgree = !search->IsSorted() || LinesInOrder(bytes);
+    const bool mustAgree = !search->IsSorted() || LinesInOrder(bytes, search->Order());
     std::vector<std::string> names{"", "a", "~"};
     for (TagEntry& e : *wholeFile) {
         if (names.size() > 64)
@@ -92,6 +95,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(!preparing);
     FUZZ_CHECK(list == CollectScopeMembers(whole, "", '\n'));
+
+    // A part of at most three names of the list: from the first that begins
+    // with the word, when one does.
+    std::vector<std::string> listed;
+    for (size_t p = 0; !list.empty() && p <= list.size();) {
+        const size_t end = std::min(list.find('\n', p), list.size());
+        listed.push_back(list.substr(p, end - p));
+        p = end + 1;
+    }
+    auto begins = [](const std::string& item, const std::string& word) {
+        if (item.size() < word.size())
+            return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(item[i])) != std::tolower(static_cast<unsigned char>(word[i])) ||
+                ((item[i] & 0x80) && item[i] != word[i]))
+                return false;
+        return true;
+    };
+    for (const std::string& word : names) {
+        bool cut = false;
+        const std::string part = SuggestionWindow(list, listed.size(), word, '\n', 3, &cut);
+        FUZZ_CHECK(cut == (listed.size() > 3));
+        FUZZ_CHECK(list.find(part) != std::string::npos);
+        const size_t count = part.empty() && listed.size() > 0 && !cut ? 0 : 1 + std::count(part.begin(), part.end(), '\n');
+        FUZZ_CHECK(cut ? count == 3 : part == list);
+        if (cut) {
+            // The first name that begins with the word leads the part, or is
+            // in it when the part is the list's last names.
+            const auto match = std::find_if(listed.begin(), listed.end(), [&](const std::string& n) { return begins(n, word); });
+            if (match != listed.end())
+                FUZZ_CHECK(part.rfind(*match + "\n", 0) == 0 || part == *match ||
+                           (listed.end() - match < 3 && ("\n" + part + "\n").find("\n" + *match + "\n") != std::string::npos));
+        }
+    }
     FUZZ_CHECK(static_cast<CtagsFile*>(inPlace.ref.file)->GetCount() == wholeFile->GetCount());
     whole.ref.Release();
     inPlace.ref.Release();
