@@ -204,7 +204,7 @@ void DlgOptionsGridPage::BuildGrid()
                                     wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
     // A value an item refuses is told in the editor's own message box.
-    m_grid->SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE | wxPG_VFB_BEEP);
+    m_grid->SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
     // Room for the caption and two lines of description, taken at the
     // manager's first layout: laying it out now, before it has recorded its
     // size, hands GTK a negative width.
