@@ -11,6 +11,8 @@
 #include "mainframe/PanOpenedDoc.h"
 #include "search/PanOutputSearch.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/eventfilter.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -159,6 +161,14 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
              wxContextMenuEvent event(wxEVT_CONTEXT_MENU, stc->GetId(), stc->ClientToScreen(wxPoint(20, 5)));
              event.SetEventObject(stc);
              stc->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the document tab's",
+         [&] {
+             auto* client = frame->GetClientWindow();
+             wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, client->GetId());
+             event.SetSelection(client->GetSelection());
+             event.SetEventObject(client);
+             client->GetEventHandler()->ProcessEvent(event);
          }},
         {"the Search results'",
          [&] {
