@@ -197,6 +197,13 @@ bool DlgOptions::SaveSettings()
 {
     TiXmlElement options("options");
     options.SetAttribute("version", GetSettingsVersion().utf8_string());
+    // A value still in a row's edit counts as typed, on every page.
+    for (DlgOptionsBase* page : m_optionPages) {
+        if (!page->TakeEditorValue()) {
+            ShowPage(page);
+            return false;
+        }
+    }
     bool reapplyViews = false;
     for (DlgOptionsBase* page : m_optionPages) {
         // Asked before saving: saving makes the current values the reference values.

@@ -1,6 +1,7 @@
 #include "options/DlgOptionsBase.h"
 
 #include "core/AppSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/TextConvert.h"
 #include "controls/CustomItemSpin.h"
 
@@ -15,6 +16,31 @@
 
 namespace {
 
+// The grid of a page. Its messages (a value an item refuses) are the editor's
+// message boxes; what the open edit of a row holds can be taken on request.
+class OptionsGrid : public wxPropertyGrid {
+public:
+    bool TakeEditorValue()
+    {
+        if (!GetEditorControl() || !IsEditorsValueModified())
+            return true;
+        // A refused value keeps the row's edit open with the value in it.
+        const wxPGVFBFlags behaviour = m_permanentValidationFailureBehavior;
+        m_permanentValidationFailureBehavior = behaviour | wxPG_VFB_STAY_IN_PROPERTY;
+        const bool taken = CommitChangesFromEditor();
+        m_permanentValidationFailureBehavior = behaviour;
+        return taken;
+    }
+
+protected:
+    void DoShowPropertyError(wxPGProperty*, const wxString& message) override
+    {
+        if (!message.empty())
+            GetMessageBox().Report(message, wxICON_EXCLAMATION);
+    }
+    void DoHidePropertyError(wxPGProperty*) override {}
+};
+
 // The grid manager keeps its own record of its size and builds its
 // description box at its first size event, before that record is filled, so
 // GTK is handed a negative width for the box. Filling the record from the
@@ -22,8 +48,9 @@ namespace {
 class GridManager : public wxPropertyGridManager {
 public:
     GridManager(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
-        : wxPropertyGridManager(parent, wxID_ANY, pos, size, style)
     {
+        // Made in two steps, so that the manager's grid is one of ours.
+        Create(parent, wxID_ANY, pos, size, style);
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             if (m_width < 0) {
                 const wxSize client = GetClientSize();
@@ -34,6 +61,9 @@ public:
             event.Skip();
         });
     }
+
+protected:
+    wxPropertyGrid* CreatePropertyGrid() const override { return new OptionsGrid; }
 };
 
 }  // namespace
@@ -173,6 +203,8 @@ void DlgOptionsGridPage::BuildGrid()
     auto* manager = new GridManager(this, wxPoint(border, border), size,
                                     wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxPG_TOOLTIPS);
     m_grid = manager->GetGrid();
+    // A value an item refuses is told in the editor's own message box.
+    m_grid->SetValidationFailureBehavior(wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
     // Room for the caption and two lines of description, taken at the
     // manager's first layout: laying it out now, before it has recorded its
     // size, hands GTK a negative width.
@@ -433,6 +465,12 @@ bool DlgOptionsGridPage::CancelGridEdit(wxObject* keyTarget)
     m_grid->RefreshEditor();
     m_grid->UnfocusEditor();
     return true;
+}
+
+bool DlgOptionsGridPage::TakeEditorValue()
+{
+    auto* grid = dynamic_cast<OptionsGrid*>(m_grid);
+    return !grid || grid->TakeEditorValue();
 }
 
 void DlgOptionsGridPage::UpdateModifiedMarks()

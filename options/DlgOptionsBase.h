@@ -32,6 +32,9 @@ public:
     // `rect`: where the page is shown (empty: the default size).
     virtual bool Create(wxWindow* parent, const wxRect& rect = wxRect());
 
+    // What an edit still open on the page holds becomes its value, as Return
+    // makes it; false when the value is refused (the user is told).
+    virtual bool TakeEditorValue() { return true; }
     // Applies the page and appends its element(s) to `options`; false stops the
     // dialog's save and shows this page.
     virtual bool SaveToXml(TiXmlElement& options);
@@ -108,6 +111,7 @@ public:
 
     bool Create(wxWindow* parent, const wxRect& rect = wxRect()) override;
 
+    bool TakeEditorValue() override;
     bool SaveToXml(TiXmlElement& options) override;
     void RestoreDefaults() override;
     void ResetItems() override;

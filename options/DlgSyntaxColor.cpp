@@ -541,6 +541,10 @@ void DlgSyntaxColor::ApplyStylesToViews()
 
 bool DlgSyntaxColor::SaveCustomStyles()
 {
+    // A size typed into its box and not taken yet (no Enter, the box not left)
+    // counts as chosen.
+    if (m_style && m_sizeBox->IsEnabled() && std::clamp(m_sizeBox->GetValue(), kMinSize, kMaxSize) != m_style->fontSize)
+        OnSizeChanged();
     if (m_modified)
         ApplyStylesToViews();
     else if (!m_checksChanged)

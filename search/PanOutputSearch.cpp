@@ -165,18 +165,19 @@ void SearchResultsList::DoOutputCommand(int id) {
 }
 
 void SearchResultsList::OnContextMenu(wxContextMenuEvent& event) {
+    // The command numbers lie above what the toolkit takes as item ids.
     wxMenu menu;
-    menu.Append(ID_OUTPUT_CLEAR, "Clear");
+    auto add = [&menu, this](int id, const char* text) {
+        menu.Append(CommandToWxId(id), text)->Enable(IsOutputCommandEnabled(id));
+    };
+    add(ID_OUTPUT_CLEAR, "Clear");
     menu.AppendSeparator();
-    menu.Append(ID_OUTPUT_CUT, "Cut");
-    menu.Append(ID_OUTPUT_COPY, "Copy");
-    menu.Append(ID_OUTPUT_PASTE, "Paste");
-    menu.Append(ID_OUTPUT_DELETE, "Delete");
+    add(ID_OUTPUT_CUT, "Cut");
+    add(ID_OUTPUT_COPY, "Copy");
+    add(ID_OUTPUT_PASTE, "Paste");
+    add(ID_OUTPUT_DELETE, "Delete");
     menu.AppendSeparator();
-    menu.Append(ID_OUTPUT_SELECT_ALL, "Select All");
-    for (int id : {ID_OUTPUT_CLEAR, ID_OUTPUT_CUT, ID_OUTPUT_COPY, ID_OUTPUT_PASTE, ID_OUTPUT_DELETE,
-                   ID_OUTPUT_SELECT_ALL})
-        menu.Enable(id, IsOutputCommandEnabled(id));
+    add(ID_OUTPUT_SELECT_ALL, "Select All");
     wxPoint at = event.GetPosition();
     if (at == wxDefaultPosition) {
         // From the keyboard: at the focused row.
@@ -187,7 +188,7 @@ void SearchResultsList::OnContextMenu(wxContextMenuEvent& event) {
         at = ScreenToClient(at);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE) DoOutputCommand(chosen);
+    if (chosen != wxID_NONE) DoOutputCommand(WxIdToCommand(chosen));
 }
 
 void SearchResultsList::OnActivated(wxListEvent& event) {

@@ -4,6 +4,8 @@
 // checks.
 #include "tests/options/OptionsFixture.h"
 
+#include "platform/KeyInput.h"
+
 #include "core/LanguageFileWriters.h"
 #include "options/DlgSyntaxColor.h"
 
@@ -188,6 +190,42 @@ TEST_F(HighlightTest, ASizeAloneMarksTheLanguageAndDontSaveDropsEverything)
         return wxID_CANCEL;
     });
     EXPECT_NE(ReadFile(UserFile("custom_style.xml")).find("fs=\"20\""), std::string::npos);
+}
+
+// A size typed into its box, then OK or Apply at once: the size is stored.
+TEST_F(HighlightTest, ASizeTypedThenOkOrApplyIsStored)
+{
+    for (const int button : {wxID_OK, wxID_APPLY}) {
+        const int size = button == wxID_OK ? 17 : 19;
+        SCOPED_TRACE(size);
+        WithHighlight([&](DlgSyntaxColor& dialog) -> int {
+            dialog.Show();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return dialog.IsShownOnScreen(); }, 20.0));
+            ChooseLanguage(dialog, kCpp);
+            SelectStyles(dialog, {kNumber});
+            wxSpinCtrl* box = dialog.GetSizeBox();
+            box->SetFocus();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return wxWindow::FindFocus() == box; }, 20.0));
+            qtest::PumpEvents();
+            platform::SendKeyPress(box, 'A', wxMOD_CONTROL);
+            platform::SendText(box, wxString::Format("%d", size));
+            qtest::PumpEvents();
+            auto* pressed = wxDynamicCast(dialog.FindWindow(button), wxButton);
+            if (!pressed) {
+                ADD_FAILURE() << "no button";
+                return wxID_CANCEL;
+            }
+            wxCommandEvent click(wxEVT_BUTTON, button);
+            Send(pressed, click);
+            qtest::PumpEvents();
+            const int code = dialog.GetReturnCode();
+            dialog.Hide();
+            return code == wxID_OK ? code : wxID_CANCEL;
+        });
+        EXPECT_EQ(Record(kCpp).styles[kNumber].fontSize, size);
+        EXPECT_NE(ReadFile(UserFile("custom_style.xml")).find(wxString::Format("fs=\"%d\"", size).utf8_string()),
+                  std::string::npos);
+    }
 }
 
 TEST_F(HighlightTest, RestoreToDefaultIsUndoneByCancelAndCommittedByOk)

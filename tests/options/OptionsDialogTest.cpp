@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -61,6 +62,64 @@ const std::vector<std::string> kOptionsOrder = {
     "appearToolbar", "appearPane", "appearEditor", "editorGeneral", "editorCaret", "autoc", "reformatGeneral",
     "PrintHeaders", "PrintFooters", "ctagsGeneral", "ctagsSourceDirHistory", "ftpGeneral",
 };
+
+// A press and release on the row's value, given to the grid as the pointer
+// gives them; answers the row's edit once it is open.
+wxWindow* OpenRowEditor(wxPropertyGrid* grid, const OptionItem* row)
+{
+    const wxRect rect = grid->GetPropertyRect(row->property, row->property);
+    const wxPoint at = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2));
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent click(type);
+        click.SetPosition(at);
+        click.m_leftDown = type == wxEVT_LEFT_DOWN;
+        click.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(click);
+    }
+    wxWindow* edit = nullptr;
+    EXPECT_TRUE(qtest::PumpUntil(
+        [&] {
+            edit = grid->GetEditorControl();
+            return grid->GetSelection() == row->property && edit && edit->IsShownOnScreen();
+        },
+        20.0));
+    return edit;
+}
+
+// Opens the row's edit, selects what it shows with Ctrl+A and types `text`
+// over it, as the user does; false when the text did not stay in the edit.
+// The grid notes at an idle time of its own that its edit has the keyboard
+// (a page shown for the first time lays its grid out again first) and then
+// puts the row's value back into the edit: the typing is done again until
+// the text stays.
+bool TypeIntoRow(wxPropertyGrid* grid, const OptionItem* row, const wxString& text)
+{
+    wxWindow* edit = nullptr;
+    auto value = [&] {
+        auto* box = wxDynamicCast(edit, wxTextCtrl);
+        return box ? box->GetValue() : wxString();
+    };
+    const bool typed = qtest::PumpUntil(
+        [&] {
+            if (edit && grid->GetEditorControl() == edit && value() == text)
+                return true;
+            edit = grid->GetSelection() == row->property && grid->GetEditorControl() ? grid->GetEditorControl()
+                                                                                     : OpenRowEditor(grid, row);
+            if (!edit)
+                return false;
+            edit->SetFocus();
+            if (!qtest::PumpUntil([&] { return wxWindow::FindFocus() == edit; }, 20.0))
+                return false;
+            qtest::PumpEvents();
+            platform::SendKeyPress(edit, 'A', wxMOD_CONTROL);
+            platform::SendText(edit, text);
+            qtest::PumpEvents();
+            return grid->GetEditorControl() == edit && value() == text;
+        },
+        30.0);
+    EXPECT_TRUE(typed) << "the edit holds " << value();
+    return typed;
+}
 
 }  // namespace
 
@@ -349,28 +408,7 @@ TEST_F(OptionsTest, ASpinRowClickedOpensItsEditorWithoutToolkitWarnings)
         qtest::PumpEvents();
 
         qtest::ToolkitMessages messages;
-        // A press and release on the row's value, given to the grid as the
-        // pointer gives them; answers the row's edit once it is open.
-        auto clickRow = [&](OptionItem* row) -> wxWindow* {
-            const wxRect rect = grid->GetPropertyRect(row->property, row->property);
-            const wxPoint at = grid->CalcScrolledPosition(
-                wxPoint(grid->GetSplitterPosition() + 12, rect.y + rect.height / 2));
-            for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-                wxMouseEvent click(type);
-                click.SetPosition(at);
-                click.m_leftDown = type == wxEVT_LEFT_DOWN;
-                click.SetEventObject(grid);
-                grid->GetEventHandler()->ProcessEvent(click);
-            }
-            wxWindow* edit = nullptr;
-            EXPECT_TRUE(qtest::PumpUntil(
-                [&] {
-                    edit = grid->GetEditorControl();
-                    return grid->GetSelection() == row->property && edit && edit->IsShownOnScreen();
-                },
-                20.0));
-            return edit;
-        };
+        auto clickRow = [&](OptionItem* row) { return OpenRowEditor(grid, row); };
         wxWindow* editor = clickRow(item);
         // Drawn in its row.
         qtest::PumpEvents();
@@ -432,6 +470,114 @@ TEST_F(OptionsTest, ASpinRowClickedOpensItsEditorWithoutToolkitWarnings)
         dialog.Hide();
         return wxID_CANCEL;
     });
+}
+
+// A value typed into a row and not yet taken (no Return, no other row) is
+// what OK and Apply store, whichever road left the edit: the button at once,
+// or Tab first. A value the row refuses gets the row's message, as Return
+// gives it, and the dialog stays up with nothing written.
+TEST_F(OptionsTest, WhatIsTypedInARowIsWhatOkAndApplyStore)
+{
+    struct Row {
+        const char* page;
+        const char* caption;
+        std::array<const char*, 3> typed;  // one for each end
+        const char* element;  // where settings.xml keeps the row
+        const char* attribute;
+    };
+    const Row rows[] = {
+        {"System", "Recent History Num", {"5", "6", "7"}, "systemGeneral", "recentFileNum"},
+        {"System", "Show Prompt for Large File", {"77", "78", "79"}, "systemGeneral", "openFileSizeLimit"},
+        {"System", "Extensions to be Ignored ", {"xyz", "tmp,bak", "o"}, "systemGeneral", "ignoreExtensionList"},
+        {"Editor", "Tab Width", {"7", "8", "3"}, "editorGeneral", "tabWidth"},
+    };
+    // The attribute as settings.xml holds it on disk.
+    auto stored = [this](const char* element, const char* attribute) {
+        TiXmlDocument doc;
+        const TiXmlElement* options = LoadSettingsDocument(doc) ? doc.RootElement()->FirstChildElement("options") : nullptr;
+        const TiXmlElement* found = options ? options->FirstChildElement(element) : nullptr;
+        const char* value = found ? found->Attribute(attribute) : nullptr;
+        return std::string(value ? value : "(none)");
+    };
+    // The dialog opened by its menu command and shown, `text` typed over the
+    // row on its page, then `finish`, which ends with the dialog up or not.
+    auto WithRow = [this](const char* pageName, const char* caption, const char* text,
+                          const std::function<void(DlgOptions&, DlgOptionsGridPage&, OptionItem&)>& finish) {
+        WithOptions(cmd::ID_CONFIGURATION, [&](DlgOptions& dialog) -> int {
+            dialog.Show();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return dialog.IsShownOnScreen(); }, 20.0));
+            const wxTreeItemId item = FindTreeItem(dialog.GetTree(), dialog.GetTree()->GetRootItem(), pageName);
+            auto* page = item.IsOk() ? dynamic_cast<DlgOptionsGridPage*>(dialog.PageOfItem(item)) : nullptr;
+            OptionItem* option = page ? page->FindItem(caption) : nullptr;
+            if (option) {
+                dialog.GetTree()->SelectItem(item);
+                EXPECT_TRUE(qtest::PumpUntil([&] { return page->GetGrid()->IsShownOnScreen(); }, 20.0));
+                if (TypeIntoRow(page->GetGrid(), option, text))
+                    finish(dialog, *page, *option);
+            } else {
+                ADD_FAILURE() << "no such row";
+            }
+            const int code = dialog.GetReturnCode();
+            dialog.Hide();
+            return code == wxID_OK ? code : wxID_CANCEL;
+        });
+    };
+    enum class End { Ok, TabThenOk, Apply };
+    for (const End end : {End::Ok, End::TabThenOk, End::Apply}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.caption) + (end == End::Ok ? " OK" : end == End::Apply ? " Apply" : " Tab OK"));
+            const char* typed = row.typed[static_cast<size_t>(end)];
+            ASSERT_NE(stored(row.element, row.attribute), typed);
+            const size_t questions = m_box.questions.size();
+            WithRow(row.page, row.caption, typed, [&](DlgOptions& dialog, DlgOptionsGridPage& page, OptionItem&) {
+                if (end == End::TabThenOk) {
+                    platform::SendKeyPress(page.GetGrid()->GetEditorControl(), WXK_TAB);
+                    qtest::PumpEvents();
+                }
+                Press(&dialog, end == End::Apply ? dialog.GetApplyButton()
+                                                 : wxDynamicCast(dialog.FindWindow(wxID_OK), wxButton));
+                qtest::PumpEvents();
+                EXPECT_EQ(dialog.GetReturnCode(), end == End::Apply ? 0 : wxID_OK);
+            });
+            EXPECT_EQ(m_box.questions.size(), questions) << "a message came";
+            EXPECT_EQ(stored(row.element, row.attribute), typed);
+        }
+    }
+
+    // Out of the row's range: the row's message, the dialog up, nothing stored.
+    struct Refused {
+        const char* page;
+        const char* caption;
+        const char* typed;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"System", "Recent History Num", "99", "between 1 and 16"},
+        {"System", "Show Prompt for Large File", "0", "between 1 and 10000"},
+        {"Editor", "Tab Width", "31", "between 1 and 30"},
+    };
+    for (const bool viaReturn : {true, false}) {
+        for (const Refused& row : refused) {
+            SCOPED_TRACE(std::string(row.caption) + (viaReturn ? " Return" : " OK"));
+            const std::string before = SettingsText();
+            const size_t questions = m_box.questions.size();
+            WithRow(row.page, row.caption, row.typed,
+                    [&](DlgOptions& dialog, DlgOptionsGridPage& page, OptionItem& option) {
+                const long shown = option.reference.number;
+                if (viaReturn)
+                    platform::SendKeyPress(page.GetGrid()->GetEditorControl(), WXK_RETURN);
+                else
+                    Press(&dialog, wxDynamicCast(dialog.FindWindow(wxID_OK), wxButton));
+                qtest::PumpEvents();
+                EXPECT_EQ(dialog.GetReturnCode(), 0);
+                EXPECT_TRUE(dialog.IsShown());
+                EXPECT_EQ(page.GetItemValue(option).number, shown);
+            });
+            ASSERT_EQ(m_box.questions.size(), questions + 1);
+            EXPECT_NE(m_box.questions.back().Find(row.message), wxNOT_FOUND) << m_box.questions.back();
+            EXPECT_EQ(SettingsText(), before);
+        }
+    }
 }
 
 TEST_F(OptionsTest, TheCommandsRunTheDialogsModally)
