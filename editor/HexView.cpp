@@ -12,7 +12,10 @@
 #include "platform/KeyInput.h"
 #include "platform/FileNames.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/filename.h>
 #include <wx/fontenum.h>
 
@@ -174,6 +177,12 @@ void CHexView::OnActivateView(bool activate, wxView* activeView, wxView* deactiv
 {
     if (activate && m_canvas.get())
         platform::GiveFocus(m_canvas.get());
+    if (!activate) {
+        // Why Print and Export were greyed out no longer holds for the next document.
+        auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame);
+        if (frame && frame->GetStatusBar() && frame->GetStatusBar()->GetStatusText(0) == kNoPrintInHexView)
+            frame->SetStatusText(wxEmptyString, 0);
+    }
     wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
