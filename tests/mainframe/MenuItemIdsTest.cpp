@@ -224,6 +224,18 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
              event.SetEventObject(client);
              client->GetEventHandler()->ProcessEvent(event);
          }},
+        {"the tab bar's, beside the tabs",
+         [&] {
+             wxAuiTabCtrl* tabs = nullptr;
+             for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+                 if (!tabs)
+                     tabs = wxDynamicCast(child, wxAuiTabCtrl);
+             ASSERT_NE(tabs, nullptr);
+             wxMouseEvent event(wxEVT_RIGHT_DOWN);
+             event.SetPosition(wxPoint(tabs->GetClientSize().x - 4, tabs->GetClientSize().y / 2));
+             event.SetEventObject(tabs);
+             tabs->GetEventHandler()->ProcessEvent(event);
+         }},
         {"the Search results'",
          [&] {
              wxWindow* list = search->GetResultsList();
