@@ -205,11 +205,8 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
         ftpList->InsertItem(0, "listed.txt");
     ftpList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    // A toolbar too narrow for its buttons.
-    wxAuiToolBar* fileBar = frame->ToolbarById(cmd::ID_TOOLBAR_FILE);
-    ASSERT_NE(fileBar, nullptr);
     qtest::PumpEvents();
-    const ContextMenu contextMenus[] = {
+    std::vector<ContextMenu> contextMenus = {
         {"the editor's",
          [&] {
              wxContextMenuEvent event(wxEVT_CONTEXT_MENU, stc->GetId(), stc->ClientToScreen(wxPoint(20, 5)));
@@ -292,15 +289,22 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
              event.SetEventObject(status);
              status->GetEventHandler()->ProcessEvent(event);
          }},
-        {"the toolbar's overflow",
-         [&] {
-             wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, fileBar->GetId());
-             event.SetEventObject(fileBar);
-             fileBar->GetEventHandler()->ProcessEvent(event);
-         }},
         {"the Open button's drop-down", [&] { ClickDropDown(frame, cmd::ID_FILE_OPEN); }},
         {"the Add to Favorites button's drop-down", [&] { ClickDropDown(frame, cmd::ID_ADD_TO_FAVORITES); }},
     };
+    // Each toolbar's overflow menu, with buttons that found no room on it.
+    for (int id = cmd::ID_TOOLBAR_FILE; id <= cmd::ID_TOOLBAR_ADDRESS; ++id) {
+        wxAuiToolBar* tb = frame->ToolbarById(id);
+        if (!tb || tb->GetToolCount() == 0)
+            continue;
+        contextMenus.push_back({"a toolbar's overflow", [tb] {
+            tb->SetSize(wxSize(2, tb->GetSize().y));
+            EXPECT_FALSE(tb->GetToolFitsByIndex(static_cast<int>(tb->GetToolCount()) - 1)) << tb->GetName();
+            wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, tb->GetId());
+            event.SetEventObject(tb);
+            tb->GetEventHandler()->ProcessEvent(event);
+        }});
+    }
     for (const ContextMenu& menu : contextMenus) {
         SCOPED_TRACE(menu.name);
         const size_t failures = AssertionRecorder::Failures().size();
