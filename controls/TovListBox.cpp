@@ -1,5 +1,6 @@
 #include "controls/TovListBox.h"
 
+#include "core/CommandIds.h"
 #include "core/FileTypes.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
@@ -298,12 +299,12 @@ wxMenu* TovQEditorListBox::CreateContextMenu()
 {
     auto* menu = new wxMenu;
     const bool selected = GetSelection() != wxNOT_FOUND;
-    menu->Append(ID_BROWSE, "Browse")->Enable(selected);
+    menu->Append(CommandToWxId(ID_BROWSE), "Browse")->Enable(selected);
     menu->AppendSeparator();
-    menu->Append(ID_ADD, "Add");
-    menu->Append(ID_NEW, "New");
+    menu->Append(CommandToWxId(ID_ADD), "Add");
+    menu->Append(CommandToWxId(ID_NEW), "New");
     menu->AppendSeparator();
-    menu->Append(ID_COPY, "Copy")->Enable(selected);
+    menu->Append(CommandToWxId(ID_COPY), "Copy")->Enable(selected);
     return menu;
 }
 
@@ -325,7 +326,7 @@ void TovQEditorListBox::OnContextMenu(wxContextMenuEvent&)
     std::unique_ptr<wxMenu> menu(CreateContextMenu());
     const int chosen = GetPopupMenuSelectionFromUser(*menu);
     if (chosen != wxID_NONE)
-        RunCommand(chosen);
+        RunCommand(WxIdToCommand(chosen));
 }
 
 // ---------------------------------------------------------------------------

@@ -371,7 +371,7 @@ void CQuilletEditorView::FillSnippetMenu(wxMenu* menu) {
     auto* snippets = CurrentSnippets();
     if (!snippets || snippets->empty()) {
         menu->Append(CommandToWxId(cmd::ID_INSERT_SNIPPET_FIRST), "(Not Available)");
-        menu->Enable(cmd::ID_INSERT_SNIPPET_FIRST, false);
+        menu->Enable(CommandToWxId(cmd::ID_INSERT_SNIPPET_FIRST), false);
         return;
     }
     const int count = std::min(static_cast<int>(snippets->size()), kMaxSnippetItems);

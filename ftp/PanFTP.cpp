@@ -307,17 +307,17 @@ void PanFTP::CreateControls()
     wxSize iconSize(16, 16);
     // Each screen scale gets the theme's picture of its own size.
     auto icon = [&](const wxArtID& id) { return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, iconSize); };
-    m_toolbar->AddTool(ID_FTP_PANE_PROFILE_MANAGER, "Profile Manager", icon(wxART_LIST_VIEW), "Profile Manager");
-    m_toolbar->AddTool(ID_FTP_HISTORY, "History", icon(wxART_GO_DOWN), "History");
-    m_toolbar->AddTool(ID_FTP_DISCONNECT, "Disconnect", icon(wxART_CLOSE), "Disconnect");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_PANE_PROFILE_MANAGER), "Profile Manager", icon(wxART_LIST_VIEW), "Profile Manager");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_HISTORY), "History", icon(wxART_GO_DOWN), "History");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_DISCONNECT), "Disconnect", icon(wxART_CLOSE), "Disconnect");
     m_toolbar->AddSeparator();
-    m_toolbar->AddTool(ID_FTP_REFRESH, "Refresh", icon(wxART_REDO), "Refresh");
-    m_toolbar->AddCheckTool(ID_FTP_SHOW_HIDDEN, "Show Hidden Files", icon(wxART_FIND), wxBitmapBundle(),
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_REFRESH), "Refresh", icon(wxART_REDO), "Refresh");
+    m_toolbar->AddCheckTool(CommandToWxId(ID_FTP_SHOW_HIDDEN), "Show Hidden Files", icon(wxART_FIND), wxBitmapBundle(),
                             "Show Hidden Files");
-    m_toolbar->AddTool(ID_FTP_DEFAULT_PATH, "Default Path", icon(wxART_GO_HOME), "Default Path");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_DEFAULT_PATH), "Default Path", icon(wxART_GO_HOME), "Default Path");
     m_toolbar->AddSeparator();
-    m_toolbar->AddTool(ID_FTP_CREATE_DIRECTORY, "Create Directory", icon(wxART_NEW_DIR), "Create Directory");
-    m_toolbar->AddTool(ID_FTP_CREATE_FILE, "Create File", icon(wxART_NEW), "Create File");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_CREATE_DIRECTORY), "Create Directory", icon(wxART_NEW_DIR), "Create Directory");
+    m_toolbar->AddTool(CommandToWxId(ID_FTP_CREATE_FILE), "Create File", icon(wxART_NEW), "Create File");
     m_toolbar->Realize();
 
     m_locationCombo = new TovFtpLocationCombo(this, ID_FTP_LOCATION_COMBO);
@@ -936,12 +936,12 @@ wxMenu* PanFTP::BuildHistoryMenu() const
         int id = cmd::ID_FTP_HISTORY_FIRST + count;
         if (id > cmd::ID_FTP_HISTORY_LAST)
             break;
-        menu->Append(id, entry.GetProfileName());
+        menu->Append(CommandToWxId(id), entry.GetProfileName());
         ++count;
     }
     if (!history.empty() && static_cast<size_t>(count) == history.size() &&
         cmd::ID_FTP_HISTORY_FIRST + count <= cmd::ID_FTP_HISTORY_LAST)
-        menu->Append(cmd::ID_FTP_HISTORY_FIRST + count, "Clear History");
+        menu->Append(CommandToWxId(cmd::ID_FTP_HISTORY_FIRST + count), "Clear History");
     return menu;
 }
 

@@ -169,15 +169,15 @@ void PanFTP::OnListRightClick(wxListEvent&)
     if (GetCommandRow() < 0)
         return;
     wxMenu menu;
-    menu.Append(ID_FTP_OPEN, "Open\tEnter");
-    menu.Append(ID_FTP_DOWNLOAD, "Save As...");
-    menu.Append(ID_FTP_RENAME, "Rename...\tF2");
-    menu.Append(ID_FTP_MOVE, "Move...");
-    menu.Append(ID_FTP_DELETE, "Delete\tDel");
-    menu.Append(ID_FTP_CHANGE_PERMISSIONS, "Change File Permissions...");
+    menu.Append(CommandToWxId(ID_FTP_OPEN), "Open\tEnter");
+    menu.Append(CommandToWxId(ID_FTP_DOWNLOAD), "Save As...");
+    menu.Append(CommandToWxId(ID_FTP_RENAME), "Rename...\tF2");
+    menu.Append(CommandToWxId(ID_FTP_MOVE), "Move...");
+    menu.Append(CommandToWxId(ID_FTP_DELETE), "Delete\tDel");
+    menu.Append(CommandToWxId(ID_FTP_CHANGE_PERMISSIONS), "Change File Permissions...");
     menu.AppendSeparator();
-    menu.AppendCheckItem(ID_FTP_SHOW_HIDDEN, "Show Hidden Files");
-    menu.Append(ID_FTP_REFRESH, "Refresh");
+    menu.AppendCheckItem(CommandToWxId(ID_FTP_SHOW_HIDDEN), "Show Hidden Files");
+    menu.Append(CommandToWxId(ID_FTP_REFRESH), "Refresh");
     PopupMenu(&menu);
 }
 

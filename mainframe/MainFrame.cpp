@@ -760,9 +760,9 @@ void CMainFrame::FillMenus()
             stack.pop_back();
             if (menu == m_advancedMenu) {
                 // Insert Snippet, rebuilt each time the menu opens, before the suggestion commands.
-                int at = menu->FindChildItem(cmd::ID_SNIPPET_SUGGESTION) ? 0 : -1;
+                int at = menu->FindChildItem(CommandToWxId(cmd::ID_SNIPPET_SUGGESTION)) ? 0 : -1;
                 for (size_t i = 0; at == 0 && i < menu->GetMenuItemCount(); ++i) {
-                    if (menu->FindItemByPosition(i)->GetId() == cmd::ID_SNIPPET_SUGGESTION)
+                    if (WxIdToCommand(menu->FindItemByPosition(i)->GetId()) == cmd::ID_SNIPPET_SUGGESTION)
                         at = static_cast<int>(i);
                 }
                 if (at >= 0)

@@ -182,10 +182,11 @@ void CMainFrame::OnOpenDropDown(wxAuiToolBarEvent& event)
     if (!toolbar)
         return;
     wxMenu menu;
-    if (event.GetId() == cmd::ID_FILE_OPEN) {
+    const int command = WxIdToCommand(event.GetId());
+    if (command == cmd::ID_FILE_OPEN) {
         menu.Append(CommandToWxId(cmd::ID_FILE_MRU_FIRST), "Recent File");
         FillRecentFileItems(&menu);
-    } else if (event.GetId() == cmd::ID_ADD_TO_FAVORITES) {
+    } else if (command == cmd::ID_ADD_TO_FAVORITES) {
         menu.Append(CommandToWxId(cmd::ID_FAVORITE_FIRST), "(Favorite Files/Paths)");
         FillFavoriteItems(&menu);
     } else {

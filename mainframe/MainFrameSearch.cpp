@@ -373,7 +373,7 @@ void CMainFrame::RebuildSnippetMenu()
             caption.Replace("&", "&&");
             wxString tip = snippet->text;
             tip.Replace("\t", "  ");
-            sub->Append(itemId, caption, tip);
+            sub->Append(CommandToWxId(itemId), caption, tip);
             m_snippetTexts.push_back(snippet->text);
         }
         wxString title = lexer->name.empty() ? wxString::Format("%d", lexer->lexerId) : lexer->name;
@@ -391,7 +391,7 @@ void CMainFrame::RebuildSnippetMenu()
     if (count > 0 && m_snippetMenu->FindItemByPosition(count - 1)->IsSeparator())
         m_snippetMenu->Destroy(m_snippetMenu->FindItemByPosition(count - 1));
     if (m_snippetMenu->GetMenuItemCount() == 0)
-        m_snippetMenu->Append(cmd::ID_SNIPPET_CONTROL, "(Not Available)");
+        m_snippetMenu->Append(CommandToWxId(cmd::ID_SNIPPET_CONTROL), "(Not Available)");
 }
 
 void CMainFrame::OnInsertSnippet(int id)

@@ -256,7 +256,7 @@ void CMainFrame::RebuildToolbarsMenu()
             break;
         wxString caption = tb.name;
         caption.Replace("&", "&&");
-        m_toolbarsMenu->AppendCheckItem(cmd::ID_TOOLBAR_TOGGLE_FIRST + index++, caption);
+        m_toolbarsMenu->AppendCheckItem(CommandToWxId(cmd::ID_TOOLBAR_TOGGLE_FIRST + index++), caption);
     }
 }
 
@@ -317,18 +317,20 @@ void CMainFrame::OnToolbarOverflow(wxAuiToolBarEvent& event)
     }
     auto* buttons = new wxMenu;
     for (size_t k = 0; k < offered.size(); ++k) {
-        buttons->AppendCheckItem(cmd::ID_TOOLBAR_BUTTON_FIRST + static_cast<int>(k), CommandLabel(offered[k]))
+        buttons->AppendCheckItem(CommandToWxId(cmd::ID_TOOLBAR_BUTTON_FIRST + static_cast<int>(k)), CommandLabel(offered[k]))
             ->Check(std::count(current.begin(), current.end(), offered[k]) != 0);
     }
     menu.AppendSubMenu(buttons, "Add or Remove Buttons");
     menu.Append(CommandToWxId(cmd::ID_CUSTOMIZE), "Customize...");
     const int chosen = tb->GetPopupMenuSelectionFromUser(menu);
+    const int chosenCommand = chosen == wxID_NONE ? wxID_NONE : WxIdToCommand(chosen);
     // The toolbar's own mouse handler is still running: what changes or
     // removes toolbars runs after it.
-    if (chosen >= cmd::ID_TOOLBAR_BUTTON_FIRST && chosen < cmd::ID_TOOLBAR_BUTTON_FIRST + static_cast<int>(offered.size())) {
-        const int command = offered[static_cast<size_t>(chosen - cmd::ID_TOOLBAR_BUTTON_FIRST)];
+    if (chosenCommand >= cmd::ID_TOOLBAR_BUTTON_FIRST &&
+        chosenCommand < cmd::ID_TOOLBAR_BUTTON_FIRST + static_cast<int>(offered.size())) {
+        const int command = offered[static_cast<size_t>(chosenCommand - cmd::ID_TOOLBAR_BUTTON_FIRST)];
         CallAfter([this, toolbarId, command] { ToggleToolbarButton(toolbarId, command); });
-    } else if (chosen == CommandToWxId(cmd::ID_CUSTOMIZE)) {
+    } else if (chosenCommand == cmd::ID_CUSTOMIZE) {
         CallAfter([this] { OnCustomize(); });
     } else if (chosen != wxID_NONE) {
         CallAfter([this, chosen] {

@@ -1,6 +1,7 @@
 #include "mainframe/PanClipboard.h"
 
 #include "core/AppSettings.h"
+#include "core/CommandIds.h"
 #include "core/MessageBoxes.h"
 #include "editor/DocEnumeration.h"
 #include "editor/QuilletEditorView.h"
@@ -43,12 +44,12 @@ PanClipboard::PanClipboard(wxWindow* parent, wxWindowID id, ClipboardHistory* hi
                                                                                   wxAUI_TB_HORZ_LAYOUT);
     m_toolbar->SetName("Clipboard Toolbar");
     const wxSize icon(16, 16);
-    m_toolbar->AddTool(ID_ENABLE, "Enable", wxArtProvider::GetBitmapBundle(wxART_TICK_MARK, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(CommandToWxId(ID_ENABLE), "Enable", wxArtProvider::GetBitmapBundle(wxART_TICK_MARK, wxART_TOOLBAR, icon),
                        "Record cut and copied texts", wxITEM_CHECK);
     m_toolbar->AddSeparator();
-    m_toolbar->AddTool(ID_DELETE, "Delete", wxArtProvider::GetBitmapBundle(wxART_DELETE, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(CommandToWxId(ID_DELETE), "Delete", wxArtProvider::GetBitmapBundle(wxART_DELETE, wxART_TOOLBAR, icon),
                        "Delete the selected text from the history");
-    m_toolbar->AddTool(ID_DELETE_ALL, "Delete All", wxArtProvider::GetBitmapBundle(wxART_CROSS_MARK, wxART_TOOLBAR, icon),
+    m_toolbar->AddTool(CommandToWxId(ID_DELETE_ALL), "Delete All", wxArtProvider::GetBitmapBundle(wxART_CROSS_MARK, wxART_TOOLBAR, icon),
                        "Delete every text from the history");
     m_toolbar->Realize();
     // As wide as the buttons with their texts in the font in use: the docking

@@ -252,23 +252,23 @@ void PanOpenedDoc::OnRightClick(wxListEvent& event)
     if (event.GetIndex() < 0 || SelectedFrames().empty())
         return;
     wxMenu menu;
-    menu.Append(ID_ACTIVATE, "Activate");
+    menu.Append(CommandToWxId(ID_ACTIVATE), "Activate");
     menu.AppendSeparator();
-    menu.Append(ID_CLOSE, "Close");
-    menu.Append(ID_CLOSE_OTHERS, "Close Others");
-    menu.Append(ID_SAVE, "Save");
-    menu.Append(ID_SAVE_AS, "Save As");
-    menu.Append(ID_RENAME, "Rename");
-    menu.Append(ID_DELETE, "Delete");
+    menu.Append(CommandToWxId(ID_CLOSE), "Close");
+    menu.Append(CommandToWxId(ID_CLOSE_OTHERS), "Close Others");
+    menu.Append(CommandToWxId(ID_SAVE), "Save");
+    menu.Append(CommandToWxId(ID_SAVE_AS), "Save As");
+    menu.Append(CommandToWxId(ID_RENAME), "Rename");
+    menu.Append(CommandToWxId(ID_DELETE), "Delete");
     menu.AppendSeparator();
-    menu.Append(ID_PRINT, "Print");
-    menu.Append(ID_PRINT_PREVIEW, "Print Preview");
+    menu.Append(CommandToWxId(ID_PRINT), "Print");
+    menu.Append(CommandToWxId(ID_PRINT_PREVIEW), "Print Preview");
     menu.AppendSeparator();
-    menu.Append(ID_OPEN_FOLDER, "Open Containing Folder");
-    menu.Append(ID_COPY_PATH, "Copy File Path to Clipboard");
+    menu.Append(CommandToWxId(ID_OPEN_FOLDER), "Open Containing Folder");
+    menu.Append(CommandToWxId(ID_COPY_PATH), "Copy File Path to Clipboard");
     menu.AppendSeparator();
-    menu.Append(ID_SAVE_ALL, "Save All");
-    menu.Append(ID_CLOSE_ALL, "Close All");
+    menu.Append(CommandToWxId(ID_SAVE_ALL), "Save All");
+    menu.Append(CommandToWxId(ID_CLOSE_ALL), "Close All");
     PopupMenu(&menu);
 }
 

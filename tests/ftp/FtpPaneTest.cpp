@@ -323,6 +323,7 @@ TEST(FtpPermissions, ChmodModes)
 
 #include "ftp/DlgFtpProfiles.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -802,6 +803,100 @@ TEST_F(FtpPaneTest, APaneCommandClearsTheMessageOfAnEarlierOne)
         DisconnectFtp(m_pane, false);
     }
     wxTheApp->SetTopWindow(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Opened by the pane's Profile Manager button: a field or the name of a rename
+// still under way, typed and then OK clicked at once, is what the profiles
+// file holds.
+TEST_F(FtpPaneTest, TextTypedThenOkAtOnceIsStored)
+{
+    wxTheApp->SetTopWindow(m_frame);
+    m_frame->SetSize(600, 400);
+    m_frame->Show();
+    struct Case {
+        const char* name;
+        std::function<wxWindow*(DlgFtpProfiles&)> open;  // the edit typed into
+        const char* typed;
+        std::function<wxString(const TalFtpProfile&)> stored;
+    };
+    const Case cases[] = {
+        {"host", [](DlgFtpProfiles& d) -> wxWindow* { return d.HostEdit(); }, "typed.example.net",
+         [](const TalFtpProfile& p) { return p.GetHostName(); }},
+        {"port", [](DlgFtpProfiles& d) -> wxWindow* { return d.PortEdit(); }, "2121",
+         [](const TalFtpProfile& p) { return p.port; }},
+        {"user", [](DlgFtpProfiles& d) -> wxWindow* { return d.UserEdit(); }, "typeduser",
+         [](const TalFtpProfile& p) { return p.GetUserName(); }},
+        {"default path", [](DlgFtpProfiles& d) -> wxWindow* { return d.PathEdit(); }, "/typed/path",
+         [](const TalFtpProfile& p) { return p.GetDefaultRemotePath(); }},
+        {"name under rename",
+         [](DlgFtpProfiles& d) -> wxWindow* {
+             wxButton* rename = nullptr;
+             for (wxWindow* child : d.GetChildren())
+                 if (auto* button = wxDynamicCast(child, wxButton); button && button->GetLabel() == "&Rename")
+                     rename = button;
+             if (!rename)
+                 return nullptr;
+             wxCommandEvent click(wxEVT_BUTTON, rename->GetId());
+             click.SetEventObject(rename);
+             rename->GetEventHandler()->ProcessEvent(click);
+             qtest::PumpUntil([&] { return d.GetList()->GetEditControl() != nullptr; }, 20.0);
+             return d.GetList()->GetEditControl();
+         },
+         "Typed Name", [](const TalFtpProfile& p) { return p.GetProfileName(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanFTP::SavedProfiles() = {TalFtpProfile("ftp.example.org", "joe", "secret", 21, false, "/www", true, "Work")};
+        bool typed = false;
+        m_pane->CallAfter([&] {
+            DlgFtpProfiles* dialog = nullptr;
+            qtest::PumpUntil([&] {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if ((dialog = dynamic_cast<DlgFtpProfiles*>(top)) && dialog->IsShownOnScreen())
+                        return true;
+                return false;
+            }, 30.0);
+            if (!dialog) {
+                ADD_FAILURE() << "no Profile Manager";
+                return;
+            }
+            wxWindow* edit = c.open(*dialog);
+            if (!edit) {
+                ADD_FAILURE() << "no edit";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            edit->SetFocus();
+            qtest::PumpUntil([&] { return wxWindow::FindFocus() == edit; }, 20.0);
+            qtest::PumpEvents();
+            platform::SendKeyPress(edit, 'A', wxMOD_CONTROL);
+            platform::SendText(edit, c.typed);
+            qtest::PumpEvents();
+            if (auto* text = dynamic_cast<wxTextCtrl*>(edit))
+                typed = text->GetValue() == c.typed;
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);  // OK refused: the checks below tell
+        });
+        wxCommandEvent button(wxEVT_TOOL, CommandToWxId(cmd::ID_FTP_PANE_PROFILE_MANAGER));
+        button.SetEventObject(m_pane->GetToolBar());
+        m_pane->GetToolBar()->GetEventHandler()->ProcessEvent(button);
+        EXPECT_TRUE(typed) << "the keys reached no edit";
+        EXPECT_TRUE(m_box.texts.empty()) << m_box.texts.front();
+        TalFtpProfileArray stored;
+        ASSERT_TRUE(LoadFtpProfiles(stored, false));
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(c.stored(stored[0]), c.typed);
+        qtest::PumpEvents();
+    }
+    PanFTP::SavedProfiles().clear();
 }
 
 }  // namespace

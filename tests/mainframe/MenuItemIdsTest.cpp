@@ -8,10 +8,19 @@
 #include "core/AppSettings.h"
 #include "core/CommandIds.h"
 #include "editor/QuilletEditorView.h"
+#include "ftp/FtpProfile.h"
+#include "ftp/PanFTP.h"
+#include "mainframe/PanExplorer.h"
+#include "mainframe/PanFiles.h"
 #include "mainframe/PanOpenedDoc.h"
+#include "mainframe/TovPanBookmark.h"
+#include "mainframe/TovStatusBar.h"
 #include "search/PanOutputSearch.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
+#include <wx/toolbar.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/eventfilter.h>
 #include <wx/listctrl.h>
@@ -96,6 +105,31 @@ void OpenMenuTree(wxWindow* frame, wxMenu* menu, const std::function<void(wxMenu
     }
 }
 
+// The main toolbar that holds the button of `command`.
+wxAuiToolBar* ToolbarWith(CMainFrame* frame, int command)
+{
+    for (int id = cmd::ID_TOOLBAR_FILE; id <= cmd::ID_TOOLBAR_ADDRESS; ++id) {
+        wxAuiToolBar* tb = frame->ToolbarById(id);
+        if (tb && tb->FindTool(CommandToWxId(command)))
+            return tb;
+    }
+    return nullptr;
+}
+
+// A click on the arrow beside a main toolbar's button.
+void ClickDropDown(CMainFrame* frame, int command)
+{
+    wxAuiToolBar* tb = ToolbarWith(frame, command);
+    ASSERT_NE(tb, nullptr) << command;
+    wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, CommandToWxId(command));
+    event.SetDropDownClicked(true);
+    event.SetClickPoint(tb->GetToolRect(CommandToWxId(command)).GetBottomRight());
+    event.SetItemRect(tb->GetToolRect(CommandToWxId(command)));
+    event.SetToolId(CommandToWxId(command));
+    event.SetEventObject(tb);
+    tb->GetEventHandler()->ProcessEvent(event);
+}
+
 }  // namespace
 
 TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
@@ -152,10 +186,27 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
     wxStyledTextCtrl* stc = view->GetStc();
     auto* search = dynamic_cast<PanOutputSearch*>(frame->EnsurePaneWindow(cmd::ID_PANE_ID_SEARCH));
     auto* openFiles = dynamic_cast<PanOpenedDoc*>(frame->EnsurePaneWindow(cmd::ID_PANE_ID_OPEN_FILE));
+    auto* bookmarks = dynamic_cast<TovPanBookmark*>(frame->EnsurePaneWindow(cmd::ID_PANE_ID_BOOKMARKS));
+    ASSERT_NE(frame->EnsurePaneWindow(cmd::ID_PANE_ID_EXPLORER), nullptr);
+    PanFiles* explorer = frame->m_panExplorer->GetFiles();
+    auto* ftp = dynamic_cast<PanFTP*>(frame->EnsurePaneWindow(cmd::ID_PANE_ID_FTP));
     ASSERT_NE(search, nullptr);
     ASSERT_NE(openFiles, nullptr);
+    ASSERT_NE(bookmarks, nullptr);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_NE(ftp, nullptr);
+    MenuCommand(cmd::ID_TOGGLE_BOOKMARK);
+    TalFtpProfile visited;
+    visited.SetProfileName("visited before");
+    PanFTP::History().push_back(visited);
+    // A row in the FTP list as a listing leaves it, selected.
+    wxListCtrl* ftpList = ftp->GetList();
+    if (ftpList->GetItemCount() == 0)
+        ftpList->InsertItem(0, "listed.txt");
+    ftpList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     qtest::PumpEvents();
-    const ContextMenu contextMenus[] = {
+    std::vector<ContextMenu> contextMenus = {
         {"the editor's",
          [&] {
              wxContextMenuEvent event(wxEVT_CONTEXT_MENU, stc->GetId(), stc->ClientToScreen(wxPoint(20, 5)));
@@ -169,6 +220,18 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
              event.SetSelection(client->GetSelection());
              event.SetEventObject(client);
              client->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the tab bar's, beside the tabs",
+         [&] {
+             wxAuiTabCtrl* tabs = nullptr;
+             for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+                 if (!tabs)
+                     tabs = wxDynamicCast(child, wxAuiTabCtrl);
+             ASSERT_NE(tabs, nullptr);
+             wxMouseEvent event(wxEVT_RIGHT_DOWN);
+             event.SetPosition(wxPoint(tabs->GetClientSize().x - 4, tabs->GetClientSize().y / 2));
+             event.SetEventObject(tabs);
+             tabs->GetEventHandler()->ProcessEvent(event);
          }},
         {"the Search results'",
          [&] {
@@ -187,7 +250,61 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
              event.SetEventObject(list);
              list->GetEventHandler()->ProcessEvent(event);
          }},
+        {"the Bookmarks pane's",
+         [&] {
+             wxGrid* grid = bookmarks->GetGrid();
+             ASSERT_GT(grid->GetNumberRows(), 0);
+             wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_RIGHT_CLICK, grid, 0, 0);
+             grid->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the Explorer's",
+         [&] {
+             wxListCtrl* list = explorer->GetListCtrl();
+             wxListEvent event(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
+             event.m_itemIndex = -1;
+             event.SetEventObject(list);
+             list->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the FTP list's",
+         [&] {
+             wxListEvent event(wxEVT_LIST_ITEM_RIGHT_CLICK, ftpList->GetId());
+             event.m_itemIndex = 0;
+             event.SetEventObject(ftpList);
+             ftpList->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the FTP history drop-down",
+         [&] {
+             wxToolBar* bar = ftp->GetToolBar();
+             wxCommandEvent event(wxEVT_TOOL, CommandToWxId(cmd::ID_FTP_HISTORY));
+             event.SetEventObject(bar);
+             bar->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the status bar's line ends",
+         [&] {
+             TovStatusBar* status = frame->GetTovStatusBar();
+             wxRect field;
+             ASSERT_TRUE(status->GetFieldRect(status->CommandToIndex(cmd::ID_INDICATOR_EOL), field));
+             wxMouseEvent event(wxEVT_LEFT_DOWN);
+             event.SetPosition(field.GetPosition() + wxPoint(2, 2));
+             event.SetEventObject(status);
+             status->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"the Open button's drop-down", [&] { ClickDropDown(frame, cmd::ID_FILE_OPEN); }},
+        {"the Add to Favorites button's drop-down", [&] { ClickDropDown(frame, cmd::ID_ADD_TO_FAVORITES); }},
     };
+    // Each toolbar's overflow menu, with buttons that found no room on it.
+    for (int id = cmd::ID_TOOLBAR_FILE; id <= cmd::ID_TOOLBAR_ADDRESS; ++id) {
+        wxAuiToolBar* tb = frame->ToolbarById(id);
+        if (!tb || tb->GetToolCount() == 0)
+            continue;
+        contextMenus.push_back({"a toolbar's overflow", [tb] {
+            tb->SetSize(wxSize(2, tb->GetSize().y));
+            EXPECT_FALSE(tb->GetToolFitsByIndex(static_cast<int>(tb->GetToolCount()) - 1)) << tb->GetName();
+            wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, tb->GetId());
+            event.SetEventObject(tb);
+            tb->GetEventHandler()->ProcessEvent(event);
+        }});
+    }
     for (const ContextMenu& menu : contextMenus) {
         SCOPED_TRACE(menu.name);
         const size_t failures = AssertionRecorder::Failures().size();
@@ -198,5 +315,6 @@ TEST_F(AppTest, EveryMenuAndContextMenuGivesIdsTheToolkitTakes)
         EXPECT_EQ(closer.shown, shown + 1) << "no menu shown";
     }
     EXPECT_EQ(AssertionRecorder::Failures(), std::vector<std::string>());
+    PanFTP::History().pop_back();
     Exit();
 }

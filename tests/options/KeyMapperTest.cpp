@@ -5,6 +5,7 @@
 #include "tests/options/OptionsFixture.h"
 
 #include "controls/ShortcutManager.h"
+#include "platform/KeyInput.h"
 
 #include <wx/config.h>
 #include <wx/listctrl.h>
@@ -222,4 +223,52 @@ TEST_F(KeyMapperTest, AnEmptyKeyRemovesTheKeysAndRestoreBringsThemBack)
     });
     EXPECT_EQ(KeyCount(cmd::ID_EDIT_PASTE), 2);
     EXPECT_EQ(KeyCount(cmd::ID_EDIT_CUT), 2);
+}
+
+// The key pressed into the Assigning Hotkey box, then the dialog's OK clicked at
+// once: the command has that key in the editor and after a restart.
+TEST_F(KeyMapperTest, AKeyPressedThenOkAtOnceIsStored)
+{
+    struct Case {
+        const char* category;
+        int command;
+        int key;
+        int modifiers;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Format", cmd::ID_DUPLICATE_LINE, 'K', wxMOD_CONTROL, "Ctrl+K"},
+        {"Format", cmd::ID_DUPLICATE_LINE, WXK_F7, wxMOD_SHIFT | wxMOD_ALT, "Shift+Alt+F7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WithMapper([&](DlgKeyMapper& mapper) {
+            mapper.SelectCategory(CategoryRow(mapper, c.category));
+            const int row = CommandRow(mapper, c.command);
+            ASSERT_GE(row, 0);
+            DlgKeyAssign::SetModalRunner([&](DlgKeyAssign& dialog) {
+                dialog.Show();
+                CKeyAssignCtrl* box = dialog.GetNewKeyBox();
+                EXPECT_TRUE(qtest::PumpUntil([&] { return box->IsShownOnScreen(); }, 20.0));
+                box->SetFocus();
+                EXPECT_TRUE(qtest::PumpUntil([&] { return wxWindow::FindFocus() == box; }, 20.0));
+                qtest::PumpEvents();
+                EXPECT_TRUE(platform::SendKeyPress(box, c.key, c.modifiers));
+                qtest::PumpEvents();
+                wxWindow* ok = dialog.FindWindow(wxID_OK);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                click.SetEventObject(ok);
+                ok->GetEventHandler()->ProcessEvent(click);
+                qtest::PumpEvents();
+                dialog.Hide();
+                return dialog.GetReturnCode();
+            });
+            mapper.AssignKey(row);
+            DlgKeyAssign::SetModalRunner(nullptr);
+            EXPECT_EQ(mapper.GetCommandList()->GetItemText(CommandRow(mapper, c.command), 1), c.text);
+        });
+        Exit();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Shortcuts().FindKeyText(c.command), c.text);
+    }
 }

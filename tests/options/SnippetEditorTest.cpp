@@ -4,10 +4,13 @@
 #include "tests/options/OptionsFixture.h"
 
 #include "core/LanguageFiles.h"
+#include "platform/KeyInput.h"
 #include "options/DlgSnippet.h"
 
 #include <wx/choice.h>
+#include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -223,3 +226,53 @@ TEST_F(SnippetEditorTest, LeavingALanguageAsksAndRestoreToDefaultWaitsForOk)
 }
 
 }  // namespace
+
+// Text typed into the code or abbreviation box, then OK or Apply at once, with
+// no other row clicked: the file on disk holds it.
+TEST_F(SnippetEditorTest, TextTypedThenOkOrApplyAtOnceIsWritten)
+{
+    struct Case {
+        const char* name;
+        int button;
+        bool code;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"code, OK", wxID_OK, true, "typedcodeok"},
+        {"code, Apply", wxID_APPLY, true, "typedcodeapply"},
+        {"abbreviation, OK", wxID_OK, false, "abbrok"},
+        {"abbreviation, Apply", wxID_APPLY, false, "abbrapply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithSnippets([&](DlgSnippet& dialog) -> int {
+            dialog.Show();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return dialog.IsShownOnScreen(); }, 20.0));
+            ChooseLanguage(dialog, kCpp);
+            ClickRow(dialog, "main");
+            wxTextCtrl* box = c.code ? dialog.GetCodeBox() : dialog.GetAbbreviationBox();
+            box->SetFocus();
+            EXPECT_TRUE(qtest::PumpUntil([&] { return wxWindow::FindFocus() == box; }, 20.0));
+            qtest::PumpEvents();
+            box->SetInsertionPointEnd();
+            platform::SendText(box, c.typed);
+            qtest::PumpEvents();
+            EXPECT_TRUE(box->GetValue().Contains(c.typed)) << "the keys reached no box";
+            auto* pressed = wxDynamicCast(dialog.FindWindow(c.button), wxButton);
+            if (!pressed) {
+                ADD_FAILURE() << "no button";
+                return wxID_CANCEL;
+            }
+            wxCommandEvent click(wxEVT_BUTTON, c.button);
+            Send(pressed, click);
+            qtest::PumpEvents();
+            const int code = dialog.GetReturnCode();
+            dialog.Hide();
+            return code == wxID_OK ? code : wxID_CANCEL;
+        });
+        EXPECT_NE(ReadFile(SnippetFile()).find(c.typed), std::string::npos);
+        const Snippet* main = Find(kCpp, "main");
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE((c.code ? main->text : main->abbreviation).Contains(c.typed));
+    }
+}
