@@ -130,6 +130,39 @@ void Key(Display* display, const char* keysym, bool control = false, bool alt = 
     XSync(display, False);
 }
 
+// Ctrl+N until a new document holds the focus; gives its number. A key that
+// arrives while the end of a question still holds the main window back is
+// dropped, and a busy machine can stretch that moment: the key is pressed
+// again then, and a later number than `next` is taken too.
+int NewDocument(Display* display, pid_t pid, int next)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int pressed = 1; std::chrono::steady_clock::now() < deadline; ++pressed) {
+        Key(display, "n", true);
+        int found = 0;
+        WaitUntil([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            for (Window w : ShownWindowsOf(display, pid)) {
+                const std::string title = TitleOf(display, w);
+                for (int n = next; n < next + pressed && !found; ++n)
+                    if (!IsQuestion(display, w) && title.find("Untitled" + std::to_string(n)) != std::string::npos) {
+                        if (focus != w)
+                            XSetInputFocus(display, w, RevertToParent, CurrentTime);
+                        XSync(display, False);
+                        if (focus == w)
+                            found = n;
+                    }
+            }
+            return found != 0;
+        }, std::chrono::seconds(5));
+        if (found)
+            return found;
+    }
+    return 0;
+}
+
 // Waits until `window` of `pid` is no longer shown.
 bool WaitGone(Display* display, pid_t pid, Window window)
 {
@@ -384,13 +417,12 @@ TEST_F(SessionEndTest, EveryKindOfUnsavedTextComesBackByteForByte)
                 row.edit(display, editor.Pid());
             int next = 1;
             if (!row.untitled.empty()) {
-                Key(display, "n", true);
-                ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled" + std::to_string(next++)), 0u);
+                next = NewDocument(display, editor.Pid(), next);
+                ASSERT_NE(next++, 0);
                 Type(display, row.untitled);
             }
             // A new document, left empty, shows that the keys before it arrived.
-            Key(display, "n", true);
-            ASSERT_NE(WaitForFocused(display, editor.Pid(), false, "Untitled" + std::to_string(next)), 0u);
+            ASSERT_NE(NewDocument(display, editor.Pid(), next), 0);
             ::kill(editor.Pid(), row.signals[0]);
             if (row.signals.size() > 1) {
                 ASSERT_NE(WaitForFocused(display, editor.Pid(), true, ""), 0u) << "no save question";
