@@ -312,7 +312,13 @@ int main(int argc, char** argv) {
         AutoCompletion* completion = view->GetCtrl().GetAutoCompletion();
         auto listShown = [&] {
             TovListBoxX* list = completion ? completion->GetList() : nullptr;
-            return stc->AutoCompActive() && list;
+            return completion && completion->Active() && list && list->IsShown();
+        };
+        CScintillaCtrl& ctrl = view->GetCtrl();
+        auto current = [&] {
+            char text[256] = {};
+            ctrl.SendMessage(SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(text));
+            return std::string(text);
         };
         auto key = [&](char c) {
             wxKeyEvent down(wxEVT_KEY_DOWN);
@@ -352,9 +358,9 @@ int main(int argc, char** argv) {
             }
             longest.push_back(watch.End());
             if (!listShown() && failure.empty()) failure = "the suggestion list closed on typing";
-            else if (stc->AutoCompGetCurrentText().rfind("helper_", 0) != 0 && failure.empty())
-                failure = "the list does not follow the typed word: " + stc->AutoCompGetCurrentText().utf8_string();
-            stc->AutoCompCancel();
+            else if (current().rfind("helper_", 0) != 0 && failure.empty())
+                failure = "the list does not follow the typed word: " + current();
+            ctrl.SendMessage(SCI_AUTOCCANCEL);
             LoopUntil([] { return true; });
             return shown;
         };
