@@ -143,7 +143,7 @@ ProjectTags& GetProjectTags() {
 
 void DestroyProjectTagsRef() {
     ProjectTags& project = GetProjectTags();
-    project.nameList.clear();
+    project.nameList.reset();
     project.ref.Release();
 }
 
@@ -212,27 +212,27 @@ namespace {
 // large file's list is still being built.
 bool RefreshNameList(ProjectTags& project, char separator) {
     if (project.CheckChanged()) {
-        project.nameList.clear();
+        project.nameList.reset();
         project.nameCount = 0;
-    } else if (!project.nameList.empty()) {
+    } else if (project.nameList && !project.nameList->empty()) {
         return true;
     }
     auto* tags = project.ref.file ? dynamic_cast<CtagsFile*>(project.ref.file) : nullptr;
     if (!tags) return true;
     if (TagsFileSearch* search = tags->InPlace()) {
-        std::string list;
-        if (search->NameList(separator, list) == TagsAnswer::kPreparing) return false;
-        project.nameList = std::move(list);
+        // The worker's list as it stands, without a copy or a pass over it here.
+        if (search->NameList(separator, project.nameList, project.nameCount) == TagsAnswer::kPreparing) return false;
+        return true;
     } else {
         if (tags->GetCount() == 0) return true;
         std::vector<const char*> names;
         names.reserve(tags->GetCount());
         for (const TagEntry& e : *tags) names.push_back(e.name);
-        project.nameList = JoinSuggestionNames(names, separator);
+        auto list = std::make_shared<std::string>(JoinSuggestionNames(names, separator));
+        project.nameCount =
+            list->empty() ? 0 : 1 + static_cast<size_t>(std::count(list->begin(), list->end(), separator));
+        project.nameList = std::move(list);
     }
-    project.nameCount = project.nameList.empty()
-                            ? 0
-                            : 1 + static_cast<size_t>(std::count(project.nameList.begin(), project.nameList.end(), separator));
     return true;
 }
 
@@ -310,11 +310,12 @@ std::string CollectSuggestions(ProjectTags& project, const std::string& word, ch
     const bool ready = RefreshNameList(project, separator);
     if (preparing) *preparing = !ready;
     if (!ready) return std::string();
-    return SuggestionWindow(project.nameList, project.nameCount, word, separator, maxNames, cut);
+    if (!project.nameList) return std::string();
+    return SuggestionWindow(*project.nameList, project.nameCount, word, separator, maxNames, cut);
 }
 
 std::string CollectScopeMembers(ProjectTags& project, const std::string&, char separator, bool* preparing) {
     const bool ready = RefreshNameList(project, separator);
     if (preparing) *preparing = !ready;
-    return ready ? project.nameList : std::string();
+    return ready && project.nameList ? *project.nameList : std::string();
 }

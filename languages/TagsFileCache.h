@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ struct TagDefinition {
 struct ProjectTags {
     IncludeFileRef ref;
     uint64_t seenLoadCount = 0;   // the file's loadCount when last seen
-    std::string nameList;
+    std::shared_ptr<const std::string> nameList;   // shared with the file's search
     size_t nameCount = 0;         // names in nameList
 
     // Re-checks the file; true once after each reload.

@@ -339,10 +339,11 @@ void TagsFileSearch::BuildIndex() {
     m_indexReady.store(true, std::memory_order_release);
 }
 
-TagsAnswer TagsFileSearch::NameList(char separator, std::string& list) {
+TagsAnswer TagsFileSearch::NameList(char separator, std::shared_ptr<const std::string>& list, size_t& count) {
     std::lock_guard<std::mutex> hold(m_namesLock);
     if (m_namesReady && m_namesSeparator == separator) {
         list = m_names;
+        count = m_namesCount;
         return TagsAnswer::kReady;
     }
     if (!m_namesStarted || (m_namesReady && m_namesSeparator != separator)) {
@@ -367,9 +368,11 @@ void TagsFileSearch::BuildNames(char separator) {
     names.reserve(offsets.size());
     for (size_t at : offsets) names.push_back(arena.data() + at);
     offsets = std::vector<size_t>();
-    std::string list = JoinSuggestionNames(names, separator);
+    auto list = std::make_shared<std::string>(JoinSuggestionNames(names, separator));
+    const size_t count = list->empty() ? 0 : 1 + static_cast<size_t>(std::count(list->begin(), list->end(), separator));
     std::lock_guard<std::mutex> hold(m_namesLock);
     m_names = std::move(list);
+    m_namesCount = count;
     m_namesReady = true;
 }
 

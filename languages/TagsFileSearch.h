@@ -61,9 +61,10 @@ public:
 
     // The lines (without their line ends) that name `name`, in file order.
     TagsAnswer FindLines(const std::string& name, std::vector<std::string>& lines);
-    // The suggestion list of every name of the file (see JoinSuggestionNames);
-    // the first ask starts building it.
-    TagsAnswer NameList(char separator, std::string& list);
+    // The suggestion list of every name of the file (see JoinSuggestionNames)
+    // and the number of names in it, shared rather than copied (it may hold
+    // millions); the first ask starts building it.
+    TagsAnswer NameList(char separator, std::shared_ptr<const std::string>& list, size_t& count);
     // The whole file (for a reader that wants every line); false when it could
     // not be read whole.
     bool ReadAll(std::string& bytes) const;
@@ -100,5 +101,6 @@ private:
     bool m_namesStarted = false;
     bool m_namesReady = false;
     char m_namesSeparator = 0;
-    std::string m_names;
+    std::shared_ptr<const std::string> m_names;
+    size_t m_namesCount = 0;
 };

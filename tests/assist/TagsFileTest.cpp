@@ -577,3 +577,34 @@ TEST_F(TagsFileTest, TheSuggestionListIsInTheOrderTheComponentSearches) {
 }
 
 }  // namespace
+
+// The name list of a file searched in place is built once by its worker and
+// handed to every suggestion as it is: each project holds that one list, with
+// its count of names, rather than a copy made on the window's thread.
+TEST_F(TagsFileTest, TheNameListOfAFileInPlaceIsSharedNotCopied) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quillet-shared-names-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << "!_TAG_FILE_SORTED\t1\t/0=unsorted, 1=sorted, 2=foldcase/\n"
+                                             "alpha\ta.c\t1;\"\tf\nbeta\tb.c\t2;\"\tf\ngamma\tc.c\t3;\"\tf\n";
+    const uint64_t defaultBytes = CtagsFile::InPlaceBytes();
+    CtagsFile::SetInPlaceBytes(1);
+    ProjectTags first, second;
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path.string()), first.ref));
+    ASSERT_TRUE(OpenTagsFile(wxString::FromUTF8(path.string()), second.ref));
+    bool preparing = true;
+    ASSERT_TRUE(qtest::PumpUntil([&] {
+        CollectSuggestions(first, "", '\n', 10, &preparing, nullptr);
+        return !preparing;
+    }, 60));
+    CollectSuggestions(second, "", '\n', 10, &preparing, nullptr);
+    EXPECT_FALSE(preparing);
+    ASSERT_TRUE(first.nameList);
+    EXPECT_EQ(*first.nameList, "alpha\nbeta\ngamma");
+    EXPECT_EQ(first.nameCount, 3u);
+    EXPECT_EQ(first.nameList.get(), second.nameList.get());
+    first.ref.Release();
+    second.ref.Release();
+    CtagsFile::SetInPlaceBytes(defaultBytes);
+    TagsFileCache::Instance().Clear();
+    std::filesystem::remove(path);
+}
